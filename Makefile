@@ -1,0 +1,30 @@
+# The two entry points: `make run` and `make test`.
+JOBS     ?= $(shell nproc)
+WERROR   ?= $(if $(CI),ON,OFF)
+ASAN_DIR := build/asan
+REL_DIR  := build/release
+
+.PHONY: run test deps build-asan build-release bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-release: deps
+	cmake -S . -B $(REL_DIR) -DCMAKE_BUILD_TYPE=Release -DKVO_WERROR=$(WERROR)
+	cmake --build $(REL_DIR) -j$(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKVO_SANITIZE=ON -DKVO_WERROR=$(WERROR)
+	cmake --build $(ASAN_DIR) -j$(JOBS)
+
+run: build-release
+	$(REL_DIR)/bin/KVO
+
+test: build-asan
+	cd $(ASAN_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j$(JOBS)
+
+bench: build-release
+	@for b in $(REL_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

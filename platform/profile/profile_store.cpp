@@ -1,0 +1,380 @@
+#include "platform/profile/profile_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace kvo::profile {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// `extra` names the characters that need a backslash besides the control ones.
+std::string Escape(std::string_view text, std::string_view extra) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (extra.find(c) != std::string_view::npos) {
+                    out += '\\';
+                }
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\\' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        char n = text[++i];
+        switch (n) {
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            default: out += n;
+        }
+    }
+    return out;
+}
+
+// Position of the first `c` from `from` on that no backslash escapes.
+size_t FindUnescaped(std::string_view line, char c, size_t from = 0) {
+    for (size_t i = from; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == c) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool IsBelow(std::string_view section, std::string_view parent) {
+    if (SameName(section, parent)) return true;
+    return section.size() > parent.size() && section[parent.size()] == '\\' &&
+           SameName(section.substr(0, parent.size()), parent);
+}
+
+}  // namespace
+
+ProfileStore::ProfileStore(std::filesystem::path file) : file_(std::move(file)) { Reload(); }
+
+std::filesystem::path ProfileStore::DefaultPath() {
+    if (const char* p = std::getenv("KVO_PROFILE"); p && *p) return p;
+    std::filesystem::path base;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
+        base = x;
+    } else if (const char* h = std::getenv("HOME"); h && *h) {
+        base = std::filesystem::path(h) / ".config";
+    } else {
+        base = ".";
+    }
+    return base / "tidewisp" / "kvo.ini";
+}
+
+ProfileStore::Section* ProfileStore::FindSection(std::string_view name) {
+    for (auto& s : sections_)
+        if (SameName(s.name, name)) return &s;
+    return nullptr;
+}
+
+const ProfileStore::Section* ProfileStore::FindSection(std::string_view name) const {
+    for (const auto& s : sections_)
+        if (SameName(s.name, name)) return &s;
+    return nullptr;
+}
+
+std::optional<std::string> ProfileStore::Find(std::string_view section,
+                                              std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    const Section* s = FindSection(section);
+    if (!s) return std::nullopt;
+    for (const auto& v : s->values)
+        if (SameName(v.name, name)) return v.text;
+    return std::nullopt;
+}
+
+int ProfileStore::GetInt(std::string_view section, std::string_view name, int def) const {
+    auto text = Find(section, name);
+    if (!text) return def;
+    const char* b = text->data();
+    const char* e = b + text->size();
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(b, e, value);
+    if (ec != std::errc() || ptr != e || b == e) return def;
+    return value;
+}
+
+std::string ProfileStore::GetString(std::string_view section, std::string_view name,
+                                    std::string_view def) const {
+    auto text = Find(section, name);
+    return text ? *text : std::string(def);
+}
+
+std::optional<std::vector<uint8_t>> ProfileStore::GetBinary(std::string_view section,
+                                                            std::string_view name) const {
+    auto text = Find(section, name);
+    if (!text || text->size() % 2 != 0) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text->size() / 2);
+    for (size_t i = 0; i < text->size(); i += 2) {
+        unsigned value = 0;
+        auto [ptr, ec] = std::from_chars(text->data() + i, text->data() + i + 2, value, 16);
+        if (ec != std::errc() || ptr != text->data() + i + 2) return std::nullopt;
+        bytes.push_back(static_cast<uint8_t>(value));
+    }
+    return bytes;
+}
+
+bool ProfileStore::Store(std::string_view section, std::string_view name, std::string text) {
+    std::lock_guard lock(mutex_);
+    Section* s = FindSection(section);
+    if (!s) {
+        sections_.push_back({std::string(section), {}});
+        s = &sections_.back();
+    }
+    bool found = false;
+    for (auto& v : s->values) {
+        if (SameName(v.name, name)) {
+            v.text = std::move(text);
+            found = true;
+            break;
+        }
+    }
+    if (!found) s->values.push_back({std::string(name), std::move(text)});
+    dirty_ = true;
+    return SaveIfNotBatched();
+}
+
+bool ProfileStore::WriteInt(std::string_view section, std::string_view name, int value) {
+    return Store(section, name, std::to_string(value));
+}
+
+bool ProfileStore::WriteString(std::string_view section, std::string_view name,
+                               std::string_view value) {
+    return Store(section, name, std::string(value));
+}
+
+bool ProfileStore::WriteBinary(std::string_view section, std::string_view name,
+                               const std::vector<uint8_t>& value) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(value.size() * 2);
+    for (uint8_t b : value) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return Store(section, name, std::move(text));
+}
+
+bool ProfileStore::DeleteValue(std::string_view section, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Section* s = FindSection(section);
+    if (!s) return false;
+    for (auto it = s->values.begin(); it != s->values.end(); ++it) {
+        if (SameName(it->name, name)) {
+            s->values.erase(it);
+            dirty_ = true;
+            SaveIfNotBatched();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ProfileStore::DeleteSection(std::string_view section) {
+    std::lock_guard lock(mutex_);
+    size_t before = sections_.size();
+    std::erase_if(sections_, [&](const Section& s) { return IsBelow(s.name, section); });
+    if (sections_.size() == before) return false;
+    dirty_ = true;
+    SaveIfNotBatched();
+    return true;
+}
+
+std::vector<std::string> ProfileStore::SectionNames() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& s : sections_) names.push_back(s.name);
+    return names;
+}
+
+std::vector<std::string> ProfileStore::ValueNames(std::string_view section) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    if (const Section* s = FindSection(section))
+        for (const auto& v : s->values) names.push_back(v.name);
+    return names;
+}
+
+std::string ProfileStore::Serialise() const {
+    std::lock_guard lock(mutex_);
+    std::ostringstream out;
+    auto write_values = [&](const Section& s) {
+        for (const auto& v : s.values) out << Escape(v.name, "=[") << '=' << Escape(v.text, "") << '\n';
+    };
+    if (const Section* root = FindSection("")) write_values(*root);
+    for (const auto& s : sections_) {
+        if (s.name.empty()) continue;
+        out << '[' << Escape(s.name, "]") << "]\n";
+        write_values(s);
+    }
+    return out.str();
+}
+
+void ProfileStore::Parse(const std::string& text) {
+    sections_.clear();
+    std::string current;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line[0] == '[' && FindUnescaped(line, ']', 1) == line.size() - 1) {
+            current = Unescape(std::string_view(line).substr(1, line.size() - 2));
+            if (!FindSection(current)) sections_.push_back({current, {}});
+            continue;
+        }
+        size_t eq = FindUnescaped(line, '=');
+        if (eq == std::string::npos) continue;  // not a value line: skipped, as an INI reader does
+        std::string name = Unescape(std::string_view(line).substr(0, eq));
+        std::string value = Unescape(std::string_view(line).substr(eq + 1));
+        Section* s = FindSection(current);
+        if (!s) {
+            sections_.push_back({current, {}});
+            s = &sections_.back();
+        }
+        bool replaced = false;
+        for (auto& v : s->values) {
+            if (SameName(v.name, name)) {
+                v.text = value;
+                replaced = true;
+            }
+        }
+        if (!replaced) s->values.push_back({std::move(name), std::move(value)});
+    }
+}
+
+bool ProfileStore::Reload() {
+    std::lock_guard lock(mutex_);
+    dirty_ = false;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+        sections_.clear();
+        return !std::filesystem::exists(file_);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Parse(text.str());
+    return true;
+}
+
+bool ProfileStore::SaveIfNotBatched() { return batch_depth_ > 0 ? true : SaveLocked(); }
+
+bool ProfileStore::Save() {
+    std::lock_guard lock(mutex_);
+    return SaveLocked();
+}
+
+bool ProfileStore::SaveLocked() {
+    std::string text = Serialise();
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    std::string tmp = file_.string() + ".tmp-XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        last_error_ = "cannot create " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            last_error_ = "cannot write " + tmp + ": " + std::strerror(errno);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    fchmod(fd, 0600);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        last_error_ = "cannot flush " + tmp + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), file_.c_str()) != 0) {
+        last_error_ = "cannot replace " + file_.string() + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+std::string ProfileStore::LastError() const {
+    std::lock_guard lock(mutex_);
+    return last_error_;
+}
+
+ProfileBatch::ProfileBatch(ProfileStore& store) : store_(store) {
+    std::lock_guard lock(store_.mutex_);
+    ++store_.batch_depth_;
+}
+
+ProfileBatch::~ProfileBatch() {
+    std::lock_guard lock(store_.mutex_);
+    if (--store_.batch_depth_ == 0 && store_.dirty_) store_.SaveLocked();
+}
+
+namespace {
+std::unique_ptr<ProfileStore>& AppProfileSlot() {
+    static std::unique_ptr<ProfileStore> store;
+    return store;
+}
+}  // namespace
+
+ProfileStore& AppProfile() {
+    auto& slot = AppProfileSlot();
+    if (!slot) slot = std::make_unique<ProfileStore>(ProfileStore::DefaultPath());
+    return *slot;
+}
+
+void UseAppProfileFile(const std::filesystem::path& file) {
+    AppProfileSlot() = std::make_unique<ProfileStore>(file);
+}
+
+}  // namespace kvo::profile

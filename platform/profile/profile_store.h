@@ -1,0 +1,112 @@
+#pragma once
+// The user's profile: the program's settings between runs, in place of a
+// registry key. One text file below the user's XDG config folder, organised
+// as sections of named values. Section and value names match without regard
+// to letter case, as registry names do; the spelling first written is kept.
+//
+// Values are kept as text; integers are written as decimal text. Every write
+// is saved at once (as a registry write would be), except inside a
+// ProfileBatch, which saves once when the outermost batch ends. A save writes
+// a temporary file and renames it over the old one, so a crash leaves either
+// the old or the new profile, never a truncated one.
+//
+// The file: values of the empty section (the application key itself) come
+// first, then "[Section\Name]" headers each followed by its "name=value"
+// lines. Backslash, line breaks, tabs and "=" in names are escaped.
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvo::profile {
+
+class ProfileStore {
+public:
+    // Opens the profile at `file`; a missing file is an empty profile.
+    explicit ProfileStore(std::filesystem::path file);
+
+    // $KVO_PROFILE when set, else $XDG_CONFIG_HOME/tidewisp/kvo.ini,
+    // else ~/.config/tidewisp/kvo.ini.
+    static std::filesystem::path DefaultPath();
+
+    const std::filesystem::path& path() const { return file_; }
+
+    // The value as text, or nothing when the value does not exist.
+    std::optional<std::string> Find(std::string_view section, std::string_view name) const;
+    // The value as a whole number; `def` when missing or not a number.
+    int GetInt(std::string_view section, std::string_view name, int def) const;
+    std::string GetString(std::string_view section, std::string_view name,
+                          std::string_view def) const;
+    // Binary values are stored as hexadecimal text; nothing when missing or malformed.
+    std::optional<std::vector<uint8_t>> GetBinary(std::string_view section,
+                                                  std::string_view name) const;
+
+    bool WriteInt(std::string_view section, std::string_view name, int value);
+    bool WriteString(std::string_view section, std::string_view name, std::string_view value);
+    bool WriteBinary(std::string_view section, std::string_view name,
+                     const std::vector<uint8_t>& value);
+    // True when the value existed.
+    bool DeleteValue(std::string_view section, std::string_view name);
+    // Removes the section and every section below it ("A" removes "A\B").
+    bool DeleteSection(std::string_view section);
+
+    std::vector<std::string> SectionNames() const;
+    std::vector<std::string> ValueNames(std::string_view section) const;
+
+    // Writes the whole profile atomically; false (with LastError) on failure.
+    bool Save();
+    // Re-reads the file, dropping unsaved changes (after another program wrote it).
+    bool Reload();
+    std::string LastError() const;
+
+    // The file's text as a save would write it.
+    std::string Serialise() const;
+
+private:
+    friend class ProfileBatch;
+    struct Value {
+        std::string name;
+        std::string text;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Value> values;
+    };
+
+    Section* FindSection(std::string_view name);
+    const Section* FindSection(std::string_view name) const;
+    bool Store(std::string_view section, std::string_view name, std::string text);
+    bool SaveIfNotBatched();
+    bool SaveLocked();
+    void Parse(const std::string& text);
+
+    std::filesystem::path file_;
+    std::vector<Section> sections_;
+    mutable std::recursive_mutex mutex_;
+    int batch_depth_ = 0;
+    bool dirty_ = false;
+    std::string last_error_;
+};
+
+// Collects the writes made while it lives into one save.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(ProfileStore& store);
+    ~ProfileBatch();
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+private:
+    ProfileStore& store_;
+};
+
+// The program's own profile, opened at DefaultPath() on first use.
+ProfileStore& AppProfile();
+// Points the program's profile at another file (tests, tools); reopens it.
+void UseAppProfileFile(const std::filesystem::path& file);
+
+}  // namespace kvo::profile

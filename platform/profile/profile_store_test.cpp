@@ -1,0 +1,118 @@
+#include "platform/profile/profile_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "testing/test_support.h"
+
+using kvo::profile::ProfileBatch;
+using kvo::profile::ProfileStore;
+using kvo::testing::TempDir;
+
+TEST(ProfileStore, ValuesSurviveASaveAndReloadWithTheirSpelling) {
+    TempDir dir;
+    {
+        ProfileStore p(dir / "kvo.ini");
+        p.WriteString("", "RootDataPath", "/data/kvo/");
+        p.WriteInt("Settings\\Windows", "pos_minmax", 1);
+        p.WriteInt("Settings", "Negative", -42);
+        p.WriteString("Settings\\NMEA", "Odd = name[", "line1\nline2\t\\end=");
+        p.WriteString("Settings", "Spaces", "  padded  ");
+        p.WriteBinary("Settings\\Windows", "Placement", {0x00, 0x7f, 0xff});
+    }
+    ProfileStore q(dir / "kvo.ini");
+    EXPECT_EQ(q.GetString("", "rootdatapath", "x"), "/data/kvo/");
+    EXPECT_EQ(q.GetInt("SETTINGS\\windows", "POS_MINMAX", 0), 1);
+    EXPECT_EQ(q.GetInt("Settings", "Negative", 0), -42);
+    EXPECT_EQ(q.GetString("Settings\\NMEA", "Odd = name[", ""), "line1\nline2\t\\end=");
+    EXPECT_EQ(q.GetString("Settings", "Spaces", ""), "  padded  ");
+    EXPECT_EQ(q.GetBinary("Settings\\Windows", "Placement"), (std::vector<uint8_t>{0x00, 0x7f, 0xff}));
+    EXPECT_EQ(q.ValueNames("settings\\windows"),
+              (std::vector<std::string>{"pos_minmax", "Placement"}));
+    // The application key's own values come before any section header.
+    EXPECT_EQ(q.Serialise().rfind("RootDataPath=/data/kvo/\n", 0), 0u);
+}
+
+TEST(ProfileStore, MissingAndMalformedValuesGiveTheDefault) {
+    TempDir dir;
+    kvo::testing::WriteFileText(dir / "kvo.ini",
+                                "[Settings]\nA=12x\nB=\nC= 5\nD=2147483648\ngarbage line\nE=7\n");
+    ProfileStore p(dir / "kvo.ini");
+    for (const char* name : {"A", "B", "C", "D", "Missing"})
+        EXPECT_EQ(p.GetInt("Settings", name, 99), 99) << name;
+    EXPECT_EQ(p.GetInt("Settings", "E", 0), 7);
+    EXPECT_EQ(p.Find("Settings", "Missing"), std::nullopt);
+    EXPECT_EQ(p.Find("Nowhere", "E"), std::nullopt);
+}
+
+TEST(ProfileStore, DeleteValueAndSectionTree) {
+    TempDir dir;
+    ProfileStore p(dir / "kvo.ini");
+    p.WriteInt("Settings\\GRIBS", "a", 1);
+    p.WriteInt("Settings\\GRIBS\\WindowPos", "x", 2);
+    p.WriteInt("Settings\\GRIBSX", "keep", 3);
+    EXPECT_TRUE(p.DeleteValue("settings\\gribs", "A"));
+    EXPECT_FALSE(p.DeleteValue("settings\\gribs", "A"));
+    EXPECT_TRUE(p.DeleteSection("Settings\\GRIBS"));
+    ProfileStore q(dir / "kvo.ini");
+    EXPECT_EQ(q.Find("Settings\\GRIBS\\WindowPos", "x"), std::nullopt);
+    EXPECT_EQ(q.GetInt("Settings\\GRIBSX", "keep", 0), 3);
+}
+
+TEST(ProfileStore, BatchSavesOnceAtTheEnd) {
+    TempDir dir;
+    ProfileStore p(dir / "kvo.ini");
+    {
+        ProfileBatch batch(p);
+        p.WriteInt("S", "a", 1);
+        EXPECT_FALSE(std::filesystem::exists(dir / "kvo.ini"));
+    }
+    EXPECT_EQ(ProfileStore(dir / "kvo.ini").GetInt("S", "a", 0), 1);
+}
+
+TEST(ProfileStore, UnwritableFolderReportsTheFailure) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "ro");
+    std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+    if (access((dir / "ro").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+    ProfileStore p(dir / "ro" / "kvo.ini");
+    EXPECT_FALSE(p.WriteInt("S", "a", 1));
+    EXPECT_NE(p.LastError().find("cannot create"), std::string::npos);
+}
+
+// A save interrupted by a kill leaves the old file or the new one, whole.
+TEST(ProfileStore, KilledWhileSavingLeavesAWholeFile) {
+    TempDir dir;
+    const auto file = dir / "kvo.ini";
+    auto fill = [](ProfileStore& p, int generation) {
+        ProfileBatch batch(p);
+        for (int i = 0; i < 400; ++i)
+            p.WriteString("Settings", "Key" + std::to_string(i), std::string(64, 'a' + generation % 26));
+        p.WriteInt("Settings", "Generation", generation);
+    };
+    {
+        ProfileStore p(file);
+        fill(p, 0);
+    }
+    for (int round = 0; round < 20; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ProfileStore p(file);
+            for (int g = 1;; ++g) fill(p, g);
+        }
+        usleep(2000 + round * 500);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        ProfileStore check(file);
+        const int generation = check.GetInt("Settings", "Generation", -1);
+        ASSERT_GE(generation, 0) << "round " << round;
+        const std::string expected(64, 'a' + generation % 26);
+        for (int i = 0; i < 400; ++i)
+            ASSERT_EQ(check.GetString("Settings", "Key" + std::to_string(i), ""), expected);
+    }
+}
