@@ -1,0 +1,28 @@
+#include "kvo/core/util/panel_messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+PanelMessageSink* g_sink = nullptr;
+}
+
+void SetMessagesPanelSink(PanelMessageSink* sink) { g_sink = sink; }
+
+void PostMessagesPanel(const std::string& text, int size, Colour colour, bool bold) {
+    if (g_sink) {
+        g_sink->Post(text, size, colour, bold);
+        return;
+    }
+    std::fprintf(stderr, "[messages] %s%s", text.c_str(),
+                 (!text.empty() && text.back() == '\n') ? "" : "\n");
+}
+
+void KvoTrace(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::fputs("[trace] ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The Messages panel as the core sees it. Core code reports events to the
+// user with PostMessagesPanel; the window layer installs the real panel as the
+// sink. Until then (and in tests without one) lines go to standard error.
+// UI thread only, as the panel is.
+
+#include <cstdint>
+#include <string>
+
+// A colour as the drawing code keeps it: 0x00BBGGRR.
+using Colour = uint32_t;
+
+class PanelMessageSink {
+public:
+    virtual ~PanelMessageSink() = default;
+    // text (may hold several lines), size in points, colour, bold.
+    virtual void Post(const std::string& text, int size, Colour colour, bool bold) = 0;
+};
+
+// nullptr restores the standard-error sink.
+void SetMessagesPanelSink(PanelMessageSink* sink);
+void PostMessagesPanel(const std::string& text, int size = 10, Colour colour = 0, bool bold = false);
+
+// A diagnostic trace line ("Class::Method: what happened") for the developer,
+// on standard error; never shown to the user.
+void KvoTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
