@@ -1,0 +1,182 @@
+#include "kvo/targets/targets.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "kvo/res/string_table.h"
+
+namespace {
+
+TargetClockFn g_clock = nullptr;
+
+// Keeps the target's value when the update says "not available".
+float ChooseSog(float update, float present) {
+    return IsSogNotAvailable(update) ? present : update;
+}
+float ChooseCog(float update, float present) {
+    return IsCogNotAvailable(update) ? present : update;
+}
+float ChooseHeading(float update, float present) {
+    return update == kHeadingNotAvailable ? present : update;
+}
+// A coordinate of exactly 0 is how every source says "no position".
+double ChooseCoordinate(double update, double present) {
+    return update == 0.0 ? present : update;
+}
+
+bool BeginsWithBrace(const std::string& text) {
+    return !text.empty() && text[0] == '{';
+}
+
+}  // namespace
+
+bool IsSogNotAvailable(float sog) {
+    return std::fabs(sog - kAisSogNotAvailable) < 0.001f || sog <= kSogNotAvailable;
+}
+
+bool IsCogNotAvailable(float cog) {
+    return cog == kAisCogNotAvailable || cog == kHeadingNotAvailable || cog <= -99999.0f;
+}
+
+void SetTargetClock(TargetClockFn clock) {
+    g_clock = clock;
+}
+
+int64_t TargetClockNow() {
+    return g_clock ? g_clock() : static_cast<int64_t>(std::time(nullptr));
+}
+
+std::string CTargets::NotReceivedText() {
+    return "{" + ResString(36131) + "}";
+}
+
+CTargets::CTargets() {
+    m_Name = NotReceivedText();
+    m_CallSign = m_Name;
+    m_Destination = m_Name;
+    m_Created = TargetClockNow();
+    m_LastUpdate = m_Created;
+}
+
+CTargets::~CTargets() = default;
+
+int CTargets::AddHistoryPoint(const CTargets& update) {
+    // Read the update first: a new target adds its own first point.
+    const int64_t time = update.m_LastUpdate != 0 ? update.m_LastUpdate : TargetClockNow();
+    const float cog = ChooseCog(update.m_Cog, m_Cog);
+    const float sog = ChooseSog(update.m_Sog, m_Sog);
+    const float heading = ChooseHeading(update.m_Heading, m_Heading);
+    const double lat = ChooseCoordinate(update.m_Lat, m_Lat);
+    const double lon = ChooseCoordinate(update.m_Lon, m_Lon);
+    const int32_t rot = update.m_Rot;
+
+    // A report that repeats the newest point (after the "not available"
+    // values have been resolved) adds nothing.
+    if (!m_History.empty()) {
+        const CTargetPoint& last = m_History.back();
+        if (last.m_Lat == lat && last.m_Lon == lon && last.m_Cog == cog && last.m_Sog == sog) {
+            return -1;
+        }
+    }
+
+    CTargetPoint point;
+    point.m_Time = time;
+    point.m_Cog = m_Cog = cog;
+    point.m_Sog = m_Sog = sog;
+    point.m_Heading = m_Heading = heading;
+    point.m_Lat = m_Lat = lat;
+    point.m_Lon = m_Lon = lon;
+    point.m_Rot = static_cast<float>(rot);
+    m_Rot = rot;
+    m_LastUpdate = time;
+
+    m_History.push_back(point);
+    if (m_History.size() == 1) {
+        m_FirstLat = m_Lat;
+        m_FirstLon = m_Lon;
+    }
+    return static_cast<int>(m_History.size());
+}
+
+void CTargets::MergeStaticData(const CTargets& update) {
+    if (&update == this) return;
+    m_StaticReceived = update.m_StaticReceived;
+    // Neither the {not received} default nor the "{" of a message 24 part B
+    // may overwrite a received name.
+    if (!update.m_Name.empty() && !BeginsWithBrace(update.m_Name)) m_Name = update.m_Name;
+    if (!update.m_CallSign.empty()) m_CallSign = update.m_CallSign;
+    if (!update.m_Destination.empty()) m_Destination = update.m_Destination;
+    if (!update.m_Eta.empty()) m_Eta = update.m_Eta;
+    if (update.m_Imo != 0) m_Imo = update.m_Imo;
+    if (update.m_DteReady != 0) m_DteReady = update.m_DteReady;
+    if (update.m_ShipType != 0) m_ShipType = update.m_ShipType;
+    if (update.m_DimBow != 0) m_DimBow = update.m_DimBow;
+    if (update.m_DimStern != 0) m_DimStern = update.m_DimStern;
+    if (update.m_DimPort != 0) m_DimPort = update.m_DimPort;
+    if (update.m_DimStarboard != 0) m_DimStarboard = update.m_DimStarboard;
+    if (update.m_Epfd != 0) m_Epfd = update.m_Epfd;
+    if (update.m_Altitude != 0) m_Altitude = update.m_Altitude;
+    if (update.m_Draught != 0.0f) m_Draught = update.m_Draught;
+    if (update.m_NavStatus != -1) m_NavStatus = update.m_NavStatus;
+}
+
+void CTargets::PruneHistory(int64_t oldestTime) {
+    if (m_History.size() < 2) return;
+    // The newest point always stays, so a target keeps its last position.
+    std::vector<CTargetPoint> kept;
+    kept.reserve(m_History.size());
+    for (size_t i = 0; i + 1 < m_History.size(); ++i) {
+        if (m_History[i].m_Time >= oldestTime) kept.push_back(m_History[i]);
+    }
+    kept.push_back(m_History.back());
+    m_History.swap(kept);
+}
+
+int64_t CTargets::GetLastPointTime() const {
+    return m_History.empty() ? 0 : m_History.back().m_Time;
+}
+
+int64_t CTargets::GetAgeSeconds() const {
+    return TargetClockNow() - (m_History.empty() ? m_Created : m_History.back().m_Time);
+}
+
+std::string CTargets::GetSourceText() const {
+    switch (m_Kind) {
+        case kTargetKindAis:
+            switch (m_ClassLetter) {
+                case 'B':
+                    return "[Class B] AIS";
+                case 'N':
+                    return "[NavAid] AIS";
+                case 'A':
+                    return "[Class A] AIS";
+                case 'S':
+                    return "[SAR] AIS";
+                case 'P':
+                    return "[BASE] AIS";
+                case 'M':
+                    return "Manual";
+                default:
+                    return "AIS";
+            }
+        case kTargetKindArpa:
+            return "ARPA";
+        case kTargetKindRadar:
+            return "RADAR";
+        case kTargetKindManual:
+            return "Manual";
+        case kTargetKindRemote:
+            return "Remote";
+        case kTargetKindGpsGate:
+            return "GpsGate";
+        case kTargetKindDsc:
+            return "DSC";
+        default:
+            return "Unknown";
+    }
+}
+
+std::string CTargets::GetMmsiText() const {
+    const std::string text = "000000000" + std::to_string(m_Mmsi);
+    return text.substr(text.size() - 9);
+}

@@ -1,0 +1,176 @@
+#include "kvo/targets/targets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int64_t g_now = 1700000000;
+int64_t FixedNow() {
+    return g_now;
+}
+
+class TargetRecordTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_now = 1700000000;
+        SetTargetClock(&FixedNow);
+    }
+    void TearDown() override { SetTargetClock(nullptr); }
+};
+
+CTargets* Report(double lat, double lon, float cog, float sog, CTargets* into) {
+    into->m_Lat = lat;
+    into->m_Lon = lon;
+    into->m_Cog = cog;
+    into->m_Sog = sog;
+    return into;
+}
+
+TEST_F(TargetRecordTest, FreshRecordHasTheNotReceivedDefaults) {
+    CTargets t;
+    EXPECT_EQ(t.m_Name, "{not received}");
+    EXPECT_EQ(t.m_CallSign, "{not received}");
+    EXPECT_EQ(t.m_Destination, "{not received}");
+    EXPECT_EQ(t.m_Eta, "???");
+    EXPECT_EQ(t.m_Heading, 511.0f);
+    EXPECT_EQ(t.m_Rot, 128);
+    EXPECT_EQ(t.m_NavStatus, -1);
+    EXPECT_EQ(t.m_AidType, -1);
+    EXPECT_EQ(t.m_OffPosition, -1);
+    EXPECT_EQ(t.m_ClassLetter, 'A');
+    EXPECT_EQ(t.m_Kind, kTargetKindNone);
+    EXPECT_EQ(t.m_Visible, 1);
+    EXPECT_EQ(t.m_IsFriend, 0);
+    EXPECT_EQ(t.m_StaticReceived, 0);
+    EXPECT_EQ(t.m_DteReady, 1);
+    EXPECT_EQ(t.m_FriendColour, TargetRgb(100, 100, 100));
+    EXPECT_EQ(t.m_Created, g_now);
+    EXPECT_EQ(t.m_LastUpdate, g_now);
+    EXPECT_EQ(t.GetHistoryCount(), 0);
+    EXPECT_EQ(t.GetLastPointTime(), 0);
+}
+
+TEST_F(TargetRecordTest, IdenticalReportsAddOnePoint) {
+    CTargets t, u1, u2;
+    Report(54.1, 10.2, 45.0f, 6.5f, &t);
+    EXPECT_EQ(t.AddHistoryPoint(t), 1);
+    EXPECT_EQ(t.m_FirstLat, 54.1);
+    EXPECT_EQ(t.m_FirstLon, 10.2);
+    EXPECT_EQ(t.AddHistoryPoint(*Report(54.1, 10.2, 45.0f, 6.5f, &u1)), -1);
+    EXPECT_EQ(t.AddHistoryPoint(*Report(54.2, 10.2, 45.0f, 6.5f, &u2)), 2);
+    EXPECT_EQ(t.m_FirstLat, 54.1);
+    EXPECT_EQ(t.m_Lat, 54.2);
+}
+
+// A real 0 kn or 000° is a value; only the "not available" codes keep the
+// previous value.
+TEST_F(TargetRecordTest, ZeroSpeedAndCourseAreValuesNotMissing) {
+    CTargets t;
+    Report(54.1, 10.2, 45.0f, 6.5f, &t);
+    t.m_Heading = 40.0f;
+    t.AddHistoryPoint(t);
+
+    struct Case {
+        float cog, sog, heading;
+        float wantCog, wantSog, wantHeading;
+    } cases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {360.0f, 102.3f, 511.0f, 0.0f, 0.0f, 0.0f},  // all not available: kept
+        {90.0f, 3.0f, 91.0f, 90.0f, 3.0f, 91.0f},
+        {360.0f, -99999.0f, 511.0f, 90.0f, 3.0f, 91.0f},
+    };
+    double lat = 54.1;
+    for (const Case& c : cases) {
+        CTargets u;
+        lat += 0.01;  // a new position each time, so every report is recorded
+        Report(lat, 10.2, c.cog, c.sog, &u);
+        u.m_Heading = c.heading;
+        ASSERT_GT(t.AddHistoryPoint(u), 0);
+        EXPECT_EQ(t.m_Cog, c.wantCog);
+        EXPECT_EQ(t.m_Sog, c.wantSog);
+        EXPECT_EQ(t.m_Heading, c.wantHeading);
+        EXPECT_EQ(t.m_History.back().m_Cog, c.wantCog);
+        EXPECT_EQ(t.m_History.back().m_Sog, c.wantSog);
+    }
+}
+
+TEST_F(TargetRecordTest, MissingPositionKeepsThePreviousOneAndRotIsAlwaysCopied) {
+    CTargets t, u;
+    Report(54.1, 10.2, 45.0f, 6.5f, &t);
+    t.m_Rot = 20;
+    t.AddHistoryPoint(t);
+    Report(0.0, 0.0, 50.0f, 6.5f, &u);  // the decoder's "not available" position
+    u.m_LastUpdate = g_now + 10;
+    EXPECT_EQ(t.AddHistoryPoint(u), 2);
+    EXPECT_EQ(t.m_Lat, 54.1);
+    EXPECT_EQ(t.m_Lon, 10.2);
+    EXPECT_EQ(t.m_Rot, 128);
+    EXPECT_EQ(t.m_History.back().m_Rot, 128.0f);
+    EXPECT_EQ(t.m_LastUpdate, g_now + 10);
+    EXPECT_EQ(t.GetLastPointTime(), g_now + 10);
+}
+
+TEST_F(TargetRecordTest, MergeKeepsAReceivedNameAgainstBracedNames) {
+    CTargets t, partA, partB;
+    partA.m_Name = "SEA FOX ";
+    partA.m_StaticReceived = 1;
+    t.MergeStaticData(partA);
+    EXPECT_EQ(t.m_Name, "SEA FOX ");
+    partB.m_Name = "{";
+    partB.m_ShipType = 36;
+    partB.m_CallSign = "DK1234";
+    partB.m_DimBow = 8;
+    partB.m_StaticReceived = 1;
+    t.MergeStaticData(partB);
+    EXPECT_EQ(t.m_Name, "SEA FOX ");
+    EXPECT_EQ(t.m_ShipType, 36);
+    EXPECT_EQ(t.m_CallSign, "DK1234");
+    EXPECT_EQ(t.m_DimBow, 8);
+    CTargets fresh;  // defaults: {not received} name, status -1, zeros
+    t.m_NavStatus = 5;
+    t.MergeStaticData(fresh);
+    EXPECT_EQ(t.m_Name, "SEA FOX ");
+    EXPECT_EQ(t.m_NavStatus, 5);
+    EXPECT_EQ(t.m_ShipType, 36);
+    EXPECT_EQ(t.m_StaticReceived, 0);  // taken unconditionally
+}
+
+TEST_F(TargetRecordTest, PruningKeepsTheNewestPoint) {
+    CTargets t;
+    for (int i = 0; i < 5; ++i) {
+        CTargets u;
+        Report(54.0 + i * 0.01, 10.0, 10.0f, 5.0f, &u);
+        u.m_LastUpdate = 1000 + i * 100;
+        t.AddHistoryPoint(u);
+    }
+    t.PruneHistory(1250);
+    ASSERT_EQ(t.GetHistoryCount(), 2);
+    EXPECT_EQ(t.m_History[0].m_Time, 1300);
+    t.PruneHistory(999999);
+    ASSERT_EQ(t.GetHistoryCount(), 1);
+    EXPECT_EQ(t.m_History[0].m_Time, 1400);
+    g_now = 1500;
+    EXPECT_EQ(t.GetAgeSeconds(), 100);
+}
+
+TEST_F(TargetRecordTest, SourceAndMmsiTexts) {
+    CTargets t;
+    t.m_Mmsi = 2111240;
+    EXPECT_EQ(t.GetMmsiText(), "002111240");
+    struct {
+        int kind;
+        char letter;
+        const char* text;
+    } cases[] = {{1, 'B', "[Class B] AIS"}, {1, 'N', "[NavAid] AIS"}, {1, 'A', "[Class A] AIS"},
+                 {1, 'S', "[SAR] AIS"},     {1, 'P', "[BASE] AIS"},   {1, 'M', "Manual"},
+                 {1, 'X', "AIS"},           {2, 'A', "ARPA"},         {3, 'A', "RADAR"},
+                 {4, 'A', "Manual"},        {5, 'A', "Remote"},       {6, 'A', "GpsGate"},
+                 {7, 'A', "DSC"},           {0, 'A', "Unknown"}};
+    for (const auto& c : cases) {
+        t.m_Kind = c.kind;
+        t.m_ClassLetter = c.letter;
+        EXPECT_EQ(t.GetSourceText(), c.text) << c.kind << c.letter;
+    }
+}
+
+}  // namespace
