@@ -1,8 +1,8 @@
 #pragma once
 // The alarm records held by the settings record: one alarm (`AlarmSound`) is
 // a threshold and up to ten sound definitions (`AlarmSoundDef`). This header
-// holds the records and their initial values only; loading them from
-// "Settings\\Alarms", describing and playing them belong to the alarm code.
+// holds the records, their initial values and their load and save under
+// "Settings\\Alarms"; describing and playing them belong to the alarm code.
 
 #include <string>
 
@@ -26,6 +26,10 @@ struct AlarmSoundDef {
     int kam_frequency = 0;
     int kam_repeat_delay = 0;  // milliseconds
     int kam_repeat_count = 0;
+
+    // The keys are the prefix ("DepthHi_0") followed by "_type", "_def", ...
+    void Load(const std::string& prefix);
+    void Save(const std::string& prefix) const;
 };
 
 struct AlarmSound {
@@ -37,4 +41,15 @@ struct AlarmSound {
     float threshold = 0.0f;  // meaning per alarm: metres, degrees or hhmm
     int def_count = 1;       // definitions in use, 1 to kMaxDefs
     AlarmSoundDef defs[kMaxDefs];
+
+    // `name` is the alarm's profile name ("DepthHi"); a definition reading
+    // "default" takes the default type and text.
+    void Load(const std::string& name, const std::string& default_type,
+              const std::string& default_text);
+    // Clamps the count as Load does, keeps the clamped value, writes the slots below it.
+    void Save(const std::string& name);
 };
+
+// The display text of a definition: "WAV:<path>", "TTS:<text>",
+// "PCBEEP:(<pattern>)", "KAM:<def>" or "not defined".
+std::string DescribeDef(const AlarmSoundDef& def);
