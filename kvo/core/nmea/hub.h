@@ -1,0 +1,332 @@
+#pragma once
+// The ship-state hub: one object, g_NMEA, that holds everything the
+// instruments tell about the own ship (position, heading, speeds, courses,
+// wind, depth, temperatures, time), what a GPS says about its own route, the
+// fuel and engine records, the NMEA output settings, the received-data
+// counters and logs, and the lists of targets and network connections.
+//
+// Every part of the program reads and writes the fields directly by name; all
+// access happens on the UI thread. Lines from serial ports, the log replay and
+// network connections enter through ReceiveText / ParseSentence.
+//
+// The hub is a plain class: tests build one without a display. The "Raw NMEA
+// Data" window is a separate window class that shows the hub's values; the
+// hub reaches it only through RawNmeaWindowLink (null while there is no
+// window), and the chart view only through NmeaViewLink.
+//
+// Units: angles degrees, speeds knots, depths metres, positions decimal
+// degrees with north and east positive, times seconds since 1970 UTC.
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvo/core/nmea/gps_waypoint.h"
+#include "kvo/core/nmea/hub_records.h"
+
+class CTargets;
+class CWanTarget;
+class DampenFilters;
+struct NmeaSentence;
+
+// Missing depth (and other quantities) marker.
+inline constexpr float kNoDepth = -99999.0f;
+
+// What the hub needs of the chart view.
+class NmeaViewLink {
+  public:
+    virtual ~NmeaViewLink() = default;
+    // The "COMM Checksums" setting of serial port 1-4: lines from that port
+    // are dropped unless they carry a right checksum.
+    virtual bool CommChecksums(int port) const = 0;
+};
+
+// What the hub needs of the "Raw NMEA Data" window. Control ids are the
+// window's own (RawNmeaControl).
+class RawNmeaWindowLink {
+  public:
+    virtual ~RawNmeaWindowLink() = default;
+    virtual void SetItemText(int id, const std::string& text) = 0;
+    virtual void EnableItem(int id, bool enable) = 0;
+    // The multi-line raw text.
+    virtual size_t RawTextLength() const = 0;
+    virtual void SetRawText(const std::string& text) = 0;
+    // Inserts at the start, with the caret there and scrolled into view.
+    virtual void InsertRawTextAtTop(const std::string& text) = 0;
+    // Shows the hub's values in the window's controls.
+    virtual void ShowHubValues() = 0;
+    // The page the tab control shows (RawNmeaPage).
+    virtual int SelectedPage() const = 0;
+    // Repaints the satellite view.
+    virtual void RedrawSatellites() = 0;
+};
+
+enum RawNmeaControl : int {
+    kCtlDataSource = 1000,
+    kCtlTotalBytes = 1001,
+    kCtlBytesRead = 1002,
+    kCtlSentenceCount = 1003,
+    kCtlRawText = 1018,
+    kCtlTitleDepthTransducer = 1175,  // check box, enabled while a transducer depth arrives
+    kCtlTitleDepthKeel = 1178,        // check box, enabled while a keel depth arrives
+};
+
+enum RawNmeaPage : int {
+    kPageSatellites = 3,
+};
+
+// One entry of the satellite table, filled from GSV.
+struct SatelliteRecord {
+    int prn = 0;        // satellite number; 0 = empty entry
+    int snr = 0;        // signal-to-noise ratio, dB
+    int elevation = 0;  // degrees above the horizon
+    int azimuth = 0;    // degrees true
+};
+inline constexpr int kMaxSatellites = 12;
+
+class kvoNMEA {
+  public:
+    kvoNMEA();
+    ~kvoNMEA();
+    kvoNMEA(const kvoNMEA&) = delete;
+    kvoNMEA& operator=(const kvoNMEA&) = delete;
+
+    // --- sentence intake -------------------------------------------------------
+    // One line from a serial port (1-4) or the replay (0): counted, logged,
+    // echoed and parsed. Returns 1.
+    int ReceiveText(const std::string& line, int port);
+    // Parses one line; `connection` is the network connection it came from,
+    // or null when it feeds the own ship. 1 when the line was used.
+    int ParseSentence(std::string line, CWanTarget* connection, int port);
+    // The checksum 0-255 of a "$..*" or "!..*" text; -1 without a "*" at
+    // position 5 or later.
+    static int NmeaChecksum(const std::string& text);
+    // 1 the text's checksum is right, 0 wrong (or "*" before position 5),
+    // -1 no "*".
+    static int CheckNmeaChecksum(const std::string& text);
+    // The sentence statistics: counts per address field, two to a line.
+    std::string SentenceSummary() const;
+
+    // --- own-ship setters --------------------------------------------------------
+    // 0 when a hemisphere letter is not valid, else 1 (stored or not).
+    uint8_t SetOwnPosition(const std::string& lat, char ns, const std::string& lng, char ew,
+                           int port);
+    // Stores both through their filters; an empty COG text keeps the course.
+    int SetSogCog(const std::string& sog, const std::string& cog);
+    // GPS date (ddmmyy) and time (hhmmss[.ss]) fields, read as UTC, to
+    // seconds since 1970 UTC. With `time_only` (or an empty date and a
+    // four-character hhmm time) the date is today's UTC date.
+    int64_t NmeaDateTimeToTime(const std::string& date, const std::string& time, uint8_t time_only);
+    void ClearSatellites();
+
+    // --- calls into other parts of the program -----------------------------------
+    // Depth alarm check for every depth taken (kind 1 below surface, 2 below
+    // transducer, 3 below keel; 0 from the timer). Returns the depth to store.
+    float CheckDepthAlarms(float depth, int kind);
+    void ForwardToMultiplexer(const std::string& line);
+    void ForwardWindToAutopilot(const std::string& line);
+    // The AIS intake of "!" lines; its result is the line's.
+    int OnAisSentence(const std::string& line);
+    // Adds the report as a new target or merges it into the known one.
+    // 1 when merged (the report is then freed), 0 when the list took it.
+    int UpdateTarget(std::unique_ptr<CTargets> report, const std::string& tag);
+    // Empties the target list (each target logged when AIS logging is on).
+    void ClearTargets();
+
+    // The clock for intervals (fix watchdog, wind source age), in
+    // milliseconds; steady, never CPU time. Tests install their own.
+    using MsClock = int64_t (*)();
+    MsClock m_pClockMs;
+    int64_t ClockMs() const { return m_pClockMs(); }
+    // The filters every own-ship value passes (g_DlgDampen in the program).
+    DampenFilters* m_pFilters;
+
+    // --- members ---------------------------------------------------------------
+    // Fix clock and instrument records
+    int64_t m_FixClock;  // ClockMs() when a serial-port position last arrived
+    CruzProRecord m_CruzPro;
+    FuelRecord m_Fuel;
+
+    // Sentence statistics and GPS identification
+    std::map<std::string, int> m_SentenceCounts;  // lines per address field ("$GPRMC")
+    int m_GpsKind = 0;                            // 1 after a Magellan set identified itself
+    std::string m_GpsModel, m_GpsVersion, m_GpsInfo;
+
+    // Output leg and radar values
+    OutputLeg m_OutLeg;
+    RadarValues m_Radar;
+
+    // Files and window flags
+    std::ifstream m_ReplayFile;  // the log being replayed
+    std::ofstream m_RawLog;      // "logfiles\\!KVO_NMEA_DATA.log", opened by the chart view
+    std::fstream m_AisLog;       // "logfiles\\!AIS_DATA.txt"
+    int64_t m_SimClock = 0;      // ClockMs() of the last simulation step
+    uint8_t m_bShowGotoWpt = 0;
+    uint8_t m_bVisible = 0;  // the raw-data window is shown
+    float m_CourseMarkAngle = 10.0f;
+    double m_DatumLatOffset = 0, m_DatumLngOffset = 0;
+    // A depth below the surface has arrived (DBS, or DPT with an offset of 0
+    // or more): keel and transducer depths no longer feed m_DepthWater until
+    // it ages out.
+    int m_bHaveSurfaceDepth = 0;
+
+    // Own ship
+    int64_t m_GpsTime = 0;  // last GPS date and time, seconds since 1970 UTC; 0 = none
+    double m_Lng = 0;
+    double m_Lat = 0;
+    uint8_t m_bSimulate = 0;
+    float m_SimSpeed = 0;   // knots; 0 = use SOG, then STW
+    float m_SimCourse = 0;  // degrees magnetic
+    float m_Hdg = 0;        // heading, degrees true
+    float m_Stw = 0;        // speed through water
+    float m_Cog = 0;        // course over ground, degrees true
+    float m_Sog = 0;        // speed over ground
+
+    // GPS next waypoint and route
+    double m_WptLat = 0, m_WptLng = 0;
+    std::string m_WptName, m_WptNumber;
+    long m_WptTime = 0, m_WptEta = 0;
+    std::string m_WptTtg;  // time to go, "hh:mm:ss"
+    float m_WptBearing = 0, m_WptRange = 0, m_WptVmg = 0;
+    std::string m_WptVmgText;
+    float m_WptXte = 0, m_WptBod = 0;
+    std::string m_RteToNumber;
+    uint8_t m_WptSteer = 0, m_WptArrived = 0;  // direction-to-steer and arrival letters
+    std::string m_RteFromName, m_RteFromNumber, m_RteToName;
+
+    // Time zone, wind, depth and other instrument values
+    float m_TimeZone = 0;       // local zone of the GPS, hours (ZDA)
+    float m_WindAppSpeed = 0;   // knots
+    float m_WindAppAngle = 0;   // relative to the bow, -180..180, negative to port
+    float m_WindTrueSpeed = 0;  // knots
+    float m_WindTrueAngle = 0;  // degrees
+    // Depths start at 0 and read kNoDepth only after they aged out.
+    float m_DepthTransducer = 0;
+    float m_DepthKeel = 0;
+    float m_DepthWater = 0;  // below the surface; the depth alarms test it
+    float m_Volts = 0;
+    std::string m_Elapsed;  // elapsed-time text beside the UTC box
+
+    // NMEA output and device switches, counters and further values
+    int m_bOutAPA = 0, m_bOutAPB = 0, m_bOutRMCRMB = 0, m_bOutBWRBWC = 0, m_bOutBODXTE = 0,
+        m_bOutRTE = 0, m_bOutWPL = 0;
+    int m_bOutAllWind = 0;  // forward received wind sentences to the autopilot port
+    int m_bLogRaw = 0;      // write received lines to m_RawLog
+    float m_WaterTemp = 0;  // degrees Celsius
+    long m_nAisReceived = 0;
+    long m_nSkipped = 0;  // received lines the parser did not use
+    int m_bMultiplex = 0, m_bAis = 0, m_bAutopilot = 0, m_bGps = 0;
+    std::string m_NasaThreshold;
+    int m_bInsertZda = 0;
+    float m_Altitude = 0;  // GPS antenna altitude, metres
+    float m_Rudder = 0, m_Rudder2 = 0;
+    int m_bNoDblClickOpen = 0;
+    int m_bTitleDepthKeel = 0, m_bTitleDepthTransducer = 0;
+    int m_bShowSummary = 0;  // the raw text shows SentenceSummary
+    int m_ReplayLines = 5;
+    int m_ReplaySpeed = 1;
+    int64_t m_nBytes = 0;      // bytes received
+    int64_t m_nSentences = 0;  // lines received
+    std::string m_ReplayPath;
+
+    // Replay, fix and links to the windows
+    int m_ReplayState = 4;  // 2 replaying, 5 the replayed file is exhausted
+    int m_bFixValid = 0;
+    NmeaViewLink* m_pView = nullptr;
+    RawNmeaWindowLink* m_pWindow = nullptr;
+    int m_bFeetToMetres = 0;  // some sounders send feet as metres
+
+    // GPS route and waypoint download, AIS upload
+    int m_bCaptureGpsWaypoints = 0;
+    int m_bCaptureGpsRoute = 0;
+    int m_bGpsRouteComplete = 0;
+    std::string m_GpsRouteWaypointText;
+    std::string m_GpsRouteName;
+    int m_GpsRouteWaypointCount = 0;
+    int m_bAisUploadPending = 0;
+    std::vector<std::unique_ptr<CGpsWaypoint>> m_GpsWaypoints;
+
+    // Lists; the hub owns the objects in them.
+    std::vector<std::unique_ptr<CTargets>> m_TargetList;  // in order of acquisition
+    std::vector<std::string> m_AisParts;                  // multi-part AIS assembly slots
+    std::vector<std::unique_ptr<CWanTarget>> m_WanList;
+
+    // Parser state kept between lines.
+    SatelliteRecord m_SatelliteTable[kMaxSatellites];
+    int m_nSatellites = 0;  // records filled since the first message of the last GSV group
+    double m_LastStoredLat = 0, m_LastStoredLng = 0;  // the position setter's last stored fix
+    int m_PositionRepeats = 0;
+    int m_bVwrFresh = 0;     // a VWR was stored lately: MWV and MWD are ignored
+    int64_t m_VwrClock = 0;  // ClockMs() of the last stored VWR (or the first seen)
+    bool m_bVwrSeen = false;
+    int64_t m_SurfaceDepthClock = 0;  // ClockMs() of the last depth below the surface
+    bool m_bDptWarned = false;        // the missing DPT offset warning was given
+    // The GPS time's jump filter.
+    int64_t m_LastGpsTime = 0;
+    int64_t m_ElapsedStart = 0;
+    int m_GpsTimeJumps = 0;
+    bool m_bRestartElapsed = true;
+
+  private:
+    // A sentence handler: the line's fields; 1 when the line was used.
+    using Handler = int (kvoNMEA::*)(NmeaSentence& s);
+    struct HandlerRow {
+        const char* type;  // the last three characters of the address field
+        bool network;      // also for lines from a network connection
+        Handler handle;
+    };
+    static const HandlerRow kHandlers[];
+    const HandlerRow* FindHandler(const std::string& address, bool network) const;
+
+    bool WindowShown() const { return m_bVisible && m_pWindow; }
+    int64_t ReplayFileLength();
+    void EchoLine(const std::string& text);
+    DampenFilters& Filters() { return *m_pFilters; }
+    double TrueFromMagnetic(double bearing) const;
+    static std::string ElapsedText(double hours);
+    void UpdateTrueWind();
+    void StoreAppWind(double angle, double speed);
+    void StoreTrueWindAsApparent(double angle_from_bow, double speed);
+    bool VwrHasPriority();
+    // The remote ship's report for a line from a network connection.
+    std::unique_ptr<CTargets> RemoteRecord(const NmeaSentence& s) const;
+    void SendRemoteReport(NmeaSentence& s, std::unique_ptr<CTargets> record);
+    void EnableDepthControl(int id);
+    void AgeSurfaceDepth();
+    void SetSurfaceDepth(float depth);
+
+    // Heading, speed, position and time sentences.
+    int OnHDT(NmeaSentence& s);
+    int OnHDM(NmeaSentence& s);  // also HCC, HCD
+    int OnHDG(NmeaSentence& s);
+    int OnVHW(NmeaSentence& s);
+    int OnRMC(NmeaSentence& s);
+    int OnVTG(NmeaSentence& s);
+    int OnGGA(NmeaSentence& s);
+    int OnGLL(NmeaSentence& s);
+    int OnGLP(NmeaSentence& s);
+    int OnGSA(NmeaSentence& s);
+    int OnGSV(NmeaSentence& s);
+    int OnZDA(NmeaSentence& s);
+    int OnZTG(NmeaSentence& s);
+    // Wind, depth and water sentences.
+    int OnRecognisedOnly(NmeaSentence& s);  // VPW, VWT, VLW
+    int OnVWR(NmeaSentence& s);
+    int OnMWV(NmeaSentence& s);
+    int OnMWD(NmeaSentence& s);
+    int OnDBK(NmeaSentence& s);
+    int OnDBS(NmeaSentence& s);
+    int OnDBT(NmeaSentence& s);
+    int OnDPT(NmeaSentence& s);
+    int OnMTW(NmeaSentence& s);
+    int OnXDR(NmeaSentence& s);
+};
+
+// NMEA ddmm.mmmm / dddmm.mmmm and a hemisphere to signed decimal degrees
+// ("S" and "W" negative). A field without "." is read as ddmm / dddmm.
+double NmeaLatLonToDegrees(const std::string& text, const std::string& hemisphere);
+
+extern kvoNMEA g_NMEA;

@@ -1,0 +1,51 @@
+// The hub's construction and destruction, and the one program-wide hub.
+
+#include <chrono>
+#include <cstdio>
+
+#include "kvo/core/alarms/dampen_filter.h"
+#include "kvo/core/nmea/hub.h"
+#include "kvo/targets/targets.h"
+#include "kvo/targets/wan_target.h"
+
+kvoNMEA g_NMEA;
+
+namespace {
+
+// Intervals are measured on the steady clock: CPU time (clock()) stands still
+// while the program waits for data, and the wall clock jumps.
+int64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+FuelRecord::FuelRecord() {
+    for (size_t i = 0; i < m_Tanks.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Tank %zu", i + 1);
+        m_Tanks[i].m_Name = name;
+    }
+}
+
+kvoNMEA::kvoNMEA() : m_pClockMs(&SteadyMilliseconds), m_pFilters(&g_DlgDampen) {
+    m_FixClock = ClockMs();
+    m_GpsWaypoints.reserve(5);
+    m_TargetList.reserve(50);
+    m_AisParts.resize(21);
+    ClearSatellites();
+}
+
+kvoNMEA::~kvoNMEA() {
+    if (m_RawLog.is_open()) m_RawLog.close();
+    m_GpsWaypoints.clear();
+    ClearTargets();
+    if (m_AisLog.is_open()) m_AisLog.close();
+    m_WanList.clear();
+}
+
+void kvoNMEA::ClearSatellites() {
+    // Only the numbers go: the bars keep their last signal strengths.
+    for (SatelliteRecord& sat : m_SatelliteTable) sat.prn = 0;
+}

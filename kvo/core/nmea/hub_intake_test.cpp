@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "kvo/core/nmea/hub.h"
+#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/targets/wan_target.h"
+#include "testing/test_support.h"
+
+namespace {
+
+using hubtest::Sentence;
+using hubtest::TestHub;
+
+TEST(NmeaChecksum, TableOfTexts) {
+    struct Case {
+        std::string text;
+        int sum;    // NmeaChecksum
+        int check;  // CheckNmeaChecksum
+    } cases[] = {
+        {"$GPHDT,123.4,T*31\r\n", 0x31, 1},
+        {"$GPHDT,123.4,T*32\r\n", 0x31, 0},
+        {"$GPHDT,8.0,T*3D\r\n", 0x3D, 1},
+        {"$GPHDT,8.0,T*3d\r\n", 0x3D, 0},       // lower-case digits fail
+        {"$GPHDT,8.0,T*3D junk\r\n", 0x3D, 0},  // only the line end may follow
+        {"$GPHDT,123.4,T\r\n", -1, -1},         // no "*"
+        {"$AB*12", -1, 0},                      // "*" before position 5
+        {"!AIVDM,1,1,,B,13aDp<PP000IwSlN?Wm@0?wN2<1T,0*29", 0x29, 1},
+        {"", -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kvoNMEA::NmeaChecksum(c.text), c.sum) << c.text;
+        EXPECT_EQ(kvoNMEA::CheckNmeaChecksum(c.text), c.check) << c.text;
+    }
+}
+
+TEST(SentenceIntake, ChecksumRulePerPort) {
+    TestHub t;
+    t.view.on[1] = true;
+    struct Case {
+        std::string line;
+        int port;
+        float heading;  // m_Hdg afterwards
+        long skipped;   // m_nSkipped afterwards
+    } cases[] = {
+        {"$GPHDT,123.4,T*31\r\n", 1, 123.4f, 0},
+        {"$GPHDT,12.5,T*04\r\n", 1, 123.4f, 1},  // wrong checksum: dropped
+        {"$GPHDT,8.0,T*3d\r\n", 1, 123.4f, 2},   // lower case: dropped
+        {"$GPHDT,12.5,T\r\n", 1, 123.4f, 3},     // no "*" where checksums are on
+        {"$GPHDT,12.5,T\r\n", 2, 12.5f, 3},      // port 2 does not check
+        {"$GPHDT,10.0,T*00\r\n", 0, 10.0f, 3},   // replay never checks
+    };
+    for (const Case& c : cases) {
+        t.hub.ReceiveText(c.line, c.port);
+        EXPECT_FLOAT_EQ(t.hub.m_Hdg, c.heading) << c.line;
+        EXPECT_EQ(t.hub.m_nSkipped, c.skipped) << c.line;
+    }
+    EXPECT_EQ(t.hub.m_nSentences, 6);
+}
+
+TEST(SentenceIntake, EmptyFieldsReadZeroAndTheEchoShowsThem) {
+    TestHub t;
+    t.ShowWindow();
+    struct Case {
+        std::string line, echo;
+    } cases[] = {
+        // Four empty fields become "0"; an empty last field stays empty.
+        {"$GPGLL,,,,,123519,V*0B\r\n", "$GPGLL,0,0,0,0,123519,V<|\r\n"},
+        {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,*64\r\n",
+         "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,<|\r\n"},
+        // Three commas in a row are two fields "0".
+        {"$IIMTW,,,C*21\r\n", "$IIMTW,0,0,C<|\r\n"},
+        // Without "*" the line end stays in the work copy (and the last field).
+        {"$IIMTW,18.5,C\r\n", "$IIMTW,18.5,C\r\n"},
+    };
+    for (const Case& c : cases) {
+        t.window.raw.clear();
+        t.hub.ReceiveText(c.line, 0);
+        EXPECT_EQ(t.window.raw, c.echo) << c.line;
+    }
+    EXPECT_FLOAT_EQ(t.hub.m_WaterTemp, 18.5f);
+}
+
+TEST(SentenceIntake, CountsPerAddressFieldAndSummary) {
+    TestHub t;
+    t.Feed({Sentence("GPHDT,10.0,T"), Sentence("IIHDT,11.0,T"), Sentence("GPHDT,12.0,T"),
+            Sentence("GPXYZ,1")});
+    EXPECT_EQ(t.hub.m_SentenceCounts.size(), 3u);
+    EXPECT_EQ(t.hub.m_SentenceCounts["$GPHDT"], 2);
+    EXPECT_EQ(t.hub.m_SentenceCounts["$IIHDT"], 1);
+    // An unknown type is counted but not used.
+    EXPECT_EQ(t.hub.m_nSkipped, 1);
+    EXPECT_EQ(t.hub.SentenceSummary(),
+              "\t$GPHDT      \t:: 2\t$GPXYZ      \t:: 1\r\n\t$IIHDT      \t:: 1"
+              "\r\nTOTAL NMEA SENTENCES RECEIVED = 4, (3 different)");
+    // A percent sign in an address is plain text.
+    t.Feed({Sentence("GP%s%n,1")});
+    EXPECT_NE(t.hub.SentenceSummary().find("$GP%s%n"), std::string::npos);
+}
+
+TEST(SentenceIntake, WindowHiddenCountsWithoutEcho) {
+    TestHub t;
+    t.hub.m_pWindow = &t.window;  // window exists but is hidden
+    t.Feed({Sentence("GPHDT,10.0,T")});
+    EXPECT_TRUE(t.window.raw.empty());
+    EXPECT_TRUE(t.window.items.empty());
+    EXPECT_EQ(t.window.refreshes, 0);
+    EXPECT_EQ(t.hub.m_nSentences, 1);
+    EXPECT_EQ(t.hub.m_nBytes, static_cast<int64_t>(Sentence("GPHDT,10.0,T").size() + 1));
+
+    t.hub.m_bVisible = 1;
+    const std::string line = Sentence("GPHDT,11.0,T");
+    t.Feed({line});
+    EXPECT_EQ(t.window.refreshes, 1);
+    EXPECT_EQ(t.window.ItemText(kCtlSentenceCount), "2");
+    EXPECT_EQ(t.window.ItemText(kCtlBytesRead), std::to_string(line.size() + 1) + " bytes");
+    char kb[32];
+    std::snprintf(kb, sizeof kb, "%5.2f Kb", t.hub.m_nBytes / 1024.0);
+    EXPECT_EQ(t.window.ItemText(kCtlTotalBytes), kb);
+}
+
+TEST(SentenceIntake, RawTextIsClearedAtTenThousandCharacters) {
+    TestHub t;
+    t.ShowWindow();
+    t.window.raw.assign(10000, 'x');
+    // An AIS line never clears it: it goes on top.
+    const std::string ais = "!AIVDM,1,1,,B,13aDp<PP000IwSlN?Wm@0?wN2<1T,0*29";
+    t.hub.ReceiveText(ais, 0);
+    EXPECT_EQ(t.window.raw, ais + "\r\n" + std::string(10000, 'x'));
+    // The next "$" line clears it and is not shown itself.
+    t.Feed({Sentence("GPHDT,10.0,T")});
+    EXPECT_EQ(t.window.raw, "\r\n");
+    t.Feed({Sentence("GPHDT,11.0,T")});
+    EXPECT_EQ(t.window.raw, "$GPHDT,11.0,T<|\r\n\r\n");
+    // With the summary switched on the raw text shows the statistics (as
+    // they were before this line was counted).
+    t.hub.m_bShowSummary = 1;
+    const std::string summary = t.hub.SentenceSummary();
+    t.Feed({Sentence("GPHDT,12.0,T")});
+    EXPECT_EQ(t.window.raw, summary);
+}
+
+TEST(SentenceIntake, BadInputIsSkippedAndChangesNothing) {
+    TestHub t;
+    t.view.on[1] = true;
+    t.Feed({Sentence("GPRMC,213950.00,A,5250.53669,N,00542.34920,E,5.5,45.0,070420,,,A")});
+    const double lat = t.hub.m_Lat, lng = t.hub.m_Lng;
+    ASSERT_NEAR(lat, 52.842278, 1e-6);
+    std::string binary = "$GPRMC,";
+    for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
+    const std::string cases[] = {
+        "",
+        "\r\n",
+        "GPRMC,213950.00,A,5250.53669,N,00542.34920,E,5.5,45.0,070420",
+        "$GPRMC,213950.00,A,1234.5,N,01234.5,E,1,2,070420*00\r\n",  // wrong checksum
+        "$GPRMC,213950.00,A,1234.5,N,01234.5,E,1,2,070420\r\n",     // no "*"
+        Sentence("GPRMC,213950.00,A,1234.5,N"),                     // too few fields
+        "$" + std::string(10000, ',') + "*00\r\n",
+        "$GPRMC" + std::string(10000, 'A') + "\r\n",
+        binary,
+        Sentence(binary.substr(1)),
+        "$*\r\n",
+        "$",
+    };
+    for (const std::string& line : cases) t.hub.ReceiveText(line, 1);
+    EXPECT_EQ(t.hub.m_nSkipped, static_cast<long>(std::size(cases)));
+    EXPECT_EQ(t.hub.m_Lat, lat);
+    EXPECT_EQ(t.hub.m_Lng, lng);
+    EXPECT_FLOAT_EQ(t.hub.m_Sog, 5.5f);
+}
+
+TEST(SentenceIntake, NetworkLinesReachOnlyTheirHandlers) {
+    TestHub t;
+    CWanTarget link;
+    link.m_Name = "Sister ship";
+    link.m_ConnectionId = 7;
+    struct Case {
+        std::string body;
+        int used;
+    } cases[] = {
+        {"GPRMC,120000,A,4916.45,N,12311.12,W,5.0,90.0,010220,,", 1},
+        {"GPGSA,A,3,11,32", 0},  // not tested for network lines
+        {"GPGSV,1,1,01,03,39,230,23", 0},
+        {"GPZTG,120000,012345,WP1", 0},
+        {"IIMWV,45,R,10,N,A", 0},
+        {"IIDBT,12.3,f,3.75,M,2.05,F", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.hub.ParseSentence(Sentence(c.body), &link, 0), c.used) << c.body;
+    // The remote ship's position went to its connection, not the own ship.
+    EXPECT_NEAR(link.m_Lat, 49.274167, 1e-6);
+    EXPECT_NEAR(link.m_Lon, -123.185333, 1e-6);
+    EXPECT_DOUBLE_EQ(link.m_Sog, 5.0);
+    EXPECT_DOUBLE_EQ(link.m_Cog, 90.0);
+    EXPECT_EQ(t.hub.m_Lat, 0.0);
+    EXPECT_EQ(t.hub.m_Sog, 0.0f);
+    EXPECT_EQ(t.hub.m_WindAppSpeed, 0.0f);
+}
+
+TEST(SentenceIntake, RawLogGetsEveryLineUnchanged) {
+    kvo::testing::TempDir dir;
+    TestHub t;
+    t.hub.m_bLogRaw = 1;
+    t.hub.m_RawLog.open(dir / "raw.log");
+    const std::vector<std::string> lines = {Sentence("GPHDT,10.0,T"), "garbage\r\n",
+                                            Sentence("GPXYZ,1")};
+    t.Feed(lines);
+    t.hub.m_RawLog.close();
+    EXPECT_EQ(kvo::testing::ReadFileText(dir / "raw.log"), lines[0] + lines[1] + lines[2]);
+    // Logging on without an open log still parses and counts.
+    t.Feed({Sentence("GPHDT,20.0,T")});
+    EXPECT_FLOAT_EQ(t.hub.m_Hdg, 20.0f);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// The records the ship-state hub embeds: the CruzPro gauge values, the fuel
+// record, the output leg and the radar values.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Gauge values decoded from "$PBVE" sentences.
+struct CruzProRecord {
+    char m_Type = 0;    // first letter of the data: the gauge type
+    int m_Device = -1;  // second letter minus "A"; -1 before any gauge spoke
+    std::string m_Name;
+    std::array<float, 3> m_FuelReadings{};
+    std::array<int, 5> m_Rpm{};
+    float m_EngineHours = 0;
+    std::array<int, 6> m_Chain{};
+    float m_ChainLength = 0;
+    std::array<float, 4> m_Temperature{};
+    std::array<int, 2> m_TemperatureFlags{};
+    std::string m_TemperatureUnit = "°C";
+    std::array<float, 4> m_OilPressure{};
+    std::array<int, 2> m_OilPressureFlags{};
+    std::string m_OilPressureUnit = "psi";
+};
+
+struct FuelTank {
+    std::string m_Name;     // "Tank %i"
+    float m_Remaining = 0;  // in the record's volume unit
+    float m_Capacity = 0;
+    float m_Reserve = 0;
+};
+
+struct FuelRateRow {
+    int m_Rpm = 0;  // 0 ends the table
+    float m_Speed = 0;
+    float m_BurnRate = 0;
+};
+
+// Fuel accounting: tanks, consumption and price.
+struct FuelRecord {
+    FuelRecord();
+    std::string m_Label = "testing";
+    int m_Mode1 = 0, m_Mode2 = 0;  // manual or measured values; the gauge sets the first
+    int m_Mode3 = 0;
+    float m_ManualBurnRate = 0;
+    float m_Working1 = 0, m_Working2 = 0;  // the gauge's second and third readings
+    int m_Currency = 0;  // index in "AUD $", "EUR €", "GBP £", "USD $", "YEN ¥", "other"
+    int m_Gallons = 0;   // 0 litres, 1 gallons
+    float m_CostPerLitre = 1.2f;
+    std::array<FuelRateRow, 50> m_RateTable{};
+    std::array<FuelTank, 3> m_Tanks;
+};
+
+// The navigation leg the NMEA output sentences describe.
+struct OutputLeg {
+    double m_LegDestLat = 0, m_LegDestLng = 0;
+    std::string m_LegDestName, m_LegOriginName;
+    int m_bLegActive = 0;
+    double m_LegOriginLat = -99999.0;  // -99999: the leg starts at the own position
+    double m_LegOriginLng = 0;
+};
+
+// Values of RSD sentences.
+struct RadarValues {
+    int m_bRadarValid = 0;
+    int64_t m_RadarTime = 0;
+    double m_RadarRangeScale = 0;
+    double m_RadarCursorLat = 0, m_RadarCursorLng = 0;
+    double m_RadarMark1Lat = 0, m_RadarMark1Lng = 0;
+    double m_RadarMark2Lat = 0, m_RadarMark2Lng = 0;
+};
