@@ -26,6 +26,7 @@
 
 #include "kvo/core/nmea/gps_waypoint.h"
 #include "kvo/core/nmea/hub_records.h"
+#include "kvo/core/settings/fuel_engine.h"
 
 class CTargets;
 class CWanTarget;
@@ -148,7 +149,11 @@ class kvoNMEA {
     // Fix clock and instrument records
     int64_t m_FixClock;  // ClockMs() when a serial-port position last arrived
     CruzProRecord m_CruzPro;
-    FuelRecord m_Fuel;
+    FuelEngineRecord m_Fuel;
+    // Set by the chart view once the settings store has filled m_Fuel. The
+    // hub saves the fuel values at destruction only then, so a hub that never
+    // loaded them cannot overwrite the stored ones with its defaults.
+    bool m_bFuelLoaded = false;
 
     // Sentence statistics and GPS identification
     std::map<std::string, int> m_SentenceCounts;  // lines per address field ("$GPRMC")

@@ -1,12 +1,13 @@
 // The hub's construction and destruction, and the one program-wide hub.
 
 #include <chrono>
-#include <cstdio>
 
 #include "kvo/core/alarms/dampen_filter.h"
 #include "kvo/core/nmea/hub.h"
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
+#include "platform/profile/profile_store.h"
 
 kvoNMEA g_NMEA;
 
@@ -20,14 +21,6 @@ int64_t SteadyMilliseconds() {
 }
 
 }  // namespace
-
-FuelRecord::FuelRecord() {
-    for (size_t i = 0; i < m_Tanks.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Tank %zu", i + 1);
-        m_Tanks[i].m_Name = name;
-    }
-}
 
 kvoNMEA::kvoNMEA() : m_pClockMs(&SteadyMilliseconds), m_pFilters(&g_DlgDampen) {
     m_FixClock = ClockMs();
@@ -43,6 +36,8 @@ kvoNMEA::~kvoNMEA() {
     ClearTargets();
     if (m_AisLog.is_open()) m_AisLog.close();
     m_WanList.clear();
+    if (m_bFuelLoaded && !SaveFuelSettings(kvo::profile::AppProfile(), m_Fuel))
+        KvoTrace("kvoNMEA::~kvoNMEA: the fuel values could not be saved");
 }
 
 void kvoNMEA::ClearSatellites() {

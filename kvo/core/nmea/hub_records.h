@@ -1,6 +1,6 @@
 #pragma once
-// The records the ship-state hub embeds: the CruzPro gauge values, the fuel
-// record, the output leg and the radar values.
+// The records the ship-state hub embeds: the CruzPro gauge values, the output
+// leg and the radar values (the fuel record is the settings' FuelEngineRecord).
 
 #include <array>
 #include <cstdint>
@@ -22,34 +22,6 @@ struct CruzProRecord {
     std::array<float, 4> m_OilPressure{};
     std::array<int, 2> m_OilPressureFlags{};
     std::string m_OilPressureUnit = "psi";
-};
-
-struct FuelTank {
-    std::string m_Name;     // "Tank %i"
-    float m_Remaining = 0;  // in the record's volume unit
-    float m_Capacity = 0;
-    float m_Reserve = 0;
-};
-
-struct FuelRateRow {
-    int m_Rpm = 0;  // 0 ends the table
-    float m_Speed = 0;
-    float m_BurnRate = 0;
-};
-
-// Fuel accounting: tanks, consumption and price.
-struct FuelRecord {
-    FuelRecord();
-    std::string m_Label = "testing";
-    int m_Mode1 = 0, m_Mode2 = 0;  // manual or measured values; the gauge sets the first
-    int m_Mode3 = 0;
-    float m_ManualBurnRate = 0;
-    float m_Working1 = 0, m_Working2 = 0;  // the gauge's second and third readings
-    int m_Currency = 0;  // index in "AUD $", "EUR €", "GBP £", "USD $", "YEN ¥", "other"
-    int m_Gallons = 0;   // 0 litres, 1 gallons
-    float m_CostPerLitre = 1.2f;
-    std::array<FuelRateRow, 50> m_RateTable{};
-    std::array<FuelTank, 3> m_Tanks;
 };
 
 // The navigation leg the NMEA output sentences describe.
