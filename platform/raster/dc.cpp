@@ -1,0 +1,828 @@
+#include "platform/raster/dc.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/raster/mask.h"
+
+namespace kvo::raster {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// On/off pixel runs of the styled one-pixel pens.
+const std::vector<int>& StylePattern(int style) {
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
+    switch (style) {
+        case PS_DASH:
+            return dash;
+        case PS_DOT:
+            return dot;
+        case PS_DASHDOT:
+            return dashDot;
+        case PS_DASHDOTDOT:
+            return dashDotDot;
+        default:
+            return solid;
+    }
+}
+
+bool StyleOn(const std::vector<int>& pattern, int counter) {
+    if (pattern.empty()) return true;
+    int period = 0;
+    for (int v : pattern) period += v;
+    int pos = counter % period;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pos < pattern[i]) return i % 2 == 0;
+        pos -= pattern[i];
+    }
+    return true;
+}
+
+int EffectiveWidth(const Pen& pen) {
+    return std::max(pen.width, 1);
+}
+
+// A pen draws styled only at one pixel; wider styled pens draw solid.
+bool Styled(const Pen& pen) {
+    return EffectiveWidth(pen) == 1 && pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT;
+}
+
+void AppendInts(std::string& key, std::initializer_list<int> values) {
+    for (int v : values) key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// Bounding box of device points, grown by a margin.
+Rect BoundsOf(const std::vector<Point>& pts, int margin) {
+    Rect r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (const Point& p : pts) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return {r.left - margin, r.top - margin, r.right + margin + 1, r.bottom + margin + 1};
+}
+
+// Figures larger than this are not cached (they rarely repeat) and are
+// rendered only within the clip.
+constexpr int kCacheableArea = 256 * 256;
+
+struct FontHandle {
+    cairo_font_face_t* face = nullptr;
+    cairo_scaled_font_t* scaled = nullptr;
+};
+
+// Fonts by description, made once: text is drawn with the same few fonts all
+// the time. They live as long as the process.
+FontHandle FontFor(const Font& font) {
+    static std::map<std::string, FontHandle> fonts;
+    const int px = std::max(std::abs(font.height), 1);
+    std::string key = font.face;
+    AppendInts(key, {px, font.weight >= 600 ? 1 : 0, font.italic ? 1 : 0});
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    FontHandle h;
+    h.face = cairo_toy_font_face_create(
+        font.face.c_str(), font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_matrix_t fm, ctm;
+    cairo_matrix_init_scale(&fm, px, px);
+    cairo_matrix_init_identity(&ctm);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    h.scaled = cairo_scaled_font_create(h.face, &fm, &ctm, options);
+    cairo_font_options_destroy(options);
+    fonts[key] = h;
+    return h;
+}
+
+}  // namespace
+
+DC::DC(Raster& raster) : raster_(&raster), cache_(std::make_unique<MaskCache>()) {
+    s_.clip = raster.Bounds();
+}
+
+DC::~DC() = default;
+
+Pen DC::SelectPen(const Pen& pen) {
+    return std::exchange(s_.pen, pen);
+}
+Brush DC::SelectBrush(const Brush& brush) {
+    return std::exchange(s_.brush, brush);
+}
+Font DC::SelectFont(const Font& font) {
+    return std::exchange(s_.font, font);
+}
+int DC::SetROP2(int rop) {
+    return std::exchange(s_.rop2, rop < R2_BLACK || rop > R2_WHITE ? R2_COPYPEN : rop);
+}
+int DC::SetBkMode(int mode) {
+    return std::exchange(s_.bkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
+}
+uint32_t DC::SetBkColor(uint32_t colour) {
+    return std::exchange(s_.bkColour, colour & kPixelMask);
+}
+uint32_t DC::SetTextColor(uint32_t colour) {
+    return std::exchange(s_.textColour, colour & kPixelMask);
+}
+unsigned DC::SetTextAlign(unsigned align) {
+    return std::exchange(s_.textAlign, align);
+}
+
+// --- Mapping --------------------------------------------------------------
+
+int DC::SetMapMode(int mode) {
+    const int old = s_.mapMode;
+    s_.mapMode = (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) ? mode : MM_TEXT;
+    if (s_.mapMode == MM_TEXT) s_.winExtX = s_.winExtY = s_.vpExtX = s_.vpExtY = 1;
+    return old;
+}
+
+Size DC::SetWindowExt(int cx, int cy) {
+    const Size old{s_.winExtX, s_.winExtY};
+    if (s_.mapMode != MM_TEXT && cx != 0 && cy != 0) {
+        s_.winExtX = cx;
+        s_.winExtY = cy;
+    }
+    return old;
+}
+
+Size DC::SetViewportExt(int cx, int cy) {
+    const Size old{s_.vpExtX, s_.vpExtY};
+    if (s_.mapMode != MM_TEXT && cx != 0 && cy != 0) {
+        s_.vpExtX = cx;
+        s_.vpExtY = cy;
+    }
+    return old;
+}
+
+Point DC::SetWindowOrg(int x, int y) {
+    const Point old{s_.winOrgX, s_.winOrgY};
+    s_.winOrgX = x;
+    s_.winOrgY = y;
+    return old;
+}
+
+Point DC::SetViewportOrg(int x, int y) {
+    const Point old{s_.vpOrgX, s_.vpOrgY};
+    s_.vpOrgX = x;
+    s_.vpOrgY = y;
+    return old;
+}
+
+void DC::SetYUpMapping(int height) {
+    SetMapMode(MM_ISOTROPIC);
+    SetWindowExt(1, -1);
+    SetViewportExt(1, 1);
+    SetWindowOrg(0, 0);
+    SetViewportOrg(0, height);
+}
+
+double DC::ScaleX() const {
+    const double sx = static_cast<double>(s_.vpExtX) / s_.winExtX;
+    if (s_.mapMode != MM_ISOTROPIC) return sx;
+    const double sy = static_cast<double>(s_.vpExtY) / s_.winExtY;
+    return std::copysign(std::min(std::abs(sx), std::abs(sy)), sx);
+}
+
+double DC::ScaleY() const {
+    const double sy = static_cast<double>(s_.vpExtY) / s_.winExtY;
+    if (s_.mapMode != MM_ISOTROPIC) return sy;
+    const double sx = static_cast<double>(s_.vpExtX) / s_.winExtX;
+    return std::copysign(std::min(std::abs(sx), std::abs(sy)), sy);
+}
+
+DC::DevPoint DC::ToDevice(int x, int y) const {
+    return {(x - s_.winOrgX) * ScaleX() + s_.vpOrgX, (y - s_.winOrgY) * ScaleY() + s_.vpOrgY};
+}
+
+Point DC::ToDeviceInt(int x, int y) const {
+    const DevPoint d = ToDevice(x, y);
+    // Far-off points stay far off without overflowing.
+    auto conv = [](double v) {
+        return static_cast<int>(std::lround(std::clamp(v, -1.0e8, 1.0e8)));
+    };
+    return {conv(d.x), conv(d.y)};
+}
+
+void DC::LPtoDP(Point* points, int count) const {
+    for (int i = 0; i < count; ++i) points[i] = ToDeviceInt(points[i].x, points[i].y);
+}
+
+void DC::DPtoLP(Point* points, int count) const {
+    const double sx = ScaleX(), sy = ScaleY();
+    for (int i = 0; i < count; ++i) {
+        points[i].x = static_cast<int>(std::lround((points[i].x - s_.vpOrgX) / sx + s_.winOrgX));
+        points[i].y = static_cast<int>(std::lround((points[i].y - s_.vpOrgY) / sy + s_.winOrgY));
+    }
+}
+
+// --- Clipping and saved states --------------------------------------------
+
+void DC::IntersectClipRect(int left, int top, int right, int bottom) {
+    const Point a = ToDeviceInt(left, top), b = ToDeviceInt(right, bottom);
+    const Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    s_.clip = s_.clip.Intersect(r);
+}
+
+void DC::SelectClipRect(const Rect& device) {
+    s_.clip = device.Intersect(raster_->Bounds());
+}
+void DC::ResetClip() {
+    s_.clip = raster_->Bounds();
+}
+
+int DC::SaveDC() {
+    saved_.push_back(s_);
+    return static_cast<int>(saved_.size());
+}
+
+bool DC::RestoreDC(int saved) {
+    const int n = static_cast<int>(saved_.size());
+    const int target = saved < 0 ? n + saved + 1 : saved;
+    if (target < 1 || target > n) return false;
+    s_ = saved_[static_cast<size_t>(target - 1)];
+    saved_.resize(static_cast<size_t>(target - 1));
+    return true;
+}
+
+// --- Lines ----------------------------------------------------------------
+
+Point DC::MoveTo(int x, int y) {
+    return std::exchange(s_.pos, Point{x, y});
+}
+
+void DC::DrawThinLine(Point a, Point b, int& counter) {
+    // Bresenham from a up to, not including, b.
+    const std::vector<int>& pattern = StylePattern(Styled(s_.pen) ? s_.pen.style : PS_SOLID);
+    const uint32_t pen = ToPixel(s_.pen.colour) & kPixelMask;
+    const uint32_t bg = ToPixel(s_.bkColour) & kPixelMask;
+    const bool opaqueGaps = s_.bkMode == OPAQUE && !pattern.empty();
+    const Rect clip = s_.clip.Intersect(raster_->Bounds());
+    // A long line is first cut to the clip (with a margin), keeping its
+    // style phase, so that far-off end points cost nothing.
+    if (std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) > 4096) {
+        const double x0 = a.x, y0 = a.y, ddx = b.x - a.x, ddy = b.y - a.y;
+        double t0 = 0.0, t1 = 1.0;
+        const double p[4] = {-ddx, ddx, -ddy, ddy};
+        const double q[4] = {x0 - (clip.left - 2), (clip.right + 1) - x0, y0 - (clip.top - 2),
+                             (clip.bottom + 1) - y0};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+        if (t0 >= t1) return;
+        const Point na{static_cast<int>(std::lround(x0 + t0 * ddx)),
+                       static_cast<int>(std::lround(y0 + t0 * ddy))};
+        const Point nb{static_cast<int>(std::lround(x0 + t1 * ddx)),
+                       static_cast<int>(std::lround(y0 + t1 * ddy))};
+        counter += std::max(std::abs(na.x - a.x), std::abs(na.y - a.y));
+        if (t1 < 1.0) {
+            // The cut end is inside the margin: its pixel may be drawn.
+            a = na;
+            b = {nb.x + (ddx > 0 ? 1 : ddx < 0 ? -1 : 0), nb.y + (ddy > 0 ? 1 : ddy < 0 ? -1 : 0)};
+        } else {
+            a = na;
+        }
+    }
+    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    const int stepX = a.x < b.x ? 1 : -1, stepY = a.y < b.y ? 1 : -1;
+    const int steps = std::max(dx, -dy);
+    int err = dx + dy;
+    int x = a.x, y = a.y;
+    Rect touched;
+    for (int i = 0; i < steps; ++i) {
+        const bool on = StyleOn(pattern, counter++);
+        if ((on || opaqueGaps) && x >= clip.left && x < clip.right && y >= clip.top &&
+            y < clip.bottom) {
+            uint32_t& d = raster_->Row(y)[x];
+            d = ApplyRop2(s_.rop2, on ? pen : bg, d);
+            touched = touched.Union({x, y, x + 1, y + 1});
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += stepX;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += stepY;
+        }
+    }
+    raster_->AddDamage(touched);
+}
+
+void DC::DrawWidePath(const std::vector<Point>& pts, bool closed) {
+    const int w = EffectiveWidth(s_.pen);
+    const Rect box = BoundsOf(pts, w / 2 + 2);
+    const Rect clip = s_.clip.Intersect(raster_->Bounds());
+    const bool cacheable = box.Width() * box.Height() <= kCacheableArea;
+    // Large figures are rendered only within the clip.
+    const Rect area = cacheable ? box : box.Intersect(clip);
+    if (area.Empty()) return;
+    auto render = [&]() {
+        return RenderMask(area.Width(), area.Height(), [&](cairo_t* cr) {
+            cairo_set_line_width(cr, w);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const double x = pts[i].x - area.left + 0.5, y = pts[i].y - area.top + 0.5;
+                i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+            }
+            if (closed) cairo_close_path(cr);
+            cairo_stroke(cr);
+        });
+    };
+    Paint paint;
+    paint.fg = ToPixel(s_.pen.colour) & kPixelMask;
+    if (!cacheable) {
+        ApplyMask(*raster_, render(), area.left, area.top, clip, s_.rop2, paint);
+        return;
+    }
+    std::string key = "W";
+    AppendInts(key, {w, closed ? 1 : 0});
+    for (const Point& p : pts) AppendInts(key, {p.x - area.left, p.y - area.top});
+    const MaskCache::Entry* e = cache_->Find(key);
+    if (!e) e = &cache_->Put(key, {render(), 0, 0, 0});
+    ApplyMask(*raster_, e->mask, area.left, area.top, clip, s_.rop2, paint);
+}
+
+void DC::LineTo(int x, int y) {
+    const Point a = ToDeviceInt(s_.pos.x, s_.pos.y), b = ToDeviceInt(x, y);
+    s_.pos = {x, y};
+    if (s_.pen.style == PS_NULL) return;
+    if (EffectiveWidth(s_.pen) == 1) {
+        int counter = 0;
+        DrawThinLine(a, b, counter);
+    } else {
+        DrawWidePath({a, b}, false);
+    }
+}
+
+void DC::Polyline(const Point* points, int count) {
+    if (count < 2 || s_.pen.style == PS_NULL) return;
+    std::vector<Point> dev(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        dev[static_cast<size_t>(i)] = ToDeviceInt(points[i].x, points[i].y);
+    if (EffectiveWidth(s_.pen) == 1) {
+        int counter = 0;  // the style runs on across the corners
+        for (size_t i = 1; i < dev.size(); ++i) DrawThinLine(dev[i - 1], dev[i], counter);
+    } else {
+        DrawWidePath(dev, false);
+    }
+}
+
+// --- Filled figures -------------------------------------------------------
+
+void DC::FillDevicePolygon(const std::vector<Point>& pts, const Brush& brush) {
+    if (brush.kind == Brush::Hollow || pts.size() < 3) return;
+    const Rect box = BoundsOf(pts, 1);
+    const Rect clip = s_.clip.Intersect(raster_->Bounds());
+    const bool cacheable = box.Width() * box.Height() <= kCacheableArea;
+    const Rect area = cacheable ? box : box.Intersect(clip);
+    if (area.Empty()) return;
+    auto render = [&]() {
+        return RenderMask(area.Width(), area.Height(), [&](cairo_t* cr) {
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const double x = pts[i].x - area.left, y = pts[i].y - area.top;
+                i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+            }
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        });
+    };
+    Paint paint;
+    paint.fg = ToPixel(brush.colour) & kPixelMask;
+    if (brush.kind == Brush::Hatched) {
+        paint.hatch = brush.hatch;
+        paint.opaqueBg = s_.bkMode == OPAQUE;
+        paint.bg = ToPixel(s_.bkColour) & kPixelMask;
+    }
+    if (!cacheable) {
+        ApplyMask(*raster_, render(), area.left, area.top, clip, s_.rop2, paint);
+        return;
+    }
+    std::string key = "P";
+    for (const Point& p : pts) AppendInts(key, {p.x - area.left, p.y - area.top});
+    const MaskCache::Entry* e = cache_->Find(key);
+    if (!e) e = &cache_->Put(key, {render(), 0, 0, 0});
+    ApplyMask(*raster_, e->mask, area.left, area.top, clip, s_.rop2, paint);
+}
+
+void DC::Polygon(const Point* points, int count) {
+    if (count < 2) return;
+    std::vector<Point> dev(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        dev[static_cast<size_t>(i)] = ToDeviceInt(points[i].x, points[i].y);
+    FillDevicePolygon(dev, s_.brush);
+    if (s_.pen.style == PS_NULL) return;
+    if (EffectiveWidth(s_.pen) == 1) {
+        int counter = 0;
+        for (size_t i = 0; i < dev.size(); ++i)
+            DrawThinLine(dev[i], dev[(i + 1) % dev.size()], counter);
+    } else {
+        DrawWidePath(dev, true);
+    }
+}
+
+void DC::Rectangle(int left, int top, int right, int bottom) {
+    Point a = ToDeviceInt(left, top), b = ToDeviceInt(right, bottom);
+    const int l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+    const int t = std::min(a.y, b.y), bt = std::max(a.y, b.y);
+    if (r <= l || bt <= t) return;
+    FillDevicePolygon({{l, t}, {r, t}, {r, bt}, {l, bt}}, s_.brush);
+    if (s_.pen.style == PS_NULL) return;
+    const int w = EffectiveWidth(s_.pen);
+    if (w == 1) {
+        // The outline runs on the rectangle's own edge pixels.
+        const std::vector<Point> c{{l, t}, {r - 1, t}, {r - 1, bt - 1}, {l, bt - 1}};
+        int counter = 0;
+        if (r - l == 1 || bt - t == 1) {
+            DrawThinLine(c[0], {c[2].x + (r - l == 1 ? 0 : 1), c[2].y + (r - l == 1 ? 1 : 0)},
+                         counter);
+            return;
+        }
+        for (size_t i = 0; i < 4; ++i) DrawThinLine(c[i], c[(i + 1) % 4], counter);
+    } else {
+        // Wide pens are centred on the edge, or kept inside with PS_INSIDEFRAME.
+        const int in = s_.pen.style == PS_INSIDEFRAME ? w / 2 : 0;
+        DrawWidePath({{l + in, t + in},
+                      {r - 1 - in, t + in},
+                      {r - 1 - in, bt - 1 - in},
+                      {l + in, bt - 1 - in}},
+                     true);
+    }
+}
+
+void DC::Ellipse(int left, int top, int right, int bottom) {
+    DrawEllipticFigure(0, left, top, right, bottom, 0, 0, 0, 0);
+}
+
+void DC::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+    DrawEllipticFigure(1, left, top, right, bottom, x1, y1, x2, y2);
+}
+
+void DC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+    DrawEllipticFigure(2, left, top, right, bottom, x1, y1, x2, y2);
+}
+
+// kind 0 ellipse, 1 arc, 2 pie. Arcs run counter-clockwise as seen on the
+// device from the ray through the first point to the ray through the second.
+void DC::DrawEllipticFigure(int kind, int left, int top, int right, int bottom, int x1, int y1,
+                            int x2, int y2) {
+    const Point a = ToDeviceInt(left, top), b = ToDeviceInt(right, bottom);
+    const int l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+    const int t = std::min(a.y, b.y), bt = std::max(a.y, b.y);
+    if (r <= l || bt <= t) return;
+    const double cx = (l + r) / 2.0, cy = (t + bt) / 2.0;
+    const double rx = (r - l) / 2.0, ry = (bt - t) / 2.0;
+    double a1 = 0, a2 = 0;
+    if (kind != 0) {
+        const Point p1 = ToDeviceInt(x1, y1), p2 = ToDeviceInt(x2, y2);
+        a1 = std::atan2((p1.y - cy) / ry, (p1.x - cx) / rx);
+        a2 = std::atan2((p2.y - cy) / ry, (p2.x - cx) / rx);
+        // Counter-clockwise on a y-down device is decreasing angle.
+        if (a2 >= a1) a2 -= 2 * kPi;
+    }
+    const int w = EffectiveWidth(s_.pen);
+    const bool pen = s_.pen.style != PS_NULL;
+    const Rect box{l - w - 1, t - w - 1, r + w + 2, bt + w + 2};
+    const Rect clip = s_.clip.Intersect(raster_->Bounds());
+    const bool cacheable = box.Width() * box.Height() <= kCacheableArea;
+    const Rect area = cacheable ? box : box.Intersect(clip);
+    if (area.Empty()) return;
+    const double inset = s_.pen.style == PS_INSIDEFRAME ? w / 2.0 : (w == 1 ? 0.5 : 0.0);
+
+    // path: 0 fill, 1 outline (with dashes when styled), 2 outline without dashes
+    auto render = [&](int path) {
+        return RenderMask(area.Width(), area.Height(), [&](cairo_t* cr) {
+            const double ox = cx - area.left, oy = cy - area.top;
+            const double ex = std::max(rx - (path == 0 ? 0.0 : inset), 0.01);
+            const double ey = std::max(ry - (path == 0 ? 0.0 : inset), 0.01);
+            cairo_save(cr);
+            cairo_translate(cr, ox, oy);
+            cairo_scale(cr, ex, ey);
+            if (kind == 0) {
+                cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+                cairo_close_path(cr);
+            } else {
+                if (kind == 2) cairo_move_to(cr, 0, 0);
+                cairo_arc_negative(cr, 0, 0, 1, a1, a2);
+                if (kind == 2) cairo_close_path(cr);
+            }
+            cairo_restore(cr);
+            if (path == 0) {
+                cairo_fill(cr);
+                return;
+            }
+            cairo_set_line_width(cr, w);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            if (path == 1 && Styled(s_.pen)) {
+                std::vector<double> dashes;
+                for (int v : StylePattern(s_.pen.style)) dashes.push_back(v);
+                cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+            }
+            cairo_stroke(cr);
+        });
+    };
+    Mask holder[3];
+    auto mask = [&](int path) -> const Mask& {
+        if (!cacheable) return holder[path] = render(path);
+        std::string key = "E";
+        AppendInts(key, {kind, path, w, s_.pen.style, l - area.left, t - area.top, r - l, bt - t,
+                         static_cast<int>(std::lround(a1 * 1e6)),
+                         static_cast<int>(std::lround(a2 * 1e6))});
+        const MaskCache::Entry* e = cache_->Find(key);
+        if (!e) e = &cache_->Put(key, {render(path), 0, 0, 0});
+        return e->mask;
+    };
+
+    if (kind != 1 && s_.brush.kind != Brush::Hollow) {
+        Paint paint;
+        paint.fg = ToPixel(s_.brush.colour) & kPixelMask;
+        if (s_.brush.kind == Brush::Hatched) {
+            paint.hatch = s_.brush.hatch;
+            paint.opaqueBg = s_.bkMode == OPAQUE;
+            paint.bg = ToPixel(s_.bkColour) & kPixelMask;
+        }
+        ApplyMask(*raster_, mask(0), area.left, area.top, clip, s_.rop2, paint);
+    }
+    if (!pen) return;
+    Paint paint;
+    paint.fg = ToPixel(s_.pen.colour) & kPixelMask;
+    ApplyMask(*raster_, mask(1), area.left, area.top, clip, s_.rop2, paint);
+    if (Styled(s_.pen) && s_.bkMode == OPAQUE) {
+        // The cache may drop entries between the two look-ups: keep a copy.
+        const Mask outline = mask(1);
+        Paint gaps;
+        gaps.fg = ToPixel(s_.bkColour) & kPixelMask;
+        ApplyMask(*raster_, Subtract(mask(2), outline), area.left, area.top, clip, s_.rop2, gaps);
+    }
+}
+
+void DC::FillRect(const LRect& r, const Brush& brush) {
+    if (brush.kind == Brush::Hollow) return;
+    const Point a = ToDeviceInt(r.left, r.top), b = ToDeviceInt(r.right, r.bottom);
+    const Rect d =
+        Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}
+            .Intersect(s_.clip)
+            .Intersect(raster_->Bounds());
+    if (d.Empty()) return;
+    Mask m;
+    for (int y = d.top; y < d.bottom; ++y) m.Add(y, d.left, d.right);
+    Paint paint;
+    paint.fg = ToPixel(brush.colour) & kPixelMask;
+    if (brush.kind == Brush::Hatched) {
+        paint.hatch = brush.hatch;
+        paint.opaqueBg = s_.bkMode == OPAQUE;
+        paint.bg = ToPixel(s_.bkColour) & kPixelMask;
+    }
+    ApplyMask(*raster_, m, 0, 0, d, R2_COPYPEN, paint);
+}
+
+void DC::FillSolidRect(const LRect& r, uint32_t colour) {
+    FillRect(r, Brush::SolidColour(colour));
+}
+
+void DC::InvertRect(const LRect& r) {
+    const Point a = ToDeviceInt(r.left, r.top), b = ToDeviceInt(r.right, r.bottom);
+    const Rect d =
+        Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}
+            .Intersect(s_.clip)
+            .Intersect(raster_->Bounds());
+    if (d.Empty()) return;
+    Mask m;
+    for (int y = d.top; y < d.bottom; ++y) m.Add(y, d.left, d.right);
+    ApplyMask(*raster_, m, 0, 0, d, R2_NOT, Paint{});
+}
+
+uint32_t DC::SetPixel(int x, int y, uint32_t colour) {
+    const Point d = ToDeviceInt(x, y);
+    if (d.x < s_.clip.left || d.x >= s_.clip.right || d.y < s_.clip.top || d.y >= s_.clip.bottom)
+        return 0xffffffffu;
+    raster_->SetPixel(d.x, d.y, colour);
+    return raster_->Pixel(d.x, d.y);
+}
+
+uint32_t DC::GetPixel(int x, int y) const {
+    const Point d = ToDeviceInt(x, y);
+    return raster_->Pixel(d.x, d.y);
+}
+
+// --- Text -----------------------------------------------------------------
+
+namespace {
+
+// A text's mask with its width, height and ascent in device pixels.
+const MaskCache::Entry& TextEntry(MaskCache& cache, const Font& font, const std::string& text) {
+    std::string key = "T" + font.face + '\x1f';
+    AppendInts(key, {std::abs(font.height), font.weight >= 600 ? 1 : 0, font.italic ? 1 : 0});
+    key += text;
+    if (const MaskCache::Entry* e = cache.Find(key)) return *e;
+    const FontHandle fh = FontFor(font);
+    cairo_font_extents_t fe;
+    cairo_scaled_font_extents(fh.scaled, &fe);
+    cairo_text_extents_t te;
+    cairo_scaled_font_text_extents(fh.scaled, text.c_str(), &te);
+    const int ascent = static_cast<int>(std::ceil(fe.ascent));
+    const int height = ascent + static_cast<int>(std::ceil(fe.descent));
+    const int width = static_cast<int>(std::ceil(te.x_advance));
+    MaskCache::Entry entry;
+    entry.a = width;
+    entry.b = height;
+    entry.c = ascent;
+    // Glyphs may reach a little left of the origin or past the advance.
+    const int padLeft = std::max(0, static_cast<int>(std::ceil(-te.x_bearing)));
+    const int padRight = std::max(0, static_cast<int>(std::ceil(te.x_bearing + te.width)) - width);
+    if (!text.empty()) {
+        Mask m = RenderMask(width + padLeft + padRight + 1, height, [&](cairo_t* cr) {
+            cairo_set_scaled_font(cr, fh.scaled);
+            cairo_move_to(cr, padLeft, ascent);
+            cairo_show_text(cr, text.c_str());
+        });
+        for (Span& s : m.spans) {
+            s.x0 -= padLeft;
+            s.x1 -= padLeft;
+        }
+        m.bounds.left -= padLeft;
+        m.bounds.right -= padLeft;
+        entry.mask = std::move(m);
+    }
+    return cache.Put(key, std::move(entry));
+}
+
+}  // namespace
+
+Size DC::GetTextExtent(const std::string& text) {
+    const MaskCache::Entry& e = TextEntry(*cache_, s_.font, text);
+    return {static_cast<int>(std::lround(e.a / std::abs(ScaleX()))),
+            static_cast<int>(std::lround(e.b / std::abs(ScaleY())))};
+}
+
+void DC::TextOut(int x, int y, const std::string& text) {
+    const MaskCache::Entry& e = TextEntry(*cache_, s_.font, text);
+    Point d = ToDeviceInt(x, y);
+    const unsigned h = s_.textAlign & TA_CENTER;
+    if (h == TA_CENTER)
+        d.x -= e.a / 2;
+    else if (h == TA_RIGHT)
+        d.x -= e.a;
+    const unsigned v = s_.textAlign & TA_BASELINE;
+    if (v == TA_BASELINE)
+        d.y -= e.c;
+    else if (v == TA_BOTTOM)
+        d.y -= e.b;
+    const Rect clip = s_.clip.Intersect(raster_->Bounds());
+    if (s_.bkMode == OPAQUE) {
+        Mask box;
+        for (int row = 0; row < e.b; ++row) box.Add(row, 0, e.a);
+        Paint bg;
+        bg.fg = ToPixel(s_.bkColour) & kPixelMask;
+        ApplyMask(*raster_, box, d.x, d.y, clip, R2_COPYPEN, bg);
+    }
+    Paint fg;
+    fg.fg = ToPixel(s_.textColour) & kPixelMask;
+    ApplyMask(*raster_, e.mask, d.x, d.y, clip, R2_COPYPEN, fg);
+}
+
+int DC::DrawText(const std::string& text, LRect* r, unsigned format) {
+    std::vector<std::string> lines;
+    if (format & DT_SINGLELINE) {
+        std::string one = text;
+        std::replace(one.begin(), one.end(), '\n', ' ');
+        lines.push_back(one);
+    } else {
+        size_t start = 0;
+        while (true) {
+            const size_t nl = text.find('\n', start);
+            std::string line =
+                text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+    }
+    int maxWidth = 0, lineHeight = 0;
+    std::vector<int> widths;
+    for (const std::string& line : lines) {
+        const MaskCache::Entry& e = TextEntry(*cache_, s_.font, line);
+        widths.push_back(e.a);
+        maxWidth = std::max(maxWidth, e.a);
+        lineHeight = std::max(lineHeight, e.b);
+    }
+    const int total = lineHeight * static_cast<int>(lines.size());
+    Point a = ToDeviceInt(r->left, r->top), b = ToDeviceInt(r->right, r->bottom);
+    const Rect dev{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    const double sy = ScaleY();
+    const int logicalHeight = static_cast<int>(std::lround(total / std::abs(sy)));
+    if (format & DT_CALCRECT) {
+        // The rectangle grows from its left-top corner as seen on the device.
+        Point corner{dev.left + maxWidth, dev.top + total};
+        Point origin{dev.left, dev.top};
+        DPtoLP(&origin);
+        DPtoLP(&corner);
+        r->left = origin.x;
+        r->right = corner.x;
+        r->top = origin.y;
+        r->bottom = corner.y;
+        return logicalHeight;
+    }
+    int top = dev.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            top = dev.top + (dev.Height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            top = dev.bottom - lineHeight;
+    }
+    const Rect savedClip = s_.clip;
+    if (!(format & DT_NOCLIP)) s_.clip = s_.clip.Intersect(dev);
+    const unsigned savedAlign = s_.textAlign;
+    s_.textAlign = TA_LEFT | TA_TOP;
+    // Draw in device pixels: a plain mapping for the moment.
+    State keep = s_;
+    s_.mapMode = MM_TEXT;
+    s_.winOrgX = s_.winOrgY = s_.vpOrgX = s_.vpOrgY = 0;
+    s_.winExtX = s_.winExtY = s_.vpExtX = s_.vpExtY = 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int x = dev.left;
+        if (format & DT_CENTER)
+            x = dev.left + (dev.Width() - widths[i]) / 2;
+        else if (format & DT_RIGHT)
+            x = dev.right - widths[i];
+        TextOut(x, top + static_cast<int>(i) * lineHeight, lines[i]);
+    }
+    s_ = keep;
+    s_.textAlign = savedAlign;
+    s_.clip = savedClip;
+    return logicalHeight;
+}
+
+// --- Block transfers ------------------------------------------------------
+
+void DC::BitBlt(int x, int y, int width, int height, const DC& source, int xs, int ys,
+                uint32_t rop) {
+    const Point a = ToDeviceInt(x, y), b = ToDeviceInt(x + width, y + height);
+    const Rect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    const Point sa = source.ToDeviceInt(xs, ys), sb = source.ToDeviceInt(xs + width, ys + height);
+    const int srcLeft = std::min(sa.x, sb.x), srcTop = std::min(sa.y, sb.y);
+    // Rows run the other way when one mapping turns y upside down.
+    const bool flip = ((b.y - a.y) > 0) != ((sb.y - sa.y) > 0);
+    const Raster& src = *source.raster_;
+    const Rect clip = s_.clip.Intersect(raster_->Bounds()).Intersect(dst);
+    if (clip.Empty()) return;
+    const uint32_t pat = ToPixel(s_.brush.colour) & kPixelMask;
+    const bool hatch = s_.brush.kind == Brush::Hatched;
+    const uint32_t bg = ToPixel(s_.bkColour) & kPixelMask;
+    for (int dy = clip.top; dy < clip.bottom; ++dy) {
+        const int row = dy - dst.top;
+        const int sy = flip ? srcTop + (dst.Height() - 1 - row) : srcTop + row;
+        uint32_t* out = raster_->Row(dy);
+        for (int dx = clip.left; dx < clip.right; ++dx) {
+            const int sx = srcLeft + (dx - dst.left);
+            // Pixels from outside the source count as black.
+            const uint32_t s =
+                (sx >= 0 && sy >= 0 && sx < src.Width() && sy < src.Height()) ? src.Row(sy)[sx] : 0;
+            const uint32_t p = hatch && !HatchBit(s_.brush.hatch, dx, dy) ? bg : pat;
+            out[dx] = ApplyRop3(rop, p, s, out[dx]);
+        }
+    }
+    raster_->AddDamage(clip);
+}
+
+void DC::PatBlt(int x, int y, int width, int height, uint32_t rop) {
+    const Point a = ToDeviceInt(x, y), b = ToDeviceInt(x + width, y + height);
+    const Rect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    const Rect clip = s_.clip.Intersect(raster_->Bounds()).Intersect(dst);
+    if (clip.Empty()) return;
+    const uint32_t pat = ToPixel(s_.brush.colour) & kPixelMask;
+    const bool hatch = s_.brush.kind == Brush::Hatched;
+    const uint32_t bg = ToPixel(s_.bkColour) & kPixelMask;
+    for (int dy = clip.top; dy < clip.bottom; ++dy) {
+        uint32_t* out = raster_->Row(dy);
+        for (int dx = clip.left; dx < clip.right; ++dx) {
+            const uint32_t p = hatch && !HatchBit(s_.brush.hatch, dx, dy) ? bg : pat;
+            out[dx] = ApplyRop3(rop, p, 0, out[dx]);
+        }
+    }
+    raster_->AddDamage(clip);
+}
+
+}  // namespace kvo::raster
