@@ -1,0 +1,130 @@
+#include "kvo/core/settings/fuel_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/test_support.h"
+
+namespace {
+
+using kvo::profile::ProfileStore;
+
+class FuelEngineTest : public ::testing::Test {
+  protected:
+    kvo::testing::TempDir dir_;
+    ProfileStore store_{dir_ / "kvo.ini"};
+    const char* s_ = kFuelEngineSection;
+};
+
+TEST_F(FuelEngineTest, FreshRecordAndEmptyProfile) {
+    FuelEngineRecord f;
+    EXPECT_EQ(f.label, "testing");
+    EXPECT_EQ(f.tanks[0].name, "Tank 1");
+    EXPECT_EQ(f.tanks[2].name, "Tank 3");
+    EXPECT_FLOAT_EQ(f.price, 1.2f);
+    EXPECT_EQ(f.rate_table[0].rpm, 0);
+
+    LoadFuelSettings(store_, f);
+    for (const FuelTank& t : f.tanks) {
+        EXPECT_FLOAT_EQ(t.capacity, 200.0f);
+        EXPECT_FLOAT_EQ(t.reserve, 10.0f);
+        EXPECT_FLOAT_EQ(t.remaining, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(f.manual_burn_rate, 10.0f);
+    EXPECT_FLOAT_EQ(f.price, 1.2f);
+    EXPECT_EQ(f.gallons, 0);
+    EXPECT_EQ(f.currency, 0);
+}
+
+TEST_F(FuelEngineTest, SavesTheKeysInOrderWithTheirScales) {
+    FuelEngineRecord f;
+    f.tanks[0].capacity = 150.5f;
+    f.tanks[1].capacity = 0.75f;
+    f.tanks[2].capacity = 20.0f;
+    f.tanks[0].reserve = 1.5f;
+    f.manual_burn_rate = 3.3f;
+    f.tanks[1].remaining = 99.9f;
+    f.gallons = 1;
+    f.price = 1.25f;
+    f.currency = 3;
+    ASSERT_TRUE(SaveFuelSettings(store_, f));
+    EXPECT_EQ(kvo::testing::ReadFileText(store_.path()),
+              "[Settings\\\\FuelEngine]\n"
+              "Tank 1 Capacity=1505\nTank 2 Capacity=7\nTank 3 Capacity=200\n"
+              "Tank 1 Reserve=15\nTank 2 Reserve=0\nTank 3 Reserve=0\n"
+              "MANUALBurnRate=33\n"
+              "MANUALRemain T1=0\nMANUALRemain T2=999\nMANUALRemain T3=0\n"
+              "Volume Units=gallons\nCostPerLitre=125\nCurrency=3\n");
+
+    FuelEngineRecord back;
+    LoadFuelSettings(store_, back);
+    EXPECT_FLOAT_EQ(back.tanks[0].capacity, 150.5f);
+    EXPECT_FLOAT_EQ(back.tanks[1].capacity, 0.7f);
+    EXPECT_FLOAT_EQ(back.tanks[1].remaining, 99.9f);
+    EXPECT_EQ(back.gallons, 1);
+    EXPECT_EQ(back.currency, 3);
+}
+
+TEST_F(FuelEngineTest, RepeatedCyclesChangeNothing) {
+    FuelEngineRecord f;
+    f.price = 1.25f;
+    f.tanks[0].capacity = 0.3f;  // 3 tenths: a float just below 0.3
+    f.manual_burn_rate = 12.9f;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(SaveFuelSettings(store_, f));
+        LoadFuelSettings(store_, f);
+    }
+    EXPECT_EQ(store_.GetInt(s_, "CostPerLitre", 0), 125);
+    EXPECT_EQ(store_.GetInt(s_, "Tank 1 Capacity", 0), 3);
+    EXPECT_EQ(store_.GetInt(s_, "MANUALBurnRate", 0), 129);
+    EXPECT_FLOAT_EQ(f.price, 1.25f);
+}
+
+TEST_F(FuelEngineTest, VolumeUnits) {
+    struct Case {
+        const char* stored;
+        int gallons;
+    };
+    for (const Case& c : {Case{"Litres", 0}, Case{"LITRES", 0}, Case{"litres", 0}, Case{"gal", 1},
+                          Case{"gallons", 1}, Case{"liters", 1}, Case{"", 0}}) {
+        store_.WriteString(s_, "Volume Units", c.stored);
+        FuelEngineRecord f;
+        LoadFuelSettings(store_, f);
+        EXPECT_EQ(f.gallons, c.gallons) << c.stored;
+    }
+}
+
+TEST_F(FuelEngineTest, DamagedValuesLoadTheDefaults) {
+    store_.WriteString(s_, "Tank 1 Capacity", "-50");
+    store_.WriteString(s_, "Tank 2 Reserve", "lots");
+    store_.WriteString(s_, "Currency", "6");
+    store_.WriteString(s_, "CostPerLitre", "");
+    ::testing::internal::CaptureStderr();
+    FuelEngineRecord f;
+    LoadFuelSettings(store_, f);
+    std::string trace = ::testing::internal::GetCapturedStderr();
+    EXPECT_FLOAT_EQ(f.tanks[0].capacity, 200.0f);
+    EXPECT_FLOAT_EQ(f.tanks[1].reserve, 10.0f);
+    EXPECT_EQ(f.currency, 0);
+    EXPECT_FLOAT_EQ(f.price, 1.2f);
+    for (const char* key : {"Tank 1 Capacity", "Tank 2 Reserve", "Currency", "CostPerLitre"})
+        EXPECT_NE(trace.find(key), std::string::npos) << key << "\n" << trace;
+}
+
+TEST_F(FuelEngineTest, InitClearsTheRunningValues) {
+    FuelEngineRecord f;
+    f.label = "x";
+    f.manual_burn_rate = 5.0f;
+    f.working_values[1] = 2.0f;
+    f.tanks[1].name = "Diesel";
+    f.tanks[1].remaining = 40.0f;
+    f.tanks[1].capacity = 80.0f;
+    f.InitFuelRecord();
+    EXPECT_EQ(f.label, "testing");
+    EXPECT_EQ(f.manual_burn_rate, 0.0f);
+    EXPECT_EQ(f.working_values[1], 0.0f);
+    EXPECT_EQ(f.tanks[1].name, "Tank 2");
+    EXPECT_EQ(f.tanks[1].remaining, 0.0f);
+    EXPECT_EQ(f.tanks[1].capacity, 80.0f);
+}
+
+}  // namespace
