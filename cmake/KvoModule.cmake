@@ -44,7 +44,9 @@ function(kvo_module name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} kvo_test_support
                           GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};KVO_SHARED_DIR=${KVO_SHARED_DIR}"
+      # One value per property: a list here would be split into properties.
+      PROPERTIES ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                 ENVIRONMENT_MODIFICATION "KVO_SHARED_DIR=set:${KVO_SHARED_DIR}"
                  LABELS unit)
   endif()
 
