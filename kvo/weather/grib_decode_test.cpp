@@ -417,6 +417,21 @@ TEST(GribRead, ValuesThatDoNotFitTheGridAreRefused) {
     }
 }
 
+TEST(GribRead, PadOctetNotCountedAsUnusedIsAccepted) {
+    // 496 values of 8 bits in a data section padded to 508 octets: the pad
+    // is 8 unused bits; an encoder that leaves them uncounted still decodes.
+    std::string bytes = Bytes("ll_8bit.grib1");
+    const size_t grid =
+        8 + ((uint8_t(bytes[8]) << 16) | (uint8_t(bytes[9]) << 8) | uint8_t(bytes[10]));
+    ASSERT_EQ(bytes[grid + 32 + 3] & 0x0F, 8);
+    bytes[grid + 32 + 3] = 0;
+    kvo::testing::TempDir dir;
+    kvo::testing::WriteFileText(dir / "f.grb", bytes);
+    ReadResult r = ReadAll(dir / "f.grb");
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(GribUnpackValues(*r.messages[0], 0), 496) << g_Grib.m_LastError;
+}
+
 TEST(GribRead, RandomDamageNeverReadsOutOfBounds) {
     // Byte flips anywhere in every fixture: read, unpack and place must each
     // either succeed or refuse; the sanitizers watch every access.

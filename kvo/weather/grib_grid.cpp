@@ -333,22 +333,35 @@ int GribUnpackValues(GribMessage& record, int second) {
             RecordName(record) + ": data section claims more unused bits than it has";
         return 0;
     }
-    const size_t count = static_cast<size_t>(dataBits / record.m_BitsPerValue);
+    size_t count = static_cast<size_t>(dataBits / record.m_BitsPerValue);
+    // Encoders pad the data section to an even length and do not always
+    // count the pad among the unused bits: up to 15 bits beyond the values
+    // are taken as padding, anything more means the numbers disagree.
+    auto fits = [&](size_t expected) {
+        return count >= expected &&
+               dataBits - static_cast<int64_t>(expected) * record.m_BitsPerValue < 16;
+    };
     size_t points = 0;
     if (bitmap) {
-        if (static_cast<size_t>(record.m_BitmapSetBits) != count) {
+        const size_t expected = static_cast<size_t>(std::max(record.m_BitmapSetBits, 0));
+        if (!fits(expected)) {
             g_Grib.m_LastError =
                 RecordName(record) + ": bitmap marks " + std::to_string(record.m_BitmapSetBits) +
                 " points but the data section holds " + std::to_string(count) + " values";
             return 0;
         }
+        count = expected;
         points = gridPoints;
     } else {
-        if (record.m_GridPoints != 0 && static_cast<size_t>(record.m_GridPoints) != count) {
-            g_Grib.m_LastError =
-                RecordName(record) + ": the grid has " + std::to_string(record.m_GridPoints) +
-                " points but the data section holds " + std::to_string(count) + " values";
-            return 0;
+        if (record.m_GridPoints != 0) {
+            const size_t expected = static_cast<size_t>(record.m_GridPoints);
+            if (!fits(expected)) {
+                g_Grib.m_LastError =
+                    RecordName(record) + ": the grid has " + std::to_string(record.m_GridPoints) +
+                    " points but the data section holds " + std::to_string(count) + " values";
+                return 0;
+            }
+            count = expected;
         }
         points = count;
     }

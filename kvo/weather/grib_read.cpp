@@ -26,6 +26,15 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The file's name in quotes, built by appending (g++ 12 warns falsely about
+// a literal put in front of a temporary string).
+std::string QuotedName(const std::string& path) {
+    std::string q(1, '"');
+    q += FileNameOf(path);
+    q += '"';
+    return q;
+}
+
 // Fields read in order from one section, each read bounded by the section.
 class SectionReader {
   public:
@@ -555,7 +564,7 @@ int GribReadFile(GribMessage& record, const std::string& path, int64_t& offset) 
     g_Grib.m_LastError.clear();
     std::FILE* probe = std::fopen(path.c_str(), "rb");
     if (!probe) {
-        g_Grib.m_LastError = "\"" + FileNameOf(path) + "\": cannot open the file";
+        g_Grib.m_LastError = QuotedName(path) + ": cannot open the file";
         return 0;
     }
     std::fclose(probe);
@@ -577,10 +586,10 @@ int GribReadFile(GribMessage& record, const std::string& path, int64_t& offset) 
     };
     if (rc != kGribSeekFound || header->m_MessageLength == 0) {
         if (rc == kGribSeekNotMessage || rc == kGribSeekIoError) {
-            g_Grib.m_LastError = "\"" + FileNameOf(path) + "\" " + why;
+            g_Grib.m_LastError = QuotedName(path) + " " + why;
             KvoTrace("GribReadFile: %s", g_Grib.m_LastError.c_str());
         } else if (rc != kGribSeekEnd) {
-            g_Grib.m_LastError = "\"" + FileNameOf(path) + "\": " + why;
+            g_Grib.m_LastError = QuotedName(path) + ": " + why;
         }
         return 0;
     }
