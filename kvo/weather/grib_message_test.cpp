@@ -221,6 +221,27 @@ TEST(GribKinds, CellConversions) {
     }
 }
 
+TEST(GribGrids, MercatorRowsAreEvenInNorthing) {
+    // Three rows from 60N to the equator: the middle row lies where the
+    // Mercator northing is halfway, lat = atan(sinh(y)) (the Gudermannian).
+    GribMessage m;
+    m.m_DataRepType = 1;
+    m.m_Parameter = 167;
+    m.m_Ni = 2;
+    m.m_Nj = 3;
+    m.m_FirstLat = 60, m.m_LastLat = 0, m.m_FirstLon = -10, m.m_LastLon = 10;
+    m.m_North = 60, m.m_West = -10, m.m_LonSpan = 20;
+    m.m_FirstValues = std::make_shared<std::vector<float>>(std::vector<float>{1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(GribGridToValues(m), 6) << g_Grib.m_LastError;
+    const double pi = 3.14159265358979323846;
+    const double yMid = std::log(std::tan(pi / 4 + 60 * pi / 360)) / 2;
+    EXPECT_NEAR(m.m_Cells[2].m_Lat, std::atan(std::sinh(yMid)) * 180 / pi, 1e-9);
+    EXPECT_DOUBLE_EQ(m.m_Cells[0].m_Lat, 60);
+    EXPECT_NEAR(m.m_Cells[4].m_Lat, 0, 1e-12);
+    EXPECT_DOUBLE_EQ(m.m_Cells[3].m_Lon, 10);
+    EXPECT_DOUBLE_EQ(m.m_Cells[3].m_Value, 4);
+}
+
 TEST(GribColours, BlueToRed) {
     const std::vector<uint32_t> c = BuildGribColourTable();
     ASSERT_EQ(c.size(), 150u);

@@ -411,6 +411,11 @@ int GribDecodeHeaders(const GribHeader& header, uint32_t& bitPosition, uint32_t&
             g_Grib.m_LastError = "grid of no points";
             return 0;
         }
+        if (static_cast<uint64_t>(g_Grib.m_Grid.m_Ni) * g_Grib.m_Grid.m_Nj > 0x7FFFFFFFu) {
+            g_Grib.m_LastError = "grid of " + std::to_string(g_Grib.m_Grid.m_Ni) + " x " +
+                                 std::to_string(g_Grib.m_Grid.m_Nj) + " points is too large";
+            return 0;
+        }
     }
     if (header.m_Bitmap != GribHeader::kNoSection) {
         g_Grib.m_Cursor = header.m_Bitmap;
