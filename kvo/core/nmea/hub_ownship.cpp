@@ -324,9 +324,11 @@ int kvoNMEA::OnGSV(NmeaSentence& s) {
 int kvoNMEA::OnZDA(NmeaSentence& s) {
     if (s.n() < 6) return 1;
     const std::string& year = s.Text(4);
-    const std::string date =
-        s.Text(2) + s.Text(3) + (year.size() > 2 ? year.substr(year.size() - 2) : year);
-    const int64_t t = NmeaDateTimeToTime(date, s.Text(1) + ".00", 0);
+    std::string date = s.Text(2);
+    date.append(s.Text(3)).append(year, year.size() > 2 ? year.size() - 2 : 0);
+    std::string time = s.Text(1);
+    time.append(".00");
+    const int64_t t = NmeaDateTimeToTime(date, time, 0);
     if (s.connection) {
         auto record = RemoteRecord(s);
         record->m_LastUpdate = t;
@@ -341,8 +343,13 @@ int kvoNMEA::OnZDA(NmeaSentence& s) {
 int kvoNMEA::OnZTG(NmeaSentence& s) {
     if (s.n() < 4) return 1;
     const std::string& ttg = s.Text(2);
-    auto part = [&](size_t at) { return at < ttg.size() ? ttg.substr(at, 2) : std::string(); };
-    m_WptTtg = part(0) + ":" + part(2) + ":" + part(4);
+    // hhmmss[.ss] as "hh:mm:ss".
+    std::string text;
+    for (size_t at = 0; at < 6; at += 2) {
+        if (at > 0) text.push_back(':');
+        if (at < ttg.size()) text.append(ttg, at, 2);
+    }
+    m_WptTtg = text;
     m_WptNumber = s.Text(3);
     return 1;
 }

@@ -1,0 +1,127 @@
+// Replays a log of NMEA sentences through kvoNMEA::ReceiveText and prints
+// the sentences per second.
+//
+//   hub_intake_bench [log]   replays the given log, line by line
+//   hub_intake_bench         writes a log of 200 000 mixed own-ship
+//                            sentences to $TMPDIR/kvo-hub-bench.log first
+//
+// The written log is kept, so another decoder can read the same file, e.g.
+//   time gpsdecode < $TMPDIR/kvo-hub-bench.log > /dev/null
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kvo/core/nmea/hub.h"
+#include "kvo/core/util/panel_messages.h"
+
+namespace {
+
+std::string WithChecksum(const std::string& body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", sum & 0xFF);
+    return "$" + body + tail;
+}
+
+// ddmm.mmmmm / dddmm.mmmmm of a coordinate's magnitude.
+std::string NmeaCoordinate(double degrees, int degree_digits) {
+    const double a = std::fabs(degrees);
+    const int d = static_cast<int>(a);
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d%08.5f", degree_digits, d, (a - d) * 60.0);
+    return text;
+}
+
+// A ship sailing a slow circle off the Dutch coast, one second per cycle:
+// RMC, VTG, GGA, GSA, three GSV, GLL, HDT, VHW, MWV, DBT, MTW per cycle.
+std::vector<std::string> MixedLog(size_t at_least) {
+    std::vector<std::string> lines;
+    lines.reserve(at_least + 16);
+    double lat = 52.84, lon = 5.70;
+    for (int second = 0; lines.size() < at_least; ++second) {
+        const double cog = std::fmod(second * 0.5, 360.0);
+        const double sog = 5.0 + std::sin(second * 0.01);
+        lat += sog / 3600.0 / 60.0 * std::cos(cog * M_PI / 180.0);
+        lon += sog / 3600.0 / 60.0 * std::sin(cog * M_PI / 180.0) / std::cos(lat * M_PI / 180.0);
+        const int hh = (second / 3600) % 24, mm = (second / 60) % 60, ss = second % 60;
+        char utc[16], body[256];
+        std::snprintf(utc, sizeof utc, "%02d%02d%02d.00", hh, mm, ss);
+        const std::string la = NmeaCoordinate(lat, 2), lo = NmeaCoordinate(lon, 3);
+        std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,N,%s,E,%.3f,%.1f,070420,,,A", utc,
+                      la.c_str(), lo.c_str(), sog, cog);
+        lines.push_back(WithChecksum(body));
+        std::snprintf(body, sizeof body, "GPVTG,%.1f,T,,M,%.3f,N,%.3f,K,A", cog, sog, sog * 1.852);
+        lines.push_back(WithChecksum(body));
+        std::snprintf(body, sizeof body, "GPGGA,%s,%s,N,%s,E,1,09,1.03,-5.8,M,45.8,M,,", utc,
+                      la.c_str(), lo.c_str());
+        lines.push_back(WithChecksum(body));
+        lines.push_back(WithChecksum("GPGSA,A,3,11,32,14,28,22,03,10,08,17,,,,2.02,1.03,1.74"));
+        lines.push_back(
+            WithChecksum("GPGSV,3,1,10,03,39,230,23,08,31,170,31,10,08,058,31,11,65,149,31"));
+        lines.push_back(
+            WithChecksum("GPGSV,3,2,10,14,43,097,39,17,18,316,30,22,66,224,34,27,04,155,"));
+        lines.push_back(WithChecksum("GPGSV,3,3,10,28,26,288,31,32,38,065,41"));
+        std::snprintf(body, sizeof body, "GPGLL,%s,N,%s,E,%s,A,A", la.c_str(), lo.c_str(), utc);
+        lines.push_back(WithChecksum(body));
+        std::snprintf(body, sizeof body, "HCHDT,%.1f,T", std::fmod(cog + 3.0, 360.0));
+        lines.push_back(WithChecksum(body));
+        std::snprintf(body, sizeof body, "IIVHW,%.1f,T,,M,%.2f,N,%.2f,K", cog, sog, sog * 1.852);
+        lines.push_back(WithChecksum(body));
+        std::snprintf(body, sizeof body, "IIMWV,%.1f,R,%.1f,N,A", std::fmod(second * 0.7, 360.0),
+                      12.0 + std::sin(second * 0.1));
+        lines.push_back(WithChecksum(body));
+        std::snprintf(body, sizeof body, "SDDBT,%.1f,f,%.2f,M,%.2f,F", 40.0, 12.19, 6.67);
+        lines.push_back(WithChecksum(body));
+        lines.push_back(WithChecksum("YXMTW,18.5,C"));
+    }
+    return lines;
+}
+
+class QuietPanel : public PanelMessageSink {
+  public:
+    void Post(const std::string&, int, Colour, bool) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path path;
+    if (argc > 1) {
+        path = argv[1];
+    } else {
+        path = std::filesystem::temp_directory_path() / "kvo-hub-bench.log";
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& l : MixedLog(200000)) out << l << "\r\n";
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
+        return 1;
+    }
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty() && l[0] != '#') lines.push_back(l + "\r\n");
+    }
+
+    QuietPanel quiet;  // the once-only notices of parts not built yet
+    SetMessagesPanelSink(&quiet);
+    auto hub = std::make_unique<kvoNMEA>();
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& l : lines) hub->ReceiveText(l, 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SetMessagesPanelSink(nullptr);
+
+    std::printf("hub_intake: %zu sentences from %s in %.3f s: %.0f sentences/s (%ld skipped)\n",
+                lines.size(), path.string().c_str(), seconds, lines.size() / seconds,
+                hub->m_nSkipped);
+    return 0;
+}
