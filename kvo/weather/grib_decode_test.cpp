@@ -466,6 +466,9 @@ TEST(GribRead, BufferGrowsForLongMessages) {
     EXPECT_EQ(GribGrowBuffer(header.get(), 100), 0);
     EXPECT_EQ(header->m_Buffer.size(), 60000u);
     EXPECT_EQ(GribGrowBuffer(nullptr, 100), 1);
+    // A header no message was read into is refused, not walked.
+    uint32_t bit = 0, unused = 0;
+    EXPECT_EQ(GribDecodeHeaders(*GribNewHeader(), bit, unused), 0);
 }
 
 }  // namespace

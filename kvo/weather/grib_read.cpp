@@ -355,8 +355,18 @@ int GribDecodeBitmapSection(bool gridPresent, uint32_t numberOfPoints) {
 int GribDecodeHeaders(const GribHeader& header, uint32_t& bitPosition, uint32_t& unusedBits) {
     const uint8_t* b = header.m_Buffer.data();
     const uint32_t len = header.m_MessageLength;
-    if (len < kMinMessage || header.m_Buffer.size() < len || std::memcmp(b, "GRIB", 4) != 0 ||
-        std::memcmp(b + len - 4, "7777", 4) != 0 || b[7] != 1) {
+    // Sections as GribSeekMessage found them: each present one inside the message.
+    auto inside = [&](size_t at, uint32_t length) {
+        return at != GribHeader::kNoSection && at <= len && length <= len - at;
+    };
+    const bool sectionsInside =
+        inside(header.m_Product, header.m_ProductLength) && header.m_ProductLength >= 28 &&
+        inside(header.m_Data, header.m_DataLength) && header.m_DataLength >= 11 &&
+        (header.m_Grid == GribHeader::kNoSection || inside(header.m_Grid, header.m_GridLength)) &&
+        (header.m_Bitmap == GribHeader::kNoSection ||
+         inside(header.m_Bitmap, header.m_BitmapLength));
+    if (len < kMinMessage || header.m_Buffer.size() < len || !sectionsInside ||
+        std::memcmp(b, "GRIB", 4) != 0 || std::memcmp(b + len - 4, "7777", 4) != 0 || b[7] != 1) {
         g_Grib.m_LastError = "not a whole GRIB edition 1 message";
         return 0;
     }
