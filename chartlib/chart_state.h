@@ -89,13 +89,27 @@ struct ChartState {
     int underwaterLow = -32000, underwaterHigh = 200;
 
     // Graphics.
+    kvo::raster::DC* dc = nullptr;                 // the dc of ovgiSetDC
+    std::unique_ptr<kvo::raster::Raster> surface;  // the off-screen surface
+    std::unique_ptr<kvo::raster::DC> surfaceDc;
+    bool surfacePrepared = false;
+    bool printing = false;
+    int printLeft = 0, printTop = 0, printRight = 0, printBottom = 0;
     int palette = -1;
     int nightLevel = OV_NIGHT_LEVEL_UNDIMMED;
     int fillMethod = 0;
 
+    std::shared_ptr<const WorldChart> world;
+    std::string worldError;  // why no world chart is drawn
+
     // Recorder.
     bool recording = false;
     std::vector<std::string> calls;
+
+    ChartState();
+    ~ChartState();
+    ChartState(ChartState&&) noexcept;
+    ChartState& operator=(ChartState&&) noexcept;
 };
 
 ChartState& State();

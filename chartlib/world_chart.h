@@ -1,0 +1,59 @@
+#pragma once
+// The world background chart: land polygons in Mercator metres, read once
+// from "world-land.kvw" (see world/make_world_chart.py), simplified to the
+// scale on demand and filled onto a raster.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/raster/raster.h"
+
+namespace kvo::chartlib {
+
+inline constexpr const char* kWorldChartFile = "world-land.kvw";
+
+struct ChartColours {
+    uint32_t sea, land, grid;  // colour values (0x00BBGGRR)
+};
+
+class WorldChart {
+  public:
+    // Reads the file; on failure the error names the file and what is wrong.
+    static std::shared_ptr<const WorldChart> Load(const std::filesystem::path& file,
+                                                  std::string* error);
+
+    size_t RingCount() const { return bounds_.size(); }
+    size_t PointCount() const { return points_.size() / 2; }
+
+    // The screen transform of one drawing: library pixels from Mercator.
+    struct View {
+        int width = 0, height = 0;  // pixels of the surface
+        double homeEast = 0, homeNorth = 0;
+        double metresPerPixel = 1;
+        int rotation = 0;  // degrees clockwise
+        bool perspective = false;
+        // Drawn positions are the chart's plus this datum offset (metres).
+        double datumEast = 0, datumNorth = 0;
+    };
+    // Fills the land of the view onto the raster (which is sea already).
+    void DrawLand(kvo::raster::Raster& raster, const View& view, uint32_t colour) const;
+
+  private:
+    struct Simplified {
+        std::vector<int32_t> points;      // east, north pairs
+        std::vector<uint32_t> ringStart;  // index of each ring's first pair; one extra at the end
+        std::vector<int32_t> bounds;      // min east, min north, max east, max north per ring
+    };
+    const Simplified& ForTolerance(int bucket) const;
+
+    std::vector<int32_t> points_;
+    std::vector<uint32_t> ringStart_;
+    std::vector<int32_t> bounds_;
+    mutable std::map<int, Simplified> simplified_;
+};
+
+}  // namespace kvo::chartlib
