@@ -1,0 +1,26 @@
+#pragma once
+// What the waypoint and route files take from the navigation core: where
+// they live (folders below the data root), the archive copy kept before a
+// file is replaced, and the magnetic variation written into GPX files.
+
+#include <optional>
+#include <string>
+
+namespace kvo::routes {
+
+// "<data root>/Waypoints/" and "<data root>/Routes/"; empty when the program
+// has no data root.
+std::string WaypointsFolder();
+std::string RoutesFolder();
+
+// Copies folder + fileName into the folder's "archived" sub-folder under
+// prefix + fileName (a numbered name when that exists); the file stays.
+// True when the copy was made.
+bool ArchiveCopy(const std::string& folder, const std::string& fileName,
+                 const std::string& prefix = "");
+
+// Magnetic variation in degrees (east positive) at the position for the
+// current year; nullopt when the variation model is not available.
+std::optional<double> MagneticVariationAt(double latitude, double longitude);
+
+}  // namespace kvo::routes

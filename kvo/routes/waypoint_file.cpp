@@ -1,0 +1,67 @@
+#include "kvo/routes/waypoint_file.h"
+
+#include <filesystem>
+
+#include "kvo/routes/data_files.h"
+#include "kvo/routes/text_lines.h"
+
+namespace kvo::routes {
+
+std::string ToFileLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+WaypointFileResult ReadWaypointFile(const std::string& path,
+                                    std::vector<std::unique_ptr<CWaypoint>>& out) {
+    WaypointFileResult result;
+    auto text = ReadWholeFile(path, &result.error);
+    if (!text) return result;
+    result.opened = true;
+    TextLines file(std::move(*text));
+    std::string tag;
+    if (!file.Next(tag)) return result;
+    result.version = tag;
+    const std::string fileName = std::filesystem::path(path).filename().string();
+
+    CWaypoint::RecordProblem problem;
+    std::string line;
+    while (!file.RestIsBlank()) {
+        auto wp = std::make_unique<CWaypoint>();
+        if (wp->ReadRecord(tag, file, &problem)) {
+            wp->source_file = fileName;
+            wp->deleted = 0;
+            wp->visible = wp->autoload;
+            out.push_back(std::move(wp));
+            ++result.read;
+            continue;
+        }
+        ++result.bad;
+        ReportBadLine(path, problem.line, "waypoint record skipped: " + problem.what);
+        // When the record stopped short of its "---", the next record starts
+        // after the next such line.
+        if (!problem.ended) {
+            while (file.Next(line) && line != "---") {
+            }
+        }
+    }
+    return result;
+}
+
+bool WriteWaypointFile(const std::string& path, const std::vector<CWaypoint*>& waypoints,
+                       std::string* error) {
+    std::string text = "kVo.3\n";
+    for (CWaypoint* wp : waypoints) text += wp->WriteRecord("kVo.3");
+    if (!KeepBackupIfUnreadable(path)) {
+        if (error) *error = "no backup of the file with unreadable lines could be made";
+        return false;
+    }
+    return AtomicWriteFile(path, ToFileLineEnds(text), error);
+}
+
+}  // namespace kvo::routes

@@ -1,0 +1,427 @@
+// GPX 1.1 text of waypoints: the document's header and footer, one "wpt"
+// element per waypoint, escaping, GPX times, and the fields a GPX element or
+// attribute sets on import.
+//
+// The output is valid against the GPX 1.1 schema: the elements of "metadata"
+// and "wpt" come in the schema's order, the "kvo:" prefix is declared,
+// longitudes are put into [-180, 180) and the variation into [0, 360), and
+// every text is escaped. The text is UTF-8 and says so.
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "kvo/routes/core_links.h"
+#include "kvo/routes/gpx_format.h"
+#include "kvo/routes/text_lines.h"
+#include "kvo/routes/waypoint.h"
+#include "kvo/routes/waypoint_symbols.h"
+
+using kvo::routes::FormatFixed;
+
+namespace {
+
+constexpr const char* kPlaceholder = "You can manually type in this information";
+
+// Texts from old files may be in the Windows code page rather than UTF-8; a
+// byte that does not begin a valid UTF-8 character is taken as ISO-8859-1 so
+// that the document stays well-formed. Control characters that XML 1.0 does
+// not allow are dropped.
+std::string CleanText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        unsigned char c = s[i];
+        if (c < 0x80) {
+            if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        size_t len = (c >= 0xC2 && c <= 0xDF)   ? 2
+                     : (c >= 0xE0 && c <= 0xEF) ? 3
+                     : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                : 0;
+        bool ok = len > 0 && i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
+        if (ok && len == 3) {
+            unsigned cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+            ok = cp >= 0x800 && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE && cp != 0xFFFF;
+        }
+        if (ok && len == 4) {
+            unsigned cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) |
+                          ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            ok = cp >= 0x10000 && cp <= 0x10FFFF;
+        }
+        if (ok) {
+            out.append(text, i, len);
+            i += len;
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Esc(const std::string& text) {
+    return CWaypoint::XmlEscape(CleanText(text));
+}
+
+// Longitude in [-180, 180) as six decimals, checked after rounding so that
+// 179.9999999 does not come out as the invalid "180.000000".
+std::string GpxLongitude(double lon) {
+    double l = std::fmod(lon, 360.0);
+    if (l < -180.0) l += 360.0;
+    if (l >= 180.0) l -= 360.0;
+    std::string s = FormatFixed(l);
+    if (kvo::routes::LenientDouble(s) >= 180.0) s = FormatFixed(l - 360.0);
+    return s;
+}
+
+std::string GpxLatitude(double lat) {
+    return FormatFixed(std::fmax(-90.0, std::fmin(90.0, lat)));
+}
+
+std::string Line(const std::string& indent, const char* tag, const std::string& text) {
+    return indent + "<" + tag + ">" + text + "</" + tag + ">\n";
+}
+
+std::string Kvo(const char* tag, const std::string& text) {
+    return std::string("    <kvo:") + tag + ">" + text + "</kvo:" + tag + ">\n";
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+int Digits(const std::string& t, size_t at, size_t count, bool* ok) {
+    if (at + count > t.size()) {
+        *ok = false;
+        return 0;
+    }
+    int v = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (t[i] < '0' || t[i] > '9') {
+            *ok = false;
+            return 0;
+        }
+        v = v * 10 + (t[i] - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
+std::string CWaypoint::XmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string CWaypoint::XmlUnescape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out.push_back(text[i]);
+            continue;
+        }
+        size_t semi = text.find(';', i);
+        if (semi == std::string::npos || semi - i > 10) {
+            out.push_back('&');
+            continue;
+        }
+        std::string ent = text.substr(i + 1, semi - i - 1);
+        unsigned long cp = 0;
+        bool isChar = false;
+        if (ent == "lt")
+            out.push_back('<');
+        else if (ent == "gt")
+            out.push_back('>');
+        else if (ent == "quot")
+            out.push_back('"');
+        else if (ent == "apos")
+            out.push_back('\'');
+        else if (ent == "amp")
+            out.push_back('&');
+        else if (ent.size() > 1 && ent[0] == '#') {
+            // Character references, as other programs write them.
+            char* end = nullptr;
+            bool hex = ent[1] == 'x' || ent[1] == 'X';
+            cp = std::strtoul(ent.c_str() + (hex ? 2 : 1), &end, hex ? 16 : 10);
+            isChar =
+                end && *end == '\0' && cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+            if (!isChar) {
+                out.push_back('&');
+                continue;
+            }
+        } else {
+            out.push_back('&');
+            continue;
+        }
+        if (isChar) {
+            if (cp < 0x80) {
+                out.push_back(static_cast<char>(cp));
+            } else if (cp < 0x800) {
+                out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            } else if (cp < 0x10000) {
+                out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            } else {
+                out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+                out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            }
+        }
+        i = semi;
+    }
+    return out;
+}
+
+std::string CWaypoint::GpxTimeText(int64_t time) {
+    std::time_t t = time == 0 ? std::time(nullptr) : static_cast<std::time_t>(time);
+    std::tm tm{};
+    if (!gmtime_r(&t, &tm) || tm.tm_year + 1900 < 0 || tm.tm_year + 1900 > 9999) {
+        t = std::time(nullptr);
+        gmtime_r(&t, &tm);
+    }
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+int64_t CWaypoint::ParseGpxTime(const std::string& raw) {
+    std::string t = kvo::routes::TrimBlanks(raw);
+    if (t.empty()) return static_cast<int64_t>(std::time(nullptr));
+    size_t k = (t[0] == '-') ? 1 : 0;
+    bool ok = true;
+    int year = Digits(t, k, 4, &ok);
+    if (!ok || t.size() < k + 10 || t[k + 4] != '-' || t[k + 7] != '-') return -1;
+    int month = Digits(t, k + 5, 2, &ok);
+    int day = Digits(t, k + 8, 2, &ok);
+    int hour = 0, minute = 0, second = 0;
+    size_t p = k + 10;
+    if (p < t.size() && (t[p] == 'T' || t[p] == 't' || t[p] == ' ')) {
+        hour = Digits(t, p + 1, 2, &ok);
+        minute = Digits(t, p + 4, 2, &ok);
+        second = Digits(t, p + 7, 2, &ok);
+        if (!ok || t[p + 3] != ':' || t[p + 6] != ':') return -1;
+        p += 9;
+        // Fractional seconds are allowed by the standard and dropped here.
+        if (p < t.size() && (t[p] == '.' || t[p] == ',')) {
+            ++p;
+            while (p < t.size() && t[p] >= '0' && t[p] <= '9') ++p;
+        }
+    }
+    if (!ok || month < 1 || month > 12 || day < 1 || day > 31 || hour > 24 || minute > 59 ||
+        second > 60)
+        return -1;
+    int64_t offset = 0;
+    if (p < t.size()) {
+        char z = t[p];
+        if (z == 'Z' || z == 'z') {
+            ++p;
+        } else if (z == '+' || z == '-') {
+            int oh = Digits(t, p + 1, 2, &ok);
+            int om = 0;
+            size_t q = p + 3;
+            if (ok && q < t.size() && t[q] == ':') ++q;
+            if (ok && q < t.size()) {
+                om = Digits(t, q, 2, &ok);
+                q += 2;
+            }
+            if (!ok || oh > 23 || om > 59) return -1;
+            offset = (oh * 3600 + om * 60) * (z == '+' ? 1 : -1);
+            p = q;
+        } else {
+            return -1;
+        }
+        if (p != t.size()) return -1;
+    }
+    // A time without a zone designator is UTC.
+    int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return days * 86400 + hour * 3600 + minute * 60 + second - offset;
+}
+
+std::string CWaypoint::GpxHeaderText() {
+    std::string h;
+    h += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    h += "<gpx \n";
+    h += " version=\"1.1\"\n";
+    h += std::string(" creator=\"") + kvo::routes::kGpxCreator + "\"\n";
+    h += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n";
+    h += " xmlns=\"http://www.topografix.com/GPX/1/1\"\n";
+    h += std::string(" xmlns:kvo=\"") + kvo::routes::kKvoGpxNamespace + "\"\n";
+    h += " xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
+         "http://www.topografix.com/GPX/1/1/gpx.xsd\">\n";
+    h += "<metadata>\n";
+    h += Line("  ", "name", kPlaceholder);
+    h += Line("  ", "desc", kPlaceholder);
+    h += std::string("  <author><name>") + kPlaceholder + "</name></author>\n";
+    h += std::string("  <copyright author=\"") + kPlaceholder + "\"></copyright>\n";
+    h += std::string("  <link href=\"https://tidewisp.org\"><text>") + kPlaceholder +
+         "</text></link>\n";
+    h += Line("  ", "time", GpxTimeText(0));
+    h += Line("  ", "keywords", "KVO KESTRANE WAYPOINT GPS NAVIGATION CHARTS ORVANE");
+    h += "  <extensions>\n";
+    h += "  </extensions>\n";
+    h += "</metadata>\n";
+    return h;
+}
+
+std::string CWaypoint::GpxFooterText(int extensions) {
+    return extensions ? "<extensions>\n</extensions>\n</gpx>\n" : "</gpx>\n";
+}
+
+std::string CWaypoint::GpxWaypointText(const std::string& version) const {
+    if (kvo::routes::ToLower(version) != "kvo.3") return {};
+    auto num = [](long long v) { return std::to_string(v); };
+    std::string sym = Esc(WaypointSymbolNameOf(shape));
+    std::string w;
+    w += "<wpt lat=\"" + GpxLatitude(lat) + "\" lon=\"" + GpxLongitude(lon) + "\">\n";
+    w += Line("  ", "ele", "0");
+    w += Line("  ", "time", GpxTimeText(created));
+    if (auto var = kvo::routes::MagneticVariationAt(lat, lon)) {
+        double v = std::fmod(*var, 360.0);
+        if (v < 0) v += 360.0;
+        std::string s = FormatFixed(v, 2);
+        if (s == "360.00") s = "0.00";
+        w += Line("  ", "magvar", s);
+    }
+    w += Line("  ", "name", Esc(name));
+    w += Line("  ", "cmt", Esc(note));
+    w += Line("  ", "desc", Esc(name));
+    w += Line("  ", "sym", sym);
+    w += Line("  ", "type", sym);
+    w += "  <extensions>\n";
+    // A waypoint never reached has no arrival time; writing one would make
+    // it look reached when the file is read back.
+    if (arr_utc != 0) w += Kvo("arr_utc", GpxTimeText(arr_utc));
+    w += Kvo("label", num(label));
+    w += Kvo("shape", num(shape));
+    w += Kvo("solid_fill", num(solid_fill));
+    w += Kvo("crossed", num(crossed));
+    w += Kvo("visible", num(autoload));
+    w += Kvo("destination", num(destination));
+    w += Kvo("wind_laylines", num(wind_laylines));
+    w += Kvo("wind_shadow", num(wind_shadow));
+    w += Kvo("wind_half_angle", FormatFixed(wind_half_angle, 4));
+    w += Kvo("alarm", num(alarm));
+    w += Kvo("alarm_radius", FormatFixed(alarm_radius, 4));
+    w += Kvo("moving", num(moving));
+    w += Kvo("size", num(size));
+    w += Kvo("clr_fore", num(static_cast<int32_t>(clr_fore)));
+    w += Kvo("clr_back", num(static_cast<int32_t>(clr_back)));
+    w += Kvo("scale", num(scale));
+    w += Kvo("attachments", Esc(attachments));
+    w += "  </extensions>\n";
+    w += "</wpt>\n";
+    return w;
+}
+
+int CWaypoint::UpdateXMLWpt(const std::string& rawName, const std::string& rawValue) {
+    using kvo::routes::LenientDouble;
+    using kvo::routes::LenientInt;
+    std::string key = kvo::routes::ToLower(kvo::routes::TrimBlanks(rawName));
+    std::string value = XmlUnescape(rawValue);
+    auto timeOf = [](const std::string& v) {
+        int64_t t = ParseGpxTime(v);
+        return t < 0 ? int64_t{0} : t;
+    };
+    if (key == "lat" || key == "lon") {
+        auto v = kvo::routes::StrictDouble(value);
+        double limit = key == "lat" ? 90.0 : 360.0;
+        if (!v || *v < -limit || *v > limit) return -1;
+        (key == "lat" ? lat : lon) = *v;
+        return 1;
+    }
+    if (key == "name") {
+        name = value;
+    } else if (key == "cmt") {
+        note = value;
+    } else if (key == "sym") {
+        shape = LenientInt(WaypointSymbolTranslate(3, value));
+    } else if (key == "time") {
+        created = timeOf(value);
+        created_text = CreatedText(created);
+    } else if (key.rfind("kvo:", 0) == 0) {
+        std::string k = key.substr(4);
+        int i = LenientInt(value);
+        if (k == "arr_utc")
+            arr_utc = timeOf(value);
+        else if (k == "label")
+            label = i;
+        else if (k == "shape")
+            shape = (i >= 0 && i <= 39) ? i : 0;
+        else if (k == "solid_fill")
+            solid_fill = i != 0;
+        else if (k == "crossed")
+            crossed = i != 0;
+        else if (k == "destination")
+            destination = i != 0;
+        else if (k == "wind_laylines")
+            wind_laylines = i != 0;
+        else if (k == "wind_shadow")
+            wind_shadow = i != 0;
+        else if (k == "alarm")
+            alarm = i != 0;
+        else if (k == "scale")
+            scale = i != 0;
+        else if (k == "visible")
+            visible = autoload = i != 0;
+        else if (k == "wind_half_angle")
+            wind_half_angle = LenientDouble(value);
+        else if (k == "alarm_radius")
+            alarm_radius = LenientDouble(value);
+        else if (k == "moving")
+            moving = i != 0;
+        else if (k == "size")
+            size = i;
+        else if (k == "clr_fore")
+            clr_fore = static_cast<uint32_t>(i);
+        else if (k == "clr_back")
+            clr_back = static_cast<uint32_t>(i);
+        else if (k == "attachments")
+            attachments = value;
+        else
+            return 0;
+    } else {
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,381 @@
+#include "kvo/routes/xml_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kvo/routes/text_lines.h"
+#include "kvo/routes/waypoint.h"
+
+CXmlNode::CXmlNode(int type, std::string name, int line)
+    : m_Type(type), m_Name(std::move(name)), m_Line(line) {}
+
+CXmlNode::~CXmlNode() = default;
+
+void CXmlNode::SetNameType(const std::string& name, int type) {
+    m_Name = name;
+    m_Type = type;
+}
+
+void CXmlNode::SetValue(const std::string& value) {
+    m_Value = value;
+    m_HasValue = true;
+}
+
+CXmlNode* CXmlNode::AddChild(std::unique_ptr<CXmlNode> child) {
+    m_Children.push_back(std::move(child));
+    return m_Children.back().get();
+}
+
+CXmlNode* CXmlNode::GetFirstChild() {
+    m_Cursor = 0;
+    return m_Children.empty() ? nullptr : m_Children[0].get();
+}
+
+CXmlNode* CXmlNode::GetNextChild() {
+    if (m_Cursor + 1 >= m_Children.size()) {
+        m_Cursor = m_Children.size();
+        return nullptr;
+    }
+    return m_Children[++m_Cursor].get();
+}
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsNameStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool IsNameChar(unsigned char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Escapes CDATA text the way the GPX layer unescapes it.
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+}
+
+class Parser {
+  public:
+    Parser(const std::string& text, std::string& error) : t_(text), error_(error) {}
+
+    bool ParseDocument(CXmlNode& root) {
+        if (t_.compare(0, 3, "\xEF\xBB\xBF") == 0) p_ = 3;
+        bool sawRoot = false;
+        for (;;) {
+            SkipSpace();
+            if (p_ >= t_.size()) break;
+            if (t_[p_] != '<')
+                return Fail(sawRoot ? "text after the document's end"
+                                    : "text before the first element");
+            if (Starts("<?")) {
+                if (!ParseInstruction(root)) return false;
+            } else if (Starts("<!--")) {
+                if (!SkipComment()) return false;
+            } else if (Starts("<!")) {
+                if (sawRoot) return Fail("declaration after the document's end");
+                if (!SkipDeclaration()) return false;
+            } else {
+                if (sawRoot) return Fail("a second top-level element");
+                if (!ParseElement(root, 1)) return false;
+                sawRoot = true;
+            }
+        }
+        if (!sawRoot) return Fail("no XML element found");
+        return true;
+    }
+
+  private:
+    bool Starts(const char* s) const { return t_.compare(p_, std::strlen(s), s) == 0; }
+
+    void SkipSpace() {
+        while (p_ < t_.size() && IsSpace(t_[p_])) ++p_;
+    }
+
+    // Line numbers are asked for in (almost always) increasing positions, so
+    // the count goes on from the last answer instead of from the start.
+    int LineAt(size_t pos) {
+        pos = std::min(pos, t_.size());
+        if (pos < linePos_) {
+            linePos_ = 0;
+            line_ = 1;
+        }
+        line_ += static_cast<int>(std::count(t_.begin() + static_cast<long>(linePos_),
+                                             t_.begin() + static_cast<long>(pos), '\n'));
+        linePos_ = pos;
+        return line_;
+    }
+
+    bool Fail(const std::string& what) { return FailAt(p_, what); }
+    bool FailAt(size_t pos, const std::string& what) {
+        if (error_.empty()) error_ = "line " + std::to_string(LineAt(pos)) + ": " + what;
+        return false;
+    }
+
+    bool ReadName(std::string& name) {
+        size_t b = p_;
+        if (p_ >= t_.size() || !IsNameStart(static_cast<unsigned char>(t_[p_])))
+            return Fail("a name was expected");
+        while (p_ < t_.size() && IsNameChar(static_cast<unsigned char>(t_[p_]))) ++p_;
+        name.assign(t_, b, p_ - b);
+        return true;
+    }
+
+    // Attributes up to (not including) "?>", "/>" or ">".
+    bool ReadAttributes(CXmlNode& into) {
+        for (;;) {
+            size_t before = p_;
+            SkipSpace();
+            if (p_ >= t_.size()) return Fail("the file ends inside a tag");
+            char c = t_[p_];
+            if (c == '>' || c == '/' || c == '?') return true;
+            if (p_ == before) return Fail("a blank was expected between attributes");
+            size_t at = p_;
+            std::string name;
+            if (!ReadName(name)) return false;
+            SkipSpace();
+            if (p_ >= t_.size() || t_[p_] != '=')
+                return Fail("\"=\" was expected after attribute " + name);
+            ++p_;
+            SkipSpace();
+            if (p_ >= t_.size() || (t_[p_] != '"' && t_[p_] != '\''))
+                return Fail("a quoted value was expected");
+            char q = t_[p_++];
+            size_t end = t_.find(q, p_);
+            if (end == std::string::npos)
+                return FailAt(at, "attribute " + name + " has no closing quote");
+            std::string value(t_, p_, end - p_);
+            if (value.find('<') != std::string::npos)
+                return FailAt(at, "\"<\" inside attribute " + name);
+            p_ = end + 1;
+            auto node = std::make_unique<CXmlNode>(CXmlNode::kAttribute, name, LineAt(at));
+            node->SetValue(value);
+            into.AddChild(std::move(node));
+        }
+    }
+
+    bool ParseInstruction(CXmlNode& root) {
+        size_t at = p_;
+        p_ += 2;
+        std::string target;
+        if (!ReadName(target)) return false;
+        if (ToLowerAscii(target) == "xml") {
+            if (!ReadAttributes(root)) return false;
+            if (!Starts("?>")) return FailAt(at, "the XML declaration is not closed");
+            p_ += 2;
+            return true;
+        }
+        size_t end = t_.find("?>", p_);
+        if (end == std::string::npos) return FailAt(at, "processing instruction is not closed");
+        p_ = end + 2;
+        return true;
+    }
+
+    bool SkipComment() {
+        size_t end = t_.find("-->", p_ + 4);
+        if (end == std::string::npos) return Fail("comment is not closed");
+        p_ = end + 3;
+        return true;
+    }
+
+    bool SkipDeclaration() {
+        size_t at = p_;
+        int bracket = 0;
+        for (p_ += 2; p_ < t_.size(); ++p_) {
+            char c = t_[p_];
+            if (c == '[')
+                ++bracket;
+            else if (c == ']')
+                --bracket;
+            else if (c == '>' && bracket <= 0) {
+                ++p_;
+                return true;
+            }
+        }
+        return FailAt(at, "declaration is not closed");
+    }
+
+    static std::string ToLowerAscii(const std::string& s) { return kvo::routes::ToLower(s); }
+
+    // p_ stands on "<" of a start tag.
+    bool ParseElement(CXmlNode& parent, int depth) {
+        if (depth > CXmlDocument::kDuzDepth) {
+            return Fail("elements nested deeper than " + std::to_string(CXmlDocument::kDuzDepth) +
+                        " levels");
+        }
+        size_t at = p_;
+        ++p_;
+        std::string name;
+        if (!ReadName(name)) return false;
+        auto element = std::make_unique<CXmlNode>(CXmlNode::kElement, name, LineAt(at));
+        if (!ReadAttributes(*element)) return false;
+        if (t_[p_] == '?') return Fail("\"?\" inside a start tag");
+        if (t_[p_] == '/') {
+            if (p_ + 1 >= t_.size() || t_[p_ + 1] != '>') return Fail("\"/\" inside a start tag");
+            p_ += 2;
+            element->AddChild(
+                std::make_unique<CXmlNode>(CXmlNode::kText, std::string(), LineAt(at)));
+            parent.AddChild(std::move(element));
+            return true;
+        }
+        ++p_;  // '>'
+        std::string text;
+        bool hasElements = false;
+        int textLine = LineAt(p_);
+        for (;;) {
+            if (p_ >= t_.size()) return FailAt(at, "element <" + name + "> is never closed");
+            size_t lt = t_.find('<', p_);
+            if (lt == std::string::npos)
+                return FailAt(at, "element <" + name + "> is never closed");
+            text.append(t_, p_, lt - p_);
+            p_ = lt;
+            if (Starts("</")) {
+                size_t endAt = p_;
+                p_ += 2;
+                std::string closing;
+                if (!ReadName(closing)) return false;
+                SkipSpace();
+                if (p_ >= t_.size() || t_[p_] != '>')
+                    return FailAt(endAt, "end tag </" + closing + "> is not closed");
+                if (closing != name) {
+                    return FailAt(endAt, "end tag </" + closing + "> does not match <" + name +
+                                             "> of line " + std::to_string(LineAt(at)));
+                }
+                ++p_;
+                break;
+            }
+            if (Starts("<!--")) {
+                if (!SkipComment()) return false;
+            } else if (Starts("<![CDATA[")) {
+                size_t end = t_.find("]]>", p_ + 9);
+                if (end == std::string::npos) return Fail("CDATA section is not closed");
+                AppendEscaped(text, std::string_view(t_).substr(p_ + 9, end - p_ - 9));
+                p_ = end + 3;
+            } else if (Starts("<?")) {
+                size_t end = t_.find("?>", p_);
+                if (end == std::string::npos) return Fail("processing instruction is not closed");
+                p_ = end + 2;
+            } else if (Starts("<!")) {
+                return Fail("declaration inside an element");
+            } else {
+                if (!ParseElement(*element, depth + 1)) return false;
+                hasElements = true;
+            }
+        }
+        if (!hasElements)
+            element->AddChild(std::make_unique<CXmlNode>(CXmlNode::kText, text, textLine));
+        parent.AddChild(std::move(element));
+        return true;
+    }
+
+    const std::string& t_;
+    std::string& error_;
+    size_t p_ = 0;
+    size_t linePos_ = 0;
+    int line_ = 1;
+};
+
+// The encoding named in the XML declaration, lower-cased ("" when none).
+std::string DeclaredEncoding(const std::string& text) {
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (text.compare(start, 5, "<?xml") != 0) return {};
+    size_t end = text.find("?>", start);
+    if (end == std::string::npos) return {};
+    std::string decl = kvo::routes::ToLower(std::string_view(text).substr(start, end - start));
+    size_t e = decl.find("encoding");
+    if (e == std::string::npos) return {};
+    size_t q = decl.find_first_of("\"'", e);
+    if (q == std::string::npos) return {};
+    size_t q2 = decl.find(decl[q], q + 1);
+    if (q2 == std::string::npos) return {};
+    return decl.substr(q + 1, q2 - q - 1);
+}
+
+std::string Latin1ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CXmlDocument::~CXmlDocument() {
+    Clear();
+}
+
+void CXmlDocument::Clear() {
+    m_Root.reset();
+    m_Text.clear();
+    m_Text.shrink_to_fit();
+    m_Error.clear();
+}
+
+bool CXmlDocument::Load(const std::string& path) {
+    Clear();
+    std::string error;
+    auto text = kvo::routes::ReadWholeFile(path, &error);
+    if (!text) {
+        m_Error = path + ": cannot be read (" + error + ")";
+        return false;
+    }
+    return Parse(std::move(*text), path);
+}
+
+bool CXmlDocument::Parse(std::string text, const std::string& path) {
+    Clear();
+    if (text.empty()) {
+        m_Error = path + ": the file is empty";
+        return false;
+    }
+    // Line ends as text mode delivers them.
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    if (text.find('\0') != std::string::npos) {
+        m_Error = path + ": not a text file (it holds NUL bytes)";
+        return false;
+    }
+    std::string enc = DeclaredEncoding(text);
+    if (enc == "iso-8859-1" || enc == "latin1" || enc == "latin-1" || enc == "windows-1252" ||
+        enc == "cp1252") {
+        text = Latin1ToUtf8(text);
+    }
+    m_Text = std::move(text);
+    m_Root = std::make_unique<CXmlNode>(CXmlNode::kElement, "XML:ROOT");
+    std::string error;
+    Parser parser(m_Text, error);
+    if (!parser.ParseDocument(*m_Root)) {
+        m_Error = (path.empty() ? std::string("XML") : path) + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::unique_ptr<CWaypoint>> CXmlDocument::TakeWaypoints() {
+    std::vector<std::unique_ptr<CWaypoint>> out;
+    out.swap(m_Waypoints);
+    return out;
+}
