@@ -437,12 +437,20 @@ TEST(GribRead, RandomDamageNeverReadsOutOfBounds) {
     // either succeed or refuse; the sanitizers watch every access.
     std::mt19937 rng(2026);
     kvo::testing::TempDir dir;
-    for (const char* name : kOracleFixtures) {
+    std::vector<std::string> names(std::begin(kOracleFixtures), std::end(kOracleFixtures));
+    names.push_back("times.grib1");
+    names.push_back("wind_pair.grib1");
+    for (const std::string& name : names) {
         const std::string good = Bytes(name);
-        for (int round = 0; round < 40; ++round) {
+        for (int round = 0; round < 60; ++round) {
             std::string bytes = good;
             const int flips = 1 + static_cast<int>(rng() % 4);
-            for (int f = 0; f < flips; ++f) bytes[rng() % bytes.size()] = static_cast<char>(rng());
+            // Half the flips land in the section heads, where lengths and
+            // counts live; the rest anywhere.
+            for (int f = 0; f < flips; ++f) {
+                const size_t span = (f % 2) ? bytes.size() : std::min<size_t>(bytes.size(), 120);
+                bytes[rng() % span] = static_cast<char>(rng());
+            }
             if (round % 5 == 0) bytes.resize(rng() % bytes.size());
             kvo::testing::WriteFileText(dir / "f.grb", bytes);
             ReadResult r = ReadAll(dir / "f.grb");
