@@ -26,6 +26,14 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// No instrument value comes near this; larger "numbers" are damaged fields,
+// and they would overflow the hub's float fields.
+constexpr double kLargestValue = 1e15;
+
+bool Usable(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kLargestValue;
+}
+
 }  // namespace
 
 double NmeaValue(const std::string& text) {
@@ -33,7 +41,7 @@ double NmeaValue(const std::string& text) {
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(v)) return 0.0;
+    if (end == begin || !Usable(v)) return 0.0;
     return v;
 }
 
@@ -41,7 +49,7 @@ bool NmeaNumber(const std::string& text, double* value) {
     const char* begin = text.c_str();
     char* end = nullptr;
     const double v = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(v)) return false;
+    if (end == begin || !Usable(v)) return false;
     while (*end && IsBlank(*end)) ++end;
     // Text after the number (other than blanks) makes the field no number;
     // a field cut at "*" or the end of the data holds nothing more.

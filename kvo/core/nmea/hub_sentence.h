@@ -36,7 +36,8 @@ struct NmeaSentence {
 };
 
 // The decimal value of a text as the handlers read numbers: leading blanks
-// allowed, trailing text ignored, anything else (and infinities, NaN) is 0.
+// allowed, trailing text ignored, anything else (and infinities, NaN and
+// magnitudes beyond 1e15) is 0.
 double NmeaValue(const std::string& text);
 // True when the text starts with a number (after blanks) and holds nothing
 // else but trailing blanks or a line end.
