@@ -380,6 +380,8 @@ int GribUnpackValues(GribMessage& record, int second);
 int GribGridToValues(GribMessage& record);
 int GribDecodeMessage(GribTreeItem item, GribMessage& record);
 GribTreeItem FindGribPartnerItem(const GribMessage& record, GribTreeItem item);
+// 1 when the item's record has the parameter and the same file, forecast
+// hour, run, valid time, level and grid as `record`.
 int IsGribPartner(const GribMessage& record, GribTreeItem item, int parameter);
 void AddGribForecastHours(int hours);
 

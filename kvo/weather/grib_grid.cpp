@@ -555,8 +555,17 @@ int IsGribPartner(const GribMessage& record, GribTreeItem item, int parameter) {
     if (!g_Grib.m_Tree) return 0;
     const GribMessage* other = g_Grib.m_Tree->Record(item);
     if (!other) return 0;
+    // Beside the file and forecast hour, the partner must be the same run,
+    // valid at the same instant, at the same level and on the same grid: a
+    // file holding several runs or levels would otherwise pair a U with a V
+    // of another run or height.
     return other->m_Parameter == parameter && other->m_FilePath == record.m_FilePath &&
-                   other->m_ForecastHours == record.m_ForecastHours
+                   other->m_ForecastHours == record.m_ForecastHours &&
+                   other->m_RefTime == record.m_RefTime &&
+                   other->m_ValidTime == record.m_ValidTime &&
+                   other->m_LevelType == record.m_LevelType && other->m_Level1 == record.m_Level1 &&
+                   other->m_Level2 == record.m_Level2 && other->m_Ni == record.m_Ni &&
+                   other->m_Nj == record.m_Nj
                ? 1
                : 0;
 }

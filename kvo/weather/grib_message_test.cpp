@@ -157,6 +157,31 @@ TEST_F(TreeFixture, LoneWindComponentIsReported) {
     EXPECT_TRUE(tree.Record(item)->m_Cells.empty());
 }
 
+TEST_F(TreeFixture, PartnerIsTheSameRunAndLevel) {
+    // V at another level, V of another run and V on another grid come before
+    // the right V in the tree; the U pairs with the right one only.
+    const std::vector<GribTreeItem> loaded = Load("wind_pair.grib1");
+    ASSERT_EQ(loaded.size(), 2u);
+    auto u = CopyGribMessage(*tree.Record(loaded[0]));
+    auto v = CopyGribMessage(*tree.Record(loaded[1]));
+    tree.Clear();
+    auto otherLevel = CopyGribMessage(*v);
+    otherLevel->m_Level1 = 850;
+    auto otherRun = CopyGribMessage(*v);
+    otherRun->m_RefTime -= 6 * 3600;
+    auto otherGrid = CopyGribMessage(*v);
+    otherGrid->m_Ni = 15;
+    const GribTreeItem uItem = tree.Add(std::move(u));
+    const GribTreeItem decoys[] = {tree.Add(std::move(otherLevel)), tree.Add(std::move(otherRun)),
+                                   tree.Add(std::move(otherGrid))};
+    const GribTreeItem vItem = tree.Add(std::move(v));
+    GribMessage& rec = *tree.Record(uItem);
+    for (GribTreeItem d : decoys) EXPECT_EQ(IsGribPartner(rec, d, 34), 0);
+    EXPECT_EQ(IsGribPartner(rec, vItem, 34), 1);
+    EXPECT_EQ(IsGribPartner(rec, vItem, 33), 0);
+    EXPECT_EQ(FindGribPartnerItem(rec, uItem), vItem);
+}
+
 TEST_F(TreeFixture, ConversionsAndListsFollowTheKind) {
     struct Case {
         const char* file;
