@@ -70,6 +70,15 @@ Rect BoundsOf(const std::vector<Point>& pts, int margin) {
     return {r.left - margin, r.top - margin, r.right + margin + 1, r.bottom + margin + 1};
 }
 
+// The cache key of a figure, built in one buffer that keeps its capacity:
+// looking up a cached figure allocates nothing. UI thread only.
+std::string& KeyBuffer(char kind) {
+    static std::string key;
+    key.clear();
+    key += kind;
+    return key;
+}
+
 // Figures larger than this are not cached (they rarely repeat) and are
 // rendered only within the clip.
 constexpr int kCacheableArea = 256 * 256;
@@ -355,7 +364,7 @@ void DC::DrawWidePath(const std::vector<Point>& pts, bool closed) {
         ApplyMask(*raster_, render(), area.left, area.top, clip, s_.rop2, paint);
         return;
     }
-    std::string key = "W";
+    std::string& key = KeyBuffer('W');
     AppendInts(key, {w, closed ? 1 : 0});
     for (const Point& p : pts) AppendInts(key, {p.x - area.left, p.y - area.top});
     const MaskCache::Entry* e = cache_->Find(key);
@@ -419,7 +428,7 @@ void DC::FillDevicePolygon(const std::vector<Point>& pts, const Brush& brush) {
         ApplyMask(*raster_, render(), area.left, area.top, clip, s_.rop2, paint);
         return;
     }
-    std::string key = "P";
+    std::string& key = KeyBuffer('P');
     for (const Point& p : pts) AppendInts(key, {p.x - area.left, p.y - area.top});
     const MaskCache::Entry* e = cache_->Find(key);
     if (!e) e = &cache_->Put(key, {render(), 0, 0, 0});
@@ -545,7 +554,7 @@ void DC::DrawEllipticFigure(int kind, int left, int top, int right, int bottom, 
     Mask holder[3];
     auto mask = [&](int path) -> const Mask& {
         if (!cacheable) return holder[path] = render(path);
-        std::string key = "E";
+        std::string& key = KeyBuffer('E');
         AppendInts(key, {kind, path, w, s_.pen.style, l - area.left, t - area.top, r - l, bt - t,
                          static_cast<int>(std::lround(a1 * 1e6)),
                          static_cast<int>(std::lround(a2 * 1e6))});
@@ -585,16 +594,23 @@ void DC::FillRect(const LRect& r, const Brush& brush) {
             .Intersect(s_.clip)
             .Intersect(raster_->Bounds());
     if (d.Empty()) return;
-    Mask m;
-    for (int y = d.top; y < d.bottom; ++y) m.Add(y, d.left, d.right);
-    Paint paint;
-    paint.fg = ToPixel(brush.colour) & kPixelMask;
-    if (brush.kind == Brush::Hatched) {
-        paint.hatch = brush.hatch;
-        paint.opaqueBg = s_.bkMode == OPAQUE;
-        paint.bg = ToPixel(s_.bkColour) & kPixelMask;
+    const uint32_t fg = ToPixel(brush.colour) & kPixelMask;
+    const uint32_t bg = ToPixel(s_.bkColour) & kPixelMask;
+    const bool opaque = s_.bkMode == OPAQUE;
+    for (int y = d.top; y < d.bottom; ++y) {
+        uint32_t* row = raster_->Row(y);
+        if (brush.kind == Brush::Solid) {
+            std::fill(row + d.left, row + d.right, fg);
+            continue;
+        }
+        for (int x = d.left; x < d.right; ++x) {
+            if (HatchBit(brush.hatch, x, y))
+                row[x] = fg;
+            else if (opaque)
+                row[x] = bg;
+        }
     }
-    ApplyMask(*raster_, m, 0, 0, d, R2_COPYPEN, paint);
+    raster_->AddDamage(d);
 }
 
 void DC::FillSolidRect(const LRect& r, uint32_t colour) {
@@ -632,7 +648,9 @@ namespace {
 
 // A text's mask with its width, height and ascent in device pixels.
 const MaskCache::Entry& TextEntry(MaskCache& cache, const Font& font, const std::string& text) {
-    std::string key = "T" + font.face + '\x1f';
+    std::string& key = KeyBuffer('T');
+    key += font.face;
+    key += '\x1f';
     AppendInts(key, {std::abs(font.height), font.weight >= 600 ? 1 : 0, font.italic ? 1 : 0});
     key += text;
     if (const MaskCache::Entry* e = cache.Find(key)) return *e;
@@ -795,6 +813,18 @@ void DC::BitBlt(int x, int y, int width, int height, const DC& source, int xs, i
         const int row = dy - dst.top;
         const int sy = flip ? srcTop + (dst.Height() - 1 - row) : srcTop + row;
         uint32_t* out = raster_->Row(dy);
+        // The copies label boxes use, on rows inside the source, without the
+        // per-pixel look-ups.
+        const int sx0 = srcLeft + (clip.left - dst.left), sx1 = srcLeft + (clip.right - dst.left);
+        if ((rop == SRCINVERT || rop == SRCCOPY) && sy >= 0 && sy < src.Height() && sx0 >= 0 &&
+            sx1 <= src.Width()) {
+            const uint32_t* in = src.Row(sy) + sx0;
+            if (rop == SRCCOPY)
+                std::copy(in, in + (sx1 - sx0), out + clip.left);
+            else
+                for (int i = 0; i < sx1 - sx0; ++i) out[clip.left + i] ^= in[i];
+            continue;
+        }
         for (int dx = clip.left; dx < clip.right; ++dx) {
             const int sx = srcLeft + (dx - dst.left);
             // Pixels from outside the source count as black.

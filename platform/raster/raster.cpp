@@ -22,6 +22,13 @@ void Raster::Fill(uint32_t colour) {
     AddDamage(Bounds());
 }
 
+bool Raster::SamePixels(const Raster& o) const {
+    if (width_ != o.width_ || height_ != o.height_) return false;
+    for (size_t i = 0; i < pixels_.size(); ++i)
+        if ((pixels_[i] ^ o.pixels_[i]) & kPixelMask) return false;
+    return true;
+}
+
 void Raster::Resize(int width, int height, uint32_t colour) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);

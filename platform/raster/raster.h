@@ -5,7 +5,8 @@
 // Colours at the interface are colour values with red in the low byte
 // (0x00BBGGRR). Inside, each pixel is stored as 0x00RRGGBB (Cairo's RGB24
 // layout) so that Cairo and the window toolkit can read the rows directly;
-// the bitwise raster operations give the same result in either layout.
+// the bitwise raster operations give the same result in either layout. The
+// top byte of a stored pixel is unused and may hold anything.
 
 #include <algorithm>
 #include <cstdint>
@@ -86,9 +87,9 @@ class Raster {
     }
     Rect Damage() const { return damage_; }
 
-    bool SamePixels(const Raster& o) const {
-        return width_ == o.width_ && height_ == o.height_ && pixels_ == o.pixels_;
-    }
+    // Same size and colours (the unused top byte of each pixel, which Cairo
+    // may set, does not count).
+    bool SamePixels(const Raster& o) const;
 
   private:
     int width_ = 0, height_ = 0;
