@@ -72,6 +72,9 @@ const Model& TheModel() {
 double ModelEpoch() {
     return TheModel().epoch;
 }
+bool ModelComplete() {
+    return TheModel().complete;
+}
 std::string ModelName() {
     return TheModel().name;
 }
@@ -158,7 +161,11 @@ Field FieldAt(double lat, double lon, double heightKm, double year) {
 
 }  // namespace kvo::wmm
 
-float ovMagvar(float lat, float lon, float year) {
+int ovInitMagvar() {
+    return kvo::wmm::ModelComplete() ? 1 : 0;
+}
+
+double ovMagvar(float lat, float lon, float year) {
     const double epoch = kvo::wmm::ModelEpoch();
     if (epoch > 0 && (year < epoch || year > epoch + 5.0)) {
         static std::atomic<bool> warned{false};
@@ -168,5 +175,5 @@ float ovMagvar(float lat, float lon, float year) {
                          "extrapolated\n",
                          double(year), epoch, epoch + 5.0);
     }
-    return float(kvo::wmm::FieldAt(lat, lon, 0.0, year).declination);
+    return kvo::wmm::FieldAt(lat, lon, 0.0, year).declination;
 }

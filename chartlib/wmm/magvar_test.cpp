@@ -30,6 +30,7 @@ constexpr Published kPublished[] = {
 TEST(Wmm, ModelIsTheShippedWmm2025) {
     EXPECT_EQ(kvo::wmm::ModelName(), "WMM-2025");
     EXPECT_DOUBLE_EQ(kvo::wmm::ModelEpoch(), 2025.0);
+    EXPECT_EQ(ovInitMagvar(), 1);
 }
 
 TEST(Wmm, AgreesWithThePublishedTestValues) {
@@ -59,7 +60,7 @@ TEST(Wmm, OvMagvarIsTheSeaLevelDeclination) {
 TEST(Wmm, PolesAndNonsenseGiveFiniteOrZeroValues) {
     EXPECT_TRUE(std::isfinite(ovMagvar(90.0f, 0.0f, 2026.0f)));
     EXPECT_TRUE(std::isfinite(ovMagvar(-90.0f, 45.0f, 2026.0f)));
-    EXPECT_EQ(ovMagvar(NAN, 0.0f, 2026.0f), 0.0f);
+    EXPECT_EQ(ovMagvar(NAN, 0.0f, 2026.0f), 0.0);
 }
 
 }  // namespace
