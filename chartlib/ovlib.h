@@ -141,7 +141,7 @@ double ovGeomDistMerc(int north1, int east1, int north2, int east2);
 // Magnetic variation: ovInitMagvar readies the model; ovMagvar (latitude,
 // longitude, year; degrees, east positive) is the World Magnetic Model's.
 int ovInitMagvar();
-#include "chartlib/wmm/magvar.h"  // ovMagvar, ovInitMagvar
+#include "chartlib/wmm/magvar.h"  // ovMagvar
 
 // ---------------------------------------------------------------------------
 // View state.

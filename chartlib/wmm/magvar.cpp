@@ -161,10 +161,6 @@ Field FieldAt(double lat, double lon, double heightKm, double year) {
 
 }  // namespace kvo::wmm
 
-int ovInitMagvar() {
-    return kvo::wmm::ModelComplete() ? 1 : 0;
-}
-
 double ovMagvar(float lat, float lon, float year) {
     const double epoch = kvo::wmm::ModelEpoch();
     if (epoch > 0 && (year < epoch || year > epoch + 5.0)) {

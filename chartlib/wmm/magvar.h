@@ -11,9 +11,6 @@
 // which loses accuracy (reported once on standard error). Near the
 // geographic poles the latitude is held 1e-5 degrees off the pole.
 double ovMagvar(float lat, float lon, float year);
-// Reads the compiled-in coefficients now rather than at the first ovMagvar;
-// 1 when the model is complete, 0 when not (ovMagvar then gives 0).
-int ovInitMagvar();
 
 namespace kvo::wmm {
 
@@ -32,6 +29,7 @@ Field FieldAt(double lat, double lon, double heightKm, double year);
 
 // The model's epoch and name as read from the coefficient file ("WMM-2025").
 double ModelEpoch();
+// False when the compiled-in coefficient file lacks rows (ovMagvar then gives 0).
 bool ModelComplete();
 std::string ModelName();
 

@@ -30,7 +30,7 @@ constexpr Published kPublished[] = {
 TEST(Wmm, ModelIsTheShippedWmm2025) {
     EXPECT_EQ(kvo::wmm::ModelName(), "WMM-2025");
     EXPECT_DOUBLE_EQ(kvo::wmm::ModelEpoch(), 2025.0);
-    EXPECT_EQ(ovInitMagvar(), 1);
+    EXPECT_TRUE(kvo::wmm::ModelComplete());
 }
 
 TEST(Wmm, AgreesWithThePublishedTestValues) {
