@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,10 +34,18 @@ std::string Escape(std::string_view text, std::string_view extra) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (extra.find(c) != std::string_view::npos) {
                     out += '\\';
@@ -58,10 +67,17 @@ std::string Unescape(std::string_view text) {
         }
         char n = text[++i];
         switch (n) {
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            default: out += n;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            default:
+                out += n;
         }
     }
     return out;
@@ -87,7 +103,30 @@ bool IsBelow(std::string_view section, std::string_view parent) {
 
 }  // namespace
 
-ProfileStore::ProfileStore(std::filesystem::path file) : file_(std::move(file)) { Reload(); }
+namespace {
+
+// A save killed between writing its temporary file and the rename leaves that
+// file behind. One older than any save could take is removed; a younger one
+// may belong to another program saving right now (the port configurator).
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::string prefix = file.filename().string() + ".tmp-";
+    const auto cutoff = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const auto written = entry.last_write_time(ec);
+        if (!ec && written < cutoff) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+}  // namespace
+
+ProfileStore::ProfileStore(std::filesystem::path file) : file_(std::move(file)) {
+    RemoveStaleTemporaries(file_);
+    Reload();
+}
 
 std::filesystem::path ProfileStore::DefaultPath() {
     if (const char* p = std::getenv("KVO_PROFILE"); p && *p) return p;
@@ -241,7 +280,8 @@ std::string ProfileStore::Serialise() const {
     std::lock_guard lock(mutex_);
     std::ostringstream out;
     auto write_values = [&](const Section& s) {
-        for (const auto& v : s.values) out << Escape(v.name, "=[") << '=' << Escape(v.text, "") << '\n';
+        for (const auto& v : s.values)
+            out << Escape(v.name, "=[") << '=' << Escape(v.text, "") << '\n';
     };
     if (const Section* root = FindSection("")) write_values(*root);
     for (const auto& s : sections_) {
@@ -299,7 +339,9 @@ bool ProfileStore::Reload() {
     return true;
 }
 
-bool ProfileStore::SaveIfNotBatched() { return batch_depth_ > 0 ? true : SaveLocked(); }
+bool ProfileStore::SaveIfNotBatched() {
+    return batch_depth_ > 0 ? true : SaveLocked();
+}
 
 bool ProfileStore::Save() {
     std::lock_guard lock(mutex_);

@@ -28,7 +28,8 @@ TEST(ProfileStore, ValuesSurviveASaveAndReloadWithTheirSpelling) {
     EXPECT_EQ(q.GetInt("Settings", "Negative", 0), -42);
     EXPECT_EQ(q.GetString("Settings\\NMEA", "Odd = name[", ""), "line1\nline2\t\\end=");
     EXPECT_EQ(q.GetString("Settings", "Spaces", ""), "  padded  ");
-    EXPECT_EQ(q.GetBinary("Settings\\Windows", "Placement"), (std::vector<uint8_t>{0x00, 0x7f, 0xff}));
+    EXPECT_EQ(q.GetBinary("Settings\\Windows", "Placement"),
+              (std::vector<uint8_t>{0x00, 0x7f, 0xff}));
     EXPECT_EQ(q.ValueNames("settings\\windows"),
               (std::vector<std::string>{"pos_minmax", "Placement"}));
     // The application key's own values come before any section header.
@@ -75,8 +76,8 @@ TEST(ProfileStore, BatchSavesOnceAtTheEnd) {
 TEST(ProfileStore, UnwritableFolderReportsTheFailure) {
     TempDir dir;
     std::filesystem::create_directory(dir / "ro");
-    std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (access((dir / "ro").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
     ProfileStore p(dir / "ro" / "kvo.ini");
     EXPECT_FALSE(p.WriteInt("S", "a", 1));
@@ -90,7 +91,8 @@ TEST(ProfileStore, KilledWhileSavingLeavesAWholeFile) {
     auto fill = [](ProfileStore& p, int generation) {
         ProfileBatch batch(p);
         for (int i = 0; i < 400; ++i)
-            p.WriteString("Settings", "Key" + std::to_string(i), std::string(64, 'a' + generation % 26));
+            p.WriteString("Settings", "Key" + std::to_string(i),
+                          std::string(64, 'a' + generation % 26));
         p.WriteInt("Settings", "Generation", generation);
     };
     {
@@ -115,4 +117,19 @@ TEST(ProfileStore, KilledWhileSavingLeavesAWholeFile) {
         for (int i = 0; i < 400; ++i)
             ASSERT_EQ(check.GetString("Settings", "Key" + std::to_string(i), ""), expected);
     }
+}
+
+TEST(ProfileStore, TemporariesOfKilledSavesAreRemovedOnceStale) {
+    TempDir dir;
+    const auto stale = dir / "kvo.ini.tmp-AAAAAA";
+    const auto fresh = dir / "kvo.ini.tmp-BBBBBB";
+    const auto other = dir / "other.ini.tmp-CCCCCC";
+    for (const auto& f : {stale, fresh, other}) kvo::testing::WriteFileText(f, "half a profile");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(stale, old);
+    std::filesystem::last_write_time(other, old);
+    ProfileStore p(dir / "kvo.ini");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));  // may be another program's save under way
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
