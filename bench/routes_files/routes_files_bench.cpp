@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,6 +79,6 @@ int main() {
     int marks = back.GetFromFile(rte);
     std::printf("route file:    %d marks in %.3f s\n", marks, Seconds(t0));
 
-    fs::remove_all(dir);
+    if (!std::getenv("KVO_BENCH_KEEP")) fs::remove_all(dir);
     return 0;
 }

@@ -12,11 +12,20 @@
 
 namespace {
 
-std::string Upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
     }
-    return s;
+    return true;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && StartsNoCase(a, b);
 }
 
 }  // namespace
@@ -32,28 +41,10 @@ int CXmlDocument::WalkGpxWaypoints(CXmlNode* node, int depth) {
     int count = 0;
     for (CXmlNode* child = node->GetFirstChild(); child; child = node->GetNextChild()) {
         ++count;
-        std::string name = child->GetName();
-        if (d < 3) name = Upper(kvo::routes::TrimBlanks(name));
+        const std::string& name = child->GetName();
 
         if (d == 2) {
-            if (child->GetType() == CXmlNode::kAttribute && name.rfind("XMLNS:", 0) == 0 &&
-                child->GetValue() == kvo::routes::kKvoGpxNamespace) {
-                m_KvoPrefix = kvo::routes::ToLower(child->GetName().substr(6)) + ":";
-            }
-            if (child->GetType() == CXmlNode::kElement && name == "WPT") {
-                auto wp = std::make_unique<CWaypoint>();
-                wp->source_file = m_FileName;
-                m_pCurrentWaypoint = wp.get();
-                m_Waypoints.push_back(std::move(wp));
-                ++m_WaypointCount;
-                m_InWaypoint = true;
-                m_WaypointLine = child->GetLine();
-                m_HasLat = m_HasLon = false;
-                WalkGpxWaypoints(child, d);
-                FinishWaypoint();
-            } else {
-                m_InWaypoint = false;
-            }
+            WalkGpxTopChild(child);
             continue;
         }
         if (!m_InWaypoint || !m_pCurrentWaypoint) {
@@ -63,38 +54,39 @@ int CXmlDocument::WalkGpxWaypoints(CXmlNode* node, int depth) {
         switch (child->GetType()) {
             case CXmlNode::kAttribute:
                 if (d == 3) {
-                    int r = m_pCurrentWaypoint->UpdateXMLWpt(child->GetName(), child->GetValue());
-                    std::string key =
-                        kvo::routes::ToLower(kvo::routes::TrimBlanks(child->GetName()));
-                    if (key == "lat") m_HasLat = r > 0;
-                    if (key == "lon") m_HasLon = r > 0;
+                    int r = m_pCurrentWaypoint->UpdateXMLWpt(name, child->GetValue());
+                    std::string key = kvo::routes::TrimBlanks(name);
+                    if (EqualsNoCase(key, "lat")) m_HasLat = r > 0;
+                    if (EqualsNoCase(key, "lon")) m_HasLon = r > 0;
                 }
                 break;
-            case CXmlNode::kElement: {
-                // Only the waypoint's own children and the elements directly
-                // inside its "extensions" are looked into.
-                std::string lower = kvo::routes::ToLower(child->GetName());
-                if (d == 3 || (d == 4 && m_ParentIsExtensions)) {
-                    bool saved = m_ParentIsExtensions;
-                    m_ParentIsExtensions = (d == 3 && lower == "extensions");
-                    if (d == 3 || lower.rfind(m_KvoPrefix, 0) == 0 || lower.rfind("kvo:", 0) == 0) {
-                        WalkGpxWaypoints(child, d);
-                    }
-                    m_ParentIsExtensions = saved;
+            case CXmlNode::kElement:
+                // Only the waypoint's own children and the program's elements
+                // directly inside its "extensions" are looked into.
+                if (d == 3) {
+                    m_ParentIsExtensions = EqualsNoCase(name, "extensions");
+                    WalkGpxWaypoints(child, d);
+                    m_ParentIsExtensions = false;
+                } else if (d == 4 && m_ParentIsExtensions &&
+                           (StartsNoCase(name, m_KvoPrefix) || StartsNoCase(name, "kvo:"))) {
+                    m_ParentIsExtensions = false;
+                    WalkGpxWaypoints(child, d);
+                    m_ParentIsExtensions = true;
                 }
                 break;
-            }
             case CXmlNode::kText: {
-                std::string field = kvo::routes::ToLower(node->GetName());
-                if (d == 5) {
+                const std::string& field = node->GetName();
+                if (d == 4 && !StartsNoCase(field, "kvo:")) {
+                    m_pCurrentWaypoint->UpdateXMLWpt(field, name);
+                } else if (d == 5) {
                     // "<prefix>:name" of the program's namespace reads as "kvo:name".
-                    if (field.rfind(m_KvoPrefix, 0) == 0)
-                        field = "kvo:" + field.substr(m_KvoPrefix.size());
-                    if (field.rfind("kvo:", 0) != 0) break;
-                } else if (d != 4 || field.rfind("kvo:", 0) == 0) {
-                    break;
+                    if (StartsNoCase(field, "kvo:")) {
+                        m_pCurrentWaypoint->UpdateXMLWpt(field, name);
+                    } else if (StartsNoCase(field, m_KvoPrefix)) {
+                        m_pCurrentWaypoint->UpdateXMLWpt("kvo:" + field.substr(m_KvoPrefix.size()),
+                                                         name);
+                    }
                 }
-                m_pCurrentWaypoint->UpdateXMLWpt(field, child->GetName());
                 break;
             }
             default:
@@ -102,6 +94,29 @@ int CXmlDocument::WalkGpxWaypoints(CXmlNode* node, int depth) {
         }
     }
     return count;
+}
+
+void CXmlDocument::WalkGpxTopChild(CXmlNode* child) {
+    const std::string& name = child->GetName();
+    if (child->GetType() == CXmlNode::kAttribute && StartsNoCase(name, "xmlns:") &&
+        child->GetValue() == kvo::routes::kKvoGpxNamespace) {
+        m_KvoPrefix = kvo::routes::ToLower(name.substr(6)) + ":";
+    }
+    if (child->GetType() == CXmlNode::kElement &&
+        EqualsNoCase(kvo::routes::TrimBlanks(name), "wpt")) {
+        auto wp = std::make_unique<CWaypoint>();
+        wp->source_file = m_FileName;
+        m_pCurrentWaypoint = wp.get();
+        m_Waypoints.push_back(std::move(wp));
+        ++m_WaypointCount;
+        m_InWaypoint = true;
+        m_WaypointLine = child->GetLine();
+        m_HasLat = m_HasLon = false;
+        WalkGpxWaypoints(child, 2);
+        FinishWaypoint();
+    } else {
+        m_InWaypoint = false;
+    }
 }
 
 void CXmlDocument::FinishWaypoint() {
@@ -128,13 +143,12 @@ GpxImportResult ImportGpxFile(const std::string& path,
     doc.SetFileName(std::filesystem::path(path).filename().string());
     doc.SetSourcePath(path);
     doc.m_WaypointCount = 0;
-    if (!doc.Load(path)) {
+    if (!doc.LoadGpxWaypoints(path)) {
         result.error = doc.LastError();
         PostMessagesPanel("GPX import: " + result.error, 0, 0x000000FF, false);
         return result;
     }
     result.loaded = true;
-    doc.WalkGpxWaypoints(doc.GetRoot(), 0);
     result.read = doc.m_WaypointCount;
     result.bad = doc.BadWaypoints();
     for (auto& wp : doc.TakeWaypoints()) out.push_back(std::move(wp));

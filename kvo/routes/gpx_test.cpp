@@ -331,3 +331,23 @@ TEST(Gpx, GpsbabelFilesLoadBackIntact) {
         EXPECT_EQ(back[i]->created, ours[i].created);
     }
 }
+
+TEST(Gpx, WalkingTheWholeTreeGivesTheSameWaypoints) {
+    kvo::testing::TempDir dir;
+    auto samples = Samples();
+    fs::path file = dir / "same.gpx";
+    ASSERT_TRUE(kvo::routes::WriteGpxFile(file.string(), Pointers(samples)));
+    CXmlDocument whole;
+    whole.SetFileName("same.gpx");
+    ASSERT_TRUE(whole.Load(file.string()));
+    EXPECT_EQ(whole.WalkGpxWaypoints(whole.GetRoot(), 0),
+              4);  // the declaration's three attributes and "gpx"
+    auto a = whole.TakeWaypoints();
+    std::vector<std::unique_ptr<CWaypoint>> b;
+    kvo::routes::ImportGpxFile(file.string(), b);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i]->WriteRecord("kVo.3"), b[i]->WriteRecord("kVo.3"));
+        EXPECT_EQ(a[i]->source_file, "same.gpx");
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "kvo/routes/core_links.h"
 #include "kvo/routes/data_files.h"
 #include "kvo/routes/text_lines.h"
 
@@ -27,7 +28,15 @@ WaypointFileResult ReadWaypointFile(const std::string& path,
     std::string tag;
     if (!file.Next(tag)) return result;
     result.version = tag;
-    const std::string fileName = std::filesystem::path(path).filename().string();
+    const std::filesystem::path where(path);
+    const std::string fileName = where.filename().string();
+    // A file of an older version is rewritten in the current one when it is
+    // next saved: a copy of it as it was goes into "archived" first. The tag
+    // becomes part of the copy's name, so it is reduced to safe characters.
+    if (ToLower(TrimBlanks(tag)) != "kvo.3") {
+        ArchiveCopy(where.parent_path().string() + "/", fileName,
+                    "[" + SafeFileName(tag.substr(0, 40)) + "]");
+    }
 
     CWaypoint::RecordProblem problem;
     std::string line;

@@ -25,7 +25,8 @@ struct WaypointFileResult {
 // with the next record, and the file is marked so that the next save keeps
 // the original beside it. Every waypoint read gets `source_file` = the file
 // name, `visible` = `autoload` and `deleted` = 0; the list-level decisions
-// (duplicates, "!default.wpt") are the file manager's.
+// (duplicates, "!default.wpt") are the file manager's. A file of another
+// version than "kvo.3" is first copied into "archived" as "[tag]name".
 WaypointFileResult ReadWaypointFile(const std::string& path,
                                     std::vector<std::unique_ptr<CWaypoint>>& out);
 

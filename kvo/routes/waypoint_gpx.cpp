@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
+#include <unordered_map>
 
 #include "kvo/routes/core_links.h"
 #include "kvo/routes/gpx_format.h"
@@ -354,74 +356,103 @@ std::string CWaypoint::GpxWaypointText(const std::string& version) const {
     return w;
 }
 
-int CWaypoint::UpdateXMLWpt(const std::string& rawName, const std::string& rawValue) {
-    using kvo::routes::LenientDouble;
-    using kvo::routes::LenientInt;
-    std::string key = kvo::routes::ToLower(kvo::routes::TrimBlanks(rawName));
-    std::string value = XmlUnescape(rawValue);
-    auto timeOf = [](const std::string& v) {
-        int64_t t = ParseGpxTime(v);
-        return t < 0 ? int64_t{0} : t;
+namespace {
+
+using FieldSetter = void (*)(CWaypoint& w, const std::string& value);
+
+int64_t TimeOrZero(const std::string& v) {
+    int64_t t = CWaypoint::ParseGpxTime(v);
+    return t < 0 ? 0 : t;
+}
+int WholeNumber(const std::string& v) {
+    return kvo::routes::LenientInt(v);
+}
+int FlagOf(const std::string& v) {
+    return kvo::routes::LenientInt(v) != 0;
+}
+
+// The fields a GPX element or attribute name sets; "lat" and "lon" are
+// handled apart because an unreadable coordinate must not be taken.
+const std::unordered_map<std::string_view, FieldSetter>& FieldTable() {
+    static const std::unordered_map<std::string_view, FieldSetter> table = {
+        {"name", [](CWaypoint& w, const std::string& v) { w.name = v; }},
+        {"cmt", [](CWaypoint& w, const std::string& v) { w.note = v; }},
+        {"sym", [](CWaypoint& w,
+                   const std::string& v) { w.shape = WholeNumber(WaypointSymbolTranslate(3, v)); }},
+        {"time",
+         [](CWaypoint& w, const std::string& v) {
+             w.created = TimeOrZero(v);
+             w.created_text = CWaypoint::CreatedText(w.created);
+         }},
+        {"kvo:arr_utc", [](CWaypoint& w, const std::string& v) { w.arr_utc = TimeOrZero(v); }},
+        {"kvo:label", [](CWaypoint& w, const std::string& v) { w.label = WholeNumber(v); }},
+        {"kvo:shape",
+         [](CWaypoint& w, const std::string& v) {
+             int i = WholeNumber(v);
+             w.shape = (i >= 0 && i <= 39) ? i : 0;
+         }},
+        {"kvo:solid_fill", [](CWaypoint& w, const std::string& v) { w.solid_fill = FlagOf(v); }},
+        {"kvo:crossed", [](CWaypoint& w, const std::string& v) { w.crossed = FlagOf(v); }},
+        {"kvo:destination", [](CWaypoint& w, const std::string& v) { w.destination = FlagOf(v); }},
+        {"kvo:wind_laylines",
+         [](CWaypoint& w, const std::string& v) { w.wind_laylines = FlagOf(v); }},
+        {"kvo:wind_shadow", [](CWaypoint& w, const std::string& v) { w.wind_shadow = FlagOf(v); }},
+        {"kvo:alarm", [](CWaypoint& w, const std::string& v) { w.alarm = FlagOf(v); }},
+        {"kvo:scale", [](CWaypoint& w, const std::string& v) { w.scale = FlagOf(v); }},
+        {"kvo:visible",
+         [](CWaypoint& w, const std::string& v) { w.visible = w.autoload = FlagOf(v); }},
+        {"kvo:wind_half_angle",
+         [](CWaypoint& w, const std::string& v) {
+             w.wind_half_angle = kvo::routes::LenientDouble(v);
+         }},
+        {"kvo:alarm_radius",
+         [](CWaypoint& w, const std::string& v) {
+             w.alarm_radius = kvo::routes::LenientDouble(v);
+         }},
+        {"kvo:moving",
+         [](CWaypoint& w, const std::string& v) { w.moving = static_cast<uint8_t>(FlagOf(v)); }},
+        {"kvo:size", [](CWaypoint& w, const std::string& v) { w.size = WholeNumber(v); }},
+        {"kvo:clr_fore",
+         [](CWaypoint& w, const std::string& v) {
+             w.clr_fore = static_cast<uint32_t>(WholeNumber(v));
+         }},
+        {"kvo:clr_back",
+         [](CWaypoint& w, const std::string& v) {
+             w.clr_back = static_cast<uint32_t>(WholeNumber(v));
+         }},
+        {"kvo:attachments", [](CWaypoint& w, const std::string& v) { w.attachments = v; }},
     };
-    if (key == "lat" || key == "lon") {
+    return table;
+}
+
+}  // namespace
+
+int CWaypoint::UpdateXMLWpt(const std::string& rawName, const std::string& rawValue) {
+    // The name trimmed and lower-cased; no field name is longer than this.
+    char key[40];
+    size_t b = 0, e = rawName.size();
+    while (b < e && (rawName[b] == ' ' || rawName[b] == '\t')) ++b;
+    while (e > b && (rawName[e - 1] == ' ' || rawName[e - 1] == '\t')) --e;
+    if (e - b >= sizeof key) return 0;
+    for (size_t i = b; i < e; ++i) {
+        char c = rawName[i];
+        key[i - b] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    std::string_view k(key, e - b);
+    const bool escaped = rawValue.find('&') != std::string::npos;
+    const std::string unescaped = escaped ? XmlUnescape(rawValue) : std::string();
+    const std::string& value = escaped ? unescaped : rawValue;
+
+    if (k == "lat" || k == "lon") {
         auto v = kvo::routes::StrictDouble(value);
-        double limit = key == "lat" ? 90.0 : 360.0;
+        double limit = k == "lat" ? 90.0 : 360.0;
         if (!v || *v < -limit || *v > limit) return -1;
-        (key == "lat" ? lat : lon) = *v;
+        (k == "lat" ? lat : lon) = *v;
         return 1;
     }
-    if (key == "name") {
-        name = value;
-    } else if (key == "cmt") {
-        note = value;
-    } else if (key == "sym") {
-        shape = LenientInt(WaypointSymbolTranslate(3, value));
-    } else if (key == "time") {
-        created = timeOf(value);
-        created_text = CreatedText(created);
-    } else if (key.rfind("kvo:", 0) == 0) {
-        std::string k = key.substr(4);
-        int i = LenientInt(value);
-        if (k == "arr_utc")
-            arr_utc = timeOf(value);
-        else if (k == "label")
-            label = i;
-        else if (k == "shape")
-            shape = (i >= 0 && i <= 39) ? i : 0;
-        else if (k == "solid_fill")
-            solid_fill = i != 0;
-        else if (k == "crossed")
-            crossed = i != 0;
-        else if (k == "destination")
-            destination = i != 0;
-        else if (k == "wind_laylines")
-            wind_laylines = i != 0;
-        else if (k == "wind_shadow")
-            wind_shadow = i != 0;
-        else if (k == "alarm")
-            alarm = i != 0;
-        else if (k == "scale")
-            scale = i != 0;
-        else if (k == "visible")
-            visible = autoload = i != 0;
-        else if (k == "wind_half_angle")
-            wind_half_angle = LenientDouble(value);
-        else if (k == "alarm_radius")
-            alarm_radius = LenientDouble(value);
-        else if (k == "moving")
-            moving = i != 0;
-        else if (k == "size")
-            size = i;
-        else if (k == "clr_fore")
-            clr_fore = static_cast<uint32_t>(i);
-        else if (k == "clr_back")
-            clr_back = static_cast<uint32_t>(i);
-        else if (k == "attachments")
-            attachments = value;
-        else
-            return 0;
-    } else {
-        return 0;
-    }
+    const auto& table = FieldTable();
+    auto it = table.find(k);
+    if (it == table.end()) return 0;
+    it->second(*this, value);
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"
@@ -16,8 +17,8 @@ void CXmlNode::SetNameType(const std::string& name, int type) {
     m_Type = type;
 }
 
-void CXmlNode::SetValue(const std::string& value) {
-    m_Value = value;
+void CXmlNode::SetValue(std::string value) {
+    m_Value = std::move(value);
     m_HasValue = true;
 }
 
@@ -75,6 +76,13 @@ void AppendEscaped(std::string& out, std::string_view text) {
 class Parser {
   public:
     Parser(const std::string& text, std::string& error) : t_(text), error_(error) {}
+
+    // Hands every finished element of `depth` to `hook` instead of keeping
+    // it in the tree (a GPX import then holds one waypoint at a time).
+    void SetHook(int depth, const std::function<void(CXmlNode&, std::unique_ptr<CXmlNode>)>& hook) {
+        hookDepth_ = depth;
+        hook_ = hook;
+    }
 
     bool ParseDocument(CXmlNode& root) {
         if (t_.compare(0, 3, "\xEF\xBB\xBF") == 0) p_ = 3;
@@ -165,8 +173,9 @@ class Parser {
             if (value.find('<') != std::string::npos)
                 return FailAt(at, "\"<\" inside attribute " + name);
             p_ = end + 1;
-            auto node = std::make_unique<CXmlNode>(CXmlNode::kAttribute, name, LineAt(at));
-            node->SetValue(value);
+            auto node =
+                std::make_unique<CXmlNode>(CXmlNode::kAttribute, std::move(name), LineAt(at));
+            node->SetValue(std::move(value));
             into.AddChild(std::move(node));
         }
     }
@@ -224,7 +233,8 @@ class Parser {
         ++p_;
         std::string name;
         if (!ReadName(name)) return false;
-        auto element = std::make_unique<CXmlNode>(CXmlNode::kElement, name, LineAt(at));
+        auto element = std::make_unique<CXmlNode>(CXmlNode::kElement, std::move(name), LineAt(at));
+        const std::string& elementName = element->GetName();
         if (!ReadAttributes(*element)) return false;
         if (t_[p_] == '?') return Fail("\"?\" inside a start tag");
         if (t_[p_] == '/') {
@@ -232,7 +242,7 @@ class Parser {
             p_ += 2;
             element->AddChild(
                 std::make_unique<CXmlNode>(CXmlNode::kText, std::string(), LineAt(at)));
-            parent.AddChild(std::move(element));
+            Finish(parent, std::move(element), depth);
             return true;
         }
         ++p_;  // '>'
@@ -240,23 +250,29 @@ class Parser {
         bool hasElements = false;
         int textLine = LineAt(p_);
         for (;;) {
-            if (p_ >= t_.size()) return FailAt(at, "element <" + name + "> is never closed");
+            if (p_ >= t_.size()) return FailAt(at, "element <" + elementName + "> is never closed");
             size_t lt = t_.find('<', p_);
             if (lt == std::string::npos)
-                return FailAt(at, "element <" + name + "> is never closed");
-            text.append(t_, p_, lt - p_);
+                return FailAt(at, "element <" + elementName + "> is never closed");
+            // Text between child elements is dropped: only an element that
+            // holds nothing but text keeps it.
+            if (!hasElements) text.append(t_, p_, lt - p_);
             p_ = lt;
             if (Starts("</")) {
                 size_t endAt = p_;
                 p_ += 2;
-                std::string closing;
-                if (!ReadName(closing)) return false;
+                size_t nameAt = p_;
+                if (p_ >= t_.size() || !IsNameStart(static_cast<unsigned char>(t_[p_])))
+                    return Fail("a name was expected");
+                while (p_ < t_.size() && IsNameChar(static_cast<unsigned char>(t_[p_]))) ++p_;
+                std::string_view closing = std::string_view(t_).substr(nameAt, p_ - nameAt);
                 SkipSpace();
                 if (p_ >= t_.size() || t_[p_] != '>')
-                    return FailAt(endAt, "end tag </" + closing + "> is not closed");
-                if (closing != name) {
-                    return FailAt(endAt, "end tag </" + closing + "> does not match <" + name +
-                                             "> of line " + std::to_string(LineAt(at)));
+                    return FailAt(endAt, "end tag </" + std::string(closing) + "> is not closed");
+                if (closing != elementName) {
+                    return FailAt(endAt, "end tag </" + std::string(closing) +
+                                             "> does not match <" + elementName + "> of line " +
+                                             std::to_string(LineAt(at)));
                 }
                 ++p_;
                 break;
@@ -266,7 +282,8 @@ class Parser {
             } else if (Starts("<![CDATA[")) {
                 size_t end = t_.find("]]>", p_ + 9);
                 if (end == std::string::npos) return Fail("CDATA section is not closed");
-                AppendEscaped(text, std::string_view(t_).substr(p_ + 9, end - p_ - 9));
+                if (!hasElements)
+                    AppendEscaped(text, std::string_view(t_).substr(p_ + 9, end - p_ - 9));
                 p_ = end + 3;
             } else if (Starts("<?")) {
                 size_t end = t_.find("?>", p_);
@@ -280,14 +297,25 @@ class Parser {
             }
         }
         if (!hasElements)
-            element->AddChild(std::make_unique<CXmlNode>(CXmlNode::kText, text, textLine));
-        parent.AddChild(std::move(element));
+            element->AddChild(
+                std::make_unique<CXmlNode>(CXmlNode::kText, std::move(text), textLine));
+        Finish(parent, std::move(element), depth);
         return true;
+    }
+
+    void Finish(CXmlNode& parent, std::unique_ptr<CXmlNode> element, int depth) {
+        if (hook_ && depth == hookDepth_) {
+            hook_(parent, std::move(element));
+        } else {
+            parent.AddChild(std::move(element));
+        }
     }
 
     const std::string& t_;
     std::string& error_;
     size_t p_ = 0;
+    int hookDepth_ = 0;
+    std::function<void(CXmlNode&, std::unique_ptr<CXmlNode>)> hook_;
     size_t linePos_ = 0;
     int line_ = 1;
 };
@@ -330,6 +358,7 @@ CXmlDocument::~CXmlDocument() {
 
 void CXmlDocument::Clear() {
     m_Root.reset();
+    m_GpxAttributesSeen = false;
     m_Text.clear();
     m_Text.shrink_to_fit();
     m_Error.clear();
@@ -347,6 +376,21 @@ bool CXmlDocument::Load(const std::string& path) {
 }
 
 bool CXmlDocument::Parse(std::string text, const std::string& path) {
+    return ParseText(std::move(text), path, false);
+}
+
+bool CXmlDocument::LoadGpxWaypoints(const std::string& path) {
+    Clear();
+    std::string error;
+    auto text = kvo::routes::ReadWholeFile(path, &error);
+    if (!text) {
+        m_Error = path + ": cannot be read (" + error + ")";
+        return false;
+    }
+    return ParseText(std::move(*text), path, true);
+}
+
+bool CXmlDocument::ParseText(std::string text, const std::string& path, bool walkGpx) {
     Clear();
     if (text.empty()) {
         m_Error = path + ": the file is empty";
@@ -367,6 +411,18 @@ bool CXmlDocument::Parse(std::string text, const std::string& path) {
     m_Root = std::make_unique<CXmlNode>(CXmlNode::kElement, "XML:ROOT");
     std::string error;
     Parser parser(m_Text, error);
+    if (walkGpx) {
+        // The children of "gpx" are walked as they are finished and dropped.
+        parser.SetHook(2, [this](CXmlNode& gpx, std::unique_ptr<CXmlNode> child) {
+            if (!m_GpxAttributesSeen) {
+                m_GpxAttributesSeen = true;
+                for (const auto& a : gpx.Children()) {
+                    if (a->GetType() == CXmlNode::kAttribute) WalkGpxTopChild(a.get());
+                }
+            }
+            WalkGpxTopChild(child.get());
+        });
+    }
     if (!parser.ParseDocument(*m_Root)) {
         m_Error = (path.empty() ? std::string("XML") : path) + ": " + error;
         return false;

@@ -34,7 +34,7 @@ class CXmlNode {
     CXmlNode& operator=(const CXmlNode&) = delete;
 
     void SetNameType(const std::string& name, int type);
-    void SetValue(const std::string& value);
+    void SetValue(std::string value);
     CXmlNode* AddChild(std::unique_ptr<CXmlNode> child);
 
     const std::string& GetName() const { return m_Name; }
@@ -84,6 +84,10 @@ class CXmlDocument {
     // GPX import (gpx_import.cpp): walks the tree and makes one waypoint per
     // "wpt" element below "gpx"; the walk starts with (root, 0).
     int WalkGpxWaypoints(CXmlNode* node, int depth);
+    // Load and walk in one: the children of "gpx" are walked as soon as they
+    // are read and then dropped, so a large file never stands in memory as a
+    // tree. Gives the same waypoints as Load and WalkGpxWaypoints.
+    bool LoadGpxWaypoints(const std::string& path);
 
     void SetFileName(const std::string& name) { m_FileName = name; }
     const std::string& GetFileName() const { return m_FileName; }
@@ -98,6 +102,8 @@ class CXmlDocument {
     std::vector<std::unique_ptr<CWaypoint>> TakeWaypoints();
 
   private:
+    bool ParseText(std::string text, const std::string& path, bool walkGpx);
+    void WalkGpxTopChild(CXmlNode* child);
     void FinishWaypoint();
 
     std::string m_Text;
@@ -113,5 +119,6 @@ class CXmlDocument {
     bool m_HasLon = false;
     bool m_ParentIsExtensions = false;
     int m_BadWaypoints = 0;
+    bool m_GpxAttributesSeen = false;
     std::string m_KvoPrefix = "kvo:";
 };
