@@ -161,7 +161,13 @@ int ovcCustomFunction(int selector, intptr_t value) {
 
 int ovInitMagvar() {
     Record("ovInitMagvar");
-    // The magnetic model's coefficients are compiled in; nothing to read.
+    // The model's coefficients are compiled in; a damaged copy makes every
+    // variation 0, which a sailor must hear about.
+    if (!kvo::wmm::ModelComplete()) {
+        std::fprintf(stderr, "chartlib: the magnetic model %s is incomplete: variation reads 0\n",
+                     kvo::wmm::ModelName().c_str());
+        return 1;
+    }
     return 0;
 }
 

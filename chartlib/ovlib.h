@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "chartlib/wmm/magvar.h"  // ovMagvar
+
 namespace kvo::raster {
 class DC;
 }
@@ -141,7 +143,6 @@ double ovGeomDistMerc(int north1, int east1, int north2, int east2);
 // Magnetic variation: ovInitMagvar readies the model; ovMagvar (latitude,
 // longitude, year; degrees, east positive) is the World Magnetic Model's.
 int ovInitMagvar();
-#include "chartlib/wmm/magvar.h"  // ovMagvar
 
 // ---------------------------------------------------------------------------
 // View state.

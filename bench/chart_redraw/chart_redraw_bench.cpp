@@ -2,12 +2,18 @@
 // 1. a full redraw of a 1920 x 1080 chart view with the 1:10m world land at
 //    the widest level (target: under 16 ms), panned between redraws;
 // 2. drawing and then erasing 2000 small NOT-XOR target symbols with their
-//    label boxes (copied with SRCINVERT) on that view (target: under 5 ms).
+//    label boxes (copied with SRCINVERT) on that view (target: under 5 ms),
+//    once with each label box composed anew for every copy, as the label
+//    helper does, and once with each target keeping its composed box between
+//    its draw and its erase.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "chartlib/ovlib.h"
 #include "platform/raster/dc.h"
@@ -23,6 +29,28 @@ namespace {
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Median and best of the timed runs: the machine is shared, so the best run
+// shows the code and the median what a busy machine gives.
+struct Times {
+    std::vector<double> ms;
+    double Median() {
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    }
+    double Best() { return *std::min_element(ms.begin(), ms.end()); }
+};
+
+template <typename F>
+Times TimeRuns(int runs, F f) {
+    Times t;
+    for (int i = 0; i < runs; ++i) {
+        const Clock::time_point start = Clock::now();
+        f(i);
+        t.ms.push_back(Ms(Clock::now() - start));
+    }
+    return t;
 }
 
 void Redraw(DC& window) {
@@ -41,9 +69,7 @@ struct Target {
     std::string label;
 };
 
-// One target: the hull outline, a dot and a label box, as the target layer
-// draws them; the same call again removes them.
-void DrawTarget(DC& dc, DC& labelDc, Raster& labelRaster, const Target& t) {
+void DrawSymbol(DC& dc, const Target& t) {
     const double a = t.heading * 3.14159265358979323846 / 180.0;
     const double c = std::cos(a), s = std::sin(a);
     auto at = [&](double u, double v) {
@@ -53,9 +79,13 @@ void DrawTarget(DC& dc, DC& labelDc, Raster& labelRaster, const Target& t) {
     const Point hull[5] = {at(9, -6), at(15, 0), at(9, 6), at(-15, 6), at(-15, -6)};
     dc.Polygon(hull, 5);
     dc.Ellipse(t.x - 3, t.y - 3, t.x + 3, t.y + 3);
-    // Label: text on white in the label raster (y turned like the view's),
-    // copied with SRCINVERT.
-    (void)labelRaster;
+}
+
+// One target: the hull outline, a dot and a label box, as the target layer
+// draws them; the same call again removes them. The label is composed in the
+// label raster (y turned like the view's) and copied with SRCINVERT.
+void DrawTarget(DC& dc, DC& labelDc, const Target& t) {
+    DrawSymbol(dc, t);
     const kvo::raster::Size size = labelDc.GetTextExtent(t.label);
     labelDc.FillSolidRect({0, 0, size.cx + 4, -size.cy}, Rgb(255, 255, 255));
     labelDc.TextOut(2, 0, t.label);
@@ -81,17 +111,16 @@ int main() {
 
     // 1. Full redraws at the widest level, panning a little each time.
     Redraw(window);  // first one simplifies the coast to this scale
-    constexpr int kRedraws = 60;
-    const Clock::time_point t0 = Clock::now();
-    for (int i = 0; i < kRedraws; ++i) {
+    Times redraw = TimeRuns(60, [&](int i) {
         int n, e;
         ovDegree2Merc(20.0 + (i % 10), -30.0 + 6.0 * i, &n, &e);
         ovHome(n, e);
         Redraw(window);
-    }
-    const double redraw = Ms(Clock::now() - t0) / kRedraws;
-    std::printf("chart redraw 1920x1080, level 0, 1:10m land: %.2f ms per redraw (target < 16)\n",
-                redraw);
+    });
+    std::printf(
+        "chart redraw 1920x1080, level 0, 1:10m land: median %.2f ms, best %.2f ms per redraw "
+        "(target < 16)\n",
+        redraw.Median(), redraw.Best());
 
     // Overlays go on the window raster in the view's y-up mapping.
     int n, e;
@@ -123,19 +152,54 @@ int main() {
                            static_cast<double>(next(36) * 10),
                            std::to_string(211000000 + next(1000000))});
     // Once before timing: the masks of hulls and labels are made here.
-    for (const Target& t : targets) DrawTarget(window, labelDc, labelRaster, t);
-    for (const Target& t : targets) DrawTarget(window, labelDc, labelRaster, t);
+    for (const Target& t : targets) DrawTarget(window, labelDc, t);
+    for (const Target& t : targets) DrawTarget(window, labelDc, t);
 
-    constexpr int kRounds = 20;
-    const Clock::time_point t1 = Clock::now();
-    for (int round = 0; round < kRounds; ++round) {
-        for (const Target& t : targets) DrawTarget(window, labelDc, labelRaster, t);
-        for (const Target& t : targets) DrawTarget(window, labelDc, labelRaster, t);
-    }
-    const double overlay = Ms(Clock::now() - t1) / kRounds;
+    constexpr int kRounds = 30;
+    Times composed = TimeRuns(kRounds, [&](int) {
+        for (const Target& t : targets) DrawTarget(window, labelDc, t);
+        for (const Target& t : targets) DrawTarget(window, labelDc, t);
+    });
     std::printf(
-        "2000 NOT-XOR targets with labels, drawn and erased: %.2f ms (target < 5); chart %s\n",
-        overlay, windowRaster.SamePixels(chart) ? "restored exactly" : "NOT RESTORED");
+        "2000 NOT-XOR targets, label boxes composed per copy, drawn and erased: median %.2f ms, "
+        "best %.2f ms (target < 5); chart %s\n",
+        composed.Median(), composed.Best(),
+        windowRaster.SamePixels(chart) ? "restored exactly" : "NOT RESTORED");
+
+    // Each target keeps its composed label box from its draw to its erase.
+    std::vector<Raster> boxes;
+    boxes.reserve(targets.size());
+    for (const Target& t : targets) {
+        const kvo::raster::Size size = labelDc.GetTextExtent(t.label);
+        labelDc.FillSolidRect({0, 0, size.cx + 4, -size.cy}, Rgb(255, 255, 255));
+        labelDc.TextOut(2, 0, t.label);
+        boxes.emplace_back(size.cx + 4, size.cy);
+        DC copy(boxes.back());
+        copy.BitBlt(0, 0, size.cx + 4, size.cy, labelDc, 0, 0, kvo::raster::SRCCOPY);
+    }
+    // The kept boxes turn y like the view, so that the copies stand upright.
+    std::vector<std::unique_ptr<DC>> boxDcs;
+    for (Raster& box : boxes) {
+        boxDcs.push_back(std::make_unique<DC>(box));
+        boxDcs.back()->SetMapMode(kvo::raster::MM_ISOTROPIC);
+        boxDcs.back()->SetWindowExt(1, -1);
+        boxDcs.back()->SetViewportExt(1, 1);
+    }
+    auto drawKept = [&](size_t i) {
+        const Target& t = targets[i];
+        DrawSymbol(window, t);
+        window.BitBlt(t.x + 6, t.y - 2, boxes[i].Width(), -boxes[i].Height(), *boxDcs[i], 0, 0,
+                      kvo::raster::SRCINVERT);
+    };
+    Times kept = TimeRuns(kRounds, [&](int) {
+        for (size_t i = 0; i < targets.size(); ++i) drawKept(i);
+        for (size_t i = 0; i < targets.size(); ++i) drawKept(i);
+    });
+    std::printf(
+        "2000 NOT-XOR targets, label boxes kept per target, drawn and erased: median %.2f ms, "
+        "best %.2f ms (target < 5); chart %s\n",
+        kept.Median(), kept.Best(),
+        windowRaster.SamePixels(chart) ? "restored exactly" : "NOT RESTORED");
     ovClose();
     ovgClose();
     return 0;

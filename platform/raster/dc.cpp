@@ -215,6 +215,14 @@ DC::DevPoint DC::ToDevice(int x, int y) const {
 }
 
 Point DC::ToDeviceInt(int x, int y) const {
+    // Unit scales (the plain and the y-up mappings) in integers.
+    if (std::abs(s_.winExtX) == std::abs(s_.vpExtX) &&
+        std::abs(s_.winExtY) == std::abs(s_.vpExtY) && std::abs(x) < (1 << 28) &&
+        std::abs(y) < (1 << 28)) {
+        const int sx = (s_.winExtX > 0) == (s_.vpExtX > 0) ? 1 : -1;
+        const int sy = (s_.winExtY > 0) == (s_.vpExtY > 0) ? 1 : -1;
+        return {(x - s_.winOrgX) * sx + s_.vpOrgX, (y - s_.winOrgY) * sy + s_.vpOrgY};
+    }
     const DevPoint d = ToDevice(x, y);
     // Far-off points stay far off without overflowing.
     auto conv = [](double v) {
@@ -315,14 +323,21 @@ void DC::DrawThinLine(Point a, Point b, int& counter) {
     const int steps = std::max(dx, -dy);
     int err = dx + dy;
     int x = a.x, y = a.y;
-    Rect touched;
+    const bool solid = pattern.empty();
+    const int rop = s_.rop2;
     for (int i = 0; i < steps; ++i) {
-        const bool on = StyleOn(pattern, counter++);
+        const bool on = solid || StyleOn(pattern, counter);
+        ++counter;
         if ((on || opaqueGaps) && x >= clip.left && x < clip.right && y >= clip.top &&
             y < clip.bottom) {
             uint32_t& d = raster_->Row(y)[x];
-            d = ApplyRop2(s_.rop2, on ? pen : bg, d);
-            touched = touched.Union({x, y, x + 1, y + 1});
+            const uint32_t p = on ? pen : bg;
+            if (rop == R2_NOTXORPEN)
+                d = ~(d ^ p) & kPixelMask;
+            else if (rop == R2_COPYPEN)
+                d = p;
+            else
+                d = ApplyRop2(rop, p, d);
         }
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -334,7 +349,11 @@ void DC::DrawThinLine(Point a, Point b, int& counter) {
             y += stepY;
         }
     }
-    raster_->AddDamage(touched);
+    // The pixels walked lie in the box of the two end points.
+    const Rect touched =
+        Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1}
+            .Intersect(clip);
+    if (steps > 0 && !touched.Empty()) raster_->AddDamage(touched);
 }
 
 void DC::DrawWidePath(const std::vector<Point>& pts, bool closed) {
@@ -437,7 +456,9 @@ void DC::FillDevicePolygon(const std::vector<Point>& pts, const Brush& brush) {
 
 void DC::Polygon(const Point* points, int count) {
     if (count < 2) return;
-    std::vector<Point> dev(static_cast<size_t>(count));
+    // One buffer for the device points, kept between calls (UI thread only).
+    static std::vector<Point> dev;
+    dev.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         dev[static_cast<size_t>(i)] = ToDeviceInt(points[i].x, points[i].y);
     FillDevicePolygon(dev, s_.brush);

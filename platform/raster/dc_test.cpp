@@ -373,7 +373,7 @@ TEST(RasterDC, DamageCoversWhatWasDrawn) {
     dc.MoveTo(10, 20);
     dc.LineTo(30, 25);
     const Rect d = r.TakeDamage();
-    EXPECT_EQ(d, (Rect{10, 20, 30, 26}));
+    EXPECT_EQ(d, (Rect{10, 20, 31, 26}));  // the box of the end points
     EXPECT_TRUE(r.TakeDamage().Empty());
 }
 
