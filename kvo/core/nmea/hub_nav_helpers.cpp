@@ -1,29 +1,20 @@
 // The hub's calls into the shared navigation helpers.
 
 #include "kvo/core/nmea/hub.h"
-#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/utils.h"
 
 double kvoNMEA::TrueFromMagnetic(double bearing) const {
-    static bool told = false;
-    if (!told) {
-        told = true;
-        PostMessagesPanel(
-            "Magnetic variation is not built yet: magnetic headings are used as true.\n", 9,
-            0x0000FF, true);
-    }
-    return bearing;
+    // Unchanged where the position is no position (the variation is unknown).
+    return CUtils::MagneticToTrue(static_cast<float>(bearing), static_cast<float>(m_Lat),
+                                  static_cast<float>(m_Lng), 0);
 }
 
 void kvoNMEA::UpdateTrueWind() {
-    static bool told = false;
-    if (!told) {
-        told = true;
-        KvoTrace("kvoNMEA::UpdateTrueWind: true wind is not built yet");
-    }
+    // The true wind helper works on the program's one hub; a hub built by a
+    // test or a tool keeps its true wind fields as they are.
+    if (this == &g_NMEA) CUtils::ComputeTrueWind();
 }
 
 std::string kvoNMEA::ElapsedText(double hours) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f h", hours);
-    return text;
+    return CUtils::FormatDuration(hours, 0);
 }

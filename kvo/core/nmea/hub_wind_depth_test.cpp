@@ -5,6 +5,7 @@
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 
 namespace {
@@ -235,6 +236,35 @@ TEST(DepthSentences, MissingDptOffsetIsReportedOnce) {
     }
     EXPECT_EQ(warnings, 1);
     EXPECT_NE(ResString(37173).find("No value was received for the offset"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's hub recomputes the true wind after each apparent wind.
+TEST(WindSentences, TheProgramsHubComputesTheTrueWind) {
+    DampenFilters filters;
+    DampenFilters* const saved_filters = g_NMEA.m_pFilters;
+    g_NMEA.m_pFilters = &filters;
+    g_NMEA.m_Lat = 0;  // no position: headings need no variation
+    g_NMEA.m_Lng = 0;
+    g_NMEA.m_Hdg = 0;
+    g_NMEA.m_Cog = 0;
+    g_NMEA.m_Sog = 0;
+    g_NMEA.ReceiveText(Sentence("IIMWV,90,R,10,N,A"), 0);
+    // A ship at rest: the true wind is the apparent one, from the east.
+    EXPECT_NEAR(g_NMEA.m_WindTrueSpeed, 10.0, 1e-4);
+    EXPECT_NEAR(g_NMEA.m_WindTrueAngle, 90.0, 1e-3);
+    g_NMEA.m_pFilters = saved_filters;
+}
+
+TEST(OwnShipSentencesAtSea, MagneticHeadingsAreTurnedTrue) {
+    TestHub t;
+    t.Feed({Sentence("GPGLL,5250.53669,N,00542.34920,E,213950.00,A,A"), Sentence("HCHDM,100.0,M")});
+    const double expected = CUtils::MagneticToTrue(100.0f, 52.842278f, 5.70582f, 0);
+    EXPECT_NE(expected, 100.0);  // the variation there is not 0
+    EXPECT_NEAR(t.hub.m_Hdg, expected, 1e-3);
 }
 
 }  // namespace
