@@ -4,6 +4,7 @@
 
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/targets/wan_target.h"
 #include "testing/test_support.h"
 
@@ -210,6 +211,44 @@ TEST(SentenceIntake, RawLogGetsEveryLineUnchanged) {
     // Logging on without an open log still parses and counts.
     t.Feed({Sentence("GPHDT,20.0,T")});
     EXPECT_FLOAT_EQ(t.hub.m_Hdg, 20.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SentenceIntake, ReplayProgressAndItsEnd) {
+    kvo::testing::TempDir dir;
+    const std::string line = hubtest::Sentence("GPHDT,10.0,T");
+    kvo::testing::WriteFileText(dir / "replay.log", line + line);
+    hubtest::TestHub t;
+    t.ShowWindow();
+    t.hub.m_ReplayFile.open(dir / "replay.log");
+    t.hub.m_ReplayState = 2;
+    t.hub.ReceiveText(line, 0);
+    const double length = 2.0 * line.size();
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%5.1f/%.0f Kb (%.1f%%)", (line.size() + 1) / 1024.0,
+                  length / 1024.0, (line.size() + 1) * 100.0 / length);
+    EXPECT_EQ(t.window.ItemText(kCtlTotalBytes), expected);
+    EXPECT_EQ(t.hub.m_ReplayState, 2);
+    // An empty replayed file ends the replay at its first line.
+    t.hub.m_ReplayFile.close();
+    kvo::testing::WriteFileText(dir / "empty.log", "");
+    t.hub.m_ReplayFile.open(dir / "empty.log");
+    t.hub.ReceiveText(line, 0);
+    EXPECT_EQ(t.hub.m_ReplayState, 5);
+    EXPECT_FLOAT_EQ(t.hub.m_Hdg, 10.0f);  // the line itself is still parsed
+}
+
+TEST(SentenceIntake, ElapsedTimeShownWhileTheWindowIs) {
+    hubtest::TestHub t;
+    t.Feed({hubtest::Sentence("GPZDA,120000,07,04,2020,00,00")});
+    EXPECT_TRUE(t.hub.m_Elapsed.empty());
+    t.ShowWindow();
+    t.Feed({hubtest::Sentence("GPZDA,123000,07,04,2020,00,00")});
+    EXPECT_FALSE(t.hub.m_Elapsed.empty());
+    EXPECT_EQ(t.hub.m_Elapsed, CUtils::FormatDuration(0.5, 0));
 }
 
 }  // namespace
