@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <string>
+#include <vector>
 
 #include "chartlib/chart_state.h"
 #include "chartlib/ovlib.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -42,6 +48,34 @@ TEST_F(ChartConvert, MercatorMatchesProjWebMercatorToTheMetre) {
         // One metre of Mercator is at most 1e-5 degree.
         EXPECT_NEAR(lat, c.lat, 1e-5);
         EXPECT_NEAR(lon, c.lon, 1e-5);
+    }
+}
+
+// The same against PROJ itself on a grid of positions, when it is installed.
+TEST_F(ChartConvert, MercatorMatchesProjOnAGrid) {
+    if (std::system("command -v cs2cs >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cs2cs (proj-bin) not installed";
+    kvo::testing::TempDir dir;
+    const std::string in = (dir / "in.txt").string(), out = (dir / "out.txt").string();
+    std::vector<std::pair<double, double>> points;
+    {
+        std::ofstream f(in);
+        for (double lat = -84.5; lat <= 84.5; lat += 13.0)
+            for (double lon = -179.25; lon <= 180.0; lon += 17.5) {
+                points.emplace_back(lat, lon);
+                f << std::setprecision(10) << lat << ' ' << lon << '\n';
+            }
+    }
+    const std::string cmd = "cs2cs -f %.4f EPSG:4326 EPSG:3857 < '" + in + "' > '" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream f(out);
+    for (const auto& [lat, lon] : points) {
+        double east = 0, north = 0, h = 0;
+        ASSERT_TRUE(f >> east >> north >> h);
+        int n = 0, e = 0;
+        ovDegree2Merc(lat, lon, &n, &e);
+        EXPECT_NEAR(e, east, 0.5 + 1e-9) << lat << "," << lon;
+        EXPECT_NEAR(n, north, 0.5 + 1e-9) << lat << "," << lon;
     }
 }
 

@@ -117,7 +117,7 @@ FontHandle FontFor(const Font& font) {
 }  // namespace
 
 DC::DC(Raster& raster) : raster_(&raster), cache_(std::make_unique<MaskCache>()) {
-    s_.clip = raster.Bounds();
+    s_.clip = kNoClip;
 }
 
 DC::~DC() = default;
@@ -252,10 +252,13 @@ void DC::IntersectClipRect(int left, int top, int right, int bottom) {
 }
 
 void DC::SelectClipRect(const Rect& device) {
-    s_.clip = device.Intersect(raster_->Bounds());
+    s_.clip = device;
 }
 void DC::ResetClip() {
-    s_.clip = raster_->Bounds();
+    s_.clip = kNoClip;
+}
+Rect DC::ClipBox() const {
+    return s_.clip.Intersect(raster_->Bounds());
 }
 
 int DC::SaveDC() {
@@ -652,7 +655,8 @@ void DC::InvertRect(const LRect& r) {
 
 uint32_t DC::SetPixel(int x, int y, uint32_t colour) {
     const Point d = ToDeviceInt(x, y);
-    if (d.x < s_.clip.left || d.x >= s_.clip.right || d.y < s_.clip.top || d.y >= s_.clip.bottom)
+    const Rect clip = ClipBox();
+    if (d.x < clip.left || d.x >= clip.right || d.y < clip.top || d.y >= clip.bottom)
         return 0xffffffffu;
     raster_->SetPixel(d.x, d.y, colour);
     return raster_->Pixel(d.x, d.y);

@@ -203,11 +203,12 @@ class DC {
     void LPtoDP(Point* points, int count = 1) const;
 
     // --- Clipping, in logical coordinates like the drawing; the clip is a
-    // rectangle within the raster.
+    // rectangle, always taken within the raster's size of the moment (a dc
+    // stays right when its raster is resized).
     void IntersectClipRect(int left, int top, int right, int bottom);
     void SelectClipRect(const Rect& device);  // device pixels
     void ResetClip();
-    Rect ClipBox() const { return s_.clip; }  // device pixels
+    Rect ClipBox() const;  // device pixels, within the raster
 
     // --- Saved states: SaveDC returns the state's number (from 1);
     // RestoreDC(n) goes back to state n, RestoreDC(-1) to the last one.
@@ -247,6 +248,7 @@ class DC {
     void PatBlt(int x, int y, int width, int height, uint32_t rop);
 
   private:
+    static constexpr Rect kNoClip{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
     struct State {
         Pen pen;
         Brush brush;

@@ -379,3 +379,18 @@ TEST(RasterDC, DamageCoversWhatWasDrawn) {
 
 }  // namespace
 }  // namespace kvo::raster
+
+namespace kvo::raster {
+namespace {
+
+TEST(RasterDC, DcFollowsItsRasterWhenResized) {
+    Raster r(10, 10, Rgb(255, 255, 255));
+    DC dc(r);
+    r.Resize(40, 30, Rgb(255, 255, 255));
+    dc.SetPixel(35, 25, Rgb(1, 2, 3));
+    EXPECT_EQ(r.Pixel(35, 25), Rgb(1, 2, 3));
+    EXPECT_EQ(dc.ClipBox(), r.Bounds());
+}
+
+}  // namespace
+}  // namespace kvo::raster
