@@ -1,44 +1,54 @@
 #include "kvo/routes/core_links.h"
 
-#include "kvo/core/util/panel_messages.h"
+#include <cmath>
+#include <ctime>
 
-// The data root and file helpers of the navigation core are not part of the
-// build yet. Until they are, the waypoint and route files work with paths
-// given by their callers only; everything that needs the data root says so.
+#include "chartlib/wmm/magvar.h"
+#include "kvo/core/util/data_root.h"
+#include "kvo/core/util/utils.h"
 
 namespace kvo::routes {
 
 namespace {
 
-void TellOnce(const char* what) {
-    static bool told = false;
-    if (told) return;
-    told = true;
-    PostMessagesPanel(std::string("Waypoints and routes: ") + what +
-                          " cannot be found: the data root helpers are not built yet.",
-                      0, 0x000000FF, true);
+// The data root with a trailing '/'. Without `mayAsk` only a root already
+// found counts: a waypoint being constructed must never make the program
+// ask the user for a folder.
+std::string DataRoot(bool mayAsk) {
+    std::string root = kvo::util::CachedDataRoot();
+    if (!root.empty()) return root == "/" ? root : root + "/";
+    return mayAsk ? CUtils::GetDataRootPath() : std::string();
+}
+
+std::string Folder(const char* name, bool mayAsk) {
+    std::string root = DataRoot(mayAsk);
+    if (root.empty()) return {};
+    // Files copied from the Windows program may spell the folder differently.
+    std::string folder = CUtils::ResolveNoCase(root, name);
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
 }  // namespace
 
-std::string WaypointsFolder() {
-    TellOnce("the Waypoints folder");
-    return {};
+std::string WaypointsFolder(bool mayAsk) {
+    return Folder("Waypoints", mayAsk);
 }
 
-std::string RoutesFolder() {
-    TellOnce("the Routes folder");
-    return {};
+std::string RoutesFolder(bool mayAsk) {
+    return Folder("Routes", mayAsk);
 }
 
-bool ArchiveCopy(const std::string& folder, const std::string& fileName, const std::string&) {
-    KvoTrace("kvo::routes: no archive copy of %s%s: the file helpers are not built yet",
-             folder.c_str(), fileName.c_str());
-    return false;
+bool ArchiveCopy(const std::string& folder, const std::string& fileName,
+                 const std::string& prefix) {
+    return CUtils::ArchiveFile(folder, fileName, prefix) == 1;
 }
 
-std::optional<double> MagneticVariationAt(double, double) {
-    return std::nullopt;
+std::optional<double> MagneticVariationAt(double latitude, double longitude) {
+    const double year = 1970.0 + static_cast<double>(std::time(nullptr)) / 31556952.0;
+    double v = ovMagvar(static_cast<float>(latitude), static_cast<float>(longitude),
+                        static_cast<float>(year));
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 }  // namespace kvo::routes

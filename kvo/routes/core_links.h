@@ -9,9 +9,10 @@
 namespace kvo::routes {
 
 // "<data root>/Waypoints/" and "<data root>/Routes/"; empty when the program
-// has no data root.
-std::string WaypointsFolder();
-std::string RoutesFolder();
+// has no data root. With `mayAsk` false only a data root already found is
+// used, so the user is never asked for one.
+std::string WaypointsFolder(bool mayAsk = true);
+std::string RoutesFolder(bool mayAsk = true);
 
 // Copies folder + fileName into the folder's "archived" sub-folder under
 // prefix + fileName (a numbered name when that exists); the file stays.

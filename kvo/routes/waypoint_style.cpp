@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "kvo/core/util/data_root.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/routes/core_links.h"
 #include "kvo/routes/data_files.h"
 #include "kvo/routes/text_lines.h"
@@ -21,6 +23,7 @@ constexpr const char* kDefaultStyleFile = "!default.sav";
 // waypoint per record: the file is read once and kept, and looked at again
 // only when its path, time or size changed (checked at most once a second).
 struct StyleCache {
+    std::string root;
     std::string path;
     bool exists = false;
     int64_t mtime = 0;
@@ -36,14 +39,15 @@ StyleCache& Cache() {
 }
 
 const std::string* DefaultStyleText() {
-    std::string folder = kvo::routes::WaypointsFolder();
-    if (folder.empty()) return nullptr;
-    std::string path = folder + kDefaultStyleFile;
     StyleCache& c = Cache();
     auto now = std::chrono::steady_clock::now();
-    if (c.valid && c.path == path && now - c.checked < std::chrono::seconds(1)) {
+    std::string root = kvo::util::CachedDataRoot();
+    if (c.valid && c.root == root && now - c.checked < std::chrono::seconds(1))
         return c.exists ? &c.text : nullptr;
-    }
+    c.root = root;
+    std::string folder = kvo::routes::WaypointsFolder(false);
+    std::string path =
+        folder.empty() ? std::string() : CUtils::ResolveNoCase(folder, kDefaultStyleFile);
     struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     int64_t mtime =
