@@ -133,6 +133,7 @@ void Record(const char* name, const Args&... args) {
     ChartState& s = State();
     if (!s.recording) return;
     std::ostringstream out;
+    out.precision(10);  // positions to a centimetre or so
     out << name << '(';
     int n = 0;
     ((out << (n++ ? "," : "") << args), ...);

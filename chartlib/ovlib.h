@@ -103,7 +103,9 @@ int ovGetLibraryReleaseInfo(ovReleaseInfo* info);
 int ovTurnValueAddedData(int on);
 int ovSetHumanDataDictionaryState(int on);
 int ovSetSimplifiedInfoState(int on);
-// Selector-dependent value: a text (const char*), a number, or an out pointer.
+// Selector-dependent value: a text (const char*) for selectors 0 and 46, a
+// number for 45 and 9, and for 2 the address of the caller's 16-bit count
+// (reinterpret_cast<intptr_t>(&count)).
 int ovcCustomFunction(int selector, const char* text);
 int ovcCustomFunction(int selector, intptr_t value);
 

@@ -122,6 +122,21 @@ int main() {
         "(target < 16)\n",
         redraw.Median(), redraw.Best());
 
+    // The same on detailed levels near a long coast (the Channel): the big
+    // land rings are cut by the view there.
+    for (const short level : {short(6), short(9), OV_LEVEL_DUZ}) {
+        ovSetLevel(level);
+        Times t = TimeRuns(30, [&](int i) {
+            int n, e;
+            ovDegree2Merc(50.6 + 0.001 * i, -1.2 + 0.002 * i, &n, &e);
+            ovHome(n, e);
+            Redraw(window);
+        });
+        std::printf("chart redraw 1920x1080, level %d: median %.2f ms, best %.2f ms\n", level,
+                    t.Median(), t.Best());
+    }
+    ovSetLevel(0);
+
     // Overlays go on the window raster in the view's y-up mapping.
     int n, e;
     ovDegree2Merc(45.0, -10.0, &n, &e);
