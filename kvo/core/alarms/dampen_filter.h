@@ -83,7 +83,9 @@ class DampenFilters {
     void SaveSettings() const;
 
     // One second of the time windows has passed: filters averaging by seconds
-    // count it, the others restart at 0. Driven by a one-second timer.
+    // count it, the others restart at 0. Driven by a one-second timer, which
+    // must run whenever the settings loaded may average by seconds: without
+    // ticks a seconds window never ends and keeps handing out its first sample.
     void TickSeconds();
 
     // "Reset All": the reset values into every filter's working settings.
