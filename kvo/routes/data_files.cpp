@@ -78,8 +78,16 @@ bool AtomicWriteFile(const std::string& path, const std::string& text, std::stri
     if (!ok) {
         ::unlink(tmpl.c_str());
         if (error) *error = std::strerror(savedErrno);
+        return false;
     }
-    return ok;
+    // The rename itself must survive a power cut too.
+    std::string folder = fs::path(path).parent_path().string();
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }
 
 void ReportBadLine(const std::string& path, int line, const std::string& what) {

@@ -123,6 +123,24 @@ TEST(Gpx, WrittenFilesAreValidAndReadBackEveryField) {
     EXPECT_EQ(in[1]->shape, 39);
     EXPECT_DOUBLE_EQ(in[2]->lon, -180.0);
     EXPECT_EQ(in[2]->name, "");
+
+    // No waypoints at all, and texts from old files in the Windows code page
+    // or with control characters: still valid.
+    fs::path empty = dir / "empty.gpx";
+    ASSERT_TRUE(kvo::routes::WriteGpxFile(empty.string(), {}));
+    EXPECT_TRUE(ValidGpx(empty));
+    CWaypoint odd;
+    odd.SetPosition(1, 2, "K\xF8ge\x01\x1F bell\x07");
+    odd.note = "\xE9t\xE9 \xC3";
+    odd.created = 1000;
+    fs::path oddFile = dir / "odd.gpx";
+    ASSERT_TRUE(kvo::routes::WriteGpxFile(oddFile.string(), {&odd}));
+    EXPECT_TRUE(ValidGpx(oddFile)) << kvo::testing::ReadFileText(oddFile);
+    std::vector<std::unique_ptr<CWaypoint>> oddIn;
+    kvo::routes::ImportGpxFile(oddFile.string(), oddIn);
+    ASSERT_EQ(oddIn.size(), 1u);
+    EXPECT_EQ(oddIn[0]->name, "K\xC3\xB8ge bell");
+    EXPECT_EQ(oddIn[0]->note, "\xC3\xA9t\xC3\xA9 \xC3\x83");
 }
 
 TEST(Gpx, TextPieces) {

@@ -367,3 +367,28 @@ TEST(RouteMisc, BoundsAndGpsWaypoints) {
     EXPECT_EQ(names, "Start,TM1,End,");
     g_NMEA.m_GpsWaypoints.clear();
 }
+
+TEST(RouteFollowing, NextTurnText) {
+    CRoute r;
+    r.AddTurnMark(0.0, 10.0, "A");
+    r.AddTurnMark(1.0, 10.0, "B");
+    r.AddTurnMark(1.0, 11.0, "C");
+    r.TurnMarks().front()->m_PassedTime = 100;
+    g_NMEA.m_Lat = 0.5;
+    g_NMEA.m_Lng = 10.0;
+    ASSERT_EQ(r.FindNextTurnMark()->m_Name, "B");
+    // Heading north to B, then east to C: a turn of about 90 degrees to starboard.
+    std::string text = r.GetNextTurnText(2, 1);
+    EXPECT_EQ(text.rfind("Turn, 8", 0) == 0 || text.rfind("Turn, 9", 0) == 0, true) << text;
+    EXPECT_EQ(r.m_pFollowingMark->m_Name, "C");
+    r.FindNextTurnMark();
+    EXPECT_EQ(r.GetNextTurnText(1, 1).rfind("Next course change, ", 0), 0u);
+    r.FindNextTurnMark();
+    EXPECT_EQ(r.GetNextTurnText(0, 1).rfind(", ", 0), 0u);
+    // Heading for the last mark there is no turn to come.
+    for (auto& m : r.TurnMarks()) m->m_PassedTime = 100;
+    r.TurnMarks().back()->m_PassedTime = 0;
+    r.FindNextTurnMark();
+    EXPECT_EQ(r.GetNextTurnText(2, 1), "");
+    EXPECT_EQ(r.m_pFollowingMark, nullptr);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "kvo/res/string_table.h"
@@ -321,4 +322,27 @@ TEST(Route, WalkAndSelection) {
     b->m_State = 4;
     EXPECT_EQ(r.GetSelectedTurnMark(), b);
     EXPECT_EQ(r.GetNextTurnMark(), c);  // the cursor stands after the selection
+}
+
+TEST(RouteFile, RandomBytesLoadWithoutHarm) {
+    CapturedMessages messages;
+    kvo::testing::TempDir dir;
+    std::string noise;
+    uint32_t x = 7;
+    for (int i = 0; i < 100000; ++i) {
+        x = x * 1103515245u + 12345u;
+        char c = static_cast<char>(x >> 24);
+        noise.push_back((x & 0x700) == 0 ? '\n' : c);
+    }
+    std::string path = (dir / "noise.rte").string();
+    kvo::testing::WriteFileText(path, noise);
+    CRoute r;
+    int n = r.GetFromFile(path);
+    EXPECT_GE(n, 0);
+    EXPECT_EQ(r.GetTurnMarkCount(), n);
+    for (const auto& m : r.TurnMarks()) {
+        EXPECT_LE(std::fabs(m->m_Lat), 90.0);
+        EXPECT_LE(std::fabs(m->m_Lon), 360.0);
+    }
+    EXPECT_FALSE(messages.lines.empty());
 }
