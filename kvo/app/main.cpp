@@ -3,4 +3,10 @@
 
 #include "kvo/view/frame/tessel_app.h"
 
-wxIMPLEMENT_APP(CTesselApp);
+wxIMPLEMENT_APP_NO_MAIN(CTesselApp);
+
+int main(int argc, char** argv) {
+    int result = wxEntry(argc, argv);
+    // A start-up that ended the program names its own exit code.
+    return CTesselApp::RequestedExitCode().value_or(result);
+}

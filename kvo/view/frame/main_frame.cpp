@@ -1,7 +1,259 @@
 #include "kvo/view/frame/main_frame.h"
 
-#include "kvo/view/frame/app_title.h"
+#include <wx/aui/auibar.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/settings.h>
+#include <wx/statusbr.h>
 
-CMainFrame::CMainFrame() : wxFrame(nullptr, wxID_ANY, KvoWindowTitle(), wxDefaultPosition, wxSize(1024, 768)) {
+#include <cstdio>
+#include <ctime>
+
+#include "kvo/core/nmea/hub.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/res/string_table.h"
+#include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/frame/app_title.h"
+#include "kvo/view/frame/frame_clock.h"
+#include "kvo/view/frame/frame_toolbars.h"
+#include "kvo/view/frame/tessel_doc.h"
+#include "kvo/view/pending_services.h"
+#include "platform/profile/profile_store.h"
+
+namespace {
+
+// The texts that set the widths of status panes 1 to 6.
+constexpr const char* kPaneWidthTexts[CMainFrame::kPaneCount] = {"",
+                                                                 "UTC - Date and Time 123456789",
+                                                                 "Scale:999999999 ",
+                                                                 "[W]99999999",
+                                                                 "COMX:BAUD|COMX:BAUD",
+                                                                 "mtrs",
+                                                                 "VirtualChart"};
+
+ScreenRect WorkArea() {
+    wxRect r = wxGetClientDisplayRect();
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+FramePlacement PreCreateWindow() {
+    return RestoreFramePlacement(kvo::profile::AppProfile(), WorkArea());
+}
+
+// A button face: the glyph text on a light rounded plate.
+wxBitmap ButtonFace(int w, int h, const char* glyph) {
+    wxBitmap bmp(w, h, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(wxBrush(wxColour(236, 236, 232)));
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(90, 110, 140)));
+    dc.SetBrush(wxBrush(wxColour(214, 226, 240)));
+    dc.DrawRoundedRectangle(1, 1, w - 2, h - 2, 3);
+    wxFont font(wxFontInfo(std::max(6, std::min(h / 3, w / 4))).Bold());
+    dc.SetFont(font);
+    dc.SetTextForeground(wxColour(20, 40, 80));
+    wxString text = wxString::FromUTF8(glyph);
+    wxSize ext = dc.GetTextExtent(text);
+    dc.DrawText(text, (w - ext.x) / 2, (h - ext.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+wxAuiPaneInfo& Docked(wxAuiPaneInfo& info, DockSide side) {
+    switch (side) {
+        case DockSide::kTop:
+            return info.Top();
+        case DockSide::kBottom:
+            return info.Bottom();
+        case DockSide::kLeft:
+            return info.Left();
+        case DockSide::kRight:
+            return info.Right();
+    }
+    return info;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CTesselDoc* doc)
+    : wxFrame(), m_pDoc(doc), m_Timer(this, kTimerId), placement_(PreCreateWindow()) {
+    // The window opens at the restored rectangle; the application maximises
+    // it after the warning when the placement asks for that.
+    const ScreenRect& r = placement_.normal;
+    Create(nullptr, wxID_ANY, KvoWindowTitle(), wxPoint(r.left, r.top),
+           wxSize(r.width(), r.height()));
     SetMenuBar(nullptr);
+    created_ = OnCreate();
+}
+
+CMainFrame::~CMainFrame() {
+    m_Timer.Stop();
+    m_DockState.UnInit();
+}
+
+wxAuiToolBar* CMainFrame::ToolBar(int resource) const {
+    switch (resource) {
+        case 128:
+            return m_wndStandardBar;
+        case 360:
+            return m_wndToolsBar;
+        case 352:
+            return m_wndLevelsBar;
+        case 358:
+            return m_wndTogglesBar;
+        case 361:
+            return m_wndPerspectiveBar;
+        case 263:
+            return m_wndRouteBar;
+    }
+    return nullptr;
+}
+
+bool CMainFrame::OnCreate() {
+    m_DockState.SetManagedWindow(this);
+    // The view is the frame's client, as the document template would make it.
+    m_pView = new CTesselView(this, m_pDoc);
+    m_DockState.AddPane(m_pView, wxAuiPaneInfo().Name("ChartView").CenterPane().PaneBorder(false));
+
+    CreateToolBars();
+    for (int res : {128, 360, 352, 358, 361, 263})
+        if (!ToolBar(res)) return false;
+    CreateStatusPanes();
+    if (!m_wndStatusBar) return false;
+
+    // A layout saved by an earlier run replaces the default docking; one
+    // saved by another version, naming other panes, is ignored by wxAUI pane by pane.
+    auto saved = kvo::profile::AppProfile().Find(kDockProfile, kDockValue);
+    if (saved && !saved->empty()) m_DockState.LoadPerspective(wxString::FromUTF8(*saved), false);
+    m_DockState.Update();
+
+    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTimerId);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_TOOL, &CMainFrame::OnTool, this);
+    m_Timer.Start(1000);
+    return true;
+}
+
+void CMainFrame::CreateToolBars() {
+    wxAuiToolBar** members[] = {&m_wndStandardBar, &m_wndToolsBar,       &m_wndLevelsBar,
+                                &m_wndTogglesBar,  &m_wndPerspectiveBar, &m_wndRouteBar};
+    int index = 0;
+    for (const ToolBarDef& def : MainFrameToolBars()) {
+        auto* bar = new wxAuiToolBar(this, def.resource, wxDefaultPosition, wxDefaultSize,
+                                     wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_OVERFLOW);
+        bar->SetToolBitmapSize(wxSize(def.button_width, def.button_height));
+        for (const ToolButtonDef& b : def.buttons) {
+            if (def.resource == 263 && b.id == kRouteComboId) {
+                // The route selector takes the first button's place. Its
+                // command number is above the toolkit's range of window ids,
+                // so the window gets an id of its own.
+                m_RouteCombo =
+                    new wxChoice(bar, wxID_ANY, wxDefaultPosition, wxSize(kRouteComboWidth, -1));
+                bar->AddControl(m_RouteCombo, wxString::FromUTF8(b.prompt));
+                continue;
+            }
+            wxString tip = wxString::FromUTF8(ToolTipOf(b));
+            bar->AddTool(b.id, tip, ButtonFace(def.button_width, def.button_height, b.glyph), tip);
+        }
+        bar->Realize();
+        std::string caption = def.caption_string ? ResString(def.caption_string) : std::string();
+        wxAuiPaneInfo info;
+        info.Name(def.member)
+            .Caption(wxString::FromUTF8(caption))
+            .ToolbarPane()
+            .Gripper()
+            .Dockable(true)
+            .Floatable(true);
+        Docked(info, def.dock);
+        if (def.dock == DockSide::kLeft || def.dock == DockSide::kRight) info.GripperTop();
+        info.Show(def.shown);
+        m_DockState.AddPane(bar, info);
+        *members[index++] = bar;
+    }
+}
+
+void CMainFrame::CreateStatusPanes() {
+    m_wndStatusBar = CreateStatusBar(kPaneCount, wxSTB_DEFAULT_STYLE, wxID_ANY);
+    if (!m_wndStatusBar) return;
+    int widths[kPaneCount];
+    widths[0] = -1;
+    for (int i = 1; i < kPaneCount; ++i) {
+        wxSize ext = m_wndStatusBar->GetTextExtent(kPaneWidthTexts[i]);
+        widths[i] = ext.x + 12;
+    }
+    m_wndStatusBar->SetStatusWidths(kPaneCount, widths);
+}
+
+void CMainFrame::SetPaneText(int pane, const std::string& text) {
+    if (!m_wndStatusBar || pane < 0 || pane >= kPaneCount) return;
+    m_wndStatusBar->SetStatusText(wxString::FromUTF8(text), pane);
+}
+
+std::string CMainFrame::GetPaneText(int pane) const {
+    if (!m_wndStatusBar || pane < 0 || pane >= kPaneCount) return {};
+    return m_wndStatusBar->GetStatusText(pane).utf8_string();
+}
+
+void CMainFrame::OnTimer(wxTimerEvent&) {
+    OnTimerAt(static_cast<int64_t>(std::time(nullptr)));
+}
+
+void CMainFrame::OnTimerAt(int64_t now_utc) {
+    int64_t gps = g_NMEA.m_GpsTime;
+    int64_t shown = gps != 0 ? gps : now_utc;
+    SetPaneText(kPaneClock, ClockPaneText(gps, now_utc));
+
+    if (prev_utc_ != 0) {
+        // Bells go by the computer's local wall time, trigger and count alike.
+        if (g_NavTools.ShipsBell) {
+            int64_t prev_local = prev_utc_ + LocalOffsetSeconds(prev_utc_);
+            int64_t now_local = now_utc + LocalOffsetSeconds(now_utc);
+            if (auto strikes = ShipsBellStrikes(prev_local, now_local, now_utc - prev_utc_))
+                kvo::view::pending::PlaySignal(10, 1, *strikes);
+        }
+        FireAlarmClock(1, prev_shown_, shown);
+        FireAlarmClock(2, prev_shown_, shown);
+    }
+    prev_utc_ = now_utc;
+    prev_shown_ = shown;
+}
+
+void CMainFrame::FireAlarmClock(int which, int64_t prev_shown, int64_t shown) {
+    AlarmSound& alarm = which == 1 ? g_NavTools.Alarm1 : g_NavTools.Alarm2;
+    int repeat = which == 1 ? g_NavTools.Alarm1Freq : g_NavTools.Alarm2Freq;
+    if (!alarm.defs[0].enable || !AlarmClockDue(alarm.threshold, prev_shown, shown)) return;
+    kvo::view::pending::PlayAlarmClockSound(which);
+    char text[64];
+    std::snprintf(text, sizeof text, "Alarm %d Time = %04.0f\n", which, alarm.threshold);
+    PostMessagesPanel(text, 10, 0x0000FF, false);
+    kvo::view::pending::ShowMessagesPanel();
+    if (!repeat) alarm.defs[0].enable = 0;
+}
+
+void CMainFrame::OnTool(wxCommandEvent& event) {
+    if (m_pView && m_pView->OnCommand(event.GetId())) return;
+    event.Skip();
+}
+
+void CMainFrame::StoreDockState() {
+    kvo::profile::AppProfile().WriteString(kDockProfile, kDockValue,
+                                           m_DockState.SavePerspective().utf8_string());
+}
+
+void CMainFrame::StorePlacement() {
+    wxRect r = GetRect();
+    StoreFramePlacement(kvo::profile::AppProfile(), {r.x, r.y, r.x + r.width, r.y + r.height},
+                        IsMaximized() || IsIconized());
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (!closing_stored_) {
+        closing_stored_ = true;
+        m_Timer.Stop();
+        StoreDockState();
+        StorePlacement();
+    }
+    event.Skip();  // the default handling destroys the frame, the view with it
 }

@@ -1,10 +1,93 @@
 #pragma once
-// The main frame: the program's top-level window. It has no menu bar;
-// commands come from the tool bars, accelerators and keys.
+// The main frame: the program's top-level window around the chart view. It
+// has no menu bar; commands come from six dockable tool bars, the keyboard
+// and the view's own controls. It owns the tool bars (docked and floated by
+// wxAUI, their layout kept in "settings\\windows\\toolbars"), the route
+// selector of the routing bar, the seven-pane status bar, the window's
+// placement ("Settings\\Windows") and the one-second timer of the clock, the
+// ship's bells and the two alarm clocks.
 
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <string>
+
+#include "kvo/view/frame/frame_placement.h"
+
+class wxAuiToolBar;
+class wxChoice;
+class CTesselDoc;
+class CTesselView;
 
 class CMainFrame : public wxFrame {
-public:
-    CMainFrame();
+  public:
+    // Status pane indices, in the order of the status bar.
+    enum Pane {
+        kPaneMessage = 0,  // stretches
+        kPaneClock,        // 32929
+        kPaneScale,        // 32934
+        kPaneW,            // 59146
+        kPanePorts,        // 32936
+        kPaneUnits,        // 32937
+        kPaneVirtual,      // 59147
+        kPaneCount
+    };
+    static constexpr int kTimerId = 1000;
+    static constexpr const char* kDockProfile = "settings\\windows\\toolbars";
+    static constexpr const char* kDockValue = "Layout";
+
+    // Restores the placement, creates the window without a menu and builds
+    // the chart view, tool bars and status bar (see created()).
+    explicit CMainFrame(CTesselDoc* doc);
+    ~CMainFrame() override;
+
+    // False when a tool bar or the status bar could not be made.
+    bool created() const { return created_; }
+    // The application maximises the frame after the warning when this is set.
+    bool ShouldMaximise() const { return placement_.maximise; }
+
+    void SetPaneText(int pane, const std::string& text);
+    std::string GetPaneText(int pane) const;
+    CTesselView* GetActiveView() const { return m_pView; }
+    CTesselDoc* GetDocument() const { return m_pDoc; }
+
+    // The bar of a resource number (128, 360, 352, 358, 361, 263), or nullptr.
+    wxAuiToolBar* ToolBar(int resource) const;
+    wxChoice* RouteCombo() const { return m_RouteCombo; }
+    wxAuiManager& DockManager() { return m_DockState; }
+
+    // One pass of the one-second timer as if the computer's clock showed `now_utc`.
+    void OnTimerAt(int64_t now_utc);
+
+  private:
+    bool OnCreate();
+    void CreateToolBars();
+    void CreateStatusPanes();
+    void OnTimer(wxTimerEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnTool(wxCommandEvent& event);
+    void StoreDockState();
+    void StorePlacement();
+    void FireAlarmClock(int which, int64_t prev_shown, int64_t shown);
+
+    CTesselDoc* m_pDoc;
+    CTesselView* m_pView = nullptr;
+    wxAuiToolBar* m_wndStandardBar = nullptr;
+    wxAuiToolBar* m_wndToolsBar = nullptr;
+    wxAuiToolBar* m_wndTogglesBar = nullptr;
+    wxAuiToolBar* m_wndLevelsBar = nullptr;
+    wxAuiToolBar* m_wndPerspectiveBar = nullptr;
+    wxAuiToolBar* m_wndRouteBar = nullptr;
+    wxChoice* m_RouteCombo = nullptr;
+    wxStatusBar* m_wndStatusBar = nullptr;
+    wxAuiManager m_DockState;
+    wxTimer m_Timer;
+    FramePlacement placement_;
+    bool created_ = false;
+    bool closing_stored_ = false;
+    // The previous timer pass: computer clock (UTC) and the time shown.
+    int64_t prev_utc_ = 0;
+    int64_t prev_shown_ = 0;
 };

@@ -1,0 +1,319 @@
+#include "kvo/view/chart/view_core.h"
+
+#include <cstring>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/nmea/hub.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/settings/settings_store.h"
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/res/string_table.h"
+#include "kvo/view/pending_services.h"
+#include "platform/profile/profile_store.h"
+
+std::string g_PickwellPath;
+std::string g_ChartDestPath;
+
+namespace {
+
+// The limit of the two program-wide paths.
+constexpr size_t kPathDuz = 511;
+
+std::string Capped(std::string path) {
+    if (path.size() > kPathDuz) path.resize(kPathDuz);
+    return path;
+}
+
+}  // namespace
+
+CTesselViewCore::CTesselViewCore() = default;
+
+CTesselViewCore::~CTesselViewCore() {
+    CloseChartLibrary();
+}
+
+namespace {
+
+SettingsStoreTargets TargetsOf(CTesselViewCore& v) {
+    return SettingsStoreTargets{g_NavTools,
+                                g_NMEA.m_Fuel,
+                                v.m_HubValues,
+                                v,
+                                v.m_WanSettings,
+                                v.m_TargetDisplay,
+                                v.m_PortSettings,
+                                v.m_OutputPorts,
+                                kvo::view::pending::AlarmSettings()};
+}
+
+}  // namespace
+
+void CTesselViewCore::LoadSettings() {
+    auto& profile = kvo::profile::AppProfile();
+    LoadGribRequestArea(profile, *this);
+    SettingsStoreTargets targets = TargetsOf(*this);
+    ::LoadSettings(profile, targets);
+    g_NMEA.m_bFuelLoaded = true;
+    const HubStoredValues& h = m_HubValues;
+    g_NMEA.m_Sog = h.m_Sog;
+    g_NMEA.m_Cog = h.m_Cog;
+    g_NMEA.m_SimSpeed = h.m_SimSpeed;
+    g_NMEA.m_SimCourse = h.m_SimCourse;
+    g_NMEA.m_WindAppSpeed = h.m_WindAppSpeed;
+    g_NMEA.m_WindAppAngle = h.m_WindAppAngle;
+    g_NMEA.m_Lat = h.m_Lat;
+    g_NMEA.m_Lng = h.m_Lng;
+    g_NMEA.m_bLogRaw = h.m_bLogRaw;
+    g_NMEA.m_bInsertZda = h.m_bInsertZda;
+    g_NMEA.m_bOutAPA = h.m_bOutAPA;
+    g_NMEA.m_bOutAPB = h.m_bOutAPB;
+    g_NMEA.m_bOutRMCRMB = h.m_bOutRMCRMB;
+    g_NMEA.m_bOutBWRBWC = h.m_bOutBWRBWC;
+    g_NMEA.m_bOutBODXTE = h.m_bOutBODXTE;
+    g_NMEA.m_bFeetToMetres = h.m_bFeetToMetres;
+}
+
+bool CTesselViewCore::SaveSettings() {
+    HubStoredValues& h = m_HubValues;
+    h.m_Sog = g_NMEA.m_Sog;
+    h.m_Cog = g_NMEA.m_Cog;
+    h.m_SimSpeed = g_NMEA.m_SimSpeed;
+    h.m_SimCourse = g_NMEA.m_SimCourse;
+    h.m_WindAppSpeed = g_NMEA.m_WindAppSpeed;
+    h.m_WindAppAngle = g_NMEA.m_WindAppAngle;
+    h.m_Lat = g_NMEA.m_Lat;
+    h.m_Lng = g_NMEA.m_Lng;
+    h.m_bLogRaw = g_NMEA.m_bLogRaw;
+    h.m_bInsertZda = g_NMEA.m_bInsertZda;
+    h.m_bOutAPA = g_NMEA.m_bOutAPA;
+    h.m_bOutAPB = g_NMEA.m_bOutAPB;
+    h.m_bOutRMCRMB = g_NMEA.m_bOutRMCRMB;
+    h.m_bOutBWRBWC = g_NMEA.m_bOutBWRBWC;
+    h.m_bOutBODXTE = g_NMEA.m_bOutBODXTE;
+    h.m_bFeetToMetres = g_NMEA.m_bFeetToMetres;
+    SettingsStoreTargets targets = TargetsOf(*this);
+    return ::SaveSettings(kvo::profile::AppProfile(), targets);
+}
+
+bool CTesselViewCore::StartChartDisplay(void* window, const std::string& data_root) {
+    ovgInit();
+    graphics_open_ = true;
+    ovgiWinInit(window);
+    if (!StartChartLibrary(data_root)) return false;
+    ovInitMagvar();
+    ovInitSwapLibState();
+    ApplyChartDisplaySettings();
+
+    kvo::view::pending::DatumOffsetAndLastTrack();
+    int north = 0, east = 0;
+    ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &north, &east);
+    ovHome(north, east);
+    int level = LoadChartScaleAndLevel(kvo::profile::AppProfile()).level;
+    // The chart scale controller sets the level once it is built; until then
+    // the library is told directly. A damaged value falls back to the default.
+    if (ovSetLevel(static_cast<short>(level)) != 0) ovSetLevel(5);
+    return true;
+}
+
+bool CTesselViewCore::StartChartLibrary(const std::string& data_root) {
+    ovReleaseInfo info{};
+    ovGetLibraryReleaseInfo(&info);
+
+    // There is no chart-selection program on this platform; the library's
+    // destination folder is the data root's chart folder.
+    g_PickwellPath = Capped("");
+    g_ChartDestPath = Capped(data_root + "Charts/");
+    ovcCustomFunction(OV_CF_DEST_FOLDER, g_ChartDestPath.c_str());
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, (data_root + "DemoCharts").c_str());
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, (data_root + "Charts").c_str());
+    ovcCustomFunction(OV_CF_CHART_AUTOLOAD, intptr_t{1});
+
+    kvo::view::pending::ScaleControllerSwitches(m_DocScaleSwitch1, m_DocScaleSwitch2);
+
+    // Pixels per inch of the real screen, times 39.37: pixels per metre.
+    double screen_width = m_ScreenWidth > 0 ? m_ScreenWidth : 30.48;
+    double resolution =
+        m_FullScreenWidth / (screen_width * 0.39370078740157477) * 39.370079215952515;
+    ovgSetScreenRes(resolution);
+
+    int r = ovInit();
+    ovSetChangeLevelMode(2);
+    if (r != OV_INIT_OK && r != OV_INIT_NO_CHARTS) {
+        KvoTrace("CTesselView::StartChartLibrary: ovInit gave %d", r);
+        if (m_ReportFailure) m_ReportFailure(ResString(37062), ResString(36061));
+        ovClose();
+        return false;
+    }
+    library_open_ = true;
+    ovTurnValueAddedData(1);
+    ovSetHumanDataDictionaryState(1);
+    ovSetSimplifiedInfoState(1);
+    kvo::view::pending::UserCardDevices();
+    return true;
+}
+
+int CTesselViewCore::ApplyChartDisplaySettings() {
+    ovSetCartridgePriority(0);
+    ovgiSetFillMethod(1);
+    ovSetAeroGrayMode(0);
+    ovSetNaturalFeatures(1);
+    ovSetCulturalFeatures(1);
+    ovSetNaturalFeatRIVERS(1);
+    ovSetExist(132, 1);
+    ovSetAttributeExpansionLevel(3);
+    ovSetTextoFont(0);
+    ovSetTextoFont(2);
+    ovSetMeasuringUnitConversion(9, 268);
+    ovGetNamesRotationMode();
+    ovSetNamesRotationMode(0);
+    ovEnableDrawAreas(1);
+    ovEnableDrawAreaContours(1);
+    ovSetAutoCSMode(0);
+    ovSetComplexObjDrawMode(1);
+    ovSetObjOverlap(0);
+
+    // The library takes the low byte of each switch.
+    auto low = [](int v) { return v & 0xFF; };
+    ovSetBoundings(low(m_ShowBoundingBoxes));
+    ovSetGrid(low(m_ShowGraticule));
+    ovSetTidesCurrents(low(m_ShowTidesCurrents));
+    ovSetNatureOfSeabed(low(m_ShowSeaBed));
+    ovSetExist(147, low(m_ShowDepthSoundings));
+    ovSetExist(1, low(m_Airports));
+    ovSetDepthLabels(low(m_ShowDepthContourLabels));
+    for (int code = 412; code <= 420; ++code) ovSetExist(code, low(m_RestrictedZones));
+    ovSetExist(411, low(m_MultiMediaIcons));
+    ovSetChartLock(low(m_ChartLock));
+    ovSetSkipEmptyLevels(low(m_SkipEmptyLevels));
+    ovSetVirtualCartography(low(m_SetVirtualCartography));
+    ovSetMixingLevels(low(m_MixingLevels));
+    ovSetOverZoom(low(m_SetOverZoom));
+
+    ovSetChangeLevelMode(2);
+    ovSetUseTrueScale(3);
+
+    // Lights: the chart scale controller's part (sectors and animation
+    // switch) is made here until the controller is built.
+    ovSetLightSectors(1);
+    ovSetLightAnimation(low(m_LightAnimate));
+    ovGetBlinkingImageSize(2);
+    if (!m_LightAnimationBuffer) {
+        m_LightAnimationBuffer = std::make_unique<uint8_t[]>(kLightAnimationBytes);
+        std::memset(m_LightAnimationBuffer.get(), 0, kLightAnimationBytes);
+    }
+    ovInitLightAnimation(m_LightAnimationBuffer.get(), kLightAnimationBytes, 100);
+
+    ovSetBuoys(1);
+    ovSetBuoyName(low(m_BuoyNames));
+
+    int limit = 200;
+    if (m_SubmergedObjectsDepths) limit = 2 * static_cast<int>(g_NavTools.ShipStaticData.Draught);
+    ovSetUnderwaterRange(-32000, limit);
+    ovSetUnderWaterObj(low(m_SubmergedObjectsDepths));
+
+    // The perspective toggle applies the stored perspective to the library.
+    ovSetPerspectiveAngle(m_PerspectiveAngle);
+    ovSetPerspectiveDistance(m_PerspectiveDistance);
+    ovSetPerspectiveView(m_Perspective ? 1 : 0);
+
+    ovSetMarinePresentationMode(g_NavTools.NavAids == 0 ? 1 : 0);
+    SetChartLibraryUnits();
+    if (m_RestrictedAreas) {
+        static uint8_t work[4000];
+        ovDrawResAreasIcon(work, 100);
+    }
+    ovSetLightSectorsDrawLevel(5);
+    ovSetDynamicColoring(low(m_DynamicShading));
+    ovSetDepareColoringRange(m_DepthShadeOn, m_DepthShadeMin, m_DepthShadeDuz);
+    ovSetRefDepth(static_cast<short>(m_DepthShadeDuz));
+    return 1;
+}
+
+void CTesselViewCore::SetChartLibraryUnits() {
+    if (g_NavTools.Depths == 0) {
+        ovSetSoundgDecimalMode(1);
+        ovSetMeasuringUnitConversion(2, 1);
+    } else {
+        ovSetSoundgDecimalMode(0);
+        ovSetMeasuringUnitConversion(2, 258);
+    }
+    switch (g_NavTools.Distances) {
+        case 0:
+            ovSetMeasuringUnitConversion(8, 1);
+            ovSetMeasuringUnitConversion(1, 1);
+            ovSetMeasuringUnitConversion(7, 257);
+            ovSetMeasuringUnitConversion(13, 257);
+            break;
+        case 1:
+            ovSetMeasuringUnitConversion(8, 1);
+            ovSetMeasuringUnitConversion(1, 1);
+            ovSetMeasuringUnitConversion(7, 7);
+            ovSetMeasuringUnitConversion(13, 7);
+            break;
+        default:
+            ovSetMeasuringUnitConversion(8, 258);
+            ovSetMeasuringUnitConversion(1, 258);
+            ovSetMeasuringUnitConversion(7, 7);
+            ovSetMeasuringUnitConversion(13, 7);
+            break;
+    }
+    switch (g_NavTools.Speeds) {
+        case 0:
+        case 2:
+            ovSetMeasuringUnitConversion(10, 11);
+            break;
+        case 1:
+            ovSetMeasuringUnitConversion(10, 266);
+            break;
+        case 3:
+            ovSetMeasuringUnitConversion(10, 265);
+            break;
+        default:
+            break;
+    }
+}
+
+void CTesselViewCore::ApplyCoverageBorders() {
+    if (!m_ShowBoundingBoxes) return;
+    if (m_CoverageFlags[0] == 1) {
+        ovSetCoverage(4, 0);
+        ovSetCoverage(5, 0);
+        for (int k = 6; k <= 10; ++k) ovSetCoverage(k, m_CoverageFlags[k - 3]);
+        return;
+    }
+    int level = ovGetLevel();
+    int n = m_CoverageFlags[8];
+    for (int k = 4; k <= 10; ++k) ovSetCoverage(k, level < k && k <= level + n ? 1 : 0);
+    if (level < 4) ovSetCoverage(4, 1);
+}
+
+void CTesselViewCore::ApplyChartRotation() {
+    if (m_Perspective) return;
+    switch (m_Orientation) {
+        case 1:
+        case 2:
+        case 3:
+            // Magnetic north, heading and destination up need the ship-state
+            // hub; until it is built the chart stays north up.
+            kvo::view::pending::ChartRotationNeedsHub(m_Orientation);
+            ovSetRotAngle(0);
+            break;
+        default:
+            ovSetRotAngle(0);
+            break;
+    }
+}
+
+void CTesselViewCore::CloseChartLibrary() {
+    // The library may still touch what it was handed until it is closed:
+    // close it first, free the buffers after.
+    if (library_open_) {
+        ovClose();
+        library_open_ = false;
+    }
+    if (graphics_open_) {
+        ovgClose();
+        graphics_open_ = false;
+    }
+    m_LightAnimationBuffer.reset();
+}

@@ -1,0 +1,95 @@
+#include "kvo/view/frame/kvo_startup.h"
+
+#include <wx/utils.h>
+
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/res/string_table.h"
+#include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/frame/dlg_warning.h"
+#include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/modal_answers.h"
+#include "kvo/view/frame/tessel_doc.h"
+#include "kvo/view/frame/wx_user_prompt.h"
+#include "platform/profile/profile_store.h"
+
+namespace {
+
+KvoStart Ends(KvoStart start, int exit_code) {
+    if (start.frame) start.frame->Destroy();
+    start.frame = nullptr;
+    start.run = false;
+    start.exit_code = exit_code;
+    // The program is ending: it is no longer the running copy.
+    start.lock.reset();
+    return start;
+}
+
+}  // namespace
+
+WxUserPrompt& AppUserPrompt() {
+    static WxUserPrompt prompt;
+    return prompt;
+}
+
+KvoStart KvoStartUp(const KvoStartOptions& options) {
+    KvoStart start;
+    // The core's questions (the data-root choice first) go through the windows from here on.
+    SetUserPrompt(&AppUserPrompt());
+
+    // Single instance. A runtime folder we cannot use must not keep a sailor
+    // from the chart: the program then runs unguarded and says so.
+    start.lock = std::make_unique<kvo::instance::InstanceLock>("_KVO_ROCKS_");
+    switch (start.lock->TryAcquire()) {
+        case kvo::instance::LockResult::kAcquired:
+            break;
+        case kvo::instance::LockResult::kAlreadyHeld:
+            kvo::view::ShowMessage(nullptr, "KVO is already running.\nHint: [Shift]+OK to ignore.",
+                                   "KVO");
+            if (!kvo::view::ShiftOrCtrlHeld()) return Ends(std::move(start), 0);
+            break;
+        case kvo::instance::LockResult::kUnavailable:
+            KvoTrace("CTesselApp: single-instance guard unavailable (%s); starting without it",
+                     start.lock->error().c_str());
+            break;
+    }
+
+    std::string data_root = CUtils::GetDataRootPath();
+    if (data_root.empty()) {
+        kvo::view::ShowMessage(nullptr, ResString(35732), "KVO", true);
+        return Ends(std::move(start),
+                    AppUserPrompt().requested_exit().value_or(kNoDataRootExitCode));
+    }
+
+    start.doc = std::make_unique<CTesselDoc>();
+    start.frame = new CMainFrame(start.doc.get());
+    if (!start.frame->created()) {
+        kvo::view::ShowMessage(nullptr, "The main window could not be created.", "KVO", true);
+        return Ends(std::move(start), 1);
+    }
+    start.doc->OnNewDocument();
+    if (!start.frame->GetActiveView()->OnInitialUpdate(data_root))
+        return Ends(std::move(start), kChartLibraryExitCode);
+    start.frame->Show();
+
+    // There is no socket layer to start on this platform.
+    if (options.pause_ms > 0) wxMilliSleep(options.pause_ms);
+
+    std::filesystem::path program_folder = options.program_folder.empty()
+                                               ? std::filesystem::path(CUtils::GetProgramFolder())
+                                               : options.program_folder;
+    CDlgWarning warning(nullptr, program_folder);
+    switch (warning.DoModal()) {
+        case CDlgWarning::kAccepted:
+            break;
+        case CDlgWarning::kDeclined:
+            return Ends(std::move(start), 0);
+        case CDlgWarning::kQuit:
+            return Ends(std::move(start), warning.exit_code());
+    }
+
+    if (kvo::profile::AppProfile().GetInt("Settings\\Windows", "pos_minmax", 0) != 0)
+        start.frame->Maximize(true);
+    start.run = true;
+    return start;
+}

@@ -1,0 +1,234 @@
+// The program's start-up, frame, tool bars, status panes, chart picture and
+// shut-down, driven as the user would but with a modal answerer in place of
+// the user's clicks.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/aui/auibar.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chartlib/ovlib.h"
+#include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/frame/frame_toolbars.h"
+#include "kvo/view/frame/kvo_startup.h"
+#include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/modal_answers.h"
+#include "kvo/view/frame/tessel_doc.h"
+#include "platform/profile/profile_store.h"
+#include "testing/test_support.h"
+
+namespace {
+
+using kvo::view::ModalAnswer;
+using kvo::view::ModalQuestion;
+
+void Pump(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+class KvoStartUpTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
+        setenv("KVO_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+        std::filesystem::create_directories(dir_ / "program");
+        kvo::testing::WriteFileText(dir_ / "program" / "warning.txt", "Use at your own risk.\n");
+        // The data root is the checkout's demo data, as stored by an earlier run.
+        kvo::profile::AppProfile().WriteString("", "RootDataPath",
+                                               (kvo::testing::SourceDir() / "demo").string());
+        kvo::view::SetModalAnswerer([this](const ModalQuestion& q) {
+            questions_.push_back(q);
+            auto it = answers_.find(q.kind);
+            return it == answers_.end() ? ModalAnswer::kOk : it->second;
+        });
+    }
+    void TearDown() override {
+        kvo::view::SetModalAnswerer(nullptr);
+        unsetenv("KVO_RUNTIME_DIR");
+    }
+
+    KvoStart Start() { return KvoStartUp({dir_ / "program", 0}); }
+
+    static void Close(KvoStart& start) {
+        if (start.frame) start.frame->Close(true);
+        Pump();
+        start.frame = nullptr;
+        // As the application's exit does: the document and the lock go last.
+        start.doc.reset();
+        start.lock.reset();
+    }
+
+    bool Asked(const std::string& text_part) const {
+        for (const auto& q : questions_)
+            if (q.text.find(text_part) != std::string::npos) return true;
+        return false;
+    }
+
+    kvo::testing::TempDir dir_;
+    std::vector<ModalQuestion> questions_;
+    std::map<std::string, ModalAnswer> answers_;
+};
+
+// The view as the screen shows it, read back from the display.
+wxImage ScreenShot(wxWindow* window) {
+    wxSize size = window->GetClientSize();
+    wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    wxBitmap bmp(size.x, size.y, 24);
+    wxMemoryDC mem(bmp);
+    wxScreenDC screen;
+    mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    mem.SelectObject(wxNullBitmap);
+    return bmp.ConvertToImage();
+}
+
+TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
+    KvoStart start = Start();
+    ASSERT_TRUE(start.run) << "exit code " << start.exit_code;
+    ASSERT_NE(start.frame, nullptr);
+    CMainFrame* frame = start.frame;
+    EXPECT_TRUE(Asked("Use at your own risk."));  // the warning was put to the user
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetMenuBar(), nullptr);
+    EXPECT_EQ(frame->GetTitle().ToStdString(), "Tidewisp - v9.0.4");
+    EXPECT_EQ(start.doc->m_Version, "9.0.4");
+    EXPECT_TRUE(frame->ShouldMaximise());  // first start: no placement stored
+    EXPECT_EQ(kvo::profile::AppProfile().GetInt("Settings\\Windows", "pos_minmax", 0), 1);
+
+    // Six bars, each with its buttons; only the tools bar shows at first.
+    for (const ToolBarDef& def : MainFrameToolBars()) {
+        wxAuiToolBar* bar = frame->ToolBar(def.resource);
+        ASSERT_NE(bar, nullptr) << def.member;
+        EXPECT_EQ(bar->GetToolCount(), static_cast<int>(def.buttons.size())) << def.member;
+        wxAuiPaneInfo& pane = frame->DockManager().GetPane(bar);
+        ASSERT_TRUE(pane.IsOk()) << def.member;
+        EXPECT_EQ(pane.IsShown(), def.shown) << def.member;
+        EXPECT_TRUE(pane.IsFloatable() && pane.IsDockable()) << def.member;
+    }
+    EXPECT_EQ(frame->DockManager().GetPane(frame->ToolBar(360)).caption, "KVO Tools");
+    EXPECT_EQ(frame->DockManager().GetPane(frame->ToolBar(358)).caption, "Chart Display Toggles");
+    ASSERT_NE(frame->RouteCombo(), nullptr);
+
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetFieldsCount(), 7);
+
+    // The clock runs: the timer's pass writes the PC's UTC time.
+    frame->OnTimerAt(1709613000);  // 2024-03-05 04:30:00 UTC
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneClock), "GMT: Tue 05-03-24  04:30.00");
+    Pump(130);  // the real timer has ticked at least once
+    EXPECT_NE(frame->GetPaneText(CMainFrame::kPaneClock), "GMT: Tue 05-03-24  04:30.00");
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneClock).rfind("GMT: ", 0), 0u);
+
+    // The chart: drawn by the library, shown in the window, land and sea.
+    CTesselView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->Refresh();
+    view->Update();
+    Pump();
+    wxImage shot = ScreenShot(view);
+    ASSERT_TRUE(shot.IsOk());
+    std::map<uint32_t, int> counts;
+    const unsigned char* rgb = shot.GetData();
+    int total = shot.GetWidth() * shot.GetHeight();
+    ASSERT_GT(total, 10000);
+    for (int i = 0; i < total; ++i, rgb += 3) ++counts[(rgb[0] << 16) | (rgb[1] << 8) | rgb[2]];
+    std::vector<int> shares;
+    for (const auto& [colour, n] : counts) shares.push_back(n);
+    std::sort(shares.rbegin(), shares.rend());
+    ASSERT_GE(shares.size(), 2u) << "a blank chart";
+    EXPECT_GT(shares[0], total / 50) << "no sea";
+    EXPECT_GT(shares[1], total / 50) << "no land";
+    // What the window shows is what the library drew.
+    const kvo::raster::Raster& picture = view->Picture();
+    ASSERT_EQ(picture.Width(), shot.GetWidth());
+    int same = 0;
+    for (int y = 0; y < picture.Height(); y += 37)
+        for (int x = 0; x < picture.Width(); x += 41) {
+            uint32_t p = picture.Row(y)[x];
+            const unsigned char* s = shot.GetData() + 3 * (y * shot.GetWidth() + x);
+            same += (s[0] == ((p >> 16) & 0xff) && s[1] == ((p >> 8) & 0xff) && s[2] == (p & 0xff));
+        }
+    EXPECT_GT(same, 0);
+
+    kvo::chartlib::StartRecording();
+    Close(start);
+    auto calls = kvo::chartlib::RecordedCalls();
+    kvo::chartlib::StopRecording();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "ovClose()"), calls.end());
+    // The layout and the placement are kept for the next start.
+    EXPECT_TRUE(kvo::profile::AppProfile()
+                    .Find(CMainFrame::kDockProfile, CMainFrame::kDockValue)
+                    .has_value());
+    EXPECT_GT(kvo::profile::AppProfile().GetInt("Settings\\Windows", "pos_right", 0), 0);
+}
+
+TEST_F(KvoStartUpTest, ASecondStartIsRefusedUnlessShiftOrCtrlIsHeld) {
+    KvoStart first = Start();
+    ASSERT_TRUE(first.run);
+    questions_.clear();
+    KvoStart second = Start();
+    EXPECT_FALSE(second.run);
+    EXPECT_EQ(second.exit_code, 0);
+    EXPECT_EQ(second.frame, nullptr);
+    ASSERT_FALSE(questions_.empty());
+    EXPECT_EQ(questions_[0].text, "KVO is already running.\nHint: [Shift]+OK to ignore.");
+
+    answers_["message"] = ModalAnswer::kOkWithShift;
+    KvoStart third = Start();
+    EXPECT_TRUE(third.run);
+    Close(third);
+    Close(first);
+
+    // Once the first copy is gone a new start is the only one again.
+    answers_.clear();
+    questions_.clear();
+    KvoStart again = Start();
+    EXPECT_TRUE(again.run);
+    EXPECT_FALSE(Asked("already running"));
+    Close(again);
+}
+
+TEST_F(KvoStartUpTest, DecliningTheWarningOrMissingItsTextEndsTheProgram) {
+    answers_["warning"] = ModalAnswer::kCancel;
+    KvoStart declined = Start();
+    EXPECT_FALSE(declined.run);
+    EXPECT_EQ(declined.exit_code, 0);
+    Pump();
+
+    answers_.clear();
+    std::filesystem::remove(dir_ / "program" / "warning.txt");
+    KvoStart missing = Start();
+    EXPECT_FALSE(missing.run);
+    EXPECT_EQ(missing.exit_code, 666);
+    EXPECT_TRUE(Asked("Sorry \"Warning.txt\" file not found: "));
+    Pump();
+
+    kvo::testing::WriteFileText(dir_ / "program" / "warning.txt.skip", "");
+    questions_.clear();
+    KvoStart skipped = Start();
+    EXPECT_TRUE(skipped.run);
+    EXPECT_TRUE(questions_.empty());
+    Close(skipped);
+}
+
+TEST_F(KvoStartUpTest, WithoutADataRootTheProgramSaysSoAndEnds) {
+    kvo::profile::AppProfile().DeleteValue("", "RootDataPath");
+    KvoStart start = Start();
+    EXPECT_FALSE(start.run);
+    EXPECT_EQ(start.exit_code, 667);
+    EXPECT_TRUE(Asked("ERROR: Could not find app path.\nStartup will abort."));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "kvo/view/pending_services.h"
+
+#include <set>
+#include <string>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/util/panel_messages.h"
+
+namespace kvo::view::pending {
+
+namespace {
+
+// One line per service and run: a timer calling it every second must not
+// bury the log.
+void SayOnce(const char* what) {
+    static std::set<std::string> said;
+    if (said.insert(what).second) KvoTrace("NOT BUILT: %s", what);
+}
+
+}  // namespace
+
+void PlaySignal(int code, int enable, int count) {
+    if (!enable) return;
+    SayOnce("PlaySignal (signal sounds); ship's bells and signals are silent");
+    KvoTrace("PlaySignal(%d, %d, %d) not sounded: signal sounds are not built", code, enable,
+             count);
+}
+
+void PlayAlarmClockSound(int which) {
+    SayOnce("PlayAlarmSound (alarm sounds); alarm clocks only write to the Messages panel");
+    KvoTrace("alarm clock %d not sounded: alarm sounds are not built", which);
+}
+
+void ShowMessagesPanel() {
+    SayOnce("View Panels; the Messages panel cannot be shown");
+}
+
+void ViewStartUpSequence() {
+    SayOnce(
+        "view start-up sequence (panels, waypoints, modeless forms, serial ports, WAN and friends "
+        "lists, "
+        "AIS and NMEA logs, view timers, GLB00001.DLL check, !autoplay.rte)");
+}
+
+void UserCardDevices() {
+    SayOnce("user-card devices (cardstore FS_SetDeviceTable, FS_Init \"B:\")");
+}
+
+void DatumOffsetAndLastTrack() {
+    SayOnce("chart datum offset (ApplyDatumOffset) and the last past track");
+}
+
+void ScaleControllerSwitches(int first, int second) {
+    SayOnce("chart scale controller (its switches, level changes and light animation)");
+    (void)first;
+    (void)second;
+}
+
+void ChartRotationNeedsHub(int orientation) {
+    SayOnce("chart rotation by magnetic north, heading or destination (needs the ship-state hub)");
+    (void)orientation;
+}
+
+void BeepIfEnabled(int hz, int ms) {
+    SayOnce("BeepIfEnabled (PC-speaker beeps)");
+    (void)hz;
+    (void)ms;
+}
+
+AlarmSettingsSection* AlarmSettings() {
+    SayOnce("alarm configuration (\"Settings\\Alarms\" load and save)");
+    return nullptr;
+}
+
+}  // namespace kvo::view::pending
