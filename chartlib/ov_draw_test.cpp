@@ -172,6 +172,13 @@ TEST_F(ChartDraw, PaintBracketIsRecordedInOrder) {
     EXPECT_EQ(kvo::chartlib::RecordedCalls(), want);
 }
 
+TEST_F(ChartDraw, OversizedRegionGetsNoSurface) {
+    ovSetChartRegion(0, 0, 30000, 30000);
+    EXPECT_EQ(ovgiVirtualScreenCreate(), 1);
+    EXPECT_EQ(ovgiVirtualScreenPrepare(), 1);
+    EXPECT_EQ(ovgiGetDC(), nullptr);
+}
+
 TEST_F(ChartDraw, ClosingForgetsTheCallersDcAndSurface) {
     Raster window(50, 50);
     kvo::raster::DC dc(window);

@@ -146,6 +146,17 @@ int ovgiVirtualScreenCreate() {
     Record("ovgiVirtualScreenCreate");
     ChartState& s = State();
     if (s.regionWidth <= 0 || s.regionHeight <= 0) return 1;
+    // A region beyond any screen (a damaged size) would ask for gigabytes:
+    // refused, and the chart is then drawn straight onto the caller's dc.
+    constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+    if (static_cast<long long>(s.regionWidth) * s.regionHeight > kMaxPixels) {
+        std::fprintf(stderr, "chartlib: chart region %dx%d too large for an off-screen surface\n",
+                     s.regionWidth, s.regionHeight);
+        s.surfaceDc.reset();
+        s.surface.reset();
+        s.surfacePrepared = false;
+        return 1;
+    }
     s.surfaceDc.reset();
     s.surface = std::make_unique<kvo::raster::Raster>(s.regionWidth, s.regionHeight,
                                                       PaletteColours(s.palette, s.nightLevel).sea);

@@ -36,6 +36,14 @@ Mask RenderMaskImpl(int width, int height, void (*draw)(cairo_t*, const void*), 
             mask.Add(y, x0, x);
         }
     }
+    if (!mask.bounds.Empty() && mask.spans.size() > 2 * static_cast<size_t>(mask.bounds.Height())) {
+        const int bw = mask.bounds.Width();
+        mask.bits.assign(static_cast<size_t>(bw) * mask.bounds.Height(), 0);
+        for (const Span& sp : mask.spans)
+            std::fill_n(
+                mask.bits.begin() + (sp.y - mask.bounds.top) * bw + (sp.x0 - mask.bounds.left),
+                sp.x1 - sp.x0, 1);
+    }
     return mask;
 }
 
@@ -171,6 +179,26 @@ namespace {
 
 template <typename Op>
 void ForEachPixel(Raster& raster, const Mask& mask, int ox, int oy, const Rect& clip, Op op) {
+    if (!mask.bits.empty()) {
+        const Rect b = mask.bounds;
+        const int bw = b.Width();
+        const int y0 = std::max(b.top + oy, clip.top), y1 = std::min(b.bottom + oy, clip.bottom);
+        const int x0 = std::max(b.left + ox, clip.left), x1 = std::min(b.right + ox, clip.right);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* bits =
+                mask.bits.data() + static_cast<size_t>(y - oy - b.top) * bw - (b.left + ox);
+            uint32_t* row = raster.Row(y);
+            // Without branches, so that the compiler can use vector steps.
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t v = row[x];
+                uint32_t w = v;
+                op(w, x, y);
+                const uint32_t m = 0u - bits[x];
+                row[x] = (w & m) | (v & ~m);
+            }
+        }
+        return;
+    }
     for (const Span& s : mask.spans) {
         const int y = s.y + oy;
         if (y < clip.top || y >= clip.bottom) continue;
@@ -225,15 +253,22 @@ void ApplyMask(Raster& raster, const Mask& mask, int ox, int oy, const Rect& cli
 }
 
 const MaskCache::Entry* MaskCache::Find(const std::string& key) {
+    if (last_ && key == lastKey_) return last_;
     const auto it = map_.find(key);
-    return it == map_.end() ? nullptr : &it->second;
+    if (it == map_.end()) return nullptr;
+    lastKey_ = key;
+    last_ = &it->second;
+    return last_;
 }
 
 const MaskCache::Entry& MaskCache::Put(const std::string& key, Entry entry) {
     // Moving symbols and labels repeat a few hundred shapes; past the limit
     // the cache starts afresh rather than keep every shape ever drawn.
     if (map_.size() >= kLimit) map_.clear();
-    return map_.insert_or_assign(key, std::move(entry)).first->second;
+    // Elements of the map keep their place when others are added.
+    last_ = &map_.insert_or_assign(key, std::move(entry)).first->second;
+    lastKey_ = key;
+    return *last_;
 }
 
 }  // namespace kvo::raster

@@ -21,6 +21,9 @@ struct Span {
 struct Mask {
     std::vector<Span> spans;
     Rect bounds;  // relative to the origin; empty when nothing is covered
+    // Masks of many short spans (text) also keep one byte per pixel of their
+    // bounds, row by row: walking those is faster than the spans.
+    std::vector<uint8_t> bits;
     void Add(int y, int x0, int x1) {
         if (x1 <= x0) return;
         spans.push_back({y, x0, x1});
@@ -75,6 +78,10 @@ class MaskCache {
   private:
     static constexpr size_t kLimit = 4096;
     std::unordered_map<std::string, Entry> map_;
+    // The last entry found or made: a text is mostly measured and then drawn,
+    // a symbol drawn and then erased, so the same key comes twice in a row.
+    std::string lastKey_;
+    const Entry* last_ = nullptr;
 };
 
 }  // namespace kvo::raster
