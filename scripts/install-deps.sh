@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   libxml2-utils geographiclib-tools proj-bin gpsbabel gpsd-clients
   libeccodes-tools libeccodes-data sox
+  xdg-utils
 )
 
 missing=()
