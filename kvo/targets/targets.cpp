@@ -9,15 +9,20 @@ namespace {
 
 TargetClockFn g_clock = nullptr;
 
-// Keeps the target's value when the update says "not available".
-float ChooseSog(float update, float present) {
-    return IsSogNotAvailable(update) ? present : update;
+// The value a point takes from an update: the target keeps its present
+// value when the update says "not available", and, from a source that may
+// leave the field out, when the update holds 0.
+float ChooseSog(float update, float present, bool given) {
+    if (IsSogNotAvailable(update) || (!given && update == 0.0f)) return present;
+    return update;
 }
-float ChooseCog(float update, float present) {
-    return IsCogNotAvailable(update) ? present : update;
+float ChooseCog(float update, float present, bool given) {
+    if (IsCogNotAvailable(update) || (!given && update == 0.0f)) return present;
+    return update;
 }
-float ChooseHeading(float update, float present) {
-    return update == kHeadingNotAvailable ? present : update;
+float ChooseHeading(float update, float present, bool given) {
+    if (update == kHeadingNotAvailable || (!given && update == 0.0f)) return present;
+    return update;
 }
 // A coordinate of exactly 0 is how every source says "no position".
 double ChooseCoordinate(double update, double present) {
@@ -63,9 +68,10 @@ CTargets::~CTargets() = default;
 int CTargets::AddHistoryPoint(const CTargets& update) {
     // Read the update first: a new target adds its own first point.
     const int64_t time = update.m_LastUpdate != 0 ? update.m_LastUpdate : TargetClockNow();
-    const float cog = ChooseCog(update.m_Cog, m_Cog);
-    const float sog = ChooseSog(update.m_Sog, m_Sog);
-    const float heading = ChooseHeading(update.m_Heading, m_Heading);
+    const bool given = update.m_KinematicsGiven != 0;
+    const float cog = ChooseCog(update.m_Cog, m_Cog, given);
+    const float sog = ChooseSog(update.m_Sog, m_Sog, given);
+    const float heading = ChooseHeading(update.m_Heading, m_Heading, given);
     const double lat = ChooseCoordinate(update.m_Lat, m_Lat);
     const double lon = ChooseCoordinate(update.m_Lon, m_Lon);
     const int32_t rot = update.m_Rot;

@@ -132,10 +132,13 @@ class CTargets {
 
     // --- AIS decoding ----------------------------------------------------------
     // Decodes one complete armoured payload into this record. `type` 0 takes
-    // the type from the first character. Result: the message type, 0 when the
-    // type is not decoded (or the payload is unusable), 999 for a message that
-    // carries no target update.
-    int DecodeAisPayload(std::string_view payload, int type = 0);
+    // the type from the first character; `fillBits` (0 to 5, from the last
+    // sentence) tells the payload's true length in bits. At most the first
+    // kAisMaxPayloadChars characters are read. Result: the message type; 0
+    // when the type is not decoded or the payload is unusable (characters
+    // outside the armour, too short for the message's fields); 999 for a
+    // message that carries no target update.
+    int DecodeAisPayload(std::string_view payload, int type = 0, int fillBits = 0);
     // Fills the record from the expanded bits; 0 not handled, 1 filled,
     // 999 no target update.
     int DecodeAisMessage(int type, const AisBitArray& bits);
@@ -216,6 +219,13 @@ class CTargets {
     double m_CpaRun = 0.0;  // Nm own ship runs to the CPA
     double m_Dcpa = 0.0;    // Nm
     double m_Tcpa = 0.0;    // minutes
+
+    // Set in an update record whose source always carries SOG, COG and
+    // heading (AIS position reports, TTM): its 0 kn, 000 degrees are real
+    // values and only the "not available" codes keep the target's present
+    // value. Without it (reports that may leave them out, such as a remote
+    // heading-only line) a 0 means "not given".
+    int32_t m_KinematicsGiven = 0;
 };
 
 // The clock the target records read for "now" (seconds since 1970 UTC).

@@ -71,13 +71,18 @@ TEST_F(TargetRecordTest, ZeroSpeedAndCourseAreValuesNotMissing) {
     t.AddHistoryPoint(t);
 
     struct Case {
+        int given;
         float cog, sog, heading;
         float wantCog, wantSog, wantHeading;
     } cases[] = {
-        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-        {360.0f, 102.3f, 511.0f, 0.0f, 0.0f, 0.0f},  // all not available: kept
-        {90.0f, 3.0f, 91.0f, 90.0f, 3.0f, 91.0f},
-        {360.0f, -99999.0f, 511.0f, 90.0f, 3.0f, 91.0f},
+        {1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {1, 360.0f, 102.3f, 511.0f, 0.0f, 0.0f, 0.0f},  // all not available: kept
+        {1, 90.0f, 3.0f, 91.0f, 90.0f, 3.0f, 91.0f},
+        {1, 360.0f, -99999.0f, 511.0f, 90.0f, 3.0f, 91.0f},
+        // A source that may leave fields out: its zeros are "not given".
+        {0, 0.0f, 0.0f, 0.0f, 90.0f, 3.0f, 91.0f},
+        {0, 0.0f, 0.0f, 511.0f, 90.0f, 3.0f, 91.0f},
+        {0, 120.0f, 4.0f, 0.0f, 120.0f, 4.0f, 91.0f},
     };
     double lat = 54.1;
     for (const Case& c : cases) {
@@ -85,6 +90,7 @@ TEST_F(TargetRecordTest, ZeroSpeedAndCourseAreValuesNotMissing) {
         lat += 0.01;  // a new position each time, so every report is recorded
         Report(lat, 10.2, c.cog, c.sog, &u);
         u.m_Heading = c.heading;
+        u.m_KinematicsGiven = c.given;
         ASSERT_GT(t.AddHistoryPoint(u), 0);
         EXPECT_EQ(t.m_Cog, c.wantCog);
         EXPECT_EQ(t.m_Sog, c.wantSog);

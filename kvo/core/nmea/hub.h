@@ -27,6 +27,7 @@
 #include "kvo/core/nmea/gps_waypoint.h"
 #include "kvo/core/nmea/hub_records.h"
 #include "kvo/core/settings/fuel_engine.h"
+#include "kvo/targets/ais_assembly.h"
 
 class CTargets;
 class CWanTarget;
@@ -129,13 +130,18 @@ class kvoNMEA {
     float CheckDepthAlarms(float depth, int kind);
     void ForwardToMultiplexer(const std::string& line);
     void ForwardWindToAutopilot(const std::string& line);
-    // The AIS intake of "!" lines; its result is the line's.
-    int OnAisSentence(const std::string& line);
+    // The AIS intake of "!" lines from `port`; its result is the line's.
+    int OnAisSentence(const std::string& line, int port = 0);
     // Adds the report as a new target or merges it into the known one.
     // 1 when merged (the report is then freed), 0 when the list took it.
     int UpdateTarget(std::unique_ptr<CTargets> report, const std::string& tag);
     // Empties the target list (each target logged when AIS logging is on).
     void ClearTargets();
+    // The first target with that MMSI, or null.
+    CTargets* FindTarget(int32_t mmsi) const;
+    // At most this many targets are kept; a flood of identities (a faulty
+    // receiver, a replayed harbour day) cannot grow the list without end.
+    static constexpr size_t kMaxTargets = 2000;
 
     // The clock for intervals (fix watchdog, wind source age), in
     // milliseconds; steady, never CPU time. Tests install their own.
@@ -256,7 +262,8 @@ class kvoNMEA {
 
     // Lists; the hub owns the objects in them.
     std::vector<std::unique_ptr<CTargets>> m_TargetList;  // in order of acquisition
-    std::vector<std::string> m_AisParts;                  // multi-part AIS assembly slots
+    AisAssembler m_AisParts;  // multi-part AIS assembly and the intake's drop counts
+    bool m_bTargetListFullWarned = false;
     std::vector<std::unique_ptr<CWanTarget>> m_WanList;
 
     // Parser state kept between lines.

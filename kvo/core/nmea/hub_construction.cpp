@@ -26,7 +26,6 @@ kvoNMEA::kvoNMEA() : m_pClockMs(&SteadyMilliseconds), m_pFilters(&g_DlgDampen) {
     m_FixClock = ClockMs();
     m_GpsWaypoints.reserve(5);
     m_TargetList.reserve(50);
-    m_AisParts.resize(21);
     ClearSatellites();
 }
 

@@ -16,8 +16,7 @@ TEST(ShipStateHub, DefaultsAfterConstruction) {
     EXPECT_EQ(hub.m_DepthWater, 0.0f);
     EXPECT_EQ(hub.m_DepthKeel, 0.0f);
     EXPECT_EQ(hub.m_DepthTransducer, 0.0f);
-    EXPECT_EQ(hub.m_AisParts.size(), 21u);
-    for (const std::string& part : hub.m_AisParts) EXPECT_TRUE(part.empty());
+    EXPECT_EQ(hub.m_AisParts.PendingCount(), 0u);  // no unfinished AIS message
     EXPECT_EQ(hub.m_ReplayState, 4);
     EXPECT_EQ(hub.m_ReplayLines, 5);
     EXPECT_EQ(hub.m_ReplaySpeed, 1);

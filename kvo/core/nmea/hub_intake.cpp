@@ -235,7 +235,7 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
         if (line[0] == '!') {
             if (WindowShown()) EchoLine(EndsWithCrLf(line) ? line : line + "\r\n");
             s.net_target.reset();
-            return OnAisSentence(line);
+            return OnAisSentence(line, port);
         }
         if (line[0] != '$') return 0;
 

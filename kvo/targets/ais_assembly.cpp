@@ -1,0 +1,112 @@
+#include "kvo/targets/ais_assembly.h"
+
+#include <algorithm>
+
+#include "kvo/targets/ais_bits.h"
+#include "kvo/targets/targets.h"
+
+namespace {
+
+// A small decimal field: digits only, at most `maxDigits` of them.
+bool ReadSmallNumber(std::string_view text, size_t maxDigits, int& value) {
+    if (text.empty() || text.size() > maxDigits) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+bool AisFragmentFromFields(const std::vector<std::string_view>& fields, int port, AisFragment& out,
+                           AisFragmentStatus& status) {
+    status = AisFragmentStatus::kBadField;
+    if (fields.size() != 7) return false;
+    if (!ReadSmallNumber(fields[1], 1, out.count) || out.count < 1) return false;
+    if (!ReadSmallNumber(fields[2], 1, out.number) || out.number < 1 || out.number > out.count) {
+        return false;
+    }
+    out.sequenceId = 0;
+    if (!fields[3].empty() &&
+        (!ReadSmallNumber(fields[3], 2, out.sequenceId) || out.sequenceId > 20)) {
+        return false;
+    }
+    if (fields[4].size() > 2) return false;  // "A", "B", "1", "2" or empty
+    out.channel.assign(fields[4]);
+    status = AisFragmentStatus::kBadFill;
+    if (!ReadSmallNumber(fields[6], 1, out.fillBits) || out.fillBits > 5) return false;
+    status = AisFragmentStatus::kBadPayload;
+    if (fields[5].empty() || !AisIsPayloadText(fields[5])) return false;
+    if (fields[5].size() > static_cast<size_t>(kAisMaxPayloadChars)) {
+        status = AisFragmentStatus::kTooLong;
+        return false;
+    }
+    out.payload.assign(fields[5]);
+    out.port = port;
+    return true;
+}
+
+AisAssembler::Slot* AisAssembler::Find(const AisFragment& part) {
+    for (Slot& slot : slots_) {
+        if (slot.port == part.port && slot.sequenceId == part.sequenceId &&
+            slot.channel == part.channel) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+void AisAssembler::Drop(Slot* slot) {
+    slots_.erase(slots_.begin() + (slot - slots_.data()));
+}
+
+AisFragmentStatus AisAssembler::Add(const AisFragment& part, std::string& payload, int& fillBits) {
+    if (part.count == 1) {
+        payload = part.payload;
+        fillBits = part.fillBits;
+        return AisFragmentStatus::kComplete;
+    }
+
+    Slot* slot = Find(part);
+    if (part.number == 1) {
+        // A first part starts afresh; an unfinished message in the same
+        // slot has lost its remaining parts.
+        if (!slot) {
+            if (slots_.size() >= kMaxSlots) {
+                Drop(&*std::min_element(
+                    slots_.begin(), slots_.end(),
+                    [](const Slot& a, const Slot& b) { return a.started < b.started; }));
+            }
+            slots_.emplace_back();
+            slot = &slots_.back();
+            slot->port = part.port;
+            slot->channel = part.channel;
+            slot->sequenceId = part.sequenceId;
+        }
+        slot->count = part.count;
+        slot->nextNumber = 2;
+        slot->payload = part.payload;
+        slot->started = ++arrivals_;
+        return AisFragmentStatus::kPending;
+    }
+
+    if (!slot || slot->count != part.count || slot->nextNumber != part.number) {
+        if (slot) Drop(slot);
+        return AisFragmentStatus::kOutOfOrder;
+    }
+    if (slot->payload.size() + part.payload.size() > static_cast<size_t>(kAisMaxPayloadChars)) {
+        Drop(slot);
+        return AisFragmentStatus::kTooLong;
+    }
+    slot->payload += part.payload;
+    if (part.number < part.count) {
+        ++slot->nextNumber;
+        return AisFragmentStatus::kPending;
+    }
+    payload.swap(slot->payload);
+    fillBits = part.fillBits;
+    Drop(slot);
+    return AisFragmentStatus::kComplete;
+}

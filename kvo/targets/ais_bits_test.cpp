@@ -1,0 +1,318 @@
+// Bit readers and the decoder's rules, on hand-built payloads.
+#include "kvo/targets/ais_bits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kvo/targets/targets.h"
+
+namespace {
+
+// Builds a payload bit by bit, standard bit 0 first.
+class Bits {
+  public:
+    Bits& Put(uint32_t value, int length) {
+        for (int i = length - 1; i >= 0; --i) bits_.push_back((value >> i) & 1);
+        return *this;
+    }
+    Bits& Text(const std::string& text, size_t chars) {
+        for (size_t i = 0; i < chars; ++i) {
+            const char c = i < text.size() ? text[i] : '@';
+            Put(static_cast<uint32_t>(c >= 64 ? c - 64 : c), 6);
+        }
+        return *this;
+    }
+    // Zeros up to `total` bits.
+    Bits& PadTo(size_t total) {
+        if (bits_.size() < total) bits_.resize(total, 0);
+        return *this;
+    }
+    std::string Armour() const {
+        std::vector<uint8_t> bits = bits_;
+        bits.resize((bits.size() + 5) / 6 * 6, 0);
+        std::string text;
+        for (size_t i = 0; i < bits.size(); i += 6) {
+            int v = 0;
+            for (size_t b = 0; b < 6; ++b) v = (v << 1) | bits[i + b];
+            text.push_back(static_cast<char>(v < 40 ? v + 48 : v + 56));
+        }
+        return text;
+    }
+
+  private:
+    std::vector<uint8_t> bits_;
+};
+
+// The common head of a message: type, repeat 0, MMSI.
+Bits Head(int type, uint32_t mmsi) {
+    Bits b;
+    b.Put(static_cast<uint32_t>(type), 6).Put(0, 2).Put(mmsi, 30);
+    return b;
+}
+
+// A message 1 with the given raw fields (standard layout, 168 bits).
+std::string PositionReport(uint32_t rot, uint32_t sog, uint32_t lon, uint32_t lat, uint32_t cog,
+                           uint32_t heading) {
+    Bits b = Head(1, 211000001);
+    b.Put(0, 4).Put(rot, 8).Put(sog, 10).Put(1, 1).Put(lon, 28).Put(lat, 27).Put(cog, 12);
+    b.Put(heading, 9).PadTo(168);
+    return b.Armour();
+}
+
+TEST(AisBits, SixBitArmour) {
+    EXPECT_EQ(AisSixBit('0'), 0);
+    EXPECT_EQ(AisSixBit('W'), 39);
+    EXPECT_EQ(AisSixBit('`'), 40);
+    EXPECT_EQ(AisSixBit('w'), 63);
+    EXPECT_TRUE(AisIsPayloadText("0W`w"));
+    for (const std::string& bad :
+         std::vector<std::string>{"X", "_", "x", " ", "/", "\x80", std::string(1, '\0')}) {
+        EXPECT_FALSE(AisIsPayloadText(bad)) << static_cast<int>(bad[0]);
+    }
+}
+
+TEST(AisBits, ReadersBeyondThePayloadReadZero) {
+    AisBitArray bits;
+    AisExpandPayload("1w", bits);  // type 1, then six ones at bits 6-11
+    EXPECT_EQ(AisReadBits(bits, 6, 6), 63u);
+    EXPECT_EQ(AisReadBits(bits, 6, 6, true), 0u);
+    EXPECT_EQ(AisReadBits(bits, 12, 32), 0u);
+    EXPECT_EQ(AisReadBits(bits, 1990, 32), 0u);  // past the array's end
+    EXPECT_EQ(AisReadSigned(bits, 6, 6), -1);
+    EXPECT_EQ(AisReadText(bits, 12, 12), "  ");  // zeros are at signs: blanks
+}
+
+TEST(AisDecode, RawValueRules) {
+    struct Case {
+        const char* what;
+        uint32_t rot, sog, lon, lat, cog, heading;
+        int wantRot;
+        float wantSog;
+        double wantLon, wantLat;
+        float wantHeading;
+    } cases[] = {
+        {"sog not available", 0, 1023, 600000, 600000, 100, 10, 0, 102.3f, 1.0, 1.0, 10.0f},
+        {"sog zero", 0, 0, 600000, 600000, 100, 10, 0, 0.0f, 1.0, 1.0, 10.0f},
+        {"lon all ones", 127, 10, 0x0FFFFFFF, 600000, 100, 360, 127, 1.0f, -1.0 / 600000, 1.0,
+         360.0f},
+        {"lat 91", 129, 10, 600000, 54600000, 100, 361, -127, 1.0f, 1.0, 0.0, 511.0f},
+        {"lon 181", 255, 10, 108600000, 600000, 100, 511, -1, 1.0f, 0.0, 1.0, 511.0f},
+        {"rot not available", 128, 10, 600000, 600000, 100, 0, 128, 1.0f, 1.0, 1.0, 0.0f},
+        {"south and west", 20, 10, 0x0FFFFFFF - 600000 + 1, 0x07FFFFFF - 600000 + 1, 100, 0, 20,
+         1.0f, -1.0, -1.0, 0.0f},
+        {"north pole and date line", 0, 10, 108000000, 54000000, 100, 0, 0, 1.0f, 180.0, 90.0,
+         0.0f},
+        {"off the globe", 0, 10, 0x0FFFFFFF - 120000000 + 1, 60000000, 100, 0, 0, 1.0f, 0.0, 0.0,
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTargets t;
+        ASSERT_EQ(t.DecodeAisPayload(PositionReport(c.rot, c.sog, c.lon, c.lat, c.cog, c.heading)),
+                  1);
+        EXPECT_EQ(t.m_Mmsi, 211000001);
+        EXPECT_EQ(t.m_Rot, c.wantRot);
+        EXPECT_FLOAT_EQ(t.m_Sog, c.wantSog);
+        EXPECT_DOUBLE_EQ(t.m_Lon, c.wantLon);
+        EXPECT_DOUBLE_EQ(t.m_Lat, c.wantLat);
+        EXPECT_EQ(t.m_Heading, c.wantHeading);
+        EXPECT_FLOAT_EQ(t.m_Cog, 10.0f);
+    }
+}
+
+TEST(AisDecode, RateOfTurnTexts) {
+    struct {
+        int rot;
+        const char* text;
+    } cases[] = {{127, " >+> "},
+                 {-127, " <+< "},
+                 {128, "N/A"},
+                 {-128, "N/A"},
+                 {0, "Straight"},
+                 {20, "|-> 18\xC2\xB0/min"},
+                 {-20, "<-| 18\xC2\xB0/min"},
+                 {1, "|-> 0\xC2\xB0/min"}};
+    for (const auto& c : cases) {
+        CTargets t;
+        t.m_Rot = c.rot;
+        EXPECT_EQ(t.GetRateOfTurnText(), c.text) << c.rot;
+    }
+}
+
+TEST(AisDecode, SarAircraftKnotsAltitudeAndCourse) {
+    struct {
+        uint32_t alt, sog, cog;
+        int wantAlt;
+        float wantSog, wantCog;
+    } cases[] = {{303, 150, 3590, 303, 150.0f, 359.0f},
+                 {4095, 1023, 3595, 0, 102.3f, 360.0f},
+                 {4094, 0, 3600, 4094, 0.0f, 360.0f}};
+    for (const auto& c : cases) {
+        Bits b = Head(9, 111232511);
+        b.Put(c.alt, 12).Put(c.sog, 10).Put(0, 1).Put(600000, 28).Put(600000, 27).Put(c.cog, 12);
+        b.Put(0, 6).Put(0, 8).Put(1, 1).PadTo(168);
+        CTargets t;
+        ASSERT_EQ(t.DecodeAisPayload(b.Armour()), 9);
+        EXPECT_EQ(t.m_ClassLetter, 'S');
+        EXPECT_EQ(t.m_Altitude, c.wantAlt);
+        EXPECT_FLOAT_EQ(t.m_Sog, c.wantSog);
+        EXPECT_FLOAT_EQ(t.m_Cog, c.wantCog);
+        EXPECT_EQ(t.m_DteReady, 0);  // DTE bit 1: not ready
+    }
+}
+
+TEST(AisDecode, StaticDataNameEtaAndDte) {
+    Bits b = Head(5, 244000001);
+    b.Put(0, 2).Put(9134270, 30).Text("PD1234", 7).Text("ABC", 20).Put(36, 8);
+    b.Put(10, 9).Put(2, 9).Put(3, 6).Put(1, 6).Put(1, 4);
+    b.Put(5, 4).Put(15, 5).Put(14, 5).Put(30, 6).Put(25, 8).Text("IJMUIDEN", 20).Put(0, 1);
+    b.PadTo(424);
+    CTargets t;
+    ASSERT_EQ(t.DecodeAisPayload(b.Armour(), 0, 2), 5);
+    EXPECT_EQ(t.m_Name, "ABC ");  // 17 fill characters leave one blank
+    EXPECT_EQ(t.m_CallSign, "PD1234 ");
+    EXPECT_EQ(t.m_Destination, "IJMUIDEN            ");
+    EXPECT_EQ(t.m_Eta, "15-05, 14:30");
+    EXPECT_EQ(t.m_Imo, 9134270);
+    EXPECT_EQ(t.m_ShipType, 36);
+    EXPECT_EQ(t.m_DimBow, 10);
+    EXPECT_EQ(t.m_DimStern, 2);
+    EXPECT_EQ(t.m_DimPort, 3);
+    EXPECT_EQ(t.m_DimStarboard, 1);
+    EXPECT_FLOAT_EQ(t.m_Draught, 2.5f);
+    EXPECT_EQ(t.m_DteReady, 1);
+    EXPECT_EQ(t.m_StaticReceived, 1);
+
+    Bits unavailable = Head(5, 244000002);
+    unavailable.Put(0, 2).Put(0, 30).Text("", 7).Text("", 20).Put(0, 8).Put(0, 30).Put(0, 4);
+    unavailable.Put(0, 4).Put(0, 5).Put(24, 5).Put(60, 6).PadTo(424);
+    CTargets u;
+    ASSERT_EQ(u.DecodeAisPayload(unavailable.Armour(), 0, 2), 5);
+    EXPECT_EQ(u.m_Eta, "00-00, 24:60");
+    EXPECT_EQ(u.m_Name, "");  // twenty fill characters vanish in pairs
+}
+
+TEST(AisDecode, BaseStationTime) {
+    struct {
+        uint32_t year, month, day, hour, minute, second;
+        const char* name;
+    } cases[] = {{2007, 5, 14, 19, 57, 39, "UTC: 14 May, 2007  19:57.39"},
+                 {2012, 6, 1, 24, 60, 60, "N/A"},
+                 {2012, 6, 1, 24, 0, 0, "N/A"},
+                 {0, 6, 1, 12, 0, 0, "N/A"},
+                 {2012, 13, 1, 12, 0, 0, "N/A"}};
+    for (const auto& c : cases) {
+        Bits b = Head(4, 3669702);
+        b.Put(c.year, 14).Put(c.month, 4).Put(c.day, 5).Put(c.hour, 5).Put(c.minute, 6);
+        b.Put(c.second, 6).Put(1, 1).Put(600000, 28).Put(600000, 27).Put(7, 4).PadTo(168);
+        CTargets t;
+        ASSERT_EQ(t.DecodeAisPayload(b.Armour()), 4);
+        EXPECT_EQ(t.m_Name, c.name);
+        EXPECT_EQ(t.m_ClassLetter, 'P');
+        EXPECT_EQ(t.m_Epfd, 7);
+    }
+}
+
+TEST(AisDecode, AidToNavigationOffPosition) {
+    struct {
+        uint32_t aidType, second, off;
+        int want;
+    } cases[] = {{5, 30, 1, -1}, {20, 30, 1, 1}, {20, 30, 0, 0}, {20, 61, 1, -1}, {0, 10, 1, 1}};
+    for (const auto& c : cases) {
+        Bits b = Head(21, 992000001);
+        b.Put(c.aidType, 5).Text("BUOY", 20).Put(0, 1).Put(600000, 28).Put(600000, 27);
+        b.Put(0, 30).Put(1, 4).Put(c.second, 6).Put(c.off, 1).PadTo(272);
+        CTargets t;
+        ASSERT_EQ(t.DecodeAisPayload(b.Armour()), 21);
+        EXPECT_EQ(t.m_OffPosition, c.want) << c.aidType << " " << c.second;
+        EXPECT_EQ(t.m_AidType, static_cast<int>(c.aidType));
+        EXPECT_EQ(t.m_Cog, 225.0f);
+        EXPECT_EQ(t.m_Heading, 225.0f);
+    }
+}
+
+TEST(AisDecode, MessageTwentyFourParts) {
+    Bits a = Head(24, 271041815);
+    a.Put(0, 2).Text("PROGUY", 20);
+    CTargets partA;
+    ASSERT_EQ(partA.DecodeAisPayload(a.Armour(), 0, 2), 24);
+    EXPECT_EQ(partA.m_Name, "PROGUY");
+
+    Bits b = Head(24, 271041815);
+    b.Put(1, 2).Put(60, 8).Text("1D00014", 7).Text("TC6163", 7).Put(0, 9).Put(15, 9);
+    b.Put(0, 6).Put(5, 6).PadTo(168);
+    CTargets partB;
+    ASSERT_EQ(partB.DecodeAisPayload(b.Armour()), 24);
+    EXPECT_EQ(partB.m_Name, "{");
+    EXPECT_EQ(partB.m_CallSign, "TC6163 ");
+    EXPECT_EQ(partB.m_ShipType, 60);
+    EXPECT_EQ(partB.m_DimStern, 15);
+    EXPECT_EQ(partB.m_DimStarboard, 5);
+
+    partA.MergeStaticData(partB);
+    EXPECT_EQ(partA.m_Name, "PROGUY");
+    EXPECT_EQ(partA.m_ShipType, 60);
+}
+
+TEST(AisDecode, ResultCodes) {
+    struct {
+        const char* what;
+        std::string payload;
+        int fill;
+        int want;
+    } cases[] = {
+        {"type 6 carries no update", Head(6, 1).PadTo(88).Armour(), 0, 999},
+        {"type 8 carries no update", Head(8, 2).PadTo(56).Armour(), 0, 999},
+        {"type 7 not handled", Head(7, 3).PadTo(72).Armour(), 0, 0},
+        {"type 63 not handled", Head(63, 3).PadTo(168).Armour(), 0, 0},
+        {"type 0 not handled", Head(0, 3).PadTo(168).Armour(), 0, 0},
+        {"truncated position report", Head(1, 4).PadTo(132).Armour(), 0, 0},
+        {"fill bits cut the heading", Head(1, 4).PadTo(138).Armour(), 4, 0},
+        {"shortest position report", Head(1, 4).PadTo(138).Armour(), 0, 1},
+        {"truncated static data", Head(5, 5).PadTo(400).Armour(), 0, 0},
+        {"24 part B needs its dimensions", Head(24, 6).Put(1, 2).PadTo(150).Armour(), 0, 0},
+        {"outside the armour", "1" + std::string(27, 'x'), 0, 0},
+        {"empty", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        CTargets t;
+        EXPECT_EQ(t.DecodeAisPayload(c.payload, 0, c.fill), c.want) << c.what;
+    }
+}
+
+TEST(AisDecode, OverLongPayloadUsesItsFirst333Characters) {
+    std::string payload = PositionReport(0, 65, 600000, 600000, 900, 90);
+    payload.append(400 - payload.size(), 'w');
+    CTargets t;
+    ASSERT_EQ(t.DecodeAisPayload(payload), 1);
+    EXPECT_FLOAT_EQ(t.m_Sog, 6.5f);
+    EXPECT_EQ(t.m_Heading, 90.0f);
+}
+
+TEST(AisTexts, Tables) {
+    EXPECT_EQ(CTargets::GetShipTypeText(36, 1), "Vessel\r\nSailing");
+    EXPECT_EQ(CTargets::GetShipTypeText(37, 0), "Vessel");
+    EXPECT_EQ(CTargets::GetShipTypeText(52, 1), "Special craft\r\nTug");
+    EXPECT_EQ(CTargets::GetShipTypeText(81, 1), "Tanker\r\nCat A: DG,HS,MP,IMO hazard/Pollutant");
+    EXPECT_EQ(CTargets::GetShipTypeText(70, 1), "Cargo Ship\r\n");
+    EXPECT_EQ(CTargets::GetShipTypeText(15, 1), "N/A\r\n(reserved)");
+    EXPECT_EQ(CTargets::GetShipTypeText(0, 1), "Ship Type Unknown\r\n");
+    EXPECT_EQ(CTargets::GetShipTypeText(105, 0), "Ship Type Unknown");
+    EXPECT_EQ(CTargets::GetShipTypeText(-1, 1), "Ship Type Unknown\r\nShip cargo unknown");
+    EXPECT_EQ(CTargets::GetNavStatusText(8), "Sailing");
+    EXPECT_EQ(CTargets::GetNavStatusText(15), "Default (not defined)");
+    EXPECT_EQ(CTargets::GetNavStatusText(-1), "???");
+    EXPECT_EQ(CTargets::GetNavStatusText(16), "???");
+    EXPECT_EQ(CTargets::GetEpfdText(7), "Surveyed");
+    EXPECT_EQ(CTargets::GetEpfdText(12), "Not Used");
+    EXPECT_EQ(CTargets::GetEpfdText(16), "DSC");
+    EXPECT_EQ(CTargets::GetEpfdText(17), "Manual");
+    EXPECT_EQ(CTargets::GetEpfdText(18), "error");
+    EXPECT_EQ(CTargets::GetAccuracyText(-2), "estimate");
+    EXPECT_EQ(CTargets::GetAccuracyText(1), "high (<10m)");
+    EXPECT_EQ(CTargets::GetAccuracyText(2), "unknown");
+}
+
+}  // namespace
