@@ -164,6 +164,11 @@ class CTargets {
     // Grades the stored CPA against the user's safe time (minutes) and safe
     // distance (Nm); `colour` receives the grade's colour.
     std::string GetRiskText(uint32_t& colour, double safeMinutes, double safeNm) const;
+    // The hover text: name, MMSI, SOG, COG, destination and, outside
+    // base-station mode, the collision risk and the CPA in the user's units.
+    // Computes the CPA (the stored results change).
+    std::string GetInfoText(double ownLat, double ownLon, float ownCog, float ownSog,
+                            double safeMinutes, double safeNm);
 
     // --- fields, in the record's order -----------------------------------------
     std::string m_Name;  // for base stations: their last UTC time text

@@ -335,6 +335,13 @@ class kvoNMEA {
     int OnDPT(NmeaSentence& s);
     int OnMTW(NmeaSentence& s);
     int OnXDR(NmeaSentence& s);
+    // Radar and ARPA target sentences.
+    int OnRSD(NmeaSentence& s);
+    int OnTTM(NmeaSentence& s);
+    int OnTLL(NmeaSentence& s);
+    // Hands a radar report to UpdateTarget; a target the radar has lost is
+    // hidden. Returns 1.
+    int HandToTargetList(std::unique_ptr<CTargets> record, const char* tag, bool lost);
 };
 
 // NMEA ddmm.mmmm / dddmm.mmmm and a hemisphere to signed decimal degrees

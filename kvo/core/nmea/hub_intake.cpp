@@ -198,6 +198,9 @@ const kvoNMEA::HandlerRow kvoNMEA::kHandlers[] = {
     {"DBT", false, &kvoNMEA::OnDBT}, {"DPT", false, &kvoNMEA::OnDPT},
     {"MTW", false, &kvoNMEA::OnMTW}, {"VLW", false, &kvoNMEA::OnRecognisedOnly},
     {"XDR", false, &kvoNMEA::OnXDR},
+    {"RSD", false, &kvoNMEA::OnRSD}, {"TTM", false, &kvoNMEA::OnTTM},
+    {"TLL", true, &kvoNMEA::OnTLL},  {"TLB", true, &kvoNMEA::OnRecognisedOnly},
+    {"SGD", false, &kvoNMEA::OnRecognisedOnly},
 };
 
 const kvoNMEA::HandlerRow* kvoNMEA::FindHandler(const std::string& address, bool network) const {

@@ -1,0 +1,46 @@
+// The multi-line text the chart view shows when the mouse rests on a target.
+#include <string>
+
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/res/string_table.h"
+#include "kvo/targets/targets.h"
+
+namespace {
+constexpr int kPositionDecimals = 3;
+}
+
+std::string CTargets::GetInfoText(double ownLat, double ownLon, float ownCog, float ownSog,
+                                  double safeMinutes, double safeNm) {
+    // The name is plain text: a "%" in a received name is shown as it is.
+    std::string text;
+    if (m_Name != NotReceivedText()) text += m_Name + " ";
+    text += "MMSI:" + std::to_string(m_Mmsi) + "\r\n";
+    text += CUtils::FormatSpeed(m_Sog, g_NavTools.Speeds, 1, 0) + ",  " +
+            CUtils::FormatHeading(m_Cog, false, m_Lat, m_Lon, g_NavTools.CompassDecimal);
+    text += "\r\nDest: " + m_Destination + "\r\n---\r\n";
+    // A shore base station shows no collision geometry.
+    if (g_NavTools.BaseStationMode) return text;
+
+    double cpaLat, cpaLon, run, dcpa;
+    ComputeCpa(ownLat, ownLon, ownCog, ownSog, cpaLat, cpaLon, run, dcpa);
+    uint32_t colour = 0;
+    const std::string risk = GetRiskText(colour, safeMinutes, safeNm);
+    std::string cpaPosition;
+    if (risk != ResString(36249)) {  // "ZERO": no CPA ahead
+        cpaPosition =
+            CUtils::FormatPosition(m_CpaLat, m_CpaLon, g_NavTools.Coordinates, kPositionDecimals) +
+            "\r\n";
+    }
+    text += ResString(36031) + ": " + risk + "\r\n";
+    if (!cpaPosition.empty()) {
+        text += "CPA: " + cpaPosition;
+        text += ResString(35662) +
+                " (TCPA) = " + CUtils::FormatDuration(m_Tcpa * 0.016666666666666666, 0) + "\r\n";
+        text += ResString(35663) +
+                " (DTG)  = " + CUtils::FormatDistance(m_CpaRun, g_NavTools.Distances, 0) + "\r\n";
+        text += ResString(35664) +
+                " (DCPA) = " + CUtils::FormatDistance(m_Dcpa, g_NavTools.Distances, 0) + "\r\n";
+    }
+    return text + "-----\r\n";
+}
