@@ -208,12 +208,12 @@ double ZoneX(double longitude) {
 }  // namespace
 
 int LongitudeToZoneSeconds(double longitude) {
-    if (!std::isfinite(longitude)) return 0;
+    if (!(std::fabs(longitude) <= 1e6)) return 0;  // NaN, or beyond any int of seconds
     return int(ZoneX(longitude) / 15.0 * 3600.0);
 }
 
 std::string LongitudeToTimeText(double longitude) {
-    if (!std::isfinite(longitude)) return "00:00";
+    if (!(std::fabs(longitude) <= 1e6)) return "00:00";
     const double x = ZoneX(longitude);
     const int d = int(x);
     const int m = int((x - d) * 60.0);

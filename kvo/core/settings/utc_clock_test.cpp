@@ -188,6 +188,8 @@ TEST(UtcClock, ZoneTimeOfALongitude) {
     EXPECT_EQ(LongitudeToTimeText(-30), "14:00");
     EXPECT_EQ(LongitudeToTimeText(151.2), "10:04");
     EXPECT_EQ(LongitudeToTimeText(0), "00:00");
+    EXPECT_EQ(LongitudeToTimeText(NAN), "00:00");
+    EXPECT_EQ(LongitudeToZoneSeconds(1e300), 0);
     EXPECT_EQ(LongitudeToZoneSeconds(151.2), int(151.2 / 15 * 3600));
     EXPECT_EQ(LongitudeToZoneSeconds(-30), 14 * 3600);
     ZoneScope zone("UTC0");

@@ -206,6 +206,8 @@ std::string CUtils::FormatLatLong(double value, int decimals, const std::string&
 }
 
 std::string CUtils::FormatLatLongDms(double value, const std::string& kind) {
+    // NaN or a value beyond any angle has no degrees to show (and no int to hold them).
+    if (!(std::fabs(value) <= 360.0)) return std::string("\xC2\xB1") + "00" + kDeg + "00'00\"";
     const double mag = std::fabs(value);
     int d = int(std::floor(mag));
     const double minutes = (mag - d) * 60.0;

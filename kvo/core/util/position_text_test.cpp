@@ -107,6 +107,14 @@ TEST(PositionText, FormatCases) {
         {CUtils::FormatLatLongDms(-5.25, "lng"), "005" + D + "15'00\"W"},
         {CUtils::FormatLatLongDms(0.0, "lat"), "00" + D + "00'00\"N"},
         {CUtils::FormatLatLongDms(10.9999, "lat"), "11" + D + "00'00\"N"},
+        {CUtils::FormatLatLongDms(NAN, "lat"),
+         "\xC2\xB1"
+         "00" +
+             D + "00'00\""},
+        {CUtils::FormatLatLongDms(1e300, "lng"),
+         "\xC2\xB1"
+         "00" +
+             D + "00'00\""},
         {CUtils::FormatCoordinate(12.5, "lat", 0, 3), "12.500" + D},
         {CUtils::FormatCoordinate(2.0, "lat", 0, 0), "  2" + D},
         {CUtils::FormatCoordinate(-2.25, "lng", 1, 1), "-002" + D + "15.0'"},
@@ -149,6 +157,33 @@ TEST(PositionText, BearingsAndRelativeBearings) {
     EXPECT_EQ(angle, 330);
     EXPECT_EQ(CUtils::FormatRelativeBearing(0, 90, &angle, 1), "90" + D + " to Starboard");
     EXPECT_EQ(CUtils::FormatRelativeBearing(0, 180, &angle, 1), "180" + D + " to Port");
+}
+
+}  // namespace
+
+namespace {
+
+// Random texts from the characters people type into a position field: the
+// parsers must answer every one with a number, never crash or read outside
+// the text (the sanitizers watch).
+TEST(PositionText, RandomTypedTextsGiveANumber) {
+    const std::string pieces[] = {"0", "1",  "2",   "5",    "9",    ".",    " ",       "-",
+                                  "'", "\"", ":",   "N",    "s",    "E",    "w",       "x",
+                                  D,   O,    PRIME, DPRIME, "\xB0", "\xC2", "\xE2\x80"};
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int n = int(next() % 14);
+        for (int k = 0; k < n; ++k) text += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+        const double a = CUtils::ParseLatLong(text);
+        const double b = CUtils::ParseLatLongDecimalMinutes(text);
+        EXPECT_FALSE(std::isnan(a)) << text;
+        EXPECT_FALSE(std::isnan(b)) << text;
+    }
 }
 
 }  // namespace
