@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+
+#include "testing/test_support.h"
 
 namespace {
 
@@ -55,6 +58,13 @@ TEST(Wmm, OvMagvarIsTheSeaLevelDeclination) {
         EXPECT_NEAR(ovMagvar(float(t.lat), float(lon), float(t.year)), t.decl, 0.01)
             << t.lat << ", " << lon;
     }
+}
+
+TEST(Wmm, ShippedCoefficientsAreTheReferenceFile) {
+    const auto shipped = kvo::testing::SourceDir() / "chartlib/wmm/WMM.COF";
+    const auto reference = kvo::testing::SharedDataDir() / "wmm/WMM.COF";
+    ASSERT_TRUE(std::filesystem::exists(reference)) << reference;
+    EXPECT_EQ(kvo::testing::ReadFileText(shipped), kvo::testing::ReadFileText(reference));
 }
 
 TEST(Wmm, PolesAndNonsenseGiveFiniteOrZeroValues) {
