@@ -1,13 +1,32 @@
 #include "kvo/view/frame/tessel_app.h"
 
+#include <csignal>
+
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/tessel_doc.h"
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "platform/uiqueue/ui_queue.h"
 
 namespace {
+
 std::optional<int> g_requested_exit;
+
+// A session end or `kill` sends SIGTERM (Ctrl+C in a terminal SIGINT): the
+// program closes as if the user closed the window, so the tool-bar layout,
+// the window placement and every setting are saved and the chart library is
+// closed. The toolkit calls this from its event loop, not from the signal.
+void CloseOnSignal(int) {
+    if (!wxTheApp) return;
+    if (wxWindow* top = wxTheApp->GetTopWindow())
+        top->Close(true);
+    else
+        wxTheApp->ExitMainLoop();
+    // The closed frame is deleted when the loop next goes idle; with no
+    // input arriving, nothing else would wake it.
+    wxWakeUpIdle();
 }
+
+}  // namespace
 
 std::optional<int> CTesselApp::RequestedExitCode() {
     return g_requested_exit;
@@ -29,6 +48,8 @@ bool CTesselApp::OnInit() {
         return false;
     }
     SetTopWindow(start_.frame);
+    SetSignalHandler(SIGTERM, CloseOnSignal);
+    SetSignalHandler(SIGINT, CloseOnSignal);
     return true;
 }
 
