@@ -1,11 +1,12 @@
 // Closest point of approach by relative motion on a flat plane around own
-// ship (x east, y north; Nm and knots), and the collision-risk grade.
+// ship (vpoint: x east, y north; Nm and knots), and the collision-risk grade.
 //
 // The plane is the plane-sailing one of DistanceBearing: good for the few
 // miles over which a CPA matters, an approximation that grows with range.
 #include <cmath>
 
 #include "kvo/core/util/utils.h"
+#include "kvo/core/util/vpoint.h"
 #include "kvo/res/string_table.h"
 #include "kvo/targets/targets.h"
 
@@ -16,25 +17,10 @@ constexpr double kDegToRad = 0.017453292519943295;
 // is undefined.
 constexpr double kRelativeSpeedFloor = 1e-8;
 
-// A vector on the plane: x east, y north.
-struct PlaneVector {
-    double x = 0.0;
-    double y = 0.0;
-};
-PlaneVector operator+(PlaneVector a, PlaneVector b) {
-    return {a.x + b.x, a.y + b.y};
-}
-PlaneVector operator-(PlaneVector a, PlaneVector b) {
-    return {a.x - b.x, a.y - b.y};
-}
-PlaneVector operator*(double k, PlaneVector a) {
-    return {k * a.x, k * a.y};
-}
-
 // A compass course and a speed (or bearing and distance) as a vector.
-PlaneVector CompassVector(double course, double length) {
+vpoint CompassVector(double course, double length) {
     const double a = CUtils::CompassToScreenAngle(course) * kDegToRad;
-    return {length * std::cos(a), length * std::sin(a)};
+    return vpoint(2, length * std::cos(a), length * std::sin(a));
 }
 
 }  // namespace
@@ -48,15 +34,15 @@ double CTargets::ComputeCpa(double ownLat, double ownLon, float ownCog, float ow
                                (m_Sog != 0.0f && IsCogNotAvailable(m_Cog)) ||
                                (ownSog != 0.0f && IsCogNotAvailable(ownCog));
 
-    const PlaneVector own = CompassVector(ownCog, ownSog);
+    const vpoint own = CompassVector(ownCog, ownSog);
     double distance = 0.0;
     double bearing = 0.0;
     CUtils::DistanceBearing(ownLat, ownLon, m_Lat, m_Lon, &distance, &bearing);
-    const PlaneVector position = CompassVector(bearing, distance);
-    const PlaneVector target = CompassVector(m_Cog, m_Sog);
+    const vpoint position = CompassVector(bearing, distance);
+    const vpoint target = CompassVector(m_Cog, m_Sog);
 
-    const PlaneVector relative = own - target;
-    const double s = relative.x * relative.x + relative.y * relative.y;
+    const vpoint relative = own - target;
+    const double s = vpoint::Dot(relative, relative);
     if (unknownMotion || s < kRelativeSpeedFloor) {
         m_Tcpa = -1.0;
         m_Dcpa = -1.0;
@@ -69,11 +55,11 @@ double CTargets::ComputeCpa(double ownLat, double ownLon, float ownCog, float ow
     }
 
     // Hours until |position + (target - own) t| is least.
-    const double t = (position.x * relative.x + position.y * relative.y) / s;
-    const PlaneVector ownAtCpa = t * own;
-    const PlaneVector targetAtCpa = position + t * target;
-    const PlaneVector gap = ownAtCpa - targetAtCpa;
-    m_Dcpa = std::pow(gap.x * gap.x + gap.y * gap.y, 0.5);
+    const double t = vpoint::Dot(position, relative) / s;
+    const vpoint ownAtCpa = t * own;
+    const vpoint targetAtCpa = position + t * target;
+    const vpoint gap = ownAtCpa - targetAtCpa;
+    m_Dcpa = std::pow(vpoint::Dot(gap, gap), 0.5);
     m_CpaRun = ownSog * t;
     m_Tcpa = t * 60.0;
     // A CPA in the past lies astern: the run is negative.

@@ -129,6 +129,8 @@ class CTargets {
     std::string GetSourceText() const;
     // The MMSI as exactly nine digits with leading zeros.
     std::string GetMmsiText() const;
+    // One tab-separated line of the AIS data log, ending with "\n".
+    std::string GetAisLogLine() const;
 
     // --- AIS decoding ----------------------------------------------------------
     // Decodes one complete armoured payload into this record. `type` 0 takes

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 int64_t g_now = 1700000000;
@@ -177,6 +180,56 @@ TEST_F(TargetRecordTest, SourceAndMmsiTexts) {
         t.m_ClassLetter = c.letter;
         EXPECT_EQ(t.GetSourceText(), c.text) << c.kind << c.letter;
     }
+}
+
+TEST_F(TargetRecordTest, AisLogLineFields) {
+    CTargets t;
+    t.m_Mmsi = 244000001;
+    t.m_Name = "50% %s OFF";  // received text is never a format
+    t.m_CallSign = "PD1234";
+    t.m_Destination = "IJMUIDEN";
+    t.m_ShipType = 36;
+    CTargets u;
+    Report(52.0, 4.0, 0.0f, 6.0f, &u);
+    u.m_LastUpdate = g_now;
+    t.AddHistoryPoint(u);
+    CTargets v;
+    Report(52.1, 4.0, 0.0f, 6.0f, &v);
+    v.m_LastUpdate = g_now + 3600;
+    t.AddHistoryPoint(v);
+
+    std::vector<std::string> fields;
+    std::string line = t.GetAisLogLine();
+    ASSERT_EQ(line.back(), '\n');
+    line.pop_back();
+    for (size_t start = 0;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    ASSERT_EQ(fields.size(), 13u);
+    EXPECT_EQ(fields[0], "244000001");
+    EXPECT_EQ(fields[1], "50% %s OFF");
+    EXPECT_EQ(fields[2], "PD1234");
+    EXPECT_EQ(fields[9], "6.00");  // 6 Nm in one hour
+    EXPECT_EQ(fields[10], "0.0");
+    EXPECT_EQ(fields[11], "IJMUIDEN");
+    EXPECT_EQ(fields[12], "Vessel");
+    EXPECT_NE(fields[3], fields[6]);  // acquired and lost an hour apart
+}
+
+TEST_F(TargetRecordTest, AisLogLineAcquiredAndLostInTheSameSecond) {
+    CTargets t;
+    t.m_Mmsi = 244000002;
+    CTargets u;
+    Report(52.0, 4.0, 0.0f, 6.0f, &u);
+    t.AddHistoryPoint(u);
+    t.m_Lat = 52.01;  // moved since, without a newer point
+    EXPECT_NE(t.GetAisLogLine().find("\t1.00\t"), std::string::npos) << t.GetAisLogLine();
+    CTargets still;
+    still.m_Mmsi = 244000003;
+    EXPECT_NE(still.GetAisLogLine().find("\t0.00\t"), std::string::npos) << still.GetAisLogLine();
 }
 
 }  // namespace
