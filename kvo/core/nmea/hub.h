@@ -33,9 +33,15 @@ class CTargets;
 class CWanTarget;
 class DampenFilters;
 struct NmeaSentence;
+namespace kvo::serial {
+class SerialPort;
+}
 
 // Missing depth (and other quantities) marker.
 inline constexpr float kNoDepth = -99999.0f;
+
+// What a serial port is chosen for.
+enum class PortRole { kAutopilot, kGps, kNasa, kAlarmModule };
 
 // What the hub needs of the chart view.
 class NmeaViewLink {
@@ -44,6 +50,11 @@ class NmeaViewLink {
     // The "COMM Checksums" setting of serial port 1-4: lines from that port
     // are dropped unless they carry a right checksum.
     virtual bool CommChecksums(int port) const = 0;
+    // The port object of slot 1-4; null when the view has no such port.
+    virtual kvo::serial::SerialPort* PortObject(int /*slot*/) const { return nullptr; }
+    // The slot index 0-3 chosen for a role (the slot is the index + 1);
+    // -1 when none is chosen.
+    virtual int PortIndex(PortRole /*role*/) const { return -1; }
 };
 
 // What the hub needs of the "Raw NMEA Data" window. Control ids are the
@@ -142,6 +153,61 @@ class kvoNMEA {
     // At most this many targets are kept; a flood of identities (a faulty
     // receiver, a replayed harbour day) cannot grow the list without end.
     static constexpr size_t kMaxTargets = 2000;
+
+    // --- NMEA output --------------------------------------------------------------
+    // Every sentence the program writes to a serial port goes through
+    // SendSentence; it is also called from the alarm-sound worker, and the
+    // port keeps writes from overlapping. 1 when handed to the port, 0 when
+    // the port is null or closed. CR LF is appended unless present.
+    int SendSentence(std::string text, kvo::serial::SerialPort* port);
+    // "ddmm.mmm,N" / "dddmm.mmm,E" ("lat" is a latitude, any other kind a
+    // longitude); "," (both fields empty) for a value that is no coordinate:
+    // magnitude below 1e-9 (0 stands for no position), beyond the globe, NaN.
+    static std::string NmeaLatLonField(double value, const std::string& kind, int decimals);
+    // The autopilot and repeater sentences; each sends nothing without a port.
+    void SendRMC(kvo::serial::SerialPort* port);  // then RMB
+    void SendRMB(kvo::serial::SerialPort* port);
+    void SendBWR(kvo::serial::SerialPort* port);  // then BWC
+    void SendBOD(kvo::serial::SerialPort* port);  // then XTE
+    void SendXTE(kvo::serial::SerialPort* port);
+    void SendAPA(kvo::serial::SerialPort* port);
+    void SendAPB(kvo::serial::SerialPort* port);
+    // A waypoint for a GPS set; nothing is sent when a position text does
+    // not parse.
+    void SendWPL(kvo::serial::SerialPort* port, const std::string& name, const std::string& lat,
+                 const std::string& lng);
+    // The time stamp line for the raw log, ending in CR LF.
+    std::string MakeZDA() const;
+    // Selector 2 asks a Magellan set for its waypoints, 1 resets it. Returns 1.
+    int SendMagellanCommand(int selector, kvo::serial::SerialPort* port);
+    // Own-ship static and voyage data for the AIS transponder; dimensions in
+    // metres from the position reference point, draught in metres, ETA in
+    // seconds since 1970 UTC.
+    void SendAisStaticData(kvo::serial::SerialPort* port, const std::string& callsign,
+                           const std::string& name, int a, int b, int c, int d);
+    void SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught,
+                           int persons, const std::string& destination, int64_t eta,
+                           int navStatus);
+    // 1 when the autopilot output is on with any steering sentence (RMC/RMB
+    // does not count).
+    int IsAutopilotOutputOn() const;
+    void AutopilotOutputOff();
+    // The chart view's 1999 ms timer: the ZDA line into the raw log, the
+    // autopilot sentences (not in base-station mode) and, every second
+    // tick, the AIS transponder upload, 12 times.
+    void RunOutputSchedule();
+    // Some network connection feeds the own ship.
+    bool HasActiveWanEntry() const;
+    // The port object for a role, null when none is chosen or the view has none.
+    kvo::serial::SerialPort* RolePort(PortRole role) const;
+    // Wall-clock time for the output sentences, seconds since 1970 UTC.
+    // Tests install their own.
+    using WallClock = int64_t (*)();
+    WallClock m_pWallClock = &SystemUtcSeconds;
+    static int64_t SystemUtcSeconds();
+    int m_AisUploadTicks = 0;       // upload ticks done, 0-12
+    bool m_bAisTickHalf = false;    // flips every schedule tick; uploads on the second
+    // --- end of NMEA output -------------------------------------------------------
 
     // The clock for intervals (fix watchdog, wind source age), in
     // milliseconds; steady, never CPU time. Tests install their own.
