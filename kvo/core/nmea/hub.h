@@ -185,9 +185,8 @@ class kvoNMEA {
     // seconds since 1970 UTC.
     void SendAisStaticData(kvo::serial::SerialPort* port, const std::string& callsign,
                            const std::string& name, int a, int b, int c, int d);
-    void SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught,
-                           int persons, const std::string& destination, int64_t eta,
-                           int navStatus);
+    void SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught, int persons,
+                           const std::string& destination, int64_t eta, int navStatus);
     // 1 when the autopilot output is on with any steering sentence (RMC/RMB
     // does not count).
     int IsAutopilotOutputOn() const;
@@ -205,8 +204,8 @@ class kvoNMEA {
     using WallClock = int64_t (*)();
     WallClock m_pWallClock = &SystemUtcSeconds;
     static int64_t SystemUtcSeconds();
-    int m_AisUploadTicks = 0;       // upload ticks done, 0-12
-    bool m_bAisTickHalf = false;    // flips every schedule tick; uploads on the second
+    int m_AisUploadTicks = 0;     // upload ticks done, 0-12
+    bool m_bAisTickHalf = false;  // flips every schedule tick; uploads on the second
     // --- end of NMEA output -------------------------------------------------------
 
     // The clock for intervals (fix watchdog, wind source age), in

@@ -130,9 +130,9 @@ struct CrossTrack {
 };
 CrossTrack LegCrossTrack(const kvoNMEA& hub) {
     const OutputLeg& leg = hub.m_OutLeg;
-    const double xte = CUtils::CrossTrackDistance(hub.m_Lat, hub.m_Lng, leg.m_LegOriginLat,
-                                                  leg.m_LegOriginLng, leg.m_LegDestLat,
-                                                  leg.m_LegDestLng);
+    const double xte =
+        CUtils::CrossTrackDistance(hub.m_Lat, hub.m_Lng, leg.m_LegOriginLat, leg.m_LegOriginLng,
+                                   leg.m_LegDestLat, leg.m_LegDestLng);
     return {std::fabs(xte), xte > 0 ? 'R' : 'L'};
 }
 
@@ -198,15 +198,14 @@ std::string kvoNMEA::NmeaLatLonField(double value, const std::string& kind, int 
 
 void kvoNMEA::SendRMC(kvo::serial::SerialPort* port) {
     const int64_t now = m_pWallClock();
-    const float variation = static_cast<float>(
-        ovMagvar(float(m_Lat), float(m_Lng), float(nmeaout::LocalYear(now))));
+    const float variation =
+        static_cast<float>(ovMagvar(float(m_Lat), float(m_Lng), float(nmeaout::LocalYear(now))));
     const OwnPosition pos = OwnPositionFields(*this, 4);
     const StatusLetters s = LegStatus(*this);
     const std::string text =
         "$GPRMC," + UtcText(now, "%H%M%S") + "," + s.status + "," + pos.lat + "," + pos.lng + "," +
-        Number("%.1f", m_Sog) + "," + Number("%04.1f", m_Cog) + "," + UtcText(now, "%d%m%y") +
-        "," + Number("%.1f", std::fabs(variation)) + "," + (variation > 0 ? 'E' : 'W') + "," +
-        s.mode;
+        Number("%.1f", m_Sog) + "," + Number("%04.1f", m_Cog) + "," + UtcText(now, "%d%m%y") + "," +
+        Number("%.1f", std::fabs(variation)) + "," + (variation > 0 ? 'E' : 'W') + "," + s.mode;
     SendSentence(EndForSlot(*this, port, text), port);
     SendRMB(port);
 }
@@ -223,12 +222,11 @@ void kvoNMEA::SendRMB(kvo::serial::SerialPort* port) {
     std::string lat, lng;
     DestinationFields(m_OutLeg, 4, lat, lng);
     if (lat == ",") s = {'V', s.status == 'A' ? 'N' : s.mode};
-    const std::string text = "$GPRMB," + std::string(1, s.status) + "," +
-                             Number("%.2f", xte.magnitude) + "," + xte.steer + "," +
-                             FieldText(m_OutLeg.m_LegOriginName, 6) + "," +
-                             FieldText(m_OutLeg.m_LegDestName, 6) + "," + lat + "," + lng + "," +
-                             Number("%.1f", range) + "," + Number("%.1f", bearing) + "," +
-                             Number("%.1f", closing) + ",V," + s.mode;
+    const std::string text =
+        "$GPRMB," + std::string(1, s.status) + "," + Number("%.2f", xte.magnitude) + "," +
+        xte.steer + "," + FieldText(m_OutLeg.m_LegOriginName, 6) + "," +
+        FieldText(m_OutLeg.m_LegDestName, 6) + "," + lat + "," + lng + "," + Number("%.1f", range) +
+        "," + Number("%.1f", bearing) + "," + Number("%.1f", closing) + ",V," + s.mode;
     SendSentence(EndForSlot(*this, port, text), port);
 }
 
@@ -238,13 +236,12 @@ void kvoNMEA::SendBWR(kvo::serial::SerialPort* port) {
     double range = 0, bearing = 0;
     CUtils::DistanceBearing(m_Lat, m_Lng, m_OutLeg.m_LegDestLat, m_OutLeg.m_LegDestLng, &range,
                             &bearing);
-    const double magnetic =
-        CUtils::TrueToMagnetic(bearing, m_Lat, m_Lng, nmeaout::LocalYear(now));
+    const double magnetic = CUtils::TrueToMagnetic(bearing, m_Lat, m_Lng, nmeaout::LocalYear(now));
     std::string lat, lng;
     DestinationFields(m_OutLeg, 2, lat, lng);
     const std::string head = "$GPBWR," + UtcText(now, "%H%M%S") + "," + lat + "," + lng + "," +
-                             Number("%4.1f", bearing) + ",T," + Number("%4.1f", magnetic) +
-                             ",M," + Number("%3.1f", range) + ",N,";
+                             Number("%4.1f", bearing) + ",T," + Number("%4.1f", magnetic) + ",M," +
+                             Number("%3.1f", range) + ",N,";
     // The whole name goes out as far as the sentence's 82 characters allow
     // ("*hh" and CR LF take 5).
     const size_t room = head.size() < 77 ? 77 - head.size() : 0;
@@ -262,14 +259,13 @@ void kvoNMEA::SendBOD(kvo::serial::SerialPort* port) {
     FillLegOrigin(*this);
     const int year = nmeaout::LocalYear(m_pWallClock());
     double bearing = 0;
-    CUtils::DistanceBearing(m_OutLeg.m_LegOriginLat, m_OutLeg.m_LegOriginLng,
-                            m_OutLeg.m_LegDestLat, m_OutLeg.m_LegDestLng, nullptr, &bearing);
+    CUtils::DistanceBearing(m_OutLeg.m_LegOriginLat, m_OutLeg.m_LegOriginLng, m_OutLeg.m_LegDestLat,
+                            m_OutLeg.m_LegDestLng, nullptr, &bearing);
     const double magnetic = LegBearingMagnetic(*this, year);
     if (m_OutLeg.m_LegOriginName.empty()) m_OutLeg.m_LegOriginName = "START";
-    const std::string text = "$GPBOD," + Number("%4.1f", bearing) + ",T," +
-                             Number("%4.1f", magnetic) + ",M," +
-                             FieldText(m_OutLeg.m_LegDestName, 6) + "," +
-                             FieldText(m_OutLeg.m_LegOriginName, 6) + "*";
+    const std::string text =
+        "$GPBOD," + Number("%4.1f", bearing) + ",T," + Number("%4.1f", magnetic) + ",M," +
+        FieldText(m_OutLeg.m_LegDestName, 6) + "," + FieldText(m_OutLeg.m_LegOriginName, 6) + "*";
     SendSentence(WithChecksum(text), port);
     SendXTE(port);
 }
@@ -279,8 +275,8 @@ void kvoNMEA::SendXTE(kvo::serial::SerialPort* port) {
     FillLegOrigin(*this);
     const StatusLetters s = LegStatus(*this);
     const CrossTrack xte = LegCrossTrack(*this);
-    const std::string text = "$GPXTE," + StatusPair(s) + "," +
-                             Number("%.2f", xte.magnitude) + "," + xte.steer + ",N*";
+    const std::string text =
+        "$GPXTE," + StatusPair(s) + "," + Number("%.2f", xte.magnitude) + "," + xte.steer + ",N*";
     SendSentence(WithChecksum(text), port);
 }
 
@@ -290,9 +286,8 @@ void kvoNMEA::SendAPA(kvo::serial::SerialPort* port) {
     FillLegOrigin(*this);
     const CrossTrack xte = LegCrossTrack(*this);
     const double magnetic = LegBearingMagnetic(*this, nmeaout::LocalYear(m_pWallClock()));
-    const std::string text = "$GPAPA," + StatusPair(s) + "," +
-                             Number("%.2f", xte.magnitude) + "," + xte.steer + ",N,V,V," +
-                             Number("%03.1f", magnetic) + ",M," +
+    const std::string text = "$GPAPA," + StatusPair(s) + "," + Number("%.2f", xte.magnitude) + "," +
+                             xte.steer + ",N,V,V," + Number("%03.1f", magnetic) + ",M," +
                              FieldText(m_OutLeg.m_LegDestName, 6) + "*";
     SendSentence(WithChecksum(text), port);
 }
@@ -310,11 +305,10 @@ void kvoNMEA::SendAPB(kvo::serial::SerialPort* port) {
     const std::string toDest =
         Number("%03.1f", CUtils::TrueToMagnetic(bearing, m_Lat, m_Lng, year));
     // The bearing to the destination is also the heading to steer.
-    const std::string text = "$GPAPB," + StatusPair(s) + "," +
-                             Number("%.2f", xte.magnitude) + "," + xte.steer + ",N,V,V," +
-                             Number("%.1f", legMagnetic) + ",M," +
-                             FieldText(m_OutLeg.m_LegDestName, 6) + "," + toDest + ",M," +
-                             toDest + ",M*";
+    const std::string text = "$GPAPB," + StatusPair(s) + "," + Number("%.2f", xte.magnitude) + "," +
+                             xte.steer + ",N,V,V," + Number("%.1f", legMagnetic) + ",M," +
+                             FieldText(m_OutLeg.m_LegDestName, 6) + "," + toDest + ",M," + toDest +
+                             ",M*";
     SendSentence(WithChecksum(text), port);
 }
 

@@ -100,8 +100,8 @@ void kvoNMEA::SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, flo
 }
 
 void kvoNMEA::RunOutputSchedule() {
-    // The simulation step of this timer belongs to the simulation, which
-    // runs it itself before this.
+    // The timer's simulation step is the simulation's, called by the timer
+    // before this.
     if (m_bLogRaw && m_bInsertZda && m_RawLog.is_open()) m_RawLog << MakeZDA();
 
     if (g_NavTools.BaseStationMode == 0) {

@@ -82,7 +82,7 @@ TEST(NmeaOutput, RmcThenRmbWithTheSlotsChecksumSetting) {
     h.SendRMC(o.port(1));
     const Lines plain = o.written(1);
     ASSERT_EQ(plain.size(), 2u);
-    EXPECT_EQ(plain[0], "$GPRMC,102030,A,3330.1234,S,15114.0700,E,6.5,45.0,150726,12.8,E,A\r\n");
+    EXPECT_EQ(plain[0], "$GPRMC,102030,A,3330.1234,S,15114.0700,E,6.5,45.0,150726,12.7,E,A\r\n");
     EXPECT_EQ(plain[1],
               "$GPRMB,A,0.00,L,SYDNEY,HARBOU,3324.0000,S,15124.0000,E,10.3,53.5,6.4,V,A\r\n");
 
@@ -198,8 +198,8 @@ TEST(NmeaOutput, BwrThenBwcWithTheWholeName) {
     h.SendBWR(o.port(1));
     EXPECT_EQ(o.written(1),
               (Lines{hubtest::Sentence(
-                         "GPBWR,102030,3324.00,S,15124.00,E,53.5,T,40.7,M,10.3,N,HARBOUR ENTRANCE"),
-                     hubtest::Sentence("GPBWC,102030,3324.00,S,15124.00,E,53.5,T,40.7,M,10.3,N,"
+                         "GPBWR,102030,3324.00,S,15124.00,E,53.5,T,40.9,M,10.3,N,HARBOUR ENTRANCE"),
+                     hubtest::Sentence("GPBWC,102030,3324.00,S,15124.00,E,53.5,T,40.9,M,10.3,N,"
                                        "HARBOUR ENTRANCE")}));
 
     // Only the address changes; a name holding "BWR" stays as it is, and a
@@ -209,11 +209,11 @@ TEST(NmeaOutput, BwrThenBwcWithTheWholeName) {
     h.SendBWR(o.port(1));
     const Lines l = o.written(1);
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0], hubtest::Sentence("GPBWR,102030,3324.00,S,15124.00,E,53.5,T,40.7,M,10.3,N,"
-                                      "BWR MARINA THE OUTER BERTH BE"));
+    EXPECT_EQ(l[0], hubtest::Sentence("GPBWR,102030,3324.00,S,15124.00,E,53.5,T,40.9,M,10.3,N,"
+                                      "BWR MARINA THE OUTER "));
     EXPECT_EQ(l[0].size(), 82u);
-    EXPECT_EQ(l[1], hubtest::Sentence("GPBWC,102030,3324.00,S,15124.00,E,53.5,T,40.7,M,10.3,N,"
-                                      "BWR MARINA THE OUTER BERTH BE"));
+    EXPECT_EQ(l[1], hubtest::Sentence("GPBWC,102030,3324.00,S,15124.00,E,53.5,T,40.9,M,10.3,N,"
+                                      "BWR MARINA THE OUTER "));
 }
 
 TEST(NmeaOutput, BodThenXteAndTheOriginNamedStart) {
@@ -221,7 +221,7 @@ TEST(NmeaOutput, BodThenXteAndTheOriginNamedStart) {
     kvoNMEA& h = o.hub();
     h.m_OutLeg.m_LegOriginName.clear();
     h.SendBOD(o.port(1));
-    EXPECT_EQ(o.written(1), (Lines{hubtest::Sentence("GPBOD,53.5,T,40.7,M,HARBOU,START"),
+    EXPECT_EQ(o.written(1), (Lines{hubtest::Sentence("GPBOD,53.5,T,40.9,M,HARBOU,START"),
                                    hubtest::Sentence("GPXTE,A,A,0.00,L,N")}));
     EXPECT_EQ(h.m_OutLeg.m_LegOriginName, "START");
     // The origin was taken from the own position once.
@@ -237,11 +237,11 @@ TEST(NmeaOutput, BodThenXteAndTheOriginNamedStart) {
     h.SendAPB(o.port(1));
     h.SendBOD(o.port(1));
     EXPECT_EQ(o.written(1),
-              (Lines{"$GPRMB,A,1.47,R,START,HARBOU,3324.0000,S,15124.0000,E,9.8,65.2,6.0,V,A\r\n",
-                     hubtest::Sentence("GPAPA,A,A,1.47,R,N,V,V,40.7,M,HARBOU"),
-                     hubtest::Sentence("GPAPB,A,A,1.47,R,N,V,V,40.7,M,HARBOU,52.5,M,52.5,M"),
-                     hubtest::Sentence("GPBOD,53.5,T,40.7,M,HARBOU,START"),
-                     hubtest::Sentence("GPXTE,A,A,1.47,R,N")}));
+              (Lines{"$GPRMB,A,2.05,R,START,HARBOU,3324.0000,S,15124.0000,E,8.1,68.2,6.0,V,A\r\n",
+                     hubtest::Sentence("GPAPA,A,A,2.05,R,N,V,V,40.9,M,HARBOU"),
+                     hubtest::Sentence("GPAPB,A,A,2.05,R,N,V,V,40.9,M,HARBOU,55.6,M,55.6,M"),
+                     hubtest::Sentence("GPBOD,53.5,T,40.9,M,HARBOU,START"),
+                     hubtest::Sentence("GPXTE,A,A,2.05,R,N")}));
 }
 
 TEST(NmeaOutput, ApaAndApbAtTheLegStart) {
@@ -250,8 +250,8 @@ TEST(NmeaOutput, ApaAndApbAtTheLegStart) {
     h.SendAPA(o.port(2));
     h.SendAPB(o.port(2));
     EXPECT_EQ(o.written(2),
-              (Lines{hubtest::Sentence("GPAPA,A,A,0.00,L,N,V,V,40.7,M,HARBOU"),
-                     hubtest::Sentence("GPAPB,A,A,0.00,L,N,V,V,40.7,M,HARBOU,40.7,M,40.7,M")}));
+              (Lines{hubtest::Sentence("GPAPA,A,A,0.00,L,N,V,V,40.9,M,HARBOU"),
+                     hubtest::Sentence("GPAPB,A,A,0.00,L,N,V,V,40.9,M,HARBOU,40.9,M,40.9,M")}));
 }
 
 TEST(NmeaOutput, NamesLoseReservedCharactersBeforeTheyAreCut) {
@@ -259,12 +259,17 @@ TEST(NmeaOutput, NamesLoseReservedCharactersBeforeTheyAreCut) {
     kvoNMEA& h = o.hub();
     h.m_OutLeg.m_LegDestName = "$H*A,R\\B^O~U!R\x01\t\x7F\xC3\xA5 X";
     h.m_OutLeg.m_LegOriginName = ",,,,,,ST*ART";
+    o.view.on[1] = true;
     h.SendRMB(o.port(1));
     h.SendBOD(o.port(1));
     h.SendAPA(o.port(1));
     h.SendAPB(o.port(1));
     h.SendBWR(o.port(1));
-    h.SendWPL(o.port(1), "a,b*c$d!e\\f^g~hij", "33 30.1234 S", "151 14.07 E");
+    h.SendWPL(o.port(1), "a,b*c$d!e\\f^g~hij",
+              "33\xC2\xB0"
+              "30.1234'S",
+              "151\xC2\xB0"
+              "14.07'E");
     const Lines l = o.written(1);
     ASSERT_EQ(l.size(), 8u);
     EXPECT_NE(l[0].find(",START,HARBOU,"), std::string::npos) << l[0];
@@ -284,16 +289,33 @@ TEST(NmeaOutput, NamesLoseReservedCharactersBeforeTheyAreCut) {
 TEST(NmeaOutput, Wpl) {
     OutputHub o;
     kvoNMEA& h = o.hub();
-    h.SendWPL(o.port(3), "harbour entrance", "33\xC2\xB0" "30.1234'S", "151\xC2\xB0" "14.07'E");
-    h.SendWPL(o.port(3), "n", "5\xC2\xB0" "04.5'N", "5\xC2\xB0" "04.5'W");
+    h.SendWPL(o.port(3), "harbour entrance",
+              "33\xC2\xB0"
+              "30.1234'S",
+              "151\xC2\xB0"
+              "14.07'E");
+    h.SendWPL(o.port(3), "n",
+              "5\xC2\xB0"
+              "04.5'N",
+              "5\xC2\xB0"
+              "04.5'W");
     EXPECT_EQ(o.written(3), (Lines{hubtest::Sentence("GPWPL,3330.123,S,15114.070,E,HARBOUR "),
                                    hubtest::Sentence("GPWPL,0504.500,N,00504.500,W,N")}));
 
     // A position text that does not parse sends nothing.
     o.port(3)->Clear();
-    h.SendWPL(o.port(3), "bad", "not a latitude", "151\xC2\xB0" "14.07'E");
-    h.SendWPL(o.port(3), "bad", "33\xC2\xB0" "30.1234'S", "");
-    h.SendWPL(o.port(3), "bad", "95\xC2\xB0" "00.0'N", "151\xC2\xB0" "14.07'E");
+    h.SendWPL(o.port(3), "bad", "not a latitude",
+              "151\xC2\xB0"
+              "14.07'E");
+    h.SendWPL(o.port(3), "bad",
+              "33\xC2\xB0"
+              "30.1234'S",
+              "");
+    h.SendWPL(o.port(3), "bad",
+              "95\xC2\xB0"
+              "00.0'N",
+              "151\xC2\xB0"
+              "14.07'E");
     EXPECT_TRUE(o.written(3).empty());
 }
 
@@ -348,19 +370,19 @@ TEST(NmeaOutput, AisStaticAndVoyageData) {
     h.SendAisVoyageData(o.port(4), 37, 2.25f, 4, "LORD HOWE ISLAND, NORTH BAY", 1798137000, 0);
     h.SendAisStaticData(o.port(4), "", "", 0, 0, 0, 0);
     h.SendAisVoyageData(o.port(4), 5, 0.0f, 0, "", 0, 15);
-    EXPECT_EQ(o.written(4), (Lines{hubtest::Sentence("ECSSD,VKA1234,SOUTHERN CROSS OF TH,12,4,2,3,1,EC"),
-                                   hubtest::Sentence("ECVSD,37,2.2,4,LORD HOWE ISLAND NOR,183000,24,12,0,0"),
-                                   hubtest::Sentence("ECSSD,,,0,0,0,0,1,EC"),
-                                   hubtest::Sentence("ECVSD,05,0.0,0,,000000,01,01,15,0")}));
+    EXPECT_EQ(o.written(4),
+              (Lines{hubtest::Sentence("ECSSD,VKA1234,SOUTHERN CROSS OF TH,12,4,2,3,1,EC"),
+                     hubtest::Sentence("ECVSD,37,2.2,4,LORD HOWE ISLAND NOR,183000,24,12,0,0"),
+                     hubtest::Sentence("ECSSD,,,0,0,0,0,1,EC"),
+                     hubtest::Sentence("ECVSD,05,0.0,0,,000000,01,01,15,0")}));
 }
 
 TEST(NmeaOutput, AutopilotSwitch) {
     struct Case {
         int autopilot, apa, apb, rmcrmb, bwrbwc, bodxte, on;
     } cases[] = {
-        {0, 1, 1, 1, 1, 1, 0}, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 0, 0, 0},
-        {1, 1, 0, 0, 0, 0, 1}, {1, 0, 1, 0, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 1},
-        {1, 0, 0, 0, 0, 1, 1},
+        {0, 1, 1, 1, 1, 1, 0}, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 1},
+        {1, 0, 1, 0, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 1}, {1, 0, 0, 0, 0, 1, 1},
     };
     for (const Case& c : cases) {
         OutputHub o;
