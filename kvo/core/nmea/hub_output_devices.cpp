@@ -10,6 +10,7 @@
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_output_text.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/utils.h"
 #include "platform/serial/serial_port.h"
 
@@ -22,15 +23,6 @@ namespace {
 // Upload ticks of one AIS transponder upload: both sentences 12 times, about
 // every 4 seconds.
 constexpr int kAisUploadTicks = 12;
-
-// Local wall-clock time of `now`, east of UTC, in hours (the run-time
-// library's zone rules, daylight saving included).
-double UtcOffsetHours(int64_t now) {
-    const std::time_t t = static_cast<std::time_t>(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return static_cast<double>(tm.tm_gmtoff) / 3600.0;
-}
 
 // The ETA of the ship's AIS data: month/day hour:minute:00 local time in the
 // current local year, as seconds since 1970.
@@ -61,8 +53,10 @@ void kvoNMEA::SendWPL(kvo::serial::SerialPort* port, const std::string& name,
 
 std::string kvoNMEA::MakeZDA() const {
     const int64_t now = m_pWallClock();
+    // The zone is the PC's offset as it is now, whatever the clock says; + 0.0
+    // turns UTC's -0 into 0, which prints "+0".
     char zone[16];
-    std::snprintf(zone, sizeof zone, "%+02.0f", UtcOffsetHours(now));
+    std::snprintf(zone, sizeof zone, "%+02.0f", double(CUtcClock().GetOffsetHours()) + 0.0);
     return "$GPZDA," + UtcText(now, "%H%M%S,%d,%m,%Y,") + zone + "\r\n";
 }
 

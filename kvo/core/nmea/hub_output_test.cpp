@@ -320,14 +320,18 @@ TEST(NmeaOutput, Wpl) {
 }
 
 TEST(NmeaOutput, ZdaLineInTheZonesOfThePc) {
+    // The offset is the PC's as it is now (CUtcClock), so the zones here
+    // keep no daylight saving.
     struct Case {
         const char* zone;
         const char* line;
     } cases[] = {
         {"UTC", "$GPZDA,102030,15,07,2026,+0\r\n"},
-        {"Australia/Adelaide", "$GPZDA,102030,15,07,2026,+10\r\n"},  // +9.5 in July
-        {"America/New_York", "$GPZDA,102030,15,07,2026,-4\r\n"},     // daylight saving
-        {"Asia/Kolkata", "$GPZDA,102030,15,07,2026,+6\r\n"},         // +5.5: halves go to even
+        {"Australia/Darwin", "$GPZDA,102030,15,07,2026,+10\r\n"},  // +9.5
+        {"Asia/Kolkata", "$GPZDA,102030,15,07,2026,+6\r\n"},       // +5.5: halves go to even
+        {"Asia/Kathmandu", "$GPZDA,102030,15,07,2026,+6\r\n"},     // +5.75
+        {"America/Phoenix", "$GPZDA,102030,15,07,2026,-7\r\n"},
+        {"Pacific/Marquesas", "$GPZDA,102030,15,07,2026,-10\r\n"},  // -9.5
         {"Pacific/Kiritimati", "$GPZDA,102030,15,07,2026,+14\r\n"},
     };
     for (const Case& c : cases) {
