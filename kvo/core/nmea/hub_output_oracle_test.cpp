@@ -188,3 +188,27 @@ TEST(NmeaOutputOracle, RangeAndBearingAgreeWithTheGeodesic) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hub's own intake reads back what the output wrote: the RMC of the own
+// position, and the ZDA line of the raw log when that log is replayed.
+TEST(NmeaOutputOracle, OwnIntakeReadsTheOutputBack) {
+    OutputHub o;
+    kvoNMEA& h = o.hub();
+    o.view.on[1] = true;
+    h.SendRMC(o.port(1));
+    const std::string zda = h.MakeZDA();
+
+    hubtest::TestHub reader;
+    reader.view.on[1] = true;  // a port that verifies checksums
+    reader.hub.ReceiveText(o.written(1)[0], 1);
+    EXPECT_NEAR(reader.hub.m_Lat, h.m_Lat, 2e-6);
+    EXPECT_NEAR(reader.hub.m_Lng, h.m_Lng, 2e-6);
+    EXPECT_FLOAT_EQ(reader.hub.m_Sog, 6.5f);
+    EXPECT_FLOAT_EQ(reader.hub.m_Cog, 45.0f);
+    reader.hub.ReceiveText(zda, 0);
+    EXPECT_EQ(reader.hub.m_GpsTime, outtest::kNow);
+}
+
+}  // namespace
