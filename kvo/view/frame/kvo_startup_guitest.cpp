@@ -139,17 +139,19 @@ TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
     Pump();
     wxImage shot = ScreenShot(view);
     ASSERT_TRUE(shot.IsOk());
-    std::map<uint32_t, int> counts;
-    const unsigned char* rgb = shot.GetData();
+    // Sea is a blue, land a sand colour: each must cover a fair share of the
+    // view (the demo home position lies on the coast).
     int total = shot.GetWidth() * shot.GetHeight();
     ASSERT_GT(total, 10000);
-    for (int i = 0; i < total; ++i, rgb += 3) ++counts[(rgb[0] << 16) | (rgb[1] << 8) | rgb[2]];
-    std::vector<int> shares;
-    for (const auto& [colour, n] : counts) shares.push_back(n);
-    std::sort(shares.rbegin(), shares.rend());
-    ASSERT_GE(shares.size(), 2u) << "a blank chart";
-    EXPECT_GT(shares[0], total / 50) << "no sea";
-    EXPECT_GT(shares[1], total / 50) << "no land";
+    int sea = 0, land = 0;
+    const unsigned char* rgb = shot.GetData();
+    for (int i = 0; i < total; ++i, rgb += 3) {
+        int r = rgb[0], g = rgb[1], b = rgb[2];
+        if (b > r + 30 && b > 150) ++sea;
+        if (r > b + 30 && g > b + 20 && r > 150) ++land;
+    }
+    EXPECT_GT(sea, total / 20) << "no sea on the chart";
+    EXPECT_GT(land, total / 20) << "no land on the chart";
     // What the window shows is what the library drew.
     const kvo::raster::Raster& picture = view->Picture();
     ASSERT_EQ(picture.Width(), shot.GetWidth());
