@@ -12,6 +12,7 @@
 #include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/targets/targets.h"
+#include "kvo/targets/targets_panel.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -58,6 +59,39 @@ TEST(AisIntake, TwoPartMessageIsDecodedWhenComplete) {
     EXPECT_EQ(t.hub.m_AisParts.PendingCount(), 0u);
     EXPECT_EQ(t.hub.m_nAisReceived, 1);
     EXPECT_EQ(t.hub.m_SentenceCounts["!AIVDM"], 2);
+}
+
+class RecordingTargetsPanel : public TargetsPanelSink {
+  public:
+    RecordingTargetsPanel() { SetTargetsPanelSink(this); }
+    ~RecordingTargetsPanel() override { SetTargetsPanelSink(nullptr); }
+    void Post(const std::string& text, uint32_t colour) override {
+        lines.push_back({text, colour});
+    }
+    std::vector<std::pair<std::string, uint32_t>> lines;
+};
+
+TEST(AisIntake, NewTargetsAreAnnouncedOnTheTargetsPanel) {
+    RecordingTargetsPanel panel;
+    TestHub t;
+    t.hub.OnAisSentence(Ais(kType1));
+    t.hub.OnAisSentence(Ais(kType1));  // known now: no second announcement
+    t.hub.OnAisSentence(Ais(kType5a));
+    t.hub.OnAisSentence(Ais(kType5b));
+    auto report = std::make_unique<CTargets>();
+    report->m_Mmsi = 999999907;
+    report->m_Name = "ARPA7-TGT";
+    report->m_Lat = 50.0;
+    report->m_Lon = -4.0;
+    t.hub.UpdateTarget(std::move(report), "TTM");
+    const std::vector<std::pair<std::string, uint32_t>> want = {
+        {"[1] New target MMSI: 371798000\n", TargetRgb(255, 0, 0)},
+        {"[5] New target MMSI: 351759000\n", TargetRgb(255, 0, 0)},
+        {"EVER DIADEM \nDest: NEW YORK            \n", TargetRgb(0, 0, 0)},
+        {"[TTM] New target MMSI: 999999907\n", TargetRgb(255, 0, 0)},
+        {"ARPA7-TGT\n", TargetRgb(0, 0, 0)},
+    };
+    EXPECT_EQ(panel.lines, want);
 }
 
 TEST(AisIntake, ChecksumAndSentenceShapes) {
