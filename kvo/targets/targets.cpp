@@ -77,10 +77,17 @@ int CTargets::AddHistoryPoint(const CTargets& update) {
     const int32_t rot = update.m_Rot;
 
     // A report that repeats the newest point (after the "not available"
-    // values have been resolved) adds nothing.
+    // values have been resolved) adds no point. It still tells that the
+    // target is there, so the newest point takes the report's time: a moored
+    // ship or a fixed aid to navigation repeating its position never ages
+    // into "inactive".
     if (!m_History.empty()) {
-        const CTargetPoint& last = m_History.back();
+        CTargetPoint& last = m_History.back();
         if (last.m_Lat == lat && last.m_Lon == lon && last.m_Cog == cog && last.m_Sog == sog) {
+            if (time > last.m_Time) {
+                last.m_Time = time;
+                m_LastUpdate = time;
+            }
             return -1;
         }
     }
@@ -106,7 +113,10 @@ int CTargets::AddHistoryPoint(const CTargets& update) {
 
 void CTargets::MergeStaticData(const CTargets& update) {
     if (&update == this) return;
-    m_StaticReceived = update.m_StaticReceived;
+    // Once static data has been received it stays received: a report
+    // without any (a position-only line of another source) must not clear
+    // the flag that shows the name.
+    if (update.m_StaticReceived != 0) m_StaticReceived = update.m_StaticReceived;
     // Neither the {not received} default nor the "{" of a message 24 part B
     // may overwrite a received name.
     if (!update.m_Name.empty() && !BeginsWithBrace(update.m_Name)) m_Name = update.m_Name;

@@ -59,7 +59,11 @@ TEST_F(TargetRecordTest, IdenticalReportsAddOnePoint) {
     EXPECT_EQ(t.AddHistoryPoint(t), 1);
     EXPECT_EQ(t.m_FirstLat, 54.1);
     EXPECT_EQ(t.m_FirstLon, 10.2);
+    u1.m_LastUpdate = g_now + 180;
     EXPECT_EQ(t.AddHistoryPoint(*Report(54.1, 10.2, 45.0f, 6.5f, &u1)), -1);
+    // Still there: the repeat refreshes the newest point's time.
+    EXPECT_EQ(t.GetLastPointTime(), g_now + 180);
+    EXPECT_EQ(t.m_LastUpdate, g_now + 180);
     EXPECT_EQ(t.AddHistoryPoint(*Report(54.2, 10.2, 45.0f, 6.5f, &u2)), 2);
     EXPECT_EQ(t.m_FirstLat, 54.1);
     EXPECT_EQ(t.m_Lat, 54.2);
@@ -141,7 +145,7 @@ TEST_F(TargetRecordTest, MergeKeepsAReceivedNameAgainstBracedNames) {
     EXPECT_EQ(t.m_Name, "SEA FOX ");
     EXPECT_EQ(t.m_NavStatus, 5);
     EXPECT_EQ(t.m_ShipType, 36);
-    EXPECT_EQ(t.m_StaticReceived, 0);  // taken unconditionally
+    EXPECT_EQ(t.m_StaticReceived, 1);  // a report without static data keeps it
 }
 
 TEST_F(TargetRecordTest, PruningKeepsTheNewestPoint) {
