@@ -127,3 +127,8 @@ std::string ToolTipOf(const ToolButtonDef& button) {
     size_t nl = prompt.find('\n');
     return nl == std::string::npos ? prompt : prompt.substr(nl + 1);
 }
+
+std::string StatusPromptOf(const ToolButtonDef& button) {
+    std::string prompt = button.prompt;
+    return prompt.substr(0, prompt.find('\n'));
+}

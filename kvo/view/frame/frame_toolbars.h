@@ -34,3 +34,6 @@ inline constexpr int kRouteComboWidth = 200;
 
 // The tool tip of a button: the prompt after its "\n", else the whole prompt.
 std::string ToolTipOf(const ToolButtonDef& button);
+// The fly-by text the status bar shows while the mouse is over the button:
+// the prompt before its "\n".
+std::string StatusPromptOf(const ToolButtonDef& button);

@@ -155,9 +155,21 @@ void CMainFrame::CreateToolBars() {
                 continue;
             }
             wxString tip = wxString::FromUTF8(ToolTipOf(b));
-            bar->AddTool(b.id, tip, ButtonFace(def.button_width, def.button_height, b.glyph), tip);
+            bar->AddTool(b.id, tip, ButtonFace(def.button_width, def.button_height, b.glyph),
+                         wxNullBitmap, wxITEM_NORMAL, tip, wxString::FromUTF8(StatusPromptOf(b)),
+                         nullptr);
         }
         bar->Realize();
+        // Fly-by: the status bar's message pane tells what the button under the mouse does.
+        bar->Bind(wxEVT_MOTION, [this, bar](wxMouseEvent& e) {
+            wxAuiToolBarItem* item = bar->FindToolByPosition(e.GetX(), e.GetY());
+            SetPaneText(kPaneMessage, item ? item->GetLongHelp().utf8_string() : std::string());
+            e.Skip();
+        });
+        bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+            SetPaneText(kPaneMessage, "");
+            e.Skip();
+        });
         std::string caption = def.caption_string ? ResString(def.caption_string) : std::string();
         wxAuiPaneInfo info;
         info.Name(def.member)

@@ -73,6 +73,20 @@ TEST_F(MainFrameTest, BarsPanesAndNoMenu) {
     for (int pane = 1; pane < 7; ++pane) EXPECT_GT(status->GetStatusWidth(pane), 20) << pane;
     EXPECT_GT(status->GetStatusWidth(CMainFrame::kPaneClock),
               status->GetStatusWidth(CMainFrame::kPaneUnits));
+    // Fly-by: the mouse over "Zoom In" shows its prompt in the message pane.
+    wxAuiToolBar* tools = frame->ToolBar(360);
+    wxRect zoom_in = tools->GetToolRect(32922);
+    ASSERT_FALSE(zoom_in.IsEmpty());
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(zoom_in.GetPosition() + wxPoint(zoom_in.width / 2, zoom_in.height / 2));
+    motion.SetEventObject(tools);
+    tools->GetEventHandler()->ProcessEvent(motion);
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "Zoom In [ I ]");
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(tools);
+    tools->GetEventHandler()->ProcessEvent(leave);
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "");
+
     frame->SetPaneText(CMainFrame::kPaneUnits, "mtrs");
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneUnits), "mtrs");
     Close(frame);
