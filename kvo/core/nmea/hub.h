@@ -139,6 +139,15 @@ class kvoNMEA {
     // Depth alarm check for every depth taken (kind 1 below surface, 2 below
     // transducer, 3 below keel; 0 from the timer). Returns the depth to store.
     float CheckDepthAlarms(float depth, int kind);
+    // Sounds the shallow or deep alarm for the water depth just stored; run
+    // after each depth sentence has been handled (hub_depth_alarms.cpp).
+    void TestDepthAlarms();
+    int64_t m_LastDepthMs = 0;       // ClockMs() of the last depth value; 0 = none yet
+    int64_t m_LastDepthAlarmMs = 0;  // ClockMs() of the last depth alarm; 0 = none yet
+    bool m_bDepthArrived = false;    // a depth sentence is being handled
+    // Sends a "$PKVOA...*" sentence (checksum added here) to the alarm
+    // module's port; dropped when that port is not open (hub_alarm_module.cpp).
+    void SendToAlarmModule(const std::string& sentence);
     void ForwardToMultiplexer(const std::string& line);
     void ForwardWindToAutopilot(const std::string& line);
     // The AIS intake of "!" lines from `port`; its result is the line's.

@@ -283,6 +283,8 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
 
         if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr))
             used = (this->*(row->handle))(s);
+        // The depth alarms test the water depth this line has just stored.
+        if (m_bDepthArrived) TestDepthAlarms();
     } catch (...) {
         // A line that breaks a handler is not used; the hub keeps what it had.
         return 0;

@@ -8,13 +8,6 @@ namespace {
 
 constexpr const char* kSection = "Settings\\Alarms";
 
-int ReadInt(const std::string& key, int def) {
-    return kvo::profile::AppProfile().GetInt(kSection, key, def);
-}
-
-std::string ReadText(const std::string& key, const std::string& def) {
-    return kvo::profile::AppProfile().GetString(kSection, key, def);
-}
 
 // A stored count outside 1..10 (a hand-edited or damaged profile) is read as
 // the nearest count in use, so every slot that sounds is also one that was loaded.
@@ -32,7 +25,11 @@ std::string DescribeDef(const AlarmSoundDef& def) {
     return "not defined";
 }
 
-void AlarmSoundDef::Load(const std::string& prefix) {
+void AlarmSoundDef::Load(const std::string& prefix, kvo::profile::ProfileStore& store) {
+    auto ReadInt = [&](const std::string& key, int def) { return store.GetInt(kSection, key, def); };
+    auto ReadText = [&](const std::string& key, const char* def) {
+        return store.GetString(kSection, key, def);
+    };
     type = ReadText(prefix + "_type", "default");
     def = ReadText(prefix + "_def", "default");
     enable = ReadInt(prefix + "_enable", 0);
@@ -47,8 +44,7 @@ void AlarmSoundDef::Load(const std::string& prefix) {
     description = DescribeDef(*this);
 }
 
-void AlarmSoundDef::Save(const std::string& prefix) const {
-    auto& p = kvo::profile::AppProfile();
+void AlarmSoundDef::Save(const std::string& prefix, kvo::profile::ProfileStore& p) const {
     p.WriteString(kSection, prefix + "_type", type);
     p.WriteString(kSection, prefix + "_def", def);
     p.WriteInt(kSection, prefix + "_enable", enable);
@@ -63,11 +59,11 @@ void AlarmSoundDef::Save(const std::string& prefix) const {
 }
 
 void AlarmSound::Load(const std::string& name, const std::string& default_type,
-                      const std::string& default_text) {
-    def_count = ClampCount(ReadInt(name + "_types", 1));
+                      const std::string& default_text, kvo::profile::ProfileStore& store) {
+    def_count = ClampCount(store.GetInt(kSection, name + "_types", 1));
     for (int i = 0; i < def_count; ++i) {
         AlarmSoundDef& d = defs[i];
-        d.Load(name + "_" + std::to_string(i));
+        d.Load(name + "_" + std::to_string(i), store);
         if (d.def == "default") {
             d.def = default_text;
             d.type = default_type;
@@ -76,9 +72,9 @@ void AlarmSound::Load(const std::string& name, const std::string& default_type,
     }
 }
 
-void AlarmSound::Save(const std::string& name) {
-    kvo::profile::ProfileBatch batch(kvo::profile::AppProfile());
+void AlarmSound::Save(const std::string& name, kvo::profile::ProfileStore& store) {
+    kvo::profile::ProfileBatch batch(store);
     def_count = ClampCount(def_count);
-    kvo::profile::AppProfile().WriteInt(kSection, name + "_types", def_count);
-    for (int i = 0; i < def_count; ++i) defs[i].Save(name + "_" + std::to_string(i));
+    store.WriteInt(kSection, name + "_types", def_count);
+    for (int i = 0; i < def_count; ++i) defs[i].Save(name + "_" + std::to_string(i), store);
 }

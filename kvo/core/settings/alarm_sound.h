@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/profile/profile_store.h"
+
 struct AlarmSoundDef {
     int enable = 0;  // 0/1; on the first definition also the alarm's on/off switch
     int autocancel = 1;
@@ -28,8 +30,10 @@ struct AlarmSoundDef {
     int kam_repeat_count = 0;
 
     // The keys are the prefix ("DepthHi_0") followed by "_type", "_def", ...
-    void Load(const std::string& prefix);
-    void Save(const std::string& prefix) const;
+    void Load(const std::string& prefix,
+              kvo::profile::ProfileStore& store = kvo::profile::AppProfile());
+    void Save(const std::string& prefix,
+              kvo::profile::ProfileStore& store = kvo::profile::AppProfile()) const;
 };
 
 struct AlarmSound {
@@ -45,9 +49,11 @@ struct AlarmSound {
     // `name` is the alarm's profile name ("DepthHi"); a definition reading
     // "default" takes the default type and text.
     void Load(const std::string& name, const std::string& default_type,
-              const std::string& default_text);
+              const std::string& default_text,
+              kvo::profile::ProfileStore& store = kvo::profile::AppProfile());
     // Clamps the count as Load does, keeps the clamped value, writes the slots below it.
-    void Save(const std::string& name);
+    void Save(const std::string& name,
+              kvo::profile::ProfileStore& store = kvo::profile::AppProfile());
 };
 
 // The display text of a definition: "WAV:<path>", "TTS:<text>",

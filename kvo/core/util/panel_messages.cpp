@@ -18,6 +18,10 @@ void PostMessagesPanel(const std::string& text, int size, Colour colour, bool bo
                  (!text.empty() && text.back() == '\n') ? "" : "\n");
 }
 
+void ShowMessagesPanel() {
+    if (g_sink) g_sink->Show();
+}
+
 void KvoTrace(const char* format, ...) {
     std::va_list args;
     va_start(args, format);

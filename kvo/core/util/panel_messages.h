@@ -15,11 +15,15 @@ public:
     virtual ~PanelMessageSink() = default;
     // text (may hold several lines), size in points, colour, bold.
     virtual void Post(const std::string& text, int size, Colour colour, bool bold) = 0;
+    // Brings the panel into view; a sink without a window has nothing to show.
+    virtual void Show() {}
 };
 
 // nullptr restores the standard-error sink.
 void SetMessagesPanelSink(PanelMessageSink* sink);
 void PostMessagesPanel(const std::string& text, int size = 10, Colour colour = 0, bool bold = false);
+// Shows the Messages panel (after an alarm, say); nothing without a panel.
+void ShowMessagesPanel();
 
 // A diagnostic trace line ("Class::Method: what happened") for the developer,
 // on standard error; never shown to the user.

@@ -1,0 +1,91 @@
+#include "kvo/core/alarms/alarm_player.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "kvo/core/nmea/hub.h"
+#include "kvo/core/speech/speech_output.h"
+#include "kvo/core/util/utils.h"
+#include "platform/sound/sound_output.h"
+
+namespace {
+
+// Beep pairs "Hz,ms|Hz,ms": each pair sounded in turn. A pair without ","
+// or with a number that does not read is skipped; the rest still sounds.
+void SoundBeepPattern(const std::string& pattern) {
+    size_t start = 0;
+    while (start <= pattern.size()) {
+        const size_t bar = pattern.find('|', start);
+        const std::string pair =
+            pattern.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        int hz = 0, ms = 0;
+        if (std::sscanf(pair.c_str(), "%d,%d", &hz, &ms) == 2) kvo::sound::Sound().Tone(hz, ms);
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+}
+
+void PlayWav(const AlarmSoundDef& def) {
+    if (!CUtils::FileExists(def.def)) {
+        for (int i = 0; i < 3; ++i) kvo::sound::Sound().Tone(2000, 30);
+        return;
+    }
+    for (int i = 0; i < def.rpt_multipletimes; ++i) {
+        kvo::sound::Sound().PlayFileAsync(def.def);  // cuts off the previous start
+        kvo::sound::Sound().Pause(def.rpt_delay * 1000);
+    }
+}
+
+void PlayBeeps(const AlarmSoundDef& def) {
+    for (int i = 0; i < def.rpt_multipletimes; ++i) {
+        SoundBeepPattern(def.def);
+        kvo::sound::Sound().Pause(def.rpt_delay * 1000);
+    }
+}
+
+void SendToAlarmModule(const AlarmSoundDef& def) {
+    const std::string sentence =
+        AlarmModuleSentence(def.kam_module, 1, 0, def.kam_volume, def.kam_frequency,
+                            def.kam_duration, def.kam_repeat_count, def.kam_repeat_delay);
+    g_NMEA.SendToAlarmModule(sentence);
+}
+
+}  // namespace
+
+void PlaySoundDefinition(const AlarmSoundDef& def) {
+    if (def.type == "WAV") {
+        PlayWav(def);
+    } else if (def.type == "TTS") {
+        SpeakText(def.def, def.rpt_multipletimes, 0);
+    } else if (def.type == "PCBEEP") {
+        PlayBeeps(def);
+    } else if (def.type == "KAM") {
+        SendToAlarmModule(def);
+    }
+}
+
+int PlayAlarmSound(const AlarmSound* alarm) {
+    if (!alarm) return 0;
+    // A copy, so the dialogs may change the alarm while it sounds. Only the
+    // slots in use sound: a definition the user removed stays silent.
+    const AlarmSound copy = *alarm;
+    const int count = std::clamp(copy.def_count, 1, AlarmSound::kMaxDefs);
+    for (int i = 0; i < count; ++i)
+        if (copy.defs[i].enable) PlaySoundDefinition(copy.defs[i]);
+    return 0;
+}
+
+void StartAlarmSound(const AlarmSound* alarm) {
+    if (!alarm) return;
+    // The worker gets its own copy: the caller's alarm may change or go at once.
+    std::thread([copy = *alarm] { PlayAlarmSound(&copy); }).detach();
+}
+
+std::string AlarmModuleSentence(int module, int state, int mode, const std::string& volume,
+                                int frequency, int duration, int repeat_count, int repeat_delay) {
+    char text[160];
+    std::snprintf(text, sizeof text, "$PKVOA,%i,%i,%i,%s,%i,%i,%i,%i*", module, state, mode,
+                  volume.c_str(), frequency, duration, repeat_count, repeat_delay);
+    return text;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Sounding an alarm: every enabled definition of the alarm in turn, on a
+// worker thread of its own, so the user-interface thread never waits for it.
+
+#include <string>
+
+#include "kvo/core/settings/alarm_sound.h"
+
+// Performs one definition on the calling thread, pauses included.
+void PlaySoundDefinition(const AlarmSoundDef& def);
+
+// The worker body: plays the enabled definitions of the alarm's slots below
+// its count, working on a copy taken at the start. Returns 0; null returns at once.
+int PlayAlarmSound(const AlarmSound* alarm);
+// Starts PlayAlarmSound on a worker thread of its own; nobody waits for it.
+void StartAlarmSound(const AlarmSound* alarm);
+
+// The long alarm-module sentence without checksum:
+// "$PKVOA,module,state,mode,volume,frequency,duration,repeat count,repeat delay*".
+std::string AlarmModuleSentence(int module, int state, int mode, const std::string& volume,
+                                int frequency, int duration, int repeat_count, int repeat_delay);

@@ -1,0 +1,137 @@
+#include "kvo/core/alarms/alarm_player.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "kvo/core/nmea/hub.h"
+#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/core/speech/speech_output.h"
+#include "platform/serial/serial_port.h"
+#include "platform/sound/recording_sound.h"
+#include "platform/speech/speech_engine.h"
+#include "testing/test_support.h"
+
+using namespace kvo::sound;
+
+namespace {
+
+AlarmSoundDef Def(const char* type, const std::string& text, int repeats = 1, int delay = 5) {
+    AlarmSoundDef d;
+    d.type = type;
+    d.def = text;
+    d.enable = 1;
+    d.rpt_multipletimes = repeats;
+    d.rpt_delay = delay;
+    return d;
+}
+
+// The view of a boat whose alarm module hangs on port 3 (index 2).
+class PortsView : public hubtest::ChecksumView {
+  public:
+    kvo::serial::SerialPort* PortObject(int slot) const override {
+        return slot == 3 ? const_cast<kvo::serial::RecordingPort*>(&kam) : nullptr;
+    }
+    int PortIndex(PortRole role) const override { return role == PortRole::kAlarmModule ? 2 : -1; }
+    kvo::serial::RecordingPort kam;
+};
+
+}  // namespace
+
+class AlarmPlayer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetSoundOutput(rec);
+        kvo::speech::SetSpeechEngine(voice);
+    }
+    void TearDown() override {
+        SetSoundOutput(nullptr);
+        kvo::speech::SetSpeechEngine(nullptr);
+    }
+    std::shared_ptr<RecordingSound> rec = std::make_shared<RecordingSound>();
+    std::shared_ptr<kvo::speech::RecordingSpeech> voice =
+        std::make_shared<kvo::speech::RecordingSpeech>();
+};
+
+TEST_F(AlarmPlayer, BeepPatternsRepeatWithTheirPause) {
+    PlaySoundDefinition(Def("PCBEEP", "700,150|950,100", 2, 5));
+    EXPECT_EQ(rec->Events(), (std::vector<SoundEvent>{ToneEvent(700, 150), ToneEvent(950, 100),
+                                                      PauseEvent(5000), ToneEvent(700, 150),
+                                                      ToneEvent(950, 100), PauseEvent(5000)}));
+    rec->Clear();
+    PlaySoundDefinition(
+        Def("PCBEEP", "700|950,100|x,y", 1, 1));  // pairs that do not read are skipped
+    EXPECT_EQ(rec->Events(), (std::vector<SoundEvent>{ToneEvent(950, 100), PauseEvent(1000)}));
+}
+
+TEST_F(AlarmPlayer, WavFilesRepeatAndAMissingFileBeepsThreeTimesOnce) {
+    kvo::testing::TempDir dir;
+    const std::string wav = (dir / "alarm.wav").string();
+    kvo::testing::WriteFileText(wav, "RIFF");
+    PlaySoundDefinition(Def("WAV", wav, 2, 3));
+    EXPECT_EQ(rec->Events(), (std::vector<SoundEvent>{FileEvent(wav), PauseEvent(3000),
+                                                      FileEvent(wav), PauseEvent(3000)}));
+    rec->Clear();
+    PlaySoundDefinition(Def("WAV", wav, 0));
+    EXPECT_TRUE(rec->Events().empty());
+    PlaySoundDefinition(Def("WAV", (dir / "gone.wav").string(), 4));
+    EXPECT_EQ(rec->Events(), (std::vector<SoundEvent>{ToneEvent(2000, 30), ToneEvent(2000, 30),
+                                                      ToneEvent(2000, 30)}));
+}
+
+TEST_F(AlarmPlayer, SpeechAndUnknownTypes) {
+    PlaySoundDefinition(Def("TTS", "Shallow water", 2));
+    EXPECT_EQ(voice->Spoken(), std::vector<std::string>{"Shallow water), Shallow water"});
+    PlaySoundDefinition(Def("tts", "ignored"));
+    PlaySoundDefinition(Def("", "ignored"));
+    EXPECT_EQ(voice->Spoken().size(), 1u);
+    EXPECT_TRUE(rec->Events().empty());
+}
+
+TEST_F(AlarmPlayer, TheAlarmModuleHearsItsSentenceOnItsPort) {
+    PortsView view;
+    g_NMEA.m_pView = &view;
+    AlarmSoundDef d = Def("KAM", "");
+    d.kam_module = 2;
+    d.kam_volume = "+1";
+    d.kam_frequency = 4;
+    d.kam_duration = 10;
+    d.kam_repeat_count = 3;
+    d.kam_repeat_delay = 500;
+    PlaySoundDefinition(d);
+    g_NMEA.m_pView = nullptr;
+    const std::string body = "PKVOA,2,1,0,+1,4,10,3,500";
+    EXPECT_EQ(view.kam.Written(), std::vector<std::string>{hubtest::Sentence(body)});
+
+    PlaySoundDefinition(d);  // no view, no port: dropped quietly
+    EXPECT_EQ(view.kam.Written().size(), 1u);
+}
+
+TEST_F(AlarmPlayer, OnlyEnabledDefinitionsBelowTheCountSound) {
+    AlarmSound alarm;
+    alarm.def_count = 2;
+    alarm.defs[0] = Def("PCBEEP", "100,1", 1, 0);
+    alarm.defs[1] = Def("PCBEEP", "200,1", 1, 0);
+    alarm.defs[1].enable = 0;
+    alarm.defs[7] = Def("PCBEEP", "800,1", 1, 0);  // a removed definition stays silent
+    EXPECT_EQ(PlayAlarmSound(&alarm), 0);
+    EXPECT_EQ(rec->Events(), (std::vector<SoundEvent>{ToneEvent(100, 1), PauseEvent(0)}));
+    EXPECT_EQ(PlayAlarmSound(nullptr), 0);
+}
+
+TEST_F(AlarmPlayer, SoundsOnAWorkerWithoutBlockingTheCaller) {
+    AlarmSound alarm;
+    alarm.defs[0] = Def("TTS", "Deep water");
+    voice->HoldNextUtterances(true);
+    const auto start = std::chrono::steady_clock::now();
+    StartAlarmSound(&alarm);
+    alarm.defs[0].def = "changed after the start";  // the worker plays its own copy
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    for (int i = 0; i < 500 && voice->Spoken().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    voice->HoldNextUtterances(false);
+    EXPECT_EQ(voice->Spoken(), std::vector<std::string>{"Deep water"});
+    for (int i = 0; i < 500 && g_bVoiceBusy.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
