@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "kvo/core/nmea/hub.h"
+#include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/targets/targets_panel.h"
 
@@ -186,6 +187,9 @@ int main(int argc, char** argv) {
     QuietTargets quietTargets;
     SetMessagesPanelSink(&quiet);
     SetTargetsPanelSink(&quietTargets);
+    // The new-target signal is a 5 ms tone per new ship: left on, it
+    // would measure the speaker, not the intake.
+    g_NavTools.NewTarget = 0;
     const long before = PeakKilobytes();
     auto hub = std::make_unique<kvoNMEA>();
     const auto start = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kvo/core/alarms/signals.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
@@ -83,16 +84,6 @@ void RememberAisName(int32_t mmsi, const std::string& name) {
         told = true;
         KvoTrace("kvoNMEA: the friends list is not built yet; AIS name of %d (%s) not remembered",
                  mmsi, name.c_str());
-    }
-}
-
-// The new-target signals (5 a new target, 6 a new friend) need the signal
-// sounds, which are not built yet. Said once.
-void SoundSignal(int code, int enabled) {
-    static bool told = false;
-    if (enabled && !told) {
-        told = true;
-        KvoTrace("kvoNMEA: signal sounds are not built yet; signal %d not sounded", code);
     }
 }
 
@@ -290,11 +281,11 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
 
     std::string announced = "New target MMSI";
     if (target.m_IsFriend) {
-        SoundSignal(6, g_NavTools.NewTarget);
+        PlaySignal(6, g_NavTools.NewTarget, 0);  // a new friend
         announced = "Friend " + target.m_FriendName;
     } else {
         target.m_Kind = kTargetKindAis;
-        SoundSignal(5, g_NavTools.NewTarget);
+        PlaySignal(5, g_NavTools.NewTarget, 0);  // a new target
     }
     char text[160];
     std::snprintf(text, sizeof text, "[%i] %s: %i\n", type, announced.c_str(), mmsi);

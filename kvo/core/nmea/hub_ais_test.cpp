@@ -13,11 +13,26 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/targets_panel.h"
+#include "platform/sound/recording_sound.h"
+#include "platform/sound/sound_output.h"
 #include "testing/test_support.h"
 
 namespace {
 
 using hubtest::TestHub;
+
+// New targets sound a signal: these tests listen on a recording output, never
+// on the computer's speaker.
+std::shared_ptr<kvo::sound::RecordingSound> g_sound;
+class RecordedSound : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        g_sound = std::make_shared<kvo::sound::RecordingSound>();
+        kvo::sound::SetSoundOutput(g_sound);
+    }
+    void TearDown() override { kvo::sound::SetSoundOutput(nullptr); }
+};
+const auto* const g_soundEnvironment = ::testing::AddGlobalTestEnvironment(new RecordedSound);
 
 // "!" + body + "*" + checksum + CR LF, the checksum computed here.
 std::string Ais(const std::string& body) {
@@ -92,6 +107,23 @@ TEST(AisIntake, NewTargetsAreAnnouncedOnTheTargetsPanel) {
         {"ARPA7-TGT\n", TargetRgb(0, 0, 0)},
     };
     EXPECT_EQ(panel.lines, want);
+}
+
+TEST(AisIntake, NewTargetSoundsItsSignalWhenSwitchedOn) {
+    const int saved = g_NavTools.NewTarget;
+    TestHub t;
+    g_sound->Clear();
+    g_NavTools.NewTarget = 1;
+    t.hub.OnAisSentence(Ais(kType1));
+    t.hub.OnAisSentence(Ais(kType1));  // known: no signal
+    ASSERT_EQ(g_sound->Events().size(), 1u);
+    EXPECT_EQ(g_sound->Events()[0].kind, kvo::sound::SoundEvent::kTone);
+    g_NavTools.NewTarget = 0;
+    t.hub.OnAisSentence(Ais(kType5a));
+    t.hub.OnAisSentence(Ais(kType5b));
+    EXPECT_EQ(t.hub.m_TargetList.size(), 2u);
+    EXPECT_EQ(g_sound->Events().size(), 1u);
+    g_NavTools.NewTarget = saved;
 }
 
 TEST(AisIntake, ChecksumAndSentenceShapes) {
