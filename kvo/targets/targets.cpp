@@ -40,7 +40,7 @@ bool IsSogNotAvailable(float sog) {
 }
 
 bool IsCogNotAvailable(float cog) {
-    return cog == kAisCogNotAvailable || cog == kHeadingNotAvailable || cog <= -99999.0f;
+    return !(cog >= 0.0f && cog < kAisCogNotAvailable);
 }
 
 void SetTargetClock(TargetClockFn clock) {

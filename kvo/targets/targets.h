@@ -43,8 +43,9 @@ inline constexpr double kAisLonNotAvailable = 181.0;   // degrees
 // other sources' -99999). Compared with a tolerance because the AIS value is
 // the float product raw x 0.1.
 bool IsSogNotAvailable(float sog);
-// True for a COG that is not a course: the AIS 360 marker, 511 (heading
-// marker used by some sources) and the other sources' -99999.
+// True for a COG that is not a course (a course lies in [0, 360)): the AIS
+// 360 marker, the raw values above it a damaged message can carry, 511 (the
+// heading marker some sources use) and the other sources' -99999.
 bool IsCogNotAvailable(float cog);
 
 // Identities of the radar pseudo-targets (range markers) and the base of

@@ -166,6 +166,15 @@ TEST_F(TargetRecordTest, PruningKeepsTheNewestPoint) {
     EXPECT_EQ(t.GetAgeSeconds(), 100);
 }
 
+TEST_F(TargetRecordTest, NotAvailableMarkers) {
+    for (float sog : {102.3f, -99999.0f}) EXPECT_TRUE(IsSogNotAvailable(sog)) << sog;
+    for (float sog : {0.0f, 6.5f, 102.2f, 102.4f}) EXPECT_FALSE(IsSogNotAvailable(sog)) << sog;
+    for (float cog : {360.0f, 409.5f, 511.0f, -99999.0f, -1.0f}) {
+        EXPECT_TRUE(IsCogNotAvailable(cog)) << cog;
+    }
+    for (float cog : {0.0f, 225.0f, 359.9f}) EXPECT_FALSE(IsCogNotAvailable(cog)) << cog;
+}
+
 TEST_F(TargetRecordTest, SourceAndMmsiTexts) {
     CTargets t;
     t.m_Mmsi = 2111240;
