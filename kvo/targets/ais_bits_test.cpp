@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,33 @@ TEST(AisTexts, Tables) {
     EXPECT_EQ(CTargets::GetAccuracyText(-2), "estimate");
     EXPECT_EQ(CTargets::GetAccuracyText(1), "high (<10m)");
     EXPECT_EQ(CTargets::GetAccuracyText(2), "unknown");
+}
+
+TEST(AisDecode, RandomPayloadsGiveSaneRecords) {
+    std::mt19937 rng(99);
+    for (int i = 0; i < 20000; ++i) {
+        std::string payload(rng() % 400, '0');
+        for (char& c : payload) {
+            const int v = static_cast<int>(rng() % 64);
+            c = static_cast<char>(v < 40 ? v + 48 : v + 56);
+        }
+        CTargets t;
+        const int fill = static_cast<int>(rng() % 6);
+        const int result = t.DecodeAisPayload(payload, 0, fill);
+        if (payload.empty()) {
+            EXPECT_EQ(result, 0);
+            continue;
+        }
+        const int type = AisSixBit(payload[0]);
+        ASSERT_TRUE(result == 0 || result == 999 || result == type) << payload;
+        ASSERT_LE(std::fabs(t.m_Lat), 90.0) << payload;
+        ASSERT_LE(std::fabs(t.m_Lon), 180.0) << payload;
+        ASSERT_LE(t.m_Name.size(), 40u) << payload;
+        ASSERT_LE(t.m_CallSign.size(), 20u) << payload;
+        ASSERT_LE(t.m_Destination.size(), 20u) << payload;
+        ASSERT_TRUE(t.m_Heading == 511.0f || (t.m_Heading >= 0.0f && t.m_Heading <= 360.0f));
+        ASSERT_TRUE(t.m_Rot == 128 || (t.m_Rot >= -127 && t.m_Rot <= 127));
+    }
 }
 
 }  // namespace
