@@ -11,22 +11,10 @@ namespace {
 using hubtest::Sentence;
 using hubtest::TestHub;
 
-// A run of sentences (as bodies without "$" and checksum) fed to a fresh
-// hub, and what the hub must hold after them.
-struct Case {
-    const char* what;
-    std::vector<std::string> bodies;
-    std::function<void(const kvoNMEA&)> check;
-};
+using Case = hubtest::SentenceCase;
 
 void RunCases(const std::vector<Case>& cases, const std::function<void(TestHub&)>& setup = {}) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TestHub t;
-        if (setup) setup(t);
-        for (const std::string& b : c.bodies) t.hub.ReceiveText(Sentence(b), 1);
-        c.check(t.hub);
-    }
+    hubtest::RunSentenceCases(cases, setup, /*every_line_used=*/false);
 }
 
 TEST(OwnShipSentences, Headings) {

@@ -2,7 +2,10 @@
 // A hub for tests: its own filters (all off), a settable millisecond clock,
 // a recording raw-data window and a chart view with per-port checksum flags.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,5 +82,29 @@ struct TestHub {
     RecordingWindow window;
     kvoNMEA hub;
 };
+
+// A run of sentences (as bodies without "$" and checksum) fed to a fresh
+// hub, and what the hub must hold after them.
+struct SentenceCase {
+    const char* what;
+    std::vector<std::string> bodies;
+    std::function<void(const kvoNMEA&)> check;
+};
+
+// Feeds each case to a fresh hub as serial port 1 and checks it; with
+// `every_line_used` the parser must also have used every line.
+inline void RunSentenceCases(const std::vector<SentenceCase>& cases,
+                             const std::function<void(TestHub&)>& setup, bool every_line_used) {
+    for (const SentenceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHub t;
+        if (setup) setup(t);
+        for (const std::string& b : c.bodies) t.hub.ReceiveText(Sentence(b), 1);
+        c.check(t.hub);
+        if (every_line_used) {
+            EXPECT_EQ(t.hub.m_nSkipped, 0);
+        }
+    }
+}
 
 }  // namespace hubtest

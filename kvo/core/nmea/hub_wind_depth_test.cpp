@@ -13,21 +13,10 @@ namespace {
 using hubtest::Sentence;
 using hubtest::TestHub;
 
-struct Case {
-    const char* what;
-    std::vector<std::string> bodies;
-    std::function<void(const kvoNMEA&)> check;
-};
+using Case = hubtest::SentenceCase;
 
 void RunCases(const std::vector<Case>& cases, const std::function<void(TestHub&)>& setup = {}) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TestHub t;
-        if (setup) setup(t);
-        for (const std::string& b : c.bodies) t.hub.ReceiveText(Sentence(b), 1);
-        c.check(t.hub);
-        EXPECT_EQ(t.hub.m_nSkipped, 0);
-    }
+    hubtest::RunSentenceCases(cases, setup, /*every_line_used=*/true);
 }
 
 TEST(WindSentences, ApparentWind) {
