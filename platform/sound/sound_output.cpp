@@ -10,10 +10,10 @@ std::mutex g_mutex;
 std::shared_ptr<SoundOutput> g_output;
 }  // namespace
 
-SoundOutput& Sound() {
+std::shared_ptr<SoundOutput> Sound() {
     std::lock_guard lock(g_mutex);
     if (!g_output) g_output = std::make_shared<AlsaSound>();
-    return *g_output;
+    return g_output;
 }
 
 void SetSoundOutput(std::shared_ptr<SoundOutput> output) {

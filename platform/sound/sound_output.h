@@ -31,8 +31,10 @@ class SoundOutput {
     virtual std::vector<std::string> OutputDevices() = 0;
 };
 
-// The program's output; an AlsaSound until another is installed.
-SoundOutput& Sound();
+// The program's output; an AlsaSound until another is installed. Callers
+// hold the pointer while they use it, so an output replaced meanwhile (a
+// test installing its recorder) stays alive until they are done.
+std::shared_ptr<SoundOutput> Sound();
 // Installs `output` (tests); nullptr returns to the ALSA output.
 void SetSoundOutput(std::shared_ptr<SoundOutput> output);
 

@@ -41,10 +41,10 @@ bool InitialiseLocked() {
 
 }  // namespace
 
-SpeechEngine& Speech() {
+std::shared_ptr<SpeechEngine> Speech() {
     std::lock_guard lock(g_engine_mutex);
     if (!g_engine) g_engine = std::make_shared<EspeakSpeech>();
-    return *g_engine;
+    return g_engine;
 }
 
 void SetSpeechEngine(std::shared_ptr<SpeechEngine> engine) {
@@ -66,7 +66,7 @@ Synthesis EspeakSpeech::Synthesise(const std::string& text) {
 bool EspeakSpeech::Speak(const std::string& text) {
     Synthesis s = Synthesise(text);
     if (s.samples.empty()) return false;
-    return kvo::sound::Sound().PlayPcmSync(s.samples, s.rate);
+    return kvo::sound::Sound()->PlayPcmSync(s.samples, s.rate);
 }
 
 bool RecordingSpeech::Speak(const std::string& text) {

@@ -21,7 +21,8 @@ class SpeechEngine {
 };
 
 // The program's engine; an EspeakSpeech until another is installed.
-SpeechEngine& Speech();
+// Held by the caller while speaking, like kvo::sound::Sound().
+std::shared_ptr<SpeechEngine> Speech();
 void SetSpeechEngine(std::shared_ptr<SpeechEngine> engine);
 
 struct Synthesis {

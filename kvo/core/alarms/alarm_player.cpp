@@ -1,6 +1,7 @@
 #include "kvo/core/alarms/alarm_player.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -20,7 +21,7 @@ void SoundBeepPattern(const std::string& pattern) {
         const std::string pair =
             pattern.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         int hz = 0, ms = 0;
-        if (std::sscanf(pair.c_str(), "%d,%d", &hz, &ms) == 2) kvo::sound::Sound().Tone(hz, ms);
+        if (std::sscanf(pair.c_str(), "%d,%d", &hz, &ms) == 2) kvo::sound::Sound()->Tone(hz, ms);
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
@@ -28,19 +29,19 @@ void SoundBeepPattern(const std::string& pattern) {
 
 void PlayWav(const AlarmSoundDef& def) {
     if (!CUtils::FileExists(def.def)) {
-        for (int i = 0; i < 3; ++i) kvo::sound::Sound().Tone(2000, 30);
+        for (int i = 0; i < 3; ++i) kvo::sound::Sound()->Tone(2000, 30);
         return;
     }
     for (int i = 0; i < def.rpt_multipletimes; ++i) {
-        kvo::sound::Sound().PlayFileAsync(def.def);  // cuts off the previous start
-        kvo::sound::Sound().Pause(def.rpt_delay * 1000);
+        kvo::sound::Sound()->PlayFileAsync(def.def);  // cuts off the previous start
+        kvo::sound::Sound()->Pause(def.rpt_delay * 1000);
     }
 }
 
 void PlayBeeps(const AlarmSoundDef& def) {
     for (int i = 0; i < def.rpt_multipletimes; ++i) {
         SoundBeepPattern(def.def);
-        kvo::sound::Sound().Pause(def.rpt_delay * 1000);
+        kvo::sound::Sound()->Pause(def.rpt_delay * 1000);
     }
 }
 
@@ -76,10 +77,22 @@ int PlayAlarmSound(const AlarmSound* alarm) {
     return 0;
 }
 
+namespace {
+std::atomic<int> g_active_soundings{0};
+}
+
 void StartAlarmSound(const AlarmSound* alarm) {
     if (!alarm) return;
+    ++g_active_soundings;
     // The worker gets its own copy: the caller's alarm may change or go at once.
-    std::thread([copy = *alarm] { PlayAlarmSound(&copy); }).detach();
+    std::thread([copy = *alarm] {
+        PlayAlarmSound(&copy);
+        --g_active_soundings;
+    }).detach();
+}
+
+int ActiveAlarmSoundings() {
+    return g_active_soundings;
 }
 
 std::string AlarmModuleSentence(int module, int state, int mode, const std::string& volume,

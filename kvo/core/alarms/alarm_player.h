@@ -14,6 +14,8 @@ void PlaySoundDefinition(const AlarmSoundDef& def);
 int PlayAlarmSound(const AlarmSound* alarm);
 // Starts PlayAlarmSound on a worker thread of its own; nobody waits for it.
 void StartAlarmSound(const AlarmSound* alarm);
+// How many soundings started with StartAlarmSound are still playing.
+int ActiveAlarmSoundings();
 
 // The long alarm-module sentence without checksum:
 // "$PKVOA,module,state,mode,volume,frequency,duration,repeat count,repeat delay*".

@@ -132,6 +132,7 @@ TEST_F(AlarmPlayer, SoundsOnAWorkerWithoutBlockingTheCaller) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     voice->HoldNextUtterances(false);
     EXPECT_EQ(voice->Spoken(), std::vector<std::string>{"Deep water"});
-    for (int i = 0; i < 500 && g_bVoiceBusy.load(); ++i)
+    for (int i = 0; i < 1000 && ActiveAlarmSoundings() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(ActiveAlarmSoundings(), 0);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
@@ -38,9 +39,7 @@ class DepthAlarms : public ::testing::Test {
         g_NavTools.DepthHi.defs[0].def = "2000,300";
     }
     void TearDown() override {
-        // The alarm workers run on their own; let them finish before the sink goes.
-        for (int i = 0; i < 500 && rec->Events().size() < expected_tones; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        AwaitSoundings();
         SetMessagesPanelSink(nullptr);
         kvo::sound::SetSoundOutput(nullptr);
         g_NavTools.DepthLo = saved_lo;
@@ -55,6 +54,18 @@ class DepthAlarms : public ::testing::Test {
             t.hub.ReceiveText(hubtest::Sentence(body), 1);
         }
     }
+    // The alarm workers run on their own: wait (bounded) until they are done.
+    void AwaitSoundings() {
+        for (int i = 0; i < 1000 && ActiveAlarmSoundings() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(ActiveAlarmSoundings(), 0);
+    }
+    int Tones(int hz) const {
+        int n = 0;
+        for (const auto& e : rec->Events())
+            n += e.kind == kvo::sound::SoundEvent::kTone && e.hz == hz;
+        return n;
+    }
     int Alarms(const std::string& heading) const {
         int n = 0;
         for (const auto& l : panel.lines) n += l.find(heading) != std::string::npos;
@@ -65,7 +76,6 @@ class DepthAlarms : public ::testing::Test {
     std::shared_ptr<kvo::sound::RecordingSound> rec =
         std::make_shared<kvo::sound::RecordingSound>();
     AlarmSound saved_lo, saved_hi;
-    size_t expected_tones = 0;
 };
 
 TEST_F(DepthAlarms, ShallowSoundsOnTheDepthJustReceivedThenEverySixSeconds) {
@@ -74,13 +84,15 @@ TEST_F(DepthAlarms, ShallowSoundsOnTheDepthJustReceivedThenEverySixSeconds) {
     EXPECT_EQ(panel.shown, 3);
     EXPECT_NE(panel.lines[0].find("\tWater Depth = 1.5\n\tAlarm setting = 2.0\n"),
               std::string::npos);
-    expected_tones = 3;
+    AwaitSoundings();
+    EXPECT_EQ(Tones(1000), 3);
 }
 
 TEST_F(DepthAlarms, DeepSoundsAtMostOnceInElevenSeconds) {
     DepthEverySecond(12.0, 12);  // alarms at 1 and 12
     EXPECT_EQ(Alarms("Deep Water Alarm:"), 2);
-    expected_tones = 2;
+    AwaitSoundings();
+    EXPECT_EQ(Tones(2000), 2);
 }
 
 TEST_F(DepthAlarms, ThresholdsThemselvesAndSwitchedOffAlarmsStayQuiet) {

@@ -16,7 +16,7 @@ struct Beep {
 };
 
 void Beeps(std::initializer_list<Beep> pattern) {
-    for (const Beep& b : pattern) kvo::sound::Sound().Tone(b.hz, b.ms);
+    for (const Beep& b : pattern) kvo::sound::Sound()->Tone(b.hz, b.ms);
 }
 
 std::string SoundFile(const std::string& name) {
@@ -26,7 +26,7 @@ std::string SoundFile(const std::string& name) {
 // Starts a sound file when it exists; false when it does not (the caller beeps instead).
 bool StartSoundFile(const std::string& name) {
     const std::string path = SoundFile(name);
-    return CUtils::FileExists(path) && kvo::sound::Sound().PlayFileAsync(path);
+    return CUtils::FileExists(path) && kvo::sound::Sound()->PlayFileAsync(path);
 }
 
 void GeneralAlarm() {
@@ -109,7 +109,7 @@ void BeepClick() {
 
 void BeepIfEnabled(int frequency, int milliseconds) {
     if (!g_NavTools.TicsTocsAndBeeps) return;
-    kvo::sound::Sound().Tone(frequency, milliseconds);
+    kvo::sound::Sound()->Tone(frequency, milliseconds);
 }
 
 void BeepError() {

@@ -28,7 +28,7 @@ std::string RepeatedUtterance(const std::string& text, int repeat) {
 void SpeakText(const std::string& text, int repeat, int /*pause*/) {
     if (!Claim(g_bVoiceBusy)) return;
     // No voice installed: nothing is spoken and nothing is shown; the next request tries again.
-    kvo::speech::Speech().Speak(RepeatedUtterance(text, repeat));
+    kvo::speech::Speech()->Speak(RepeatedUtterance(text, repeat));
     g_bVoiceBusy = 0;
 }
 
