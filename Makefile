@@ -21,7 +21,7 @@ run: build-release
 	$(REL_DIR)/bin/KVO
 
 test: build-asan
-	cd $(ASAN_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 600 -j$(JOBS)
 
 bench: build-release
 	@for b in $(REL_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
