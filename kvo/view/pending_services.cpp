@@ -19,18 +19,6 @@ void SayOnce(const char* what) {
 
 }  // namespace
 
-void PlaySignal(int code, int enable, int count) {
-    if (!enable) return;
-    SayOnce("PlaySignal (signal sounds); ship's bells and signals are silent");
-    KvoTrace("PlaySignal(%d, %d, %d) not sounded: signal sounds are not built", code, enable,
-             count);
-}
-
-void PlayAlarmClockSound(int which) {
-    SayOnce("PlayAlarmSound (alarm sounds); alarm clocks only write to the Messages panel");
-    KvoTrace("alarm clock %d not sounded: alarm sounds are not built", which);
-}
-
 void ShowMessagesPanel() {
     SayOnce("View Panels; the Messages panel cannot be shown");
 }
@@ -59,17 +47,6 @@ void ScaleControllerSwitches(int first, int second) {
 void ChartRotationNeedsHub(int orientation) {
     SayOnce("chart rotation by magnetic north, heading or destination (needs the ship-state hub)");
     (void)orientation;
-}
-
-void BeepIfEnabled(int hz, int ms) {
-    SayOnce("BeepIfEnabled (PC-speaker beeps)");
-    (void)hz;
-    (void)ms;
-}
-
-AlarmSettingsSection* AlarmSettings() {
-    SayOnce("alarm configuration (\"Settings\\Alarms\" load and save)");
-    return nullptr;
 }
 
 }  // namespace kvo::view::pending

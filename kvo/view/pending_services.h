@@ -7,16 +7,7 @@
 
 #include <cstdint>
 
-class AlarmSettingsSection;
-
 namespace kvo::view::pending {
-
-// PlaySignal(code, enable, count): code 10 strikes the ship's bell `count`
-// times. Not built: nothing sounds.
-void PlaySignal(int code, int enable, int count);
-
-// PlayAlarmSound on a worker thread for alarm clock 1 or 2. Not built.
-void PlayAlarmClockSound(int which);
 
 // Shows the Messages panel of the active view. Not built.
 void ShowMessagesPanel();
@@ -39,12 +30,5 @@ void ScaleControllerSwitches(int first, int second);
 // Chart rotation modes 1 to 3 (magnetic north, heading, destination up)
 // need the hub's heading and position. Not built: the chart stays north up.
 void ChartRotationNeedsHub(int orientation);
-
-// BeepIfEnabled(frequency Hz, duration ms). Not built: silent.
-void BeepIfEnabled(int hz, int ms);
-
-// The alarm configuration's share of the settings load and save
-// ("Settings\\Alarms"). Not built: nullptr, and the store says so.
-AlarmSettingsSection* AlarmSettings();
 
 }  // namespace kvo::view::pending

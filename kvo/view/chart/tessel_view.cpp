@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
+#include "kvo/core/alarms/signals.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/view_conversions.h"
@@ -39,7 +40,7 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
     g_CursorId = m_LargeCursors ? 212 : 206;
     m_LastShipPos[0] = g_NMEA.m_Lat;
     m_LastShipPos[1] = g_NMEA.m_Lng;
-    kvo::view::pending::BeepIfEnabled(7000, 40);
+    BeepIfEnabled(7000, 40);
     // The weather request area, then every stored setting, once.
     LoadSettings();
     SetChartLibraryUnits();

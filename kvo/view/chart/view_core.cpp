@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chartlib/ovlib.h"
+#include "kvo/core/alarms/alarm_options.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/settings_store.h"
@@ -35,15 +36,9 @@ CTesselViewCore::~CTesselViewCore() {
 namespace {
 
 SettingsStoreTargets TargetsOf(CTesselViewCore& v) {
-    return SettingsStoreTargets{g_NavTools,
-                                g_NMEA.m_Fuel,
-                                v.m_HubValues,
-                                v,
-                                v.m_WanSettings,
-                                v.m_TargetDisplay,
-                                v.m_PortSettings,
-                                v.m_OutputPorts,
-                                kvo::view::pending::AlarmSettings()};
+    return SettingsStoreTargets{
+        g_NavTools,       g_NMEA.m_Fuel,   v.m_HubValues,  v, v.m_WanSettings, v.m_TargetDisplay,
+        v.m_PortSettings, v.m_OutputPorts, &g_AlarmOptions};
 }
 
 }  // namespace

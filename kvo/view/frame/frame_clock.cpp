@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "kvo/core/alarms/signals.h"
+
 namespace {
 
 std::string FormatUtc(const char* format, int64_t utc) {
@@ -40,8 +42,7 @@ std::optional<int> ShipsBellStrikes(int64_t prev_local, int64_t now_local, int64
     int64_t second_of_day = boundary - FloorDiv(boundary, 86400) * 86400;
     int hour = static_cast<int>(second_of_day / 3600);
     int minute = static_cast<int>(second_of_day % 3600 / 60);
-    int strikes = (2 * hour + minute / 30) % 8;
-    return strikes == 0 ? 8 : strikes;
+    return ShipsBellsAt(hour, minute);
 }
 
 bool AlarmClockDue(float hhmm, int64_t prev_shown, int64_t now_shown) {

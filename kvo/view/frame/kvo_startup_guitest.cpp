@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
+#include "kvo/core/util/user_prompt.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/frame_toolbars.h"
 #include "kvo/view/frame/kvo_startup.h"
@@ -55,6 +56,8 @@ class KvoStartUpTest : public ::testing::Test {
         });
     }
     void TearDown() override {
+        // The start-up installed the window prompt for the core; later tests get none.
+        SetUserPrompt(nullptr);
         kvo::view::SetModalAnswerer(nullptr);
         unsetenv("KVO_RUNTIME_DIR");
     }

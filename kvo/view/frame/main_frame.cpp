@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "kvo/core/alarms/alarm_player.h"
+#include "kvo/core/alarms/signals.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
@@ -223,7 +225,7 @@ void CMainFrame::OnTimerAt(int64_t now_utc) {
             int64_t prev_local = prev_utc_ + LocalOffsetSeconds(prev_utc_);
             int64_t now_local = now_utc + LocalOffsetSeconds(now_utc);
             if (auto strikes = ShipsBellStrikes(prev_local, now_local, now_utc - prev_utc_))
-                kvo::view::pending::PlaySignal(10, 1, *strikes);
+                PlaySignal(10, 1, *strikes);
         }
         FireAlarmClock(1, prev_shown_, shown);
         FireAlarmClock(2, prev_shown_, shown);
@@ -236,7 +238,7 @@ void CMainFrame::FireAlarmClock(int which, int64_t prev_shown, int64_t shown) {
     AlarmSound& alarm = which == 1 ? g_NavTools.Alarm1 : g_NavTools.Alarm2;
     int repeat = which == 1 ? g_NavTools.Alarm1Freq : g_NavTools.Alarm2Freq;
     if (!alarm.defs[0].enable || !AlarmClockDue(alarm.threshold, prev_shown, shown)) return;
-    kvo::view::pending::PlayAlarmClockSound(which);
+    StartAlarmSound(&alarm);
     char text[64];
     std::snprintf(text, sizeof text, "Alarm %d Time = %04.0f\n", which, alarm.threshold);
     PostMessagesPanel(text, 10, 0x0000FF, false);

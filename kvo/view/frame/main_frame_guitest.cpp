@@ -10,6 +10,7 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/frame_toolbars.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/modal_answers.h"
 #include "kvo/view/frame/tessel_doc.h"
 #include "platform/profile/profile_store.h"
 #include "testing/test_support.h"
@@ -25,7 +26,18 @@ void Pump(int rounds = 20) {
 
 class MainFrameTest : public ::testing::Test {
   protected:
-    void SetUp() override { kvo::profile::UseAppProfileFile(dir_ / "kvo.ini"); }
+    void SetUp() override {
+        kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
+        // Sounds look for their files below the data root: the demo one.
+        kvo::profile::AppProfile().WriteString("", "RootDataPath",
+                                               (kvo::testing::SourceDir() / "demo").string());
+        // Nothing in these tests may wait for a person.
+        kvo::view::SetModalAnswerer([](const kvo::view::ModalQuestion& q) {
+            ADD_FAILURE() << "unexpected question: " << q.caption << ": " << q.text;
+            return kvo::view::ModalAnswer::kCancel;
+        });
+    }
+    void TearDown() override { kvo::view::SetModalAnswerer(nullptr); }
     CMainFrame* Open() {
         doc_.OnNewDocument();
         auto* frame = new CMainFrame(&doc_);
