@@ -44,9 +44,9 @@ void ScaleControllerSwitches(int first, int second) {
     (void)second;
 }
 
-void ChartRotationNeedsHub(int orientation) {
-    SayOnce("chart rotation by magnetic north, heading or destination (needs the ship-state hub)");
-    (void)orientation;
+void DestinationUpNeedsRoutes() {
+    SayOnce(
+        "destination-up chart rotation (GetDestinationScreenPoint); the rotation is left as it is");
 }
 
 }  // namespace kvo::view::pending

@@ -27,8 +27,8 @@ void DatumOffsetAndLastTrack();
 // The chart scale controller's two switches from the document. Not built.
 void ScaleControllerSwitches(int first, int second);
 
-// Chart rotation modes 1 to 3 (magnetic north, heading, destination up)
-// need the hub's heading and position. Not built: the chart stays north up.
-void ChartRotationNeedsHub(int orientation);
+// Destination-up rotation needs the destination's screen point
+// (CTesselView::GetDestinationScreenPoint). Not built: no rotation is set.
+void DestinationUpNeedsRoutes();
 
 }  // namespace kvo::view::pending

@@ -8,6 +8,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/settings_store.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/pending_services.h"
 #include "platform/profile/profile_store.h"
@@ -285,13 +286,20 @@ void CTesselViewCore::ApplyCoverageBorders() {
 void CTesselViewCore::ApplyChartRotation() {
     if (m_Perspective) return;
     switch (m_Orientation) {
-        case 1:
-        case 2:
+        case 1:  // magnetic north up
+            ovSetRotAngle(
+                static_cast<int>(CUtils::TrueToMagnetic(0.0, g_NMEA.m_Lat, g_NMEA.m_Lng, 0)));
+            break;
+        case 2: {  // heading up; without a heading (0 or 511) the course over ground is up
+            float hdg = g_NMEA.m_Hdg;
+            bool have_heading = hdg != 0.0f && hdg != 511.0f;
+            ovSetRotAngle(static_cast<int>(360.0f - (have_heading ? hdg : g_NMEA.m_Cog)));
+            break;
+        }
         case 3:
-            // Magnetic north, heading and destination up need the ship-state
-            // hub; until it is built the chart stays north up.
-            kvo::view::pending::ChartRotationNeedsHub(m_Orientation);
-            ovSetRotAngle(0);
+            // Destination up needs the destination's screen point, which the
+            // route-following code gives; until then the rotation stays as it is.
+            kvo::view::pending::DestinationUpNeedsRoutes();
             break;
         default:
             ovSetRotAngle(0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,57 @@ TEST_F(ViewCore, CoverageBordersByLevel) {
     kvo::chartlib::StartRecording();
     view.ApplyCoverageBorders();
     EXPECT_TRUE(Only("ovSetCoverage").empty());
+}
+
+TEST_F(ViewCore, ChartRotationByOrientation) {
+    CTesselViewCore view;
+    g_NMEA.m_Lat = 54.0;
+    g_NMEA.m_Lng = 10.0;
+    g_NMEA.m_Cog = 200.5f;
+    struct Case {
+        int orientation;
+        float heading;
+        int perspective;
+        int rotation;  // -1: none set
+    } cases[] = {
+        {0, 90.0f, 0, 0},    {2, 90.5f, 0, 269},  // 360 - heading, truncated
+        {2, 511.0f, 0, 159},                      // no heading: 360 - COG
+        {2, 0.0f, 0, 159},   {2, 90.0f, 1, -1},   // the perspective view is never turned here
+        {3, 90.0f, 0, -1},                        // destination up: no destination point yet
+        {7, 90.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        view.m_Orientation = c.orientation;
+        view.m_Perspective = c.perspective;
+        g_NMEA.m_Hdg = c.heading;
+        kvo::chartlib::StartRecording();
+        view.ApplyChartRotation();
+        auto calls = Only("ovSetRotAngle");
+        if (c.rotation < 0) {
+            EXPECT_TRUE(calls.empty()) << c.orientation;
+        } else {
+            ASSERT_EQ(calls.size(), 1u) << c.orientation;
+            EXPECT_EQ(calls[0], "ovSetRotAngle(" + std::to_string(c.rotation) + ")")
+                << c.orientation;
+        }
+    }
+    // Magnetic north up at 54 N 10 E, where the variation is a few degrees
+    // east: magnetic north lies a few degrees east of true north, so the
+    // chart turns by 360 minus the variation.
+    view.m_Orientation = 1;
+    view.m_Perspective = 0;
+    kvo::chartlib::StartRecording();
+    view.ApplyChartRotation();
+    auto calls = Only("ovSetRotAngle");
+    ASSERT_EQ(calls.size(), 1u);
+    int angle = std::stoi(calls[0].substr(std::string("ovSetRotAngle(").size()));
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    int expected =
+        static_cast<int>(360.0 - ovMagvar(54.0f, 10.0f, static_cast<float>(1900 + utc.tm_year)));
+    EXPECT_NEAR(angle, expected, 1);
+    EXPECT_GE(angle, 350);
 }
 
 TEST_F(ViewCore, FailedInitReportsAndClosesTheLibrary) {
