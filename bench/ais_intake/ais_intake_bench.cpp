@@ -25,37 +25,10 @@
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/targets/ais_payload_writer.h"
 #include "kvo/targets/targets_panel.h"
 
 namespace {
-
-class Payload {
-  public:
-    void Put(uint32_t value, int length) {
-        for (int i = length - 1; i >= 0; --i) bits_.push_back((value >> i) & 1);
-    }
-    void PutText(const std::string& text, size_t chars) {
-        for (size_t i = 0; i < chars; ++i) {
-            const char c = i < text.size() ? text[i] : '@';
-            Put(static_cast<uint32_t>(c >= 64 ? c - 64 : c), 6);
-        }
-    }
-    std::string Armour(int& fill) const {
-        std::vector<uint8_t> bits = bits_;
-        fill = static_cast<int>((6 - bits.size() % 6) % 6);
-        bits.insert(bits.end(), static_cast<size_t>(fill), 0);
-        std::string text;
-        for (size_t i = 0; i < bits.size(); i += 6) {
-            int v = 0;
-            for (size_t b = 0; b < 6; ++b) v = (v << 1) | bits[i + b];
-            text.push_back(static_cast<char>(v < 40 ? v + 48 : v + 56));
-        }
-        return text;
-    }
-
-  private:
-    std::vector<uint8_t> bits_;
-};
 
 std::string Sentence(int count, int number, const std::string& id, char channel,
                      const std::string& payload, int fill) {
@@ -76,9 +49,9 @@ struct Ship {
     std::string name;
 };
 
-void Write(std::vector<std::string>& out, const Payload& p, char channel, int& sequence) {
+void Write(std::vector<std::string>& out, const AisPayloadWriter& p, char channel, int& sequence) {
     int fill = 0;
-    const std::string text = p.Armour(fill);
+    const std::string text = p.Armour(&fill);
     if (text.size() <= 60) {
         out.push_back(Sentence(1, 1, "", channel, text, fill));
         return;
@@ -110,13 +83,13 @@ std::vector<std::string> FairwayLog(size_t atLeast) {
             const uint32_t sog = static_cast<uint32_t>(std::lround(s.sog * 10.0));
             const uint32_t cog = static_cast<uint32_t>(std::lround(s.cog * 10.0));
             const char channel = (round + s.mmsi) % 2 ? 'A' : 'B';
-            Payload p;
+            AisPayloadWriter p;
             if (round % 30 == 29) {
                 if (s.classB) {  // message 24, parts A and B
                     p.Put(24, 6), p.Put(0, 2), p.Put(s.mmsi, 30), p.Put(0, 2);
                     p.PutText(s.name, 20);
                     Write(lines, p, channel, sequence);
-                    Payload b;
+                    AisPayloadWriter b;
                     b.Put(24, 6), b.Put(0, 2), b.Put(s.mmsi, 30), b.Put(1, 2), b.Put(37, 8);
                     b.PutText("VENDOR1", 7), b.PutText("PD" + std::to_string(s.mmsi % 10000), 7);
                     b.Put(8, 9), b.Put(4, 9), b.Put(2, 6), b.Put(2, 6), b.Put(0, 6);

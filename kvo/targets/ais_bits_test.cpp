@@ -8,48 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "kvo/targets/ais_payload_writer.h"
 #include "kvo/targets/targets.h"
 
 namespace {
 
-// Builds a payload bit by bit, standard bit 0 first.
-class Bits {
-  public:
-    Bits& Put(uint32_t value, int length) {
-        for (int i = length - 1; i >= 0; --i) bits_.push_back((value >> i) & 1);
-        return *this;
-    }
-    Bits& Text(const std::string& text, size_t chars) {
-        for (size_t i = 0; i < chars; ++i) {
-            const char c = i < text.size() ? text[i] : '@';
-            Put(static_cast<uint32_t>(c >= 64 ? c - 64 : c), 6);
-        }
-        return *this;
-    }
-    // Zeros up to `total` bits.
-    Bits& PadTo(size_t total) {
-        if (bits_.size() < total) bits_.resize(total, 0);
-        return *this;
-    }
-    std::string Armour() const {
-        std::vector<uint8_t> bits = bits_;
-        bits.resize((bits.size() + 5) / 6 * 6, 0);
-        std::string text;
-        for (size_t i = 0; i < bits.size(); i += 6) {
-            int v = 0;
-            for (size_t b = 0; b < 6; ++b) v = (v << 1) | bits[i + b];
-            text.push_back(static_cast<char>(v < 40 ? v + 48 : v + 56));
-        }
-        return text;
-    }
-
-  private:
-    std::vector<uint8_t> bits_;
-};
-
 // The common head of a message: type, repeat 0, MMSI.
-Bits Head(int type, uint32_t mmsi) {
-    Bits b;
+AisPayloadWriter Head(int type, uint32_t mmsi) {
+    AisPayloadWriter b;
     b.Put(static_cast<uint32_t>(type), 6).Put(0, 2).Put(mmsi, 30);
     return b;
 }
@@ -57,7 +23,7 @@ Bits Head(int type, uint32_t mmsi) {
 // A message 1 with the given raw fields (standard layout, 168 bits).
 std::string PositionReport(uint32_t rot, uint32_t sog, uint32_t lon, uint32_t lat, uint32_t cog,
                            uint32_t heading) {
-    Bits b = Head(1, 211000001);
+    AisPayloadWriter b = Head(1, 211000001);
     b.Put(0, 4).Put(rot, 8).Put(sog, 10).Put(1, 1).Put(lon, 28).Put(lat, 27).Put(cog, 12);
     b.Put(heading, 9).PadTo(168);
     return b.Armour();
@@ -152,7 +118,7 @@ TEST(AisDecode, SarAircraftKnotsAltitudeAndCourse) {
                  {4095, 1023, 3595, 0, 102.3f, 360.0f},
                  {4094, 0, 3600, 4094, 0.0f, 360.0f}};
     for (const auto& c : cases) {
-        Bits b = Head(9, 111232511);
+        AisPayloadWriter b = Head(9, 111232511);
         b.Put(c.alt, 12).Put(c.sog, 10).Put(0, 1).Put(600000, 28).Put(600000, 27).Put(c.cog, 12);
         b.Put(0, 6).Put(0, 8).Put(1, 1).PadTo(168);
         CTargets t;
@@ -166,10 +132,10 @@ TEST(AisDecode, SarAircraftKnotsAltitudeAndCourse) {
 }
 
 TEST(AisDecode, StaticDataNameEtaAndDte) {
-    Bits b = Head(5, 244000001);
-    b.Put(0, 2).Put(9134270, 30).Text("PD1234", 7).Text("ABC", 20).Put(36, 8);
+    AisPayloadWriter b = Head(5, 244000001);
+    b.Put(0, 2).Put(9134270, 30).PutText("PD1234", 7).PutText("ABC", 20).Put(36, 8);
     b.Put(10, 9).Put(2, 9).Put(3, 6).Put(1, 6).Put(1, 4);
-    b.Put(5, 4).Put(15, 5).Put(14, 5).Put(30, 6).Put(25, 8).Text("IJMUIDEN", 20).Put(0, 1);
+    b.Put(5, 4).Put(15, 5).Put(14, 5).Put(30, 6).Put(25, 8).PutText("IJMUIDEN", 20).Put(0, 1);
     b.PadTo(424);
     CTargets t;
     ASSERT_EQ(t.DecodeAisPayload(b.Armour(), 0, 2), 5);
@@ -187,8 +153,8 @@ TEST(AisDecode, StaticDataNameEtaAndDte) {
     EXPECT_EQ(t.m_DteReady, 1);
     EXPECT_EQ(t.m_StaticReceived, 1);
 
-    Bits unavailable = Head(5, 244000002);
-    unavailable.Put(0, 2).Put(0, 30).Text("", 7).Text("", 20).Put(0, 8).Put(0, 30).Put(0, 4);
+    AisPayloadWriter unavailable = Head(5, 244000002);
+    unavailable.Put(0, 2).Put(0, 30).PutText("", 7).PutText("", 20).Put(0, 8).Put(0, 30).Put(0, 4);
     unavailable.Put(0, 4).Put(0, 5).Put(24, 5).Put(60, 6).PadTo(424);
     CTargets u;
     ASSERT_EQ(u.DecodeAisPayload(unavailable.Armour(), 0, 2), 5);
@@ -206,7 +172,7 @@ TEST(AisDecode, BaseStationTime) {
                  {0, 6, 1, 12, 0, 0, "N/A"},
                  {2012, 13, 1, 12, 0, 0, "N/A"}};
     for (const auto& c : cases) {
-        Bits b = Head(4, 3669702);
+        AisPayloadWriter b = Head(4, 3669702);
         b.Put(c.year, 14).Put(c.month, 4).Put(c.day, 5).Put(c.hour, 5).Put(c.minute, 6);
         b.Put(c.second, 6).Put(1, 1).Put(600000, 28).Put(600000, 27).Put(7, 4).PadTo(168);
         CTargets t;
@@ -223,8 +189,8 @@ TEST(AisDecode, AidToNavigationOffPosition) {
         int want;
     } cases[] = {{5, 30, 1, -1}, {20, 30, 1, 1}, {20, 30, 0, 0}, {20, 61, 1, -1}, {0, 10, 1, 1}};
     for (const auto& c : cases) {
-        Bits b = Head(21, 992000001);
-        b.Put(c.aidType, 5).Text("BUOY", 20).Put(0, 1).Put(600000, 28).Put(600000, 27);
+        AisPayloadWriter b = Head(21, 992000001);
+        b.Put(c.aidType, 5).PutText("BUOY", 20).Put(0, 1).Put(600000, 28).Put(600000, 27);
         b.Put(0, 30).Put(1, 4).Put(c.second, 6).Put(c.off, 1).PadTo(272);
         CTargets t;
         ASSERT_EQ(t.DecodeAisPayload(b.Armour()), 21);
@@ -236,14 +202,14 @@ TEST(AisDecode, AidToNavigationOffPosition) {
 }
 
 TEST(AisDecode, MessageTwentyFourParts) {
-    Bits a = Head(24, 271041815);
-    a.Put(0, 2).Text("PROGUY", 20);
+    AisPayloadWriter a = Head(24, 271041815);
+    a.Put(0, 2).PutText("PROGUY", 20);
     CTargets partA;
     ASSERT_EQ(partA.DecodeAisPayload(a.Armour(), 0, 2), 24);
     EXPECT_EQ(partA.m_Name, "PROGUY");
 
-    Bits b = Head(24, 271041815);
-    b.Put(1, 2).Put(60, 8).Text("1D00014", 7).Text("TC6163", 7).Put(0, 9).Put(15, 9);
+    AisPayloadWriter b = Head(24, 271041815);
+    b.Put(1, 2).Put(60, 8).PutText("1D00014", 7).PutText("TC6163", 7).Put(0, 9).Put(15, 9);
     b.Put(0, 6).Put(5, 6).PadTo(168);
     CTargets partB;
     ASSERT_EQ(partB.DecodeAisPayload(b.Armour()), 24);

@@ -12,6 +12,7 @@
 
 #include "kvo/targets/ais_assembly.h"
 #include "kvo/targets/ais_bits.h"
+#include "kvo/targets/ais_payload_writer.h"
 #include "kvo/targets/targets.h"
 #include "testing/test_support.h"
 
@@ -333,36 +334,6 @@ TEST(AisDecodeAgainstGpsd, OtherTypesAreIgnoredOrNotHandled) {
 
 // ---- generated messages through the installed gpsdecode ------------------
 
-// Writes message fields MSB first and armours them.
-class PayloadWriter {
-  public:
-    void Put(uint32_t value, int length) {
-        for (int i = length - 1; i >= 0; --i) bits_.push_back((value >> i) & 1);
-    }
-    // Letters, digits and blanks, then at-sign fill to the field's width.
-    void PutText(const std::string& text, size_t chars) {
-        for (size_t i = 0; i < chars; ++i) {
-            const char c = i < text.size() ? text[i] : '@';
-            Put(static_cast<uint32_t>(c >= 64 ? c - 64 : c), 6);
-        }
-    }
-    std::string Armour(int& fill) const {
-        std::vector<uint8_t> bits = bits_;
-        fill = static_cast<int>((6 - bits.size() % 6) % 6);
-        bits.insert(bits.end(), static_cast<size_t>(fill), 0);
-        std::string text;
-        for (size_t i = 0; i < bits.size(); i += 6) {
-            int v = 0;
-            for (size_t b = 0; b < 6; ++b) v = (v << 1) | bits[i + b];
-            text.push_back(static_cast<char>(v < 40 ? v + 48 : v + 56));
-        }
-        return text;
-    }
-
-  private:
-    std::vector<uint8_t> bits_;
-};
-
 std::string Sentence(int count, int number, const std::string& id, const std::string& payload,
                      int fill) {
     char body[200];
@@ -421,7 +392,7 @@ class MessageGenerator {
     // One message of `type` as one or two sentences.
     std::string Message(int type) {
         EXPECT_TRUE(FindGeneratedType(type)) << type;
-        PayloadWriter w;
+        AisPayloadWriter w;
         w.Put(static_cast<uint32_t>(type), 6);
         w.Put(Bits(2), 2);
         w.Put(Mmsi(), 30);
@@ -516,7 +487,7 @@ class MessageGenerator {
                 break;
         }
         int fill = 0;
-        const std::string payload = w.Armour(fill);
+        const std::string payload = w.Armour(&fill);
         if (payload.size() <= 60) return Sentence(1, 1, "", payload, fill);
         const std::string id = std::to_string(rng_() % 10);
         return Sentence(2, 1, id, payload.substr(0, 60), 0) +
