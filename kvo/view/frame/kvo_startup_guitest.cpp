@@ -236,4 +236,34 @@ TEST_F(KvoStartUpTest, WithoutADataRootTheProgramSaysSoAndEnds) {
     EXPECT_TRUE(Asked("ERROR: Could not find app path.\nStartup will abort."));
 }
 
+TEST_F(KvoStartUpTest, AChartLibraryThatCannotStartEndsTheProgramWithCode1) {
+    // A data root whose world chart is damaged.
+    std::filesystem::path root = dir_ / "root";
+    std::filesystem::create_directories(root / "LogFiles");
+    std::filesystem::create_directories(root / "DemoCharts");
+    kvo::testing::WriteFileText(root / "DemoCharts" / "world-land.kvw", "damaged");
+    kvo::profile::AppProfile().WriteString("", "RootDataPath", root.string());
+    KvoStart start = Start();
+    EXPECT_FALSE(start.run);
+    EXPECT_EQ(start.exit_code, 1);
+    EXPECT_EQ(start.frame, nullptr);
+    ASSERT_FALSE(questions_.empty());
+    EXPECT_EQ(questions_.back().text, "Initialization of ORVANE library failed");
+    EXPECT_EQ(questions_.back().caption, "Error");
+    EXPECT_FALSE(Asked("Use at your own risk."));  // no warning before the chart library stood
+    Pump();
+}
+
+TEST_F(KvoStartUpTest, ADamagedToolBarLayoutFallsBackToTheDefault) {
+    kvo::profile::AppProfile().WriteString(
+        CMainFrame::kDockProfile, CMainFrame::kDockValue,
+        "layout2|name=m_wndToolsBar;state=zz;dir=9;layer=-4|name=nothing;|bogus");
+    KvoStart start = Start();
+    ASSERT_TRUE(start.run);
+    wxAuiToolBar* tools = start.frame->ToolBar(360);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(start.frame->DockManager().GetPane(tools).IsOk());
+    Close(start);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/alarms/signals.h"
@@ -18,6 +19,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/app_title.h"
+#include "kvo/view/frame/dock_layout.h"
 #include "kvo/view/frame/frame_clock.h"
 #include "kvo/view/frame/frame_toolbars.h"
 #include "kvo/view/frame/tessel_doc.h"
@@ -125,10 +127,20 @@ bool CMainFrame::OnCreate() {
     CreateStatusPanes();
     if (!m_wndStatusBar) return false;
 
-    // A layout saved by an earlier run replaces the default docking; one
-    // saved by another version, naming other panes, is ignored by wxAUI pane by pane.
+    // A layout saved by an earlier run replaces the default docking. The
+    // docking manager trusts what it loads, so a damaged one (naming other
+    // panes, numbers out of range) is refused whole and the default stays.
     auto saved = kvo::profile::AppProfile().Find(kDockProfile, kDockValue);
-    if (saved && !saved->empty()) m_DockState.LoadPerspective(wxString::FromUTF8(*saved), false);
+    if (saved && !saved->empty()) {
+        std::set<std::string> panes = {"ChartView"};
+        for (const ToolBarDef& def : MainFrameToolBars()) panes.insert(def.member);
+        if (IsSoundDockLayout(*saved, panes))
+            m_DockState.LoadPerspective(wxString::FromUTF8(*saved), false);
+        else
+            KvoTrace(
+                "CMainFrame::OnCreate: the saved tool-bar layout is damaged; the default layout is "
+                "used");
+    }
     m_DockState.Update();
 
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTimerId);
