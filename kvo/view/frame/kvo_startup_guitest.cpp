@@ -42,6 +42,9 @@ void Pump(int rounds = 20) {
 class KvoStartUpTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Each test is a fresh process start as far as the chart library goes
+        // (it keeps its chart folders from one start to the next).
+        kvo::chartlib::ResetForTests();
         kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
         setenv("KVO_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
         std::filesystem::create_directories(dir_ / "program");

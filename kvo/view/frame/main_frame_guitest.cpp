@@ -27,6 +27,7 @@ void Pump(int rounds = 20) {
 class MainFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        kvo::chartlib::ResetForTests();
         kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
         // Sounds look for their files below the data root: the demo one.
         kvo::profile::AppProfile().WriteString("", "RootDataPath",
