@@ -67,6 +67,11 @@ CTesselView::~CTesselView() {
 
 bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     kvo::view::pending::ViewStartUpSequence();
+    // The document's two switches for the chart scale controller.
+    if (m_pDoc) {
+        m_DocScaleSwitch1 = m_pDoc->m_ScaleSwitch1;
+        m_DocScaleSwitch2 = m_pDoc->m_ScaleSwitch2;
+    }
     if (!StartChartDisplay(GetHandle(), data_root)) return false;
     m_Started = true;
     m_RedrawChart = true;

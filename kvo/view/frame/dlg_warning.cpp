@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "kvo/res/string_table.h"
 #include "kvo/view/frame/modal_answers.h"
 
 namespace {
@@ -46,7 +47,7 @@ CDlgWarning::Result CDlgWarning::DoModal() {
         case WarningStart::Outcome::kAcceptUnseen:
             return kAccepted;
         case WarningStart::Outcome::kQuit:
-            kvo::view::ShowMessage(this, start.message, "KVO");
+            kvo::view::ShowMessage(this, start.message, ResString(57344));
             exit_code_ = start.exit_code;
             return kQuit;
         case WarningStart::Outcome::kShow:

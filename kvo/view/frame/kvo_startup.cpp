@@ -15,6 +15,11 @@
 
 namespace {
 
+// Message boxes carry the application's title, as the framework gives them.
+std::string AppCaption() {
+    return ResString(57344);
+}
+
 KvoStart Ends(KvoStart start, int exit_code) {
     if (start.frame) start.frame->Destroy();
     start.frame = nullptr;
@@ -45,7 +50,7 @@ KvoStart KvoStartUp(const KvoStartOptions& options) {
             break;
         case kvo::instance::LockResult::kAlreadyHeld:
             kvo::view::ShowMessage(nullptr, "KVO is already running.\nHint: [Shift]+OK to ignore.",
-                                   "KVO");
+                                   AppCaption());
             if (!kvo::view::ShiftOrCtrlHeld()) return Ends(std::move(start), 0);
             break;
         case kvo::instance::LockResult::kUnavailable:
@@ -56,7 +61,7 @@ KvoStart KvoStartUp(const KvoStartOptions& options) {
 
     std::string data_root = CUtils::GetDataRootPath();
     if (data_root.empty()) {
-        kvo::view::ShowMessage(nullptr, ResString(35732), "KVO", true);
+        kvo::view::ShowMessage(nullptr, ResString(35732), AppCaption(), true);
         return Ends(std::move(start),
                     AppUserPrompt().requested_exit().value_or(kNoDataRootExitCode));
     }
@@ -64,7 +69,8 @@ KvoStart KvoStartUp(const KvoStartOptions& options) {
     start.doc = std::make_unique<CTesselDoc>();
     start.frame = new CMainFrame(start.doc.get());
     if (!start.frame->created()) {
-        kvo::view::ShowMessage(nullptr, "The main window could not be created.", "KVO", true);
+        kvo::view::ShowMessage(nullptr, "The main window could not be created.", AppCaption(),
+                               true);
         return Ends(std::move(start), 1);
     }
     start.doc->OnNewDocument();
