@@ -2,7 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/display.h>
-#include <wx/image.h>
+#include <wx/rawbmp.h>
 
 #include <vector>
 
@@ -138,19 +138,24 @@ void CTesselView::OnPaint(wxPaintEvent&) {
         dc.Clear();
         return;
     }
-    // Only the part the window asks for is converted and copied.
+    // Only the part the window asks for is copied, straight into a bitmap of
+    // the toolkit's own pixel layout.
     wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(size));
     if (box.IsEmpty()) return;
-    wxImage image(box.width, box.height, false);
-    unsigned char* rgb = image.GetData();
+    wxBitmap bitmap(box.width, box.height, 24);
+    wxNativePixelData data(bitmap);
+    if (!data) return;
+    wxNativePixelData::Iterator row_start(data);
     for (int y = 0; y < box.height; ++y) {
+        wxNativePixelData::Iterator out = row_start;
         const uint32_t* row = m_Window.Row(box.y + y) + box.x;
-        for (int x = 0; x < box.width; ++x) {
+        for (int x = 0; x < box.width; ++x, ++out) {
             uint32_t p = row[x];  // 0x00RRGGBB
-            *rgb++ = static_cast<unsigned char>(p >> 16);
-            *rgb++ = static_cast<unsigned char>(p >> 8);
-            *rgb++ = static_cast<unsigned char>(p);
+            out.Red() = static_cast<unsigned char>(p >> 16);
+            out.Green() = static_cast<unsigned char>(p >> 8);
+            out.Blue() = static_cast<unsigned char>(p);
         }
+        row_start.OffsetY(data, 1);
     }
-    dc.DrawBitmap(wxBitmap(image), box.x, box.y);
+    dc.DrawBitmap(bitmap, box.x, box.y);
 }
