@@ -4,6 +4,7 @@
 #include <wx/display.h>
 #include <wx/rawbmp.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "chartlib/ovlib.h"
@@ -19,6 +20,13 @@
 
 int g_PickRadius = 25;
 int g_CursorId = 206;
+
+namespace {
+// The views alive, oldest first. The program's coordinate conversions refer
+// to the newest (there is one, but for a copy started with Shift held in the
+// same process, as the tests do).
+std::vector<CTesselView*> g_Views;
+}  // namespace
 
 namespace {
 
@@ -49,14 +57,16 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
         kvo::view::ShowMessage(this, text, caption, true);
     };
     // The conversions of the whole program measure y from this view's bottom.
-    SetActiveChartViewBottom([this] { return GetClientSize().GetHeight(); });
+    g_Views.push_back(this);
+    SetActiveChartViewBottom([] { return g_Views.back()->GetClientSize().GetHeight(); });
 
     Bind(wxEVT_PAINT, &CTesselView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTesselView::OnSize, this);
 }
 
 CTesselView::~CTesselView() {
-    SetActiveChartViewBottom(nullptr);
+    g_Views.erase(std::remove(g_Views.begin(), g_Views.end(), this), g_Views.end());
+    if (g_Views.empty()) SetActiveChartViewBottom(nullptr);
     // The save asks the library for the level and scale: before it closes.
     SaveSettings();
     // The library holds the window's device context until ovgiLeaveDC and its
