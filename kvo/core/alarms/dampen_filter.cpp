@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kvo/core/settings/profile_codec.h"
 #include "platform/profile/profile_store.h"
 
 DampenFilters g_DlgDampen;
@@ -141,9 +142,11 @@ void CDampenFilter::Save(kvo::profile::ProfileStore& profile, const Keys& keys) 
     write(keys.mode, m_nMode);
     write(keys.seconds, m_nSeconds);
     write(keys.count, m_nCount);
-    // Thousandths, truncated toward zero: 0.0015 is kept as 1.
-    write(keys.cal1, static_cast<long long>(m_Cal1 * 1000));
-    write(keys.cal2, static_cast<long long>(m_Cal2 * 1000));
+    // Thousandths, truncated toward zero (0.0015 is kept as 1); an offset
+    // loaded as whole thousandths saves as the same number, although the
+    // binary product can miss it by a hair (-8.19 * 1000 = -8189.999...).
+    write(keys.cal1, kvo::settings::ScaledForSave(m_Cal1, 1000));
+    write(keys.cal2, kvo::settings::ScaledForSave(m_Cal2, 1000));
 }
 
 CDampenFilter::Keys DampenFilters::KeysFor(const std::string& q) {

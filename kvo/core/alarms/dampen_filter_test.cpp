@@ -203,4 +203,18 @@ TEST(DampenFilter, HeadingOffsetFallsBackToTheOldSharedKey) {
     EXPECT_DOUBLE_EQ(filters.m_FilterSog.m_Cal1, 0.0);
 }
 
+TEST(DampenFilter, OffsetsSurviveLoadAndSaveUnchanged) {
+    // Every whole number of thousandths must come back as itself; a plain
+    // truncation of the binary product loses one on some of them (-8190).
+    kvo::testing::TempDir dir;
+    kvo::profile::ProfileStore profile(dir / "kvo.ini");
+    for (const char* text : {"-8190", "-8187", "-4095", "-3", "0", "5", "1001", "8190", "65526"}) {
+        profile.WriteString("Settings\\Customise", "Dcogcal1", text);
+        DampenFilters filters;
+        filters.LoadSettings(profile);
+        filters.SaveSettings(profile);
+        EXPECT_EQ(profile.GetString("Settings\\Customise", "Dcogcal1", ""), text);
+    }
+}
+
 }  // namespace
