@@ -134,6 +134,13 @@ class kvoNMEA {
     // four-character hhmm time) the date is today's UTC date.
     int64_t NmeaDateTimeToTime(const std::string& date, const std::string& time, uint8_t time_only);
     void ClearSatellites();
+    // Range test of an apparent wind given as texts: the angle is negated
+    // for side 'L' (port). Stores no wind; returns CheckWindRange's result.
+    int SetAppWind(const std::string& speed, const std::string& angle, char side);
+    // First resets a stored apparent wind speed above 300 kn and a stored
+    // angle beyond +-180 degrees to 0; then 1 when `speed` lies within 0 to
+    // 300 kn, else 0. Stores nothing else.
+    int CheckWindRange(float speed, float angle);
 
     // --- calls into other parts of the program -----------------------------------
     // Depth alarm check for every depth taken (kind 1 below surface, 2 below

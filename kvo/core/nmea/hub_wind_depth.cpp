@@ -109,6 +109,20 @@ bool kvoNMEA::VwrHasPriority() {
     return m_bVwrFresh != 0;
 }
 
+int kvoNMEA::CheckWindRange(float speed, float /*angle*/) {
+    // Repairs a stored value that no instrument can have sent; the given
+    // angle plays no part in the answer.
+    if (m_WindAppSpeed > 300) m_WindAppSpeed = 0;
+    if (std::fabs(m_WindAppAngle) > 180) m_WindAppAngle = 0;
+    return (speed >= 0 && speed <= 300) ? 1 : 0;
+}
+
+int kvoNMEA::SetAppWind(const std::string& speed, const std::string& angle, char side) {
+    float a = static_cast<float>(NmeaValue(angle));
+    if (side == 'L') a = -a;
+    return CheckWindRange(static_cast<float>(NmeaValue(speed)), a);
+}
+
 int kvoNMEA::OnRecognisedOnly(NmeaSentence&) {
     return 1;
 }

@@ -100,6 +100,33 @@ TEST(WindSentences, VwrPriorityAgesOut) {
     EXPECT_EQ(t.hub.m_bVwrFresh, 0);
 }
 
+TEST(WindSentences, WindRangeCheckRepairsOnlyImpossibleStoredValues) {
+    struct Row {
+        float stored_speed, stored_angle;
+        const char *speed, *angle;
+        char side;
+        int result;
+        float speed_after, angle_after;
+    };
+    const Row rows[] = {
+        {12, -45, "20", "30", 'R', 1, 12, -45},      // sound values stay
+        {301, 190, "20", "30", 'L', 1, 0, 0},        // impossible ones go to 0
+        {300, -180, "300", "0", 'R', 1, 300, -180},  // the limits are still sound
+        {5, 10, "300.5", "30", 'R', 0, 5, 10},       // the given speed is tested, not stored
+        {5, 10, "-1", "30", 'L', 0, 5, 10},
+        {5, 10, "fast", "30", 'R', 1, 5, 10},  // no number reads as 0
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.speed) + " " + r.angle);
+        TestHub t;
+        t.hub.m_WindAppSpeed = r.stored_speed;
+        t.hub.m_WindAppAngle = r.stored_angle;
+        EXPECT_EQ(t.hub.SetAppWind(r.speed, r.angle, r.side), r.result);
+        EXPECT_FLOAT_EQ(t.hub.m_WindAppSpeed, r.speed_after);
+        EXPECT_FLOAT_EQ(t.hub.m_WindAppAngle, r.angle_after);
+    }
+}
+
 TEST(DepthSentences, DepthsAndTheirUnits) {
     RunCases({
         {"DBT: the feet pair comes first",
