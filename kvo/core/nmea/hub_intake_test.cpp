@@ -5,6 +5,7 @@
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
 #include "testing/test_support.h"
 
@@ -196,6 +197,29 @@ TEST(SentenceIntake, NetworkLinesReachOnlyTheirHandlers) {
     EXPECT_EQ(t.hub.m_Lat, 0.0);
     EXPECT_EQ(t.hub.m_Sog, 0.0f);
     EXPECT_EQ(t.hub.m_WindAppSpeed, 0.0f);
+}
+
+TEST(SentenceIntake, NetworkLinesBecomeOneRemoteTarget) {
+    TestHub t;
+    CWanTarget link;
+    link.m_Name = "Sister ship";
+    link.m_ConnectionId = 7;
+    t.hub.ParseSentence(Sentence("GPRMC,120000,A,4916.45,N,12311.12,W,5.0,90.0,010220,,"), &link,
+                        0);
+    t.hub.ParseSentence(Sentence("GPGGA,120001,4916.46,N,12311.12,W,1,08,0.9,12.7,M,,M,,"), &link,
+                        0);
+    // Every report of the connection merged into one target of kind Remote,
+    // named after the connection, identity = connection id x 10000.
+    ASSERT_EQ(t.hub.m_TargetList.size(), 1u);
+    const CTargets& remote = *t.hub.m_TargetList[0];
+    EXPECT_EQ(remote.m_Kind, kTargetKindRemote);
+    EXPECT_EQ(remote.m_Mmsi, 70000);
+    EXPECT_EQ(remote.m_Name, "Sister ship");
+    EXPECT_NEAR(remote.m_Lat, 49.274333, 1e-6);
+    EXPECT_NEAR(remote.m_Lon, -123.185333, 1e-6);
+    EXPECT_FLOAT_EQ(remote.m_Sog, 5.0f);
+    EXPECT_FLOAT_EQ(remote.m_Cog, 90.0f);
+    EXPECT_EQ(t.hub.m_Lat, 0.0);  // the own ship is untouched
 }
 
 TEST(SentenceIntake, RawLogGetsEveryLineUnchanged) {
