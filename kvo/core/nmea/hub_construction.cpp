@@ -24,6 +24,12 @@ int64_t SteadyMilliseconds() {
 
 kvoNMEA::kvoNMEA() : m_pClockMs(&SteadyMilliseconds), m_pFilters(&g_DlgDampen) {
     m_FixClock = ClockMs();
+    // The program's hub saves the fuel values when it is destroyed, after
+    // main() has returned. Objects of static storage end in the reverse order
+    // of their construction, so the program's profile is opened here, before
+    // this hub is complete, to outlive it: opened later, it would be gone by
+    // then and the save would land in a profile opened afresh elsewhere.
+    if (this == &g_NMEA) kvo::profile::AppProfile();
     m_GpsWaypoints.reserve(5);
     m_TargetList.reserve(50);
     ClearSatellites();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 
 #include "kvo/core/nmea/hub.h"
@@ -51,6 +53,25 @@ TEST(ShipStateHub, FuelIsSavedAtTheEndOnlyWhenItWasLoaded) {
         hub.m_Fuel.tanks[0].capacity = 150.0f;
     }
     EXPECT_EQ(kvo::profile::AppProfile().GetInt(kFuelEngineSection, "Tank 1 Capacity", 0), 1500);
+}
+
+// The program's hub is destroyed after main() has returned, with the other
+// objects of static storage; its fuel save must still reach the profile the
+// program used, not a profile opened afresh at the default place.
+TEST(ShipStateHubDeathTest, ProgramHubSavesTheFuelIntoTheProgramsProfileAtExit) {
+    kvo::testing::TempDir dir;
+    const std::filesystem::path file = dir / "kvo.ini";
+    EXPECT_EXIT(
+        {
+            kvo::profile::UseAppProfileFile(file);
+            LoadFuelSettings(kvo::profile::AppProfile(), g_NMEA.m_Fuel);
+            g_NMEA.m_bFuelLoaded = true;
+            g_NMEA.m_Fuel.tanks[0].capacity = 123.4f;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    kvo::profile::ProfileStore saved(file);
+    EXPECT_EQ(saved.GetInt(kFuelEngineSection, "Tank 1 Capacity", 0), 1234);
 }
 
 // Thousands of damaged sentences of every type the hub parses: nothing may
