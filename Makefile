@@ -20,8 +20,10 @@ build-asan: deps
 run: build-release
 	$(REL_DIR)/bin/KVO
 
+# Tests never touch the user's own profile: a test that forgets to pick a
+# file of its own writes to one below the build folder.
 test: build-asan
-	cd $(ASAN_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 600 -j$(JOBS)
+	cd $(ASAN_DIR) && KVO_PROFILE=$(CURDIR)/$(ASAN_DIR)/test-profile/kvo.ini xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 600 -j$(JOBS)
 
 bench: build-release
 	@for b in $(REL_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
