@@ -281,13 +281,19 @@ struct GribDataSection {
     uint32_t m_NumberOfPoints = 0;
 };
 
+// The chart view window (kvo/view); only its address is kept here.
+class CTesselView;
+
 // The one GRIB data object.
 class CGrib {
   public:
     CGrib();
     virtual ~CGrib();
 
-    int m_CurrentYear = 0;                      // local calendar year at start
+    int m_CurrentYear = 0;  // local calendar year at start
+    // Set by the chart view at its first update; its client rectangle bounds
+    // all drawing. Null until then, and nothing is drawn or read out before.
+    CTesselView* m_View = nullptr;
     GribMessageTree* m_Tree = nullptr;          // the File Management tree
     GribViewerLists* m_Lists = nullptr;         // the GRIB Viewer's lists
     GribDisplaySettings* m_Settings = nullptr;  // the GRIB Viewer's record

@@ -314,6 +314,59 @@ TEST(GribDisplay, SetDisplayString) {
     EXPECT_EQ(b.m_ColouredPoles, 0);
 }
 
+TEST(GribDisplay, DefaultStringAndOverlongFields) {
+    // The default's third group is one character short: every later field
+    // is read one position early, and the last flag comes from the "111".
+    GribDisplaySettings d;
+    int show = 0;
+    ParseGribDisplayString(kGribDisplayDefault, d, show);
+    const struct {
+        const char* name;
+        int value;
+        int expected;
+    } flags[] = {
+        {"wind", d.m_Wind, 0},
+        {"pressure", d.m_Pressure, 0},
+        {"temperature", d.m_Temperature, 0},
+        {"waves height", d.m_WavesHeight, 0},
+        {"500 hPa", d.m_Height500, 0},
+        {"rain rate", d.m_RainRate, 0},
+        {"spare flag 10", d.m_SpareValue, 0},
+        {"animate", d.m_Animate, 0},
+        {"coloured poles", d.m_ColouredPoles, 1},
+        {"coloured flags", d.m_ColouredFlags, 0},
+        {"show flags", d.m_ShowFlags, 0},
+        {"large", d.m_Large, 0},
+        {"dither", d.m_DitherShade, 0},
+        {"boxes", d.m_ShowBoxes, 1},
+        {"legend", d.m_ShowLegend, 0},
+        {"solid", d.m_PressureSolid, 0},
+        {"fahrenheit", d.m_Fahrenheit, 0},
+        {"rain total", d.m_RainTotal, 0},
+        {"spare flag 28", d.m_SpareFlag, 0},
+        {"waves direction", d.m_WavesDirection, 0},
+        {"waves period", d.m_WavesPeriod, 0},
+        {"ice", d.m_IceSnow, 0},
+        {"current", d.m_CurrentSeaLevel, 1},
+    };
+    for (const auto& f : flags) EXPECT_EQ(f.value, f.expected) << f.name;
+
+    // Hours for current of 100 or more take three digits: the next read sees
+    // every later field one position late.
+    GribDisplaySettings a;
+    a.m_HoursForCurrent = "120";
+    a.m_ShowBoxes = 1;
+    a.m_ShowLegend = 0;
+    const std::string text = FormatGribDisplayString(a, 1);
+    EXPECT_EQ(text.size(), 34u);
+    GribDisplaySettings b;
+    ParseGribDisplayString(text, b, show);
+    EXPECT_EQ(b.m_HoursForCurrent, "12");
+    EXPECT_EQ(b.m_SpareText, "00");  // "0" of 120 and the spare flag
+    EXPECT_EQ(b.m_ShowBoxes, 0);     // reads the "-" before it
+    EXPECT_EQ(b.m_ShowLegend, 1);    // reads the boxes flag
+}
+
 TEST(GribDisplay, SaveWritesTheSection) {
     kvo::testing::TempDir dir;
     kvo::profile::UseAppProfileFile(dir / "kvo.ini");

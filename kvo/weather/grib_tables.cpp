@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/utils.h"
 
 namespace {
 
@@ -150,6 +151,18 @@ void GribLookupTables::LoadGribTables(const std::string& dataRoot) {
     m_TablePath = (folder / FindCaseless(folder, "KVO_GRIB_TABLE.txt")).string();
     m_CentrePath = (folder / FindCaseless(folder, "KVO_GRIB_TABLE1.txt")).string();
     ReadGribTables();
+}
+
+void GribLookupTables::LoadGribTables() {
+    const std::string root = CUtils::GetDataRootPath();
+    if (root.empty()) {
+        // GetDataRootPath has told the user already; names show as empty texts.
+        KvoTrace("GribLookupTables::LoadGribTables: no data root, GRIB tables not read");
+        ClearMain();
+        m_Centres.fill(std::string());
+        return;
+    }
+    LoadGribTables(root);
 }
 
 void GribLookupTables::ClearMain() {

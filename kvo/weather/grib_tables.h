@@ -33,6 +33,10 @@ class GribLookupTables {
     // the files. The folder names match without regard to letter case, as
     // they would on the system the files come from.
     void LoadGribTables(const std::string& dataRoot);
+    // The same below the program's data root (CUtils::GetDataRootPath); the
+    // chart view calls it once during start-up. Without a data root the
+    // tables stay empty.
+    void LoadGribTables();
     // 1 when the first file was read completely, else 0; the centre file is
     // read in any case.
     int ReadGribTables();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kvo/core/util/data_root.h"
+#include "platform/profile/profile_store.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -149,6 +151,22 @@ TEST_F(Tables, LoadFindsTheFolderWhateverItsCase) {
     t.LoadGribTables((dir / "root").string() + "/");
     EXPECT_EQ(t.Parameter(11).m_Name, "Temperature");
     EXPECT_EQ(t.Centre(7), "NCEP");
+}
+
+TEST_F(Tables, LoadBelowTheDataRoot) {
+    // A data root of its own: the program's folder holding "LogFiles".
+    kvo::profile::UseAppProfileFile(dir / "kvo.ini");
+    std::filesystem::create_directories(dir / "root/LogFiles");
+    std::filesystem::create_directories(dir / "root/GRIBS/tables");
+    kvo::testing::WriteFileText(dir / "root/GRIBS/tables/KVO_GRIB_TABLE.txt",
+                                TableFile("11  Temperature  K\n"));
+    kvo::testing::WriteFileText(dir / "root/GRIBS/tables/KVO_GRIB_TABLE1.txt",
+                                "c\n====\n98  European Centre\n");
+    kvo::util::SetProgramPathForTests((dir / "root" / "KVO").string());
+    t.LoadGribTables();
+    kvo::util::SetProgramPathForTests("");
+    EXPECT_EQ(t.Parameter(11).m_Units, "K");
+    EXPECT_EQ(t.Centre(98), "European Centre");
 }
 
 }  // namespace
