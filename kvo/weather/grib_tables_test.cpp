@@ -169,4 +169,36 @@ TEST_F(Tables, LoadBelowTheDataRoot) {
     EXPECT_EQ(t.Centre(98), "European Centre");
 }
 
+TEST_F(Tables, DeliveredFilesReadCompletely) {
+    // The files the program ships below its data root (demo/GRIBS/TABLES).
+    t.LoadGribTables((kvo::testing::SourceDir() / "demo").string() + "/");
+    EXPECT_EQ(t.ReadGribTables(), 1);
+    EXPECT_EQ(t.ReadCentreTableFile(), 1);
+    const struct {
+        int number;
+        const char* name;
+        const char* units;
+    } parameters[] = {
+        {2, "Mean sea level pressure", "Pa"},
+        {11, "Temperature", "K"},
+        {33, "U-component of wind", "m s**-1"},
+        {34, "V-component of wind", "m s**-1"},
+        {49, "U-component of current", "m s**-1"},
+        {61, "Total precipitation", "kg m**-2"},
+        {100, "Signific.height,combined wind waves+swell", "m"},
+    };
+    for (const auto& p : parameters) {
+        EXPECT_EQ(t.Parameter(p.number).m_Name, p.name) << p.number;
+        EXPECT_EQ(t.Parameter(p.number).m_Units, p.units) << p.number;
+    }
+    EXPECT_TRUE(t.Parameter(4, 165).m_Defined);  // a later section is read too
+    EXPECT_EQ(t.Level(1).m_Value1, "");
+    EXPECT_FALSE(t.Level(100).m_Value1.empty());
+    EXPECT_FALSE(t.Level(112).m_Value2.empty());
+    EXPECT_EQ(t.Model(96), "Global Forecast System Model (GFS)");
+    EXPECT_EQ(t.Grid(3), "1 x 1 degree global latitude/longitude grid");
+    EXPECT_FALSE(t.Centre(7).empty());
+    EXPECT_FALSE(t.Centre(98).empty());
+}
+
 }  // namespace
