@@ -352,6 +352,11 @@ TEST(GribRead, DamagedFilesAreRefusedWithTheirReason) {
     bitmapMisfit[grid + 7] = 15;  // 15 columns: 465 points for a bitmap of 496
     std::string edition2 = good;
     edition2[7] = 2;
+    // The data section's flag nibble (octet 4): complex packing.
+    const size_t data = grid + ((uint8_t(good[grid]) << 16) | (uint8_t(good[grid + 1]) << 8) |
+                                uint8_t(good[grid + 2]));
+    std::string complexPacking = good;
+    complexPacking[data + 3] = static_cast<char>(0x40 | (uint8_t(good[data + 3]) & 0x0F));
     std::mt19937 rng(7);
     std::string garbage;
     for (int k = 0; k < 300; ++k) garbage.push_back(static_cast<char>(rng()));
@@ -363,6 +368,7 @@ TEST(GribRead, DamagedFilesAreRefusedWithTheirReason) {
         {"bitmap that does not fit", bitmapMisfit, 0,
          "bitmap of 496 bits does not fit a grid of 465"},
         {"edition 2", edition2, 0, "edition 2"},
+        {"data flag not 0", complexPacking, 0, "complex or second-order packing is not read"},
         {"garbage after a message", good + garbage, 1, "300 bytes that are not a GRIB message"},
         {"second message truncated", good + good.substr(0, 100), 1, "truncated"},
         {"leading bytes", "junk" + good, 0, "not a GRIB message"},

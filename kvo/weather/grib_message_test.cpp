@@ -246,6 +246,38 @@ TEST(GribKinds, CellConversions) {
     }
 }
 
+TEST(GribKinds, MinimumAndMaximumOfAField) {
+    // Two points per field: (parameter, values, minimum, maximum).
+    struct Case {
+        int parameter;
+        float a, b;
+        float minimum, maximum;
+    } cases[] = {
+        {2, 101325.0f, 99000.0f, 990.0f, 1013.25f},
+        // Every value missing (10 000 or more): zeros, nothing to scale.
+        {7, 12000.0f, 15000.0f, 0.0f, 0.0f},
+        // ... and a kind whose zeros are no measurement keeps no minimum.
+        {61, 12000.0f, 15000.0f, 999999.0f, 0.0f},
+        {61, 0.0f, 4.0f, 4.0f, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        GribMessage m;
+        m.m_Parameter = c.parameter;
+        m.m_Ni = 2;
+        m.m_Nj = 1;
+        m.m_FirstLat = m.m_LastLat = m.m_North = 10;
+        m.m_FirstLon = m.m_West = 0;
+        m.m_LastLon = 1;
+        m.m_LonSpan = 1;
+        m.m_Dj = m.m_Di = 1;
+        m.m_FirstValues = std::make_shared<std::vector<float>>(std::vector<float>{c.a, c.b});
+        ASSERT_EQ(GribGridToValues(m), 2) << g_Grib.m_LastError;
+        EXPECT_FLOAT_EQ(m.m_Min, c.minimum);
+        EXPECT_FLOAT_EQ(m.m_Max, c.maximum);
+    }
+}
+
 TEST(GribGrids, MercatorRowsAreEvenInNorthing) {
     // Three rows from 60N to the equator: the middle row lies where the
     // Mercator northing is halfway, lat = atan(sinh(y)) (the Gudermannian).
