@@ -70,6 +70,8 @@ bool AllDigits(std::string_view word) {
 // 256 (out of every table's range).
 int TableNumber(std::string_view word) {
     if (!AllDigits(word)) return -1;
+    // Leading zeros count for nothing ("007" is 7).
+    while (word.size() > 1 && word.front() == '0') word.remove_prefix(1);
     if (word.size() > 3) return 256;
     int n = 0;
     for (char c : word) n = n * 10 + (c - '0');

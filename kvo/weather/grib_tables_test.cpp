@@ -52,6 +52,7 @@ TEST_F(Tables, ParameterLines) {
         {"7  Geopotential height  gpm\n", 7, "Geopotential height", "gpm"},
         {"7  Second seven  m\n", 7, "Geopotential height", "gpm"},  // the first one holds
         {"x7  Letters  m\n", 8, nullptr, nullptr},
+        {"0031  Leading zeros  m\n", 31, "Leading zeros", "m"},
         // The name starts where the second word first occurs in the line,
         // here inside the number.
         {"33  3  u-component  m/s\n", 33, "33", "3  u-component  m/s"},
