@@ -180,6 +180,29 @@ TEST(RouteFile, ReadsEveryVersion) {
     EXPECT_EQ(four.m_ShowXteGuides, 1);
     EXPECT_EQ(four.m_ShowLocalTime, 0);
     EXPECT_EQ(CRoute().GetFromFile((dir / "none.rte").string()), -1);
+
+    // The packed switch line is read by digit position; version 3's spare
+    // line leaves both switches as they were.
+    struct Switches {
+        const char* tag;
+        const char* line;
+        int guides;
+        int localTime;
+    } switches[] = {{"kvo.4", "01999", 0, 1},
+                    {"kvo.4", "22999", 1, 1},
+                    {"kvo.4", "", 0, 0},
+                    {"kvo.3", "01999", 1, 0},
+                    {"kvo.3", "99999", 1, 0}};
+    for (const auto& c : switches) {
+        kvo::testing::WriteFileText(path, std::string(c.tag) +
+                                              "\nS\n0\n1\n1\n0\n255\n2\n5.5\n1\n1\n20\n0\n0\n0\n" +
+                                              c.line + "\nA\n0\n1.5\n2.5\n0\n1\n");
+        CRoute s;
+        s.m_ShowLocalTime = 0;
+        ASSERT_EQ(s.GetFromFile(path), 1) << c.tag << " " << c.line;
+        EXPECT_EQ(s.m_ShowXteGuides, c.guides) << c.tag << " " << c.line;
+        EXPECT_EQ(s.m_ShowLocalTime, c.localTime) << c.tag << " " << c.line;
+    }
 }
 
 TEST(RouteFile, BadMarksAreSkippedAndTheFileKeptBeforeRewriting) {
