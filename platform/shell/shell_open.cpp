@@ -19,7 +19,9 @@ bool XdgOpener::Open(const std::string& path, const std::string& folder) {
     posix_spawn_file_actions_init(&actions);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::string program = "xdg-open";
-    std::string arg = path;
+    // A relative path that begins with "-" would read as an option
+    // (xdg-open --version answers 0 and opens nothing); "./" keeps it a path.
+    std::string arg = !path.empty() && path[0] == '-' ? "./" + path : path;
     char* argv[] = {program.data(), arg.data(), nullptr};
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);

@@ -16,7 +16,9 @@ class DocumentOpener {
 };
 
 // Runs "xdg-open <path>" directly (no command shell, so no character of the
-// path is interpreted). Waits up to two seconds for xdg-open's verdict:
+// path is interpreted; a relative path beginning with "-" is passed as
+// "./-..." so that it never reads as an option). Waits up to two seconds
+// for xdg-open's verdict:
 // exit code 0 is success, another code failure; still running means the
 // document's program is running in its place, which counts as success.
 class XdgOpener : public DocumentOpener {
