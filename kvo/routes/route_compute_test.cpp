@@ -152,6 +152,51 @@ TEST(RouteDistances, EstimatedArrivalAndDuration) {
     EXPECT_EQ(p.GetEstimatedArrival(10.0f, 1700000000), 1700005000 + 3600);
 }
 
+TEST(RouteDistances, ActiveRouteCountsFromNow) {
+    // Marks 0, 10, 20 and 30 Nm north; the first two passed, the ship 15 Nm
+    // north on the leg to the third.
+    CRoute r;
+    Meridian(r, {0, 10, 20, 30});
+    auto it = r.TurnMarks().begin();
+    (*it++)->m_PassedTime = 1700000000;
+    (*it)->m_PassedTime = 1700004000;
+    r.m_Active = 1;
+    r.m_ActualStart = 1699999000;
+    g_NMEA.m_Lat = NmToDeg(15);
+    g_NMEA.m_Lng = 10.0;
+
+    struct Case {
+        const char* what;
+        float sog;
+        int64_t seconds;  // from now to the estimated arrival
+    } cases[] = {
+        // 5 Nm at 5 kn over ground, then 10 Nm at the 10 kn asked for.
+        {"under way", 5.0f, 3600 + 3600},
+        // Without way on the leg being sailed goes at the planning speed.
+        {"stopped", 0.0f, 1800 + 3600},
+    };
+    for (const auto& c : cases) {
+        g_NMEA.m_Sog = c.sog;
+        const int64_t before = std::time(nullptr);
+        const int64_t eta = r.GetEstimatedArrival(10.0f, 1600000000);
+        const int64_t after = std::time(nullptr);
+        // Leg times are truncated to whole seconds: a leg of 4.9999999 Nm
+        // loses one.
+        EXPECT_GE(eta, before + c.seconds - 2) << c.what;
+        EXPECT_LE(eta, after + c.seconds) << c.what;
+        const int64_t duration = r.GetEstimatedDuration(10.0f);
+        EXPECT_GE(duration, before + c.seconds - 2 - r.m_ActualStart) << c.what;
+        EXPECT_LE(duration, std::time(nullptr) + c.seconds - r.m_ActualStart) << c.what;
+    }
+
+    // Following the route, the departure is now whatever is given: 15 Nm
+    // left (5 from the ship, 10 of the last leg) in one hour.
+    const int64_t now = std::time(nullptr);
+    EXPECT_NEAR(r.GetRequiredSpeed(1600000000, now + 3600), 15.0, 0.05);
+    g_NMEA.m_Lat = 0;
+    g_NMEA.m_Sog = 0;
+}
+
 TEST(RouteStartStop, ActivateAskAndUnpass) {
     CRoute r;
     Meridian(r, {0, 10, 20});
