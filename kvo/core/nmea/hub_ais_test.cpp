@@ -109,6 +109,70 @@ TEST(AisIntake, NewTargetsAreAnnouncedOnTheTargetsPanel) {
     EXPECT_EQ(panel.lines, want);
 }
 
+// The black lines under "[tag] New target MMSI: n" carry only what was
+// received: a name or destination still "{not received}" is left out, and a
+// destination without a name is not shown either.
+TEST(TargetList, UpdateTargetAnnouncesOnlyReceivedNameAndDestination) {
+    const std::string none = CTargets::NotReceivedText();
+    struct Case {
+        const char* what;
+        std::string name, destination;
+        std::vector<std::pair<std::string, uint32_t>> want;
+    } cases[] = {
+        {"nothing received", none, none, {}},
+        {"destination without a name", none, "FALMOUTH", {}},
+        {"name only", "Cirrus", none, {{"Cirrus\n", TargetRgb(0, 0, 0)}}},
+        {"name and destination",
+         "Cirrus",
+         "FALMOUTH",
+         {{"Cirrus\nDest: FALMOUTH\n", TargetRgb(0, 0, 0)}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingTargetsPanel panel;
+        TestHub t;
+        auto report = std::make_unique<CTargets>();
+        report->m_Mmsi = 120004;
+        report->m_Name = c.name;
+        report->m_Destination = c.destination;
+        report->m_Lat = 50.0;
+        report->m_Lon = -4.0;
+        EXPECT_EQ(t.hub.UpdateTarget(std::move(report), "WAN"), 0);
+        c.want.insert(c.want.begin(), {"[WAN] New target MMSI: 120004\n", TargetRgb(255, 0, 0)});
+        EXPECT_EQ(panel.lines, c.want);
+    }
+}
+
+// Clearing deletes every target: the next report of the same identity is a
+// new target again, announced and with a fresh track.
+TEST(TargetList, ClearedTargetsComeBackAsNew) {
+    RecordingTargetsPanel panel;
+    TestHub t;
+    auto report = [](double lat) {
+        auto r = std::make_unique<CTargets>();
+        r->m_Mmsi = 999999907;
+        r->m_Lat = lat;
+        r->m_Lon = -4.0;
+        return r;
+    };
+    EXPECT_EQ(t.hub.UpdateTarget(report(50.0), "TTM"), 0);
+    EXPECT_EQ(t.hub.UpdateTarget(report(50.01), "TTM"), 1);
+    ASSERT_EQ(t.hub.m_TargetList.size(), 1u);
+    EXPECT_EQ(t.hub.m_TargetList[0]->GetHistoryCount(), 2);
+
+    t.hub.ClearTargets();
+    EXPECT_TRUE(t.hub.m_TargetList.empty());
+    EXPECT_EQ(t.hub.FindTarget(999999907), nullptr);
+
+    EXPECT_EQ(t.hub.UpdateTarget(report(50.02), "TTM"), 0);
+    ASSERT_EQ(t.hub.m_TargetList.size(), 1u);
+    const CTargets& again = *t.hub.m_TargetList[0];
+    EXPECT_EQ(again.GetHistoryCount(), 1);
+    EXPECT_DOUBLE_EQ(again.m_FirstLat, 50.02);
+    ASSERT_EQ(panel.lines.size(), 2u);
+    EXPECT_EQ(panel.lines[1].first, "[TTM] New target MMSI: 999999907\n");
+}
+
 TEST(AisIntake, NewTargetSoundsItsSignalWhenSwitchedOn) {
     const int saved = g_NavTools.NewTarget;
     TestHub t;
