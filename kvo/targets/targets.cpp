@@ -120,9 +120,16 @@ void CTargets::MergeStaticData(const CTargets& update) {
     // Neither the {not received} default nor the "{" of a message 24 part B
     // may overwrite a received name.
     if (!update.m_Name.empty() && !BeginsWithBrace(update.m_Name)) m_Name = update.m_Name;
-    if (!update.m_CallSign.empty()) m_CallSign = update.m_CallSign;
-    if (!update.m_Destination.empty()) m_Destination = update.m_Destination;
-    if (!update.m_Eta.empty()) m_Eta = update.m_Eta;
+    // A text still at its default was not in the message: a class B part A
+    // or a message 19 carries no call sign, and must not turn the one of
+    // part B back into {not received}; no message but 5 carries an ETA.
+    if (!update.m_CallSign.empty() && !BeginsWithBrace(update.m_CallSign)) {
+        m_CallSign = update.m_CallSign;
+    }
+    if (!update.m_Destination.empty() && !BeginsWithBrace(update.m_Destination)) {
+        m_Destination = update.m_Destination;
+    }
+    if (!update.m_Eta.empty() && update.m_Eta != kEtaNotReceived) m_Eta = update.m_Eta;
     if (update.m_Imo != 0) m_Imo = update.m_Imo;
     if (update.m_DteReady != 0) m_DteReady = update.m_DteReady;
     if (update.m_ShipType != 0) m_ShipType = update.m_ShipType;

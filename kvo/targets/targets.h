@@ -48,6 +48,9 @@ bool IsSogNotAvailable(float sog);
 // heading marker some sources use) and the other sources' -99999.
 bool IsCogNotAvailable(float cog);
 
+// The ETA of a record that has received none.
+inline constexpr const char* kEtaNotReceived = "???";
+
 // Identities of the radar pseudo-targets (range markers) and the base of
 // radar-tracked (ARPA) target numbers.
 inline constexpr int32_t kRadarMarker1Mmsi = 999999981;
@@ -199,9 +202,9 @@ class CTargets {
     int32_t m_Accuracy = 0;
     int32_t m_Epfd = 0;  // AIS fixing device 0-15; 16 DSC, 17 Manual
     std::string m_Destination;
-    std::string m_Eta = "???";  // "%02i-%02i, %02i:%02i" day, month, hour, minute
-    float m_Draught = 0.0f;     // metres
-    int32_t m_DimBow = 0;       // metres from the reference point
+    std::string m_Eta = kEtaNotReceived;  // "%02i-%02i, %02i:%02i" day, month, hour, minute
+    float m_Draught = 0.0f;               // metres
+    int32_t m_DimBow = 0;                 // metres from the reference point
     int32_t m_DimStern = 0;
     int32_t m_DimPort = 0;
     int32_t m_DimStarboard = 0;

@@ -148,6 +148,35 @@ TEST_F(TargetRecordTest, MergeKeepsAReceivedNameAgainstBracedNames) {
     EXPECT_EQ(t.m_StaticReceived, 1);  // a report without static data keeps it
 }
 
+// A class B ship alternates message 24 parts A and B and sends message 19:
+// none but part B carries a call sign, and none carries a destination or
+// an ETA. Their defaults must not wipe what a message did carry.
+TEST_F(TargetRecordTest, MergeKeepsReceivedTextsAgainstDefaults) {
+    CTargets t, voyage;
+    voyage.m_CallSign = "DK1234";
+    voyage.m_Destination = "FALMOUTH";
+    voyage.m_Eta = "14-07, 18:30";
+    t.MergeStaticData(voyage);
+
+    CTargets partA;  // only a name
+    partA.m_Name = "SEA FOX ";
+    partA.m_StaticReceived = 1;
+    t.MergeStaticData(partA);
+    EXPECT_EQ(t.m_Name, "SEA FOX ");
+    EXPECT_EQ(t.m_CallSign, "DK1234");
+    EXPECT_EQ(t.m_Destination, "FALMOUTH");
+    EXPECT_EQ(t.m_Eta, "14-07, 18:30");
+
+    CTargets renamed;  // a received text still replaces the one before
+    renamed.m_CallSign = "DK9999";
+    renamed.m_Destination = "BREST";
+    renamed.m_Eta = "00-00, 24:60";  // "not available", as the ship sent it
+    t.MergeStaticData(renamed);
+    EXPECT_EQ(t.m_CallSign, "DK9999");
+    EXPECT_EQ(t.m_Destination, "BREST");
+    EXPECT_EQ(t.m_Eta, "00-00, 24:60");
+}
+
 TEST_F(TargetRecordTest, PruningKeepsTheNewestPoint) {
     CTargets t;
     for (int i = 0; i < 5; ++i) {
