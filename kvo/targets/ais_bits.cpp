@@ -27,14 +27,21 @@ bool AisIsPayloadText(std::string_view payload) {
     });
 }
 
+int AisAppendSixBits(AisBitArray& bits, int at, char c) {
+    const int value = AisSixBit(c);
+    for (int b = 5; b >= 0; --b, ++at) {
+        if (at >= 0 && at < kAisBitArraySize) {
+            bits[static_cast<size_t>(at)] = static_cast<uint8_t>((value >> b) & 1);
+        }
+    }
+    return at;
+}
+
 void AisExpandPayload(std::string_view payload, AisBitArray& bits) {
     bits.fill(0);
     const size_t count = std::min(payload.size(), static_cast<size_t>(kAisMaxPayloadChars));
-    size_t at = 0;
-    for (size_t i = 1; i < count; ++i) {
-        const int value = AisSixBit(payload[i]);
-        for (int b = 5; b >= 0; --b) bits[at++] = static_cast<uint8_t>((value >> b) & 1);
-    }
+    int at = 0;
+    for (size_t i = 1; i < count; ++i) at = AisAppendSixBits(bits, at, payload[i]);
 }
 
 uint32_t AisReadBits(const AisBitArray& bits, int stdBit, int length, bool invert) {

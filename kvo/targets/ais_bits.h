@@ -20,6 +20,10 @@
 int AisSixBit(char c);
 // True when every character is an armour character (48-87 or 96-119).
 bool AisIsPayloadText(std::string_view payload);
+// Writes the six bits of armoured character `c`, most significant first, at
+// array element `at` (0-based) and returns the element after them. Bits that
+// would fall beyond the array are not written.
+int AisAppendSixBits(AisBitArray& bits, int at, char c);
 // Zero-fills `bits` and expands the characters after the first, at most
 // kAisMaxPayloadChars of the payload.
 void AisExpandPayload(std::string_view payload, AisBitArray& bits);

@@ -39,6 +39,14 @@ TEST(AisBits, SixBitArmour) {
          std::vector<std::string>{"X", "_", "x", " ", "/", "\x80", std::string(1, '\0')}) {
         EXPECT_FALSE(AisIsPayloadText(bad)) << static_cast<int>(bad[0]);
     }
+    // "W" is 39 = 100111, written most significant bit first; at the array's
+    // end the bits that do not fit are dropped, never written past it.
+    AisBitArray bits{};
+    EXPECT_EQ(AisAppendSixBits(bits, 0, 'W'), 6);
+    EXPECT_EQ(std::vector<int>(bits.begin(), bits.begin() + 6),
+              (std::vector<int>{1, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(AisAppendSixBits(bits, kAisBitArraySize - 2, 'w'), kAisBitArraySize + 4);
+    EXPECT_EQ(bits[kAisBitArraySize - 1], 1);
 }
 
 TEST(AisBits, ReadersBeyondThePayloadReadZero) {
