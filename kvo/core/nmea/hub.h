@@ -162,8 +162,9 @@ class kvoNMEA {
     // Adds the report as a new target or merges it into the known one.
     // 1 when merged (the report is then freed), 0 when the list took it.
     int UpdateTarget(std::unique_ptr<CTargets> report, const std::string& tag);
-    // Empties the target list (each target logged when AIS logging is on).
-    void ClearTargets();
+    // Empties the target list (each target logged when AIS logging is on);
+    // always 1.
+    int ClearTargets();
     // The first target with that MMSI, or null.
     CTargets* FindTarget(int32_t mmsi) const;
     // At most this many targets are kept; a flood of identities (a faulty

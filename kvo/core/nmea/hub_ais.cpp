@@ -329,8 +329,9 @@ int kvoNMEA::UpdateTarget(std::unique_ptr<CTargets> report, const std::string& t
     return 0;
 }
 
-void kvoNMEA::ClearTargets() {
+int kvoNMEA::ClearTargets() {
     for (const auto& target : m_TargetList) LogTargetToAisLog(*target);
     m_TargetList.clear();
     m_bTargetListFullWarned = false;
+    return 1;
 }

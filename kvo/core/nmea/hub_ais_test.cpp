@@ -160,7 +160,7 @@ TEST(TargetList, ClearedTargetsComeBackAsNew) {
     ASSERT_EQ(t.hub.m_TargetList.size(), 1u);
     EXPECT_EQ(t.hub.m_TargetList[0]->GetHistoryCount(), 2);
 
-    t.hub.ClearTargets();
+    EXPECT_EQ(t.hub.ClearTargets(), 1);
     EXPECT_TRUE(t.hub.m_TargetList.empty());
     EXPECT_EQ(t.hub.FindTarget(999999907), nullptr);
 
