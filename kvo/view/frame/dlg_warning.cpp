@@ -12,6 +12,12 @@ namespace {
 
 constexpr int kIdWarningEdit = 1253;
 constexpr const char* kCaption = "kVo - Warning and Disclaimer";
+// The leading spaces centre the short first line over the second in the
+// button's left-justified two-line label.
+constexpr const char* kAcceptLabel =
+    "        I have read the Warning \n and I ACCEPT these conditions";
+constexpr const char* kDeclineLabel =
+    "             I have read the Warning \n and I DON'T ACCEPT these conditions";
 
 // GTK's text view takes "\n" as its line break; "\r\n" would leave a stray
 // glyph on some fonts.
@@ -63,10 +69,8 @@ CDlgWarning::Result CDlgWarning::DoModal() {
     auto* edit =
         new wxTextCtrl(this, kIdWarningEdit, ForDisplay(m_WarningText), wxDefaultPosition,
                        wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL | wxBORDER_SUNKEN);
-    auto* accept =
-        new wxButton(this, wxID_OK, "I have read the Warning \n and I ACCEPT these conditions");
-    auto* decline = new wxButton(this, wxID_CANCEL,
-                                 "I have read the Warning \n and I DON'T ACCEPT these conditions");
+    auto* accept = new wxButton(this, wxID_OK, kAcceptLabel);
+    auto* decline = new wxButton(this, wxID_CANCEL, kDeclineLabel);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(accept, 1, wxALL | wxEXPAND, 8);
     buttons->Add(decline, 1, wxALL | wxEXPAND, 8);

@@ -55,6 +55,8 @@ TEST_F(DlgWarningTest, ShowsTheTextAndAcceptsOnTheFirstButton) {
         shown = edit->GetValue().utf8_string();
         EXPECT_FALSE(edit->IsEditable());
         ok_has_focus = wxWindow::FindFocus() == d.FindWindow(wxID_OK);
+        EXPECT_EQ(d.FindWindow(wxID_OK)->GetLabel().utf8_string(),
+                  "        I have read the Warning \n and I ACCEPT these conditions");
         wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
         click.SetEventObject(d.FindWindow(wxID_OK));
         d.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(click);
@@ -71,7 +73,8 @@ TEST_F(DlgWarningTest, TheSecondButtonDeclines) {
     auto timer = WhenShown(dialog, [](CDlgWarning& d) {
         auto* decline = dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL));
         ASSERT_NE(decline, nullptr);
-        EXPECT_NE(decline->GetLabel().Find("DON'T ACCEPT"), wxNOT_FOUND);
+        EXPECT_EQ(decline->GetLabel().utf8_string(),
+                  "             I have read the Warning \n and I DON'T ACCEPT these conditions");
         wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
         click.SetEventObject(decline);
         decline->GetEventHandler()->ProcessEvent(click);
