@@ -6,6 +6,7 @@
 
 #include <wx/window.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,18 +40,39 @@ class CTesselView : public wxWindow, public CTesselViewCore {
     // The last painted picture, as the window shows it.
     const kvo::raster::Raster& Picture() const { return m_Window; }
 
-    // Paint and interaction state.
+    // Paint and interaction state, at its values after construction. The
+    // mouse, key, route-tool and overlay handlers that change most of these
+    // are not built yet; the paint reads m_RedrawChart, m_InDraw and
+    // m_LastClientRect.
     bool m_Declutter = false;
     bool m_RedrawChart = true;
+    bool m_WaypointDrag = false;  // a waypoint move or copy is under way
+    bool m_AutoPan = false;
     bool m_InTimer = false;
     bool m_InDraw = false;
     bool m_LargeCursors = false;
+    wxRect m_DragRect;      // middle-button drag rectangle as it is now
+    wxRect m_LastDragRect;  // and as it was last drawn
+    bool m_Dragging = false;
+    bool m_DragRectShown = false;
     int m_Mode =
         1;  // 1 normal, 2 navigation line, 4 range and bearing, 8 waypoint, 16 routing, 64 info
+    uint8_t m_PartialPaint = 0;  // the current paint covers part of the window
     wxRect m_LastClientRect;
-    double m_NavLineLat = 68.0;
+    bool m_XteWarningShown = false;
+    bool m_DeleteMarksMode = false;  // route tool sub-modes
+    bool m_InsertMarksMode = false;
+    bool m_RouteHelpOn = false;
+    bool m_MOBActive = false;  // a man-over-board scenario runs
+    wxPoint m_RBLPoints[6];    // range and bearing points, m_RBLCount of them in use
+    int m_RBLCount = 0;
+    double m_NavLineLat = 68.0;  // end of the navigation line, degrees
     double m_NavLineLon = 123.0;
-    double m_LastShipPos[2] = {0, 0};
+    bool m_FixBoxHover = false;        // the mouse is over the fix box
+    bool m_PerspectiveBarSet = false;  // the perspective bar was shown by the perspective toggle
+    double m_LastShipPos[2] = {0, 0};  // ship latitude and longitude at the last paint
+    // Which of the four navigation-panel sections are shown; set at start-up.
+    int m_NavSectionShown[4] = {0, 0, 0, 0};
 
   private:
     void OnPaint(wxPaintEvent& event);
