@@ -1,6 +1,5 @@
 #include "kvo/view/pending_services.h"
 
-#include <set>
 #include <string>
 
 #include "chartlib/ovlib.h"
@@ -13,8 +12,7 @@ namespace {
 // One line per service and run: a timer calling it every second must not
 // bury the log.
 void SayOnce(const char* what) {
-    static std::set<std::string> said;
-    if (said.insert(what).second) KvoTrace("NOT BUILT: %s", what);
+    if (OncePerRun(what)) KvoTrace("NOT BUILT: %s", what);
 }
 
 }  // namespace

@@ -68,9 +68,7 @@ struct FriendMarks {
 // yet: no MMSI has a record, so no target is marked as a friend and no name
 // is taken from the list. Said once.
 FriendMarks LookUpFriend(int32_t /*mmsi*/, bool /*anyRecord*/) {
-    static bool told = false;
-    if (!told) {
-        told = true;
+    if (OncePerRun("kvoNMEA: friends list")) {
         KvoTrace("kvoNMEA: the friends list is not built yet; targets get no friend marks");
     }
     return {};
@@ -79,9 +77,7 @@ FriendMarks LookUpFriend(int32_t /*mmsi*/, bool /*anyRecord*/) {
 // Remembering every AIS ship name ("AutoSaveAllAISNames") needs the friends
 // list, which is not built yet. Said once.
 void RememberAisName(int32_t mmsi, const std::string& name) {
-    static bool told = false;
-    if (!told) {
-        told = true;
+    if (OncePerRun("kvoNMEA: remembered AIS names")) {
         KvoTrace("kvoNMEA: the friends list is not built yet; AIS name of %d (%s) not remembered",
                  mmsi, name.c_str());
     }
@@ -90,9 +86,7 @@ void RememberAisName(int32_t mmsi, const std::string& name) {
 // Writing a removed target's line to the AIS data log belongs to the
 // Acquired Targets dialog, which is not built yet. Said once.
 void LogTargetToAisLog(const CTargets& target) {
-    static bool told = false;
-    if (!told) {
-        told = true;
+    if (OncePerRun("kvoNMEA::ClearTargets: AIS data log")) {
         KvoTrace("kvoNMEA::ClearTargets: the AIS data log is not built yet; target %d not logged",
                  target.m_Mmsi);
     }

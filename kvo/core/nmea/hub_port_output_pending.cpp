@@ -6,20 +6,17 @@
 #include "kvo/core/util/panel_messages.h"
 
 namespace {
-void TellOnce(bool& told, const char* what) {
-    if (told) return;
-    told = true;
+void TellOnce(const char* what) {
+    if (!OncePerRun(what)) return;
     PostMessagesPanel(std::string(what) + " is not built yet: received lines are not forwarded.\n",
                       9, 0x0000FF, true);
 }
 }  // namespace
 
 void kvoNMEA::ForwardToMultiplexer(const std::string&) {
-    static bool told = false;
-    TellOnce(told, "The multiplexer output");
+    TellOnce("The multiplexer output");
 }
 
 void kvoNMEA::ForwardWindToAutopilot(const std::string&) {
-    static bool told = false;
-    TellOnce(told, "Wind forwarding to the autopilot");
+    TellOnce("Wind forwarding to the autopilot");
 }

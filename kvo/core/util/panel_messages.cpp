@@ -2,12 +2,16 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 namespace {
 PanelMessageSink* g_sink = nullptr;
 }
 
-void SetMessagesPanelSink(PanelMessageSink* sink) { g_sink = sink; }
+void SetMessagesPanelSink(PanelMessageSink* sink) {
+    g_sink = sink;
+}
 
 void PostMessagesPanel(const std::string& text, int size, Colour colour, bool bold) {
     if (g_sink) {
@@ -20,6 +24,13 @@ void PostMessagesPanel(const std::string& text, int size, Colour colour, bool bo
 
 void ShowMessagesPanel() {
     if (g_sink) g_sink->Show();
+}
+
+bool OncePerRun(const std::string& key) {
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    std::lock_guard lock(mutex);
+    return said.insert(key).second;
 }
 
 void KvoTrace(const char* format, ...) {

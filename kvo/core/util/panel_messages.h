@@ -11,7 +11,7 @@
 using Colour = uint32_t;
 
 class PanelMessageSink {
-public:
+  public:
     virtual ~PanelMessageSink() = default;
     // text (may hold several lines), size in points, colour, bold.
     virtual void Post(const std::string& text, int size, Colour colour, bool bold) = 0;
@@ -21,9 +21,15 @@ public:
 
 // nullptr restores the standard-error sink.
 void SetMessagesPanelSink(PanelMessageSink* sink);
-void PostMessagesPanel(const std::string& text, int size = 10, Colour colour = 0, bool bold = false);
+void PostMessagesPanel(const std::string& text, int size = 10, Colour colour = 0,
+                       bool bold = false);
 // Shows the Messages panel (after an alarm, say); nothing without a panel.
 void ShowMessagesPanel();
+
+// True the first time `key` is asked in this run, false ever after: for
+// notices that a timer or every received line would otherwise repeat.
+// Any thread.
+bool OncePerRun(const std::string& key);
 
 // A diagnostic trace line ("Class::Method: what happened") for the developer,
 // on standard error; never shown to the user.
