@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/intake_log.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
@@ -137,24 +138,12 @@ class QuietTargets : public TargetsPanelSink {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path path;
-    if (argc > 1) {
-        path = argv[1];
-    } else {
-        path = std::filesystem::temp_directory_path() / "kvo-ais-bench.aivdm";
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& l : FairwayLog(200000)) out << l << "\r\n";
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
-        return 1;
-    }
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        if (!l.empty() && l[0] == '!') lines.push_back(l + "\r\n");
-    }
+    const auto loaded = LoadIntakeLog(
+        argc, argv, "kvo-ais-bench.aivdm", [] { return FairwayLog(200000); },
+        [](const std::string& l) { return l[0] == '!'; });
+    if (!loaded) return 1;
+    const std::vector<std::string>& lines = loaded->lines;
+    const std::filesystem::path& path = loaded->path;
 
     QuietPanel quiet;  // new-target announcements and once-only notices
     QuietTargets quietTargets;
