@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <utility>
@@ -50,6 +51,11 @@ int BaudOfCode(speed_t code) {
 
 // Bytes taken off the device per wake-up of the listener.
 constexpr size_t kReadChunk = 4096;
+// The input queue asked for is a least size, as the kit's was a
+// recommendation to the driver: devices here deliver up to a whole read
+// chunk at once, and the profile's 1200 bytes would drop data whenever the
+// UI thread is busy for a quarter of a second at 38400 baud.
+constexpr size_t kLeastInQueue = 65536;
 
 }  // namespace
 
@@ -125,7 +131,7 @@ int TermiosPort::Open(const std::string& path, int com, int user, int in_queue, 
         path_ = path;
         out_.clear();
         out_limit_ = static_cast<size_t>(out_queue > 0 ? out_queue : 1);
-        inbox_.Reset(static_cast<size_t>(in_queue > 0 ? in_queue : 1));
+        inbox_.Reset(std::max(static_cast<size_t>(in_queue > 0 ? in_queue : 0), kLeastInQueue));
         notify_ = std::make_shared<PortNotify>(std::move(notify));
     }
     stop_ = false;

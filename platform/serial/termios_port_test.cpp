@@ -167,13 +167,14 @@ TEST(TermiosPort, AFloodBeyondTheInputQueueIsReportedAsOverflow) {
     TermiosPort port;
     Reader reader(port);
     ASSERT_EQ(port.Open(pty.Path(), 1, 3, 1000, 1000, reader.Handler()), kPortOk);
-    // Nobody reads while 50 000 bytes arrive: the queue keeps 1000 of them.
-    ASSERT_TRUE(pty.Send(std::string(50000, 'x')));
+    // Nobody reads while 100 000 bytes arrive: the queue keeps 64 KiB of
+    // them (at least that, whatever was asked for).
+    ASSERT_TRUE(pty.Send(std::string(100000, 'x')));
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(DrainUiUntil([&] { return reader.overflows > 0; }));
-    ASSERT_TRUE(DrainUiUntil([&] { return reader.received.size() >= 1000; }, 1000ms));
+    ASSERT_TRUE(DrainUiUntil([&] { return reader.received.size() >= 65536; }));
     kvo::uiqueue::DrainUiQueue();
-    EXPECT_LE(reader.received.size(), 50000u);
+    EXPECT_LT(reader.received.size(), 100000u);
 
     // Purge drops what waits; later data comes through again.
     EXPECT_TRUE(port.Purge());
