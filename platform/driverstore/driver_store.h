@@ -34,11 +34,11 @@ enum class StoreError : uint32_t {
 // The system's text for an error; empty when it has none.
 std::string StoreErrorText(StoreError error);
 
-enum class WindowsPlatform { k9x, kNT };
+// 4.0 is Windows 95 or NT 4.0, 4.10 Windows 98, 4.90 ME, 5.x 2000 and XP,
+// 6.x Vista to 8.1.
 struct WindowsVersion {
     int major = 6;
     int minor = 1;
-    WindowsPlatform platform = WindowsPlatform::kNT;
 };
 
 // Driver-update flag: install even when the driver is not newer.

@@ -53,6 +53,8 @@ RawLine SplitLine(std::string_view line) {
             start = i + 1;
         }
     }
+    // "key =" with nothing after it has no fields; "key = ," has two empty ones.
+    if (raw.key && raw.fields.size() == 1 && TrimBlanks(raw.fields[0]).empty()) raw.fields.clear();
     return raw;
 }
 

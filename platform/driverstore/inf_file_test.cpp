@@ -61,7 +61,7 @@ const SyntaxCase kSyntax[] = {
     {"a lone percent sign stays", "[S]\na=50% more\n", "S", "a=[50% more]"},
     {"string values are not themselves expanded", "[S]\na=%One%\n[Strings]\nOne=\"%Two%\"\nTwo=2\n",
      "S", "a=[%Two%]"},
-    {"empty fields", "[S]\na=,,\nb=\n", "S", "a=[][][]\nb=[]"},
+    {"empty fields, and a key without any", "[S]\na=,,\nb= \n", "S", "a=[][][]\nb="},
     {"lines before the first section belong to none", "orphan=1\n[S]\na=1\n", "S", "a=[1]"},
     {"CR LF line ends", "[S]\r\na=b,\tc\r\n\r\n", "S", "a=[b][c]"},
     {"a quote left open runs to the end of the line", "[S]\na=\"open, b\nc=d\n", "S",
