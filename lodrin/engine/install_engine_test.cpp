@@ -199,4 +199,29 @@ TEST(CopyDriverFilesLegacy, CopiesTheInfAndEverySysFile) {
     EXPECT_TRUE(fs::exists(t.folder.InfFolder() + "/lone.inf"));
 }
 
+// No path or field has a fixed length: an INF in a folder far deeper than
+// 259 characters, naming a hardware ID of 600, installs and uninstalls.
+TEST(InstallDriver, LongPathsAndHardwareIdsAreReadWhole) {
+    TestStore t;
+    fs::path folder = t.DriverFolder();
+    for (int i = 0; i < 6; ++i) folder /= std::string(60, static_cast<char>('a' + i));
+    fs::create_directories(folder);
+    const std::string id = "USB\\VID_F0A5&PID_0101&" + std::string(580, 'X');
+    const std::string inf = (folder / "long.inf").string();
+    ASSERT_GT(inf.size(), 400u);
+    kvo::testing::WriteFileText(inf,
+                                "[Version]\nSignature=$Chicago$\n[Manufacturer]\nM=Orvane\n"
+                                "[Orvane]\nTRX=I, " +
+                                    id + "\n");
+    auto reader = Reader(kTrxId, true);
+    reader.hardware_ids = {id};
+    t.SetDevices({reader});
+
+    EXPECT_EQ(lodrin::InstallDriver(inf, 0), result::kSuccess);
+    EXPECT_EQ(t.Devices().devices.at(0).inf, "oem0.inf");
+    EXPECT_EQ(lodrin::UninstallDriver(inf), result::kSuccess);
+    EXPECT_TRUE(t.Devices().devices.empty());
+    EXPECT_TRUE(t.InfStore().empty());
+}
+
 }  // namespace
