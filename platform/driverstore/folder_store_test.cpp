@@ -1,8 +1,10 @@
 #include "platform/driverstore/folder_store.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/driverstore/device_table.h"
 #include "testing/test_support.h"
@@ -222,6 +224,42 @@ TEST_F(FolderStoreTest, ListsReadsWritesAndRemovesDeviceNodes) {
     EXPECT_EQ(store.RemoveDevice("USB\\VID_F0A5&PID_0101\\1"), StoreError::kNone);
     EXPECT_EQ(store.RemoveDevice("USB\\VID_F0A5&PID_0101\\1"), StoreError::kNoSuchDevinst);
     EXPECT_EQ(Devices().devices.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultStoreRoot, IsNamedByTheEnvironmentOrBelowTheUsersDataFolder) {
+    using kvo::driverstore::DefaultStoreRoot;
+    ScopedEnv home("HOME", "/home/skipper");
+    {
+        ScopedEnv store("KVO_DRIVER_STORE", "/tmp/store");
+        ScopedEnv data("XDG_DATA_HOME", "/data");
+        EXPECT_EQ(DefaultStoreRoot(), "/tmp/store");
+    }
+    {
+        ScopedEnv store("KVO_DRIVER_STORE", nullptr);
+        ScopedEnv data("XDG_DATA_HOME", "/data");
+        EXPECT_EQ(DefaultStoreRoot(), "/data/tidewisp/driverstore");
+    }
+    ScopedEnv store("KVO_DRIVER_STORE", "");
+    ScopedEnv data("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(DefaultStoreRoot(), "/home/skipper/.local/share/tidewisp/driverstore");
 }
 
 }  // namespace
