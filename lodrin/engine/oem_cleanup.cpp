@@ -1,24 +1,16 @@
 // Deleting a driver's copies from the INF store.
 #include "lodrin/engine/inf_models.h"
 #include "lodrin/engine/install_engine.h"
+#include "platform/driverstore/driver_store.h"
 #include "platform/driverstore/text_case.h"
 
 namespace lodrin {
 
 namespace {
 
-// "OEM3.INF" -> "OEM3.PNF"
-std::string PnfTwin(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    const size_t slash = path.rfind('/');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? path.substr(0, dot) : path) + ".PNF";
-}
-
 void DeleteWithTwin(const std::string& path) {
     auto& store = kvo::driverstore::Store();
-    for (const std::string& file : {path, PnfTwin(path)}) {
+    for (const std::string& file : {path, kvo::driverstore::PnfTwin(path)}) {
         store.ClearReadOnly(file);
         store.DeleteFile(file);
     }

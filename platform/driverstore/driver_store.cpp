@@ -1,6 +1,7 @@
 #include "platform/driverstore/driver_store.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/driverstore/folder_store.h"
@@ -33,6 +34,10 @@ std::string StoreErrorText(StoreError error) {
             return "A 32-bit installer cannot install on 64-bit Windows.";
     }
     return "";
+}
+
+std::string PnfTwin(const std::string& infPath) {
+    return std::filesystem::path(infPath).replace_extension(".PNF").string();
 }
 
 std::string DefaultStoreRoot() {

@@ -118,6 +118,9 @@ class DriverStore {
                                                const std::string& pattern) = 0;
 };
 
+// The precompiled twin of an INF file: "INF/oem3.inf" -> "INF/oem3.PNF".
+std::string PnfTwin(const std::string& infPath);
+
 // The program's store: a FolderDriverStore at DefaultStoreRoot() unless
 // replaced; nullptr restores it.
 DriverStore& Store();

@@ -3,9 +3,10 @@
 //   INF/              the INF store: OEM*.INF copies and their PNF twins
 //   system32/drivers/ the legacy driver folder (Windows 98 and ME)
 //   devices.txt       the device table (device_table.h)
-// The folder is created on first use. The system answers Windows 6.1 (7); the user is administrator
-// when the store may be written. Devices are found and updated by their hardware IDs, which match
-// when equal without regard to case.
+// The folder is created on first use. The system answers Windows 6.1 (7);
+// the user is administrator when the store may be written. Devices are found
+// and updated by their hardware IDs, which match when equal without regard
+// to case.
 
 #include <map>
 #include <memory>

@@ -3,6 +3,7 @@
 
 #include "platform/driverstore/file_bytes.h"
 #include "platform/driverstore/folder_store.h"
+#include "platform/driverstore/inf_text.h"
 #include "platform/driverstore/text_case.h"
 
 namespace kvo::driverstore {
@@ -10,11 +11,6 @@ namespace kvo::driverstore {
 namespace fs = std::filesystem;
 
 namespace {
-
-// "oem3.inf" -> "oem3.PNF"
-std::string PnfTwin(const std::string& infName) {
-    return fs::path(infName).replace_extension(".PNF").string();
-}
 
 // The precompiled twin: where the OEM copy came from.
 std::string PnfText(const fs::path& source) {
@@ -43,8 +39,8 @@ StoreError FolderDriverStore::CopyOemInf(const std::string& infPath, std::string
     const fs::path source = ResolveCase(infPath);
     const std::optional<std::string> bytes = ReadFileBytes(source);
     if (!bytes) return StoreError::kFileNotFound;
-    const std::optional<InfFile> inf = InfFile::Read(source);
-    if (!inf || !inf->IsWindows4Style()) return StoreError::kInfNotReadable;
+    const std::optional<std::string> text = DecodeInfText(*bytes);
+    if (!text || !InfFile::Parse(*text).IsWindows4Style()) return StoreError::kInfNotReadable;
     if (!EnsureLayout()) return StoreError::kAccessDenied;
 
     const fs::path folder = InfFolder();

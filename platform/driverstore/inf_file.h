@@ -5,10 +5,10 @@
 // The syntax read: "[name]" opens a section (names match without regard to
 // case, and sections of one name join in file order); "key = f1, f2, ..."
 // or a line of fields without a key ("=" counts only before the first comma
-// and outside quotes); ";" starts a comment outside quotes; a "\" at the end
-// of a line joins the next line to it; surrounding blanks of a field are
-// dropped; double quotes keep blanks, commas and semicolons, and "" inside
-// them is one quote; %strkey% is replaced by its value from [Strings],
+// and outside quotes; "key =" alone has no field); ";" starts a comment outside quotes; a "\" at
+// the end of a line joins the next line to it; surrounding blanks of a field are dropped; double
+// quotes keep blanks, commas and semicolons, and "" inside them is one quote; %strkey% is replaced
+// by its value from [Strings],
 // %% is one percent sign, and a token [Strings] does not define stays as
 // written (as the directory numbers of "%12%\driver.sys" must).
 // No length is fixed: lines and fields of any length are read whole.
