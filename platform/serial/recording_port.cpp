@@ -11,6 +11,16 @@ void PostPortNotification(const std::weak_ptr<PortNotify>& notify, uint32_t wpar
     });
 }
 
+int ReadInbox(PortInbox& inbox, char* buffer, int size, const std::weak_ptr<PortNotify>& notify,
+              int user) {
+    if (size <= 0) return 0;
+    size_t taken = 0;
+    uint32_t wparam = 0;
+    if (inbox.Take(buffer, static_cast<size_t>(size), &taken, &wparam))
+        PostPortNotification(notify, wparam, user);
+    return static_cast<int>(taken);
+}
+
 RecordingPort::RecordingPort(bool open) : open_(open) {}
 
 bool RecordingPort::IsOpen() const {
@@ -55,14 +65,9 @@ bool RecordingPort::SetHandshaking(bool hardware) {
 }
 
 int RecordingPort::Read(char* buffer, int size) {
-    if (!IsOpen() || size <= 0) return 0;
-    size_t taken = 0;
-    uint32_t wparam = 0;
-    if (inbox_.Take(buffer, static_cast<size_t>(size), &taken, &wparam)) {
-        std::lock_guard lock(mutex_);
-        PostPortNotification(notify_, wparam, user_);
-    }
-    return static_cast<int>(taken);
+    std::lock_guard lock(mutex_);
+    if (!open_) return 0;
+    return ReadInbox(inbox_, buffer, size, notify_, user_);
 }
 
 bool RecordingPort::Purge() {

@@ -134,4 +134,9 @@ class RecordingPort : public SerialLine {
 // handler is gone by the time the UI runs it (port closed meanwhile).
 void PostPortNotification(const std::weak_ptr<PortNotify>& notify, uint32_t wparam, int lparam);
 
+// A port's read from its input queue: at most `size` bytes, and the next
+// notification posted while bytes remain. The count read.
+int ReadInbox(PortInbox& inbox, char* buffer, int size, const std::weak_ptr<PortNotify>& notify,
+              int user);
+
 }  // namespace kvo::serial

@@ -264,14 +264,9 @@ bool TermiosPort::SetHandshaking(bool hardware) {
 }
 
 int TermiosPort::Read(char* buffer, int size) {
-    if (size <= 0 || !IsOpen()) return 0;
-    size_t taken = 0;
-    uint32_t wparam = 0;
-    if (inbox_.Take(buffer, static_cast<size_t>(size), &taken, &wparam)) {
-        std::lock_guard lock(mutex_);
-        PostPortNotification(notify_, wparam, user_);
-    }
-    return static_cast<int>(taken);
+    std::lock_guard lock(mutex_);
+    if (fd_ < 0) return 0;
+    return ReadInbox(inbox_, buffer, size, notify_, user_);
 }
 
 bool TermiosPort::Purge() {

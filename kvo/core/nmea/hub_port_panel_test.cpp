@@ -15,7 +15,7 @@
 #include "kvo/core/nmea/wan_out_queue.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/data_root.h"
-#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/recording_panel.h"
 #include "kvo/core/util/user_prompt.h"
 #include "platform/process/program_launcher.h"
 #include "platform/profile/profile_store.h"
@@ -98,14 +98,6 @@ class AnsweringPrompt : public UserPrompt {
     std::vector<std::string> asked;
 };
 
-class RecordingPanel : public PanelMessageSink {
-  public:
-    void Post(const std::string& text, int, Colour, bool) override { lines.push_back(text); }
-    void Show() override { ++shown; }
-    std::vector<std::string> lines;
-    int shown = 0;
-};
-
 struct PortPanel : ::testing::Test {
     PortPanel() {
         t.hub.m_pView = &view;
@@ -114,12 +106,10 @@ struct PortPanel : ::testing::Test {
         kvo::util::SetProgramPathForTests((dir / "bin" / "KVO").string());
         kvo::profile::UseAppProfileFile(dir / "kvo.ini");
         SetUserPrompt(&prompt);
-        SetMessagesPanelSink(&panel);
         kvo::process::SetLauncher(&launcher);
     }
     ~PortPanel() override {
         kvo::process::SetLauncher(nullptr);
-        SetMessagesPanelSink(nullptr);
         SetUserPrompt(nullptr);
         kvo::util::SetProgramPathForTests("");
     }
@@ -254,8 +244,8 @@ TEST_F(PortPanel, AMissingConfiguratorIsSaidOnceAndTheProgramGoesOn) {
     EXPECT_EQ(prompt.asked[1].rfind("Unable to Run Linkscout: Linkscout.EXE is used", 0), 0u);
     EXPECT_FALSE(view.ports.lent);
     int notices = 0;
-    for (const std::string& line : panel.lines)
-        if (line.find("Linkscout, the serial-port configurator, is not built yet") !=
+    for (const RecordingPanel::Line& line : panel.lines)
+        if (line.text.find("Linkscout, the serial-port configurator, is not built yet") !=
             std::string::npos)
             ++notices;
     EXPECT_EQ(notices, 1);
@@ -267,7 +257,7 @@ TEST_F(PortPanel, TheDeviceListNamesEachComNumbersDevice) {
     view.ports.devices = {{1, "/dev/serial/by-id/usb-GPS"}, {2, "/dev/ttyS0"}};
     t.hub.OnDeviceManager();
     ASSERT_EQ(panel.lines.size(), 1u);
-    EXPECT_EQ(panel.lines[0],
+    EXPECT_EQ(panel.lines[0].text,
               "\nSerial devices by COM number:\n\tCOM1\t/dev/serial/by-id/usb-GPS\n\tCOM2\t/dev/"
               "ttyS0\n");
     EXPECT_EQ(panel.shown, 1);

@@ -11,35 +11,13 @@
 
 #include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/serial_port_settings.h"
-#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/recording_panel.h"
 #include "kvo/view/ports/serial_sentence_assembly.h"
 #include "kvo/view/ports/view_serial_ports.h"
 #include "platform/serial/serial_port.h"
 #include "testing/test_support.h"
 
 namespace portstest {
-
-struct PanelLine {
-    std::string text;
-    int size;
-    Colour colour;
-    bool bold;
-};
-
-class RecordingPanel : public PanelMessageSink {
-  public:
-    void Post(const std::string& text, int size, Colour colour, bool bold) override {
-        lines.push_back({text, size, colour, bold});
-    }
-    void Show() override { ++shown; }
-    std::string All() const {
-        std::string all;
-        for (const PanelLine& l : lines) all += l.text;
-        return all;
-    }
-    std::vector<PanelLine> lines;
-    int shown = 0;
-};
 
 // The machine's serial devices as the test says: COMn is devices[n - 1].
 struct PortsFixture : ::testing::Test {
@@ -51,12 +29,9 @@ struct PortsFixture : ::testing::Test {
                                 [] { return std::make_unique<kvo::serial::RecordingPort>(false); })
                           : ViewSerialPorts::PortFactory()) {
         t.ShowWindow();
-        SetMessagesPanelSink(&panel);
         ports.SetMessageHandler(
             [this](uint32_t wparam, int lparam) { assembly.OnSerialMsg(wparam, lparam, ports); });
     }
-    ~PortsFixture() override { SetMessagesPanelSink(nullptr); }
-
     kvo::serial::RecordingPort& Recording(int slot) {
         return static_cast<kvo::serial::RecordingPort&>(ports.Port(slot));
     }
@@ -67,7 +42,7 @@ struct PortsFixture : ::testing::Test {
     hubtest::TestHub t;
     SerialPortSettings settings;
     OutputPortSettings outputs;
-    RecordingPanel panel;
+    RecordingPanel panel;  // the Messages panel while the test runs
     ViewSerialPorts ports;
     SerialSentenceAssembly assembly{t.hub};
 };
