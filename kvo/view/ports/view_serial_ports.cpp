@@ -71,6 +71,10 @@ ViewSerialPorts::ViewSerialPorts(SerialPortSettings& settings, OutputPortSetting
 }
 
 ViewSerialPorts::~ViewSerialPorts() {
+    CloseAll();
+}
+
+void ViewSerialPorts::CloseAll() {
     for (int port = 1; port < kSlots; ++port)
         if (m_Ports[port]->IsOpen()) m_Ports[port]->Close();
 }

@@ -34,7 +34,7 @@ class ViewSerialPorts : public SerialPortControl {
     // objects (termios ports unless a test gives recording ones).
     ViewSerialPorts(SerialPortSettings& settings, OutputPortSettings& outputs, kvoNMEA& hub,
                     kvo::serial::SerialPortMap map, PortFactory factory = {});
-    // Closes ports 1 to 4.
+    // Closes ports 1 to 4 (CloseAll).
     ~ViewSerialPorts() override;
     ViewSerialPorts(const ViewSerialPorts&) = delete;
     ViewSerialPorts& operator=(const ViewSerialPorts&) = delete;
@@ -44,6 +44,9 @@ class ViewSerialPorts : public SerialPortControl {
     void SetMessageHandler(kvo::serial::PortNotify handler) { m_OnSerialMsg = std::move(handler); }
 
     int OpenSerialPort(bool close, int port, int com, int baud) override;
+    // Closes ports 1 to 4 where open, without a word: the view's destruction
+    // does so before it saves the settings.
+    void CloseAll();
     int OpenedComNumber(int port) const override;
     SerialPortSettings& PortSettings() override { return m_Settings; }
     OutputPortSettings& OutputPorts() override { return m_Outputs; }
