@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kvo/core/nmea/hub.h"
+#include "kvo/core/nmea/port_panel_controls.h"
 #include "kvo/core/nmea/serial_port_control.h"
 #include "kvo/core/nmea/wan_out_queue.h"
 #include "kvo/core/settings/serial_port_settings.h"
@@ -18,8 +19,6 @@ int MuxSlot(int choice) {
     return 0;
 }
 
-constexpr int kFirstNetworkChoice = 4;
-
 }  // namespace
 
 void kvoNMEA::ForwardToMultiplexer(const std::string& line) {
@@ -33,7 +32,7 @@ void kvoNMEA::ForwardToMultiplexer(const std::string& line) {
     if (!ports) return;
     const int choice = ports->OutputPorts().m_MuxPort;
     if (const int slot = MuxSlot(choice)) SendSentence(line, m_pView->PortObject(slot));
-    if (choice >= kFirstNetworkChoice && g_bWanServerRunning) g_WanOutLines.Append(line);
+    if (choice >= kFirstNetworkMuxChoice && g_bWanServerRunning) g_WanOutLines.Append(line);
 }
 
 int kvoNMEA::ForwardWindToAutopilot(const std::string& line) {

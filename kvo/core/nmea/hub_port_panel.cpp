@@ -32,11 +32,9 @@ void SayNotBuilt(const std::string& service) {
 }
 
 constexpr char kConfigurator[] = "Linkscout";
+constexpr char kNetworkServer[] = "The network output server (\"Output to:\" TCP/IP)";
 // Speed of a port closed through the panel (the speed plays no part).
 constexpr int kCloseBaud = 4800;
-
-// "Output to:" choices from this one on feed the network output server.
-constexpr int kFirstNetworkChoice = 4;
 
 }  // namespace
 
@@ -160,8 +158,8 @@ void kvoNMEA::ShowTabPage(int page) {
             if (ports->PortSettings().m_CommPort[port] == -1) SetPortButtonFromSetting(port);
     }
     // The network status line, whatever the page.
-    if (ports->OutputPorts().m_MuxPort >= kFirstNetworkChoice && !g_bWanServerRunning)
-        SayNotBuilt("The network output server (\"Output to:\" TCP/IP)");
+    if (ports->OutputPorts().m_MuxPort >= kFirstNetworkMuxChoice && !g_bWanServerRunning)
+        SayNotBuilt(kNetworkServer);
     m_pWindow->SetItemText(kCtlNetworkStatus, "");
     m_pWindow->EnableItem(kCtlNetworkStatus, true);
 }
@@ -171,7 +169,7 @@ void kvoNMEA::OnSelchangeMuxPort(int selection) {
     if (!ports) return;
     ports->OutputPorts().m_MuxPort = selection;
     g_WanOutLines.Clear();
-    if (selection < kFirstNetworkChoice) {
+    if (selection < kFirstNetworkMuxChoice) {
         g_bWanServerRunning = 0;
         if (m_pWindow) {
             m_pWindow->EnableItem(kCtlMultiplex, true);
@@ -180,7 +178,7 @@ void kvoNMEA::OnSelchangeMuxPort(int selection) {
         }
         return;
     }
-    if (!g_bWanServerRunning) SayNotBuilt("The network output server (\"Output to:\" TCP/IP)");
+    if (!g_bWanServerRunning) SayNotBuilt(kNetworkServer);
 }
 
 void kvoNMEA::OnDeviceManager() {

@@ -13,6 +13,10 @@ enum PortPanelControl : int {
     kCtlNetworkStatus = 1190,
 };
 
+// "Output to:" choices (0-8) from this one on feed the network output
+// server: 4 "TCP/IP only", 5-8 "IP+Port 1" to "IP+Port 4".
+inline constexpr int kFirstNetworkMuxChoice = 4;
+
 // The button of port 1-4.
 inline int PortButtonId(int port) {
     static const int kIds[] = {kCtlOpenPort1, kCtlOpenPort2, kCtlOpenPort3, kCtlOpenPort4};
