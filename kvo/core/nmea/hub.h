@@ -28,7 +28,9 @@
 #include "kvo/core/nmea/hub_records.h"
 #include "kvo/core/settings/fuel_engine.h"
 #include "kvo/targets/ais_assembly.h"
+#include "kvo/targets/ais_data_log.h"
 
+class CAisFriend;
 class CTargets;
 class CWanTarget;
 class DampenFilters;
@@ -78,6 +80,31 @@ class RawNmeaWindowLink {
     virtual int SelectedPage() const = 0;
     // Repaints the satellite view.
     virtual void RedrawSatellites() = 0;
+};
+
+// What the hub's destructor hands to the network link and to the list
+// files, which come with their own parts of the program. Without one (null)
+// there is no server to stop and the lists are not written.
+class HubShutdownLink {
+  public:
+    virtual ~HubShutdownLink() = default;
+    // Clears the network server's run flag and waits (340 ms) until its
+    // threads have seen it, before the lists they read go.
+    virtual void StopWanServer() = 0;
+    // "LogFiles\\!WAN_list.txt" and "LogFiles\\!FRIENDS_list.txt"; the hub
+    // deletes the records afterwards.
+    virtual void WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) = 0;
+    virtual void WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) = 0;
+};
+
+// Where the hub's clear-all hands each target before it goes: the Acquired
+// Targets form, which writes the target's summary line to the AIS data log
+// while logging is on. Without one (null) nothing is logged.
+class RemovedTargetLog {
+  public:
+    virtual ~RemovedTargetLog() = default;
+    // -99999 while logging is off, 0 for no target, 1 when written.
+    virtual int LogTargetToAisLog(const CTargets* target) = 0;
 };
 
 enum RawNmeaControl : int {
@@ -198,6 +225,31 @@ class kvoNMEA {
     int ClearTargets();
     // The first target with that MMSI, or null.
     CTargets* FindTarget(int32_t mmsi) const;
+    // Index in m_FriendsList of the first record of the MMSI, or -1. With
+    // `any` 0 a remembered ship name there counts as no friend (-1).
+    int FindFriend(int32_t mmsi, int any) const;
+    // --- the lists kept between runs and the AIS data log (hub_list_files.cpp) ---
+    // "LogFiles\\!WAN_list.txt" below the data root into m_WanList: the
+    // number of entries read, 0 without a file, -1 when it cannot be read.
+    int WANList_ReadFile();
+    // "LogFiles\\!FRIENDS_list.txt" below the data root into m_FriendsList;
+    // the number of records read, 0 without a file.
+    int FriendsList_ReadFile();
+    // Opens "logfiles\\!AIS_DATA.txt" below the data root into m_AisLog with
+    // this run's section line; without it the log stays closed.
+    void OpenAisDataLog();
+    // Every target whose MMSI has a friend record (not a remembered name)
+    // takes the friend's name and colour and is shown unless the friend is
+    // hidden; other targets keep their marks. The number of targets examined.
+    int ApplyFriendsToTargets();
+    // The entry of m_WanList served by that connection, or null; its index,
+    // or -1.
+    CWanTarget* FindWanEntry(uint32_t connectionId) const;
+    int FindWanEntryIndex(uint32_t connectionId) const;
+    // The name of the first connection that feeds the own ship, else
+    // "{no name}".
+    std::string ActiveWanEntryName() const;
+    RemovedTargetLog* m_pRemovedTargetLog = nullptr;
     // At most this many targets are kept; a flood of identities (a faulty
     // receiver, a replayed harbour day) cannot grow the list without end.
     static constexpr size_t kMaxTargets = 2000;
@@ -286,7 +338,7 @@ class kvoNMEA {
     // Files and window flags
     std::ifstream m_ReplayFile;  // the log being replayed
     std::ofstream m_RawLog;      // "logfiles\\!KVO_NMEA_DATA.log", opened by the chart view
-    std::fstream m_AisLog;       // "logfiles\\!AIS_DATA.txt"
+    AisDataLog m_AisLog;         // "logfiles\\!AIS_DATA.txt"
     int64_t m_SimClock = 0;      // ClockMs() of the last simulation step
     uint8_t m_bShowGotoWpt = 0;
     uint8_t m_bVisible = 0;  // the raw-data window is shown
@@ -377,7 +429,9 @@ class kvoNMEA {
     std::vector<std::unique_ptr<CTargets>> m_TargetList;  // in order of acquisition
     AisAssembler m_AisParts;  // multi-part AIS assembly and the intake's drop counts
     bool m_bTargetListFullWarned = false;
+    std::vector<std::unique_ptr<CAisFriend>> m_FriendsList;  // friends and remembered names
     std::vector<std::unique_ptr<CWanTarget>> m_WanList;
+    HubShutdownLink* m_pShutdown = nullptr;
 
     // Parser state kept between lines.
     SatelliteRecord m_SatelliteTable[kMaxSatellites];

@@ -1,0 +1,31 @@
+#pragma once
+// The hub's end as the program has it: the network server's run flag
+// cleared, then the WAN and friends lists written below the data root
+// ("LogFiles\\!WAN_list.txt", "LogFiles\\!FRIENDS_list.txt"). The chart
+// view's start-up installs it (StartTargetServices); tests build hubs
+// without it, which write nothing.
+
+#include "kvo/core/nmea/hub.h"
+
+class HubListFiles : public HubShutdownLink {
+  public:
+    // Milliseconds the network threads get to see their stop requests.
+    static constexpr int kServerStopWaitMs = 340;
+    static constexpr int kClientStopWaitMs = 360;
+
+    void StopWanServer() override;
+    // Every entry still served by a connection thread first loses its
+    // connection id (the thread's request to end) and the thread gets
+    // 360 ms to see it; then the file is replaced.
+    void WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) override;
+    void WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) override;
+
+    // Called for each wait (tests count them instead of waiting).
+    void (*m_pWait)(int milliseconds) = &WaitMilliseconds;
+    static void WaitMilliseconds(int milliseconds);
+};
+
+// The list files' full paths below the data root.
+std::string WanListPath();
+std::string FriendsListPath();
+std::string AisDataLogPath();
