@@ -78,6 +78,11 @@ std::vector<std::string> LabelTexts(const CTargets& t, int staticReceived) {
     return lines;
 }
 
+void ForgetDrawing(CTargets& t) {
+    t.m_Drawn = 0;
+    if (t.m_DrawnPicture) t.m_DrawnPicture->drawn = false;
+}
+
 }  // namespace kvo::targetdraw
 
 namespace {

@@ -82,4 +82,8 @@ struct DrawnPicture {
     std::vector<Label> labels;
 };
 
+// The chart under the target was drawn anew, which took the target's last
+// drawing with it: the next erase pass has nothing to remove.
+void ForgetDrawing(CTargets& t);
+
 }  // namespace kvo::targetdraw
