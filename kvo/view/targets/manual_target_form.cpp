@@ -18,9 +18,11 @@ constexpr int kSpecialCraftType = 4;
 constexpr int kBaseStationOnIcon = 260;
 constexpr int kBaseStationOffIcon = 261;
 
-// ParseLatLong's failure values all lie below -180.
-bool IsParsedCoordinate(double value, double limit) {
-    return value >= -limit && value <= limit;
+// ParseLatLong's failure values all lie below -180; a text without a digit
+// reads 0, which is no position either.
+bool IsParsedCoordinate(const std::string& text, double value, double limit) {
+    return text.find_first_of("0123456789") != std::string::npos && value >= -limit &&
+           value <= limit;
 }
 
 }  // namespace
@@ -170,7 +172,7 @@ void CDlgManualTarget::OnLatitudeLeft() {
     m_LatitudeLabel = ResString(36087) + ": " + typed;
     // A text that is no latitude keeps the last value, and says so by the
     // error beep instead of the short one.
-    if (!IsParsedCoordinate(value, 90.0)) {
+    if (!IsParsedCoordinate(typed, value, 90.0)) {
         m_LatitudeText = LatitudeText(m_Latitude);
         BeepError();
         return;
@@ -184,7 +186,7 @@ void CDlgManualTarget::OnLongitudeLeft() {
     const std::string typed = m_LongitudeText;
     const double value = CUtils::ParseLatLong(typed);
     m_LongitudeLabel = ResString(36102) + ": " + typed;
-    if (!IsParsedCoordinate(value, 180.0)) {
+    if (!IsParsedCoordinate(typed, value, 180.0)) {
         m_LongitudeText = LongitudeText(m_Longitude);
         BeepError();
         return;
@@ -192,6 +194,18 @@ void CDlgManualTarget::OnLongitudeLeft() {
     m_Longitude = value;
     m_LongitudeText = LongitudeText(value);
     BeepIfEnabled(500, 30);
+}
+
+double CDlgManualTarget::LatitudeValue() const {
+    if (m_LatitudeText == LatitudeText(m_Latitude)) return m_Latitude;
+    const double value = CUtils::ParseLatLong(m_LatitudeText);
+    return IsParsedCoordinate(m_LatitudeText, value, 90.0) ? value : m_Latitude;
+}
+
+double CDlgManualTarget::LongitudeValue() const {
+    if (m_LongitudeText == LongitudeText(m_Longitude)) return m_Longitude;
+    const double value = CUtils::ParseLatLong(m_LongitudeText);
+    return IsParsedCoordinate(m_LongitudeText, value, 180.0) ? value : m_Longitude;
 }
 
 void CDlgManualTarget::RefillDetails() {

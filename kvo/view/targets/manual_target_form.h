@@ -75,6 +75,11 @@ class CDlgManualTarget {
     void OnTypeChanged(int index);
     void OnDetailChanged(int index);
     void OnBaseStationMode(int checked);
+    // The positions the texts hold: the value taken when the text was left
+    // while the text still shows it, else the text read afresh; a text that
+    // is no coordinate gives the last value.
+    double LatitudeValue() const;
+    double LongitudeValue() const;
 
     // Values and control data, in the dialog's order.
     double m_Longitude = 0.0;

@@ -233,14 +233,15 @@ void CRadar::OnManualAddTarget() {
         case CDlgManualTarget::kResultOk: {
             // 3. A new manual target, or an update of the one with its MMSI.
             auto t = std::make_unique<CTargets>();
-            t->m_Lat = CUtils::ParseLatLong(form.m_LatitudeText);
-            t->m_Lon = CUtils::ParseLatLong(form.m_LongitudeText);
-            if (t->m_Lat < -90.0 || t->m_Lat > 90.0) t->m_Lat = form.m_Latitude;
-            if (t->m_Lon < -180.0 || t->m_Lon > 180.0) t->m_Lon = form.m_Longitude;
+            t->m_Lat = form.LatitudeValue();
+            t->m_Lon = form.LongitudeValue();
             const int32_t entered = kvo::listfile::IntOf(form.m_MmsiText);
             // Without an MMSI of its own the target gets an identity no
             // vessel has: two entered in one second stay two.
-            t->m_Mmsi = entered > 0 ? entered : TakeReservedIdentity();
+            int32_t identity = entered;
+            while (identity <= 0 || (entered <= 0 && FindTargetByMmsi(identity)))
+                identity = TakeReservedIdentity();
+            t->m_Mmsi = identity;
             t->m_Kind = kTargetKindManual;
             t->m_Name =
                 form.m_Name.compare(0, 4, "_MAN") == 0 ? form.m_Name : kManualPrefix + form.m_Name;
@@ -277,11 +278,9 @@ void CRadar::OnManualAddTarget() {
         case CDlgManualTarget::kResultPanToTarget: {
             // 5. The chart centred on the typed position.
             m_PickState = kAfterPanToTarget;
-            const double la = CUtils::ParseLatLong(form.m_LatitudeText);
-            const double lo = CUtils::ParseLatLong(form.m_LongitudeText);
-            if (m_pView && la >= -90.0 && la <= 90.0 && lo >= -180.0 && lo <= 180.0) {
+            if (m_pView) {
                 int north = 0, east = 0;
-                ovDegree2Merc(la, lo, &north, &east);
+                ovDegree2Merc(form.LatitudeValue(), form.LongitudeValue(), &north, &east);
                 m_pView->CentreChartAt(north, east);
             }
             break;
