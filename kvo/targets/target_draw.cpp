@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
@@ -166,47 +167,22 @@ std::shared_ptr<const TextLabelBox> LabelBox(const DrawnPicture& pic,
 
 }  // namespace
 
-void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int dangerous,
-                    int showCpa, int large, int flash) {
-    if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
+bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
+                              int flash, ComposedPicture& out) {
     DrawnPicture& pic = *m_DrawnPicture;
-    const int saved = dc.SaveDC();
-    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
-
-    if (erase) {
-        // What the last normal pass drew, wherever the target is now: a
-        // target that has left the view takes its old symbol with it.
-        if (pic.drawn) {
-            if (pic.imageKept) {
-                pic.image.Apply(dc.Target(), pic.origin.x, pic.origin.y, dc.ClipBox());
-            } else {
-                DrawFigure(dc, pic.figure, pic.origin.x, pic.origin.y);
-            }
-            DrawFigure(dc, pic.cpa, 0, 0);
-        }
-        pic.drawn = false;
-        m_Drawn = 0;
-        m_HitRect = {};
-        dc.RestoreDC(saved);
-        return;
-    }
-
+    Figure& figure = *out.figure;
     // 1. Visibility of the present position.
     int vx = 0, vy = 0;
     DegreeToScreen(m_Lat, m_Lon, &vx, &vy, 0);
     const Rect view = dc.ClipBox();
-    if (vx < view.left || vx >= view.right || vy < view.top || vy >= view.bottom) {
-        m_HitRect = {};
-        pic.drawn = false;
-        m_Drawn = 0;
-        dc.RestoreDC(saved);
-        return;
-    }
+    if (vx < view.left || vx >= view.right || vy < view.top || vy >= view.bottom) return false;
     Point at{vx, vy};
     dc.DPtoLP(&at);
     const int x = at.x, y = at.y;
     Point origin = at;
     dc.LPtoDP(&origin);
+    out.origin = origin;
+    out.logical = at;
 
     const bool declutter = g_NavTools.Declutter != 0;
     const int big = large ? 1 : 0;
@@ -232,57 +208,17 @@ void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int d
         CUtils::GreatCircleDestination(m_Lat, m_Lon, m_Sog * m_Tcpa / 60.0, m_Cog,
                                        &s.m_TargetCpaLat, &s.m_TargetCpaLon);
     }
-    m_Drawn = 1;
 
     // 2. Pens and brushes.
     const uint32_t friendOrBlack = m_IsFriend ? m_FriendColour : kBlack;
-    const Pen trackPen = SolidPen(1, m_IsFriend ? m_FriendColour : kTrackGrey);
-    const Pen dotPen = SolidPen(2, friendOrBlack);
-    const Brush dotBrush = Brush::SolidColour(friendOrBlack);
+    out.dotColour = friendOrBlack;
     const Brush fillBrush = Brush::SolidColour(fill);
-
-    // 5. The track, in the dc's own mode, before the XOR mode.
-    if (showTrack && !declutter && !m_History.empty()) {
-        const int savedTrack = dc.SaveDC();
-        dc.SetROP2(kvo::raster::R2_COPYPEN);
-        const bool join =
-            m_Kind == kTargetKindDsc || m_Kind == kTargetKindManual || g_NavTools.TrackJoin;
-        const int r = big + 1;
-        bool first = true;
-        for (const CTargetPoint& p : m_History) {
-            Point lp;
-            ScreenPointOf(dc, p.m_Lat, p.m_Lon, lp);
-            if (join) {
-                dc.SelectPen(trackPen);
-                if (first) {
-                    dc.MoveTo(lp.x, lp.y);
-                } else {
-                    dc.LineTo(lp.x, lp.y);
-                }
-            }
-            first = false;
-            dc.SelectPen(dotPen);
-            dc.SelectBrush(dotBrush);
-            dc.Ellipse(lp.x - r, lp.y - r, lp.x + r, lp.y + r);
-            dc.MoveTo(lp.x, lp.y);
-        }
-        dc.RestoreDC(savedTrack);
-    }
-
-    // 6. The position's dot, in copy mode: it stays until the chart is
-    // redrawn. Radar range markers leave none.
-    if (m_Mmsi != kRadarMarker1Mmsi && m_Mmsi != kRadarMarker2Mmsi) {
-        dc.SetROP2(kvo::raster::R2_COPYPEN);
-        dc.FillSolidRect({x - 2, y - 1, x + 2, y + 2}, friendOrBlack);
-        dc.SetROP2(kvo::raster::R2_NOTXORPEN);
-    }
 
     // 7. Hit rectangle, normalised.
     m_HitRect = {x - kHalfHitSize, y - kHalfHitSize, x + kHalfHitSize, y + kHalfHitSize};
 
     // 8, 9. The symbol.
     const DevicePlacer place(dc, origin);
-    Figure& figure = FigureBuffer();
     const Pen symbolPen = SolidPen(2, s.m_Selected ? kBlue : kBlack);
     const bool circle = IsCircleTarget(*this);
     if (circle) {
@@ -362,7 +298,8 @@ void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int d
     pic.labels.swap(usedLabels);
 
     // 12. CPA geometry of the selected target, in device pixels of the view.
-    Figure cpa;
+    Figure& cpa = out.cpa;
+    cpa.clear();
     if (s.m_Selected && showCpa && m_Tcpa > 0.0 && m_Tcpa < 360.0 && !g_NavTools.BaseStationMode &&
         CUtils::IsValidLatLong(s.m_TargetCpaLat, s.m_TargetCpaLon)) {
         Point own, target;
@@ -395,20 +332,149 @@ void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int d
         }
     }
 
-    // The figure's image is made again only when the figure changed.
+    return true;
+}
+
+void CTargets::DrawTrack(DC& dc, int large) {
+    const int big = large ? 1 : 0;
+    const uint32_t friendOrBlack = m_IsFriend ? m_FriendColour : kBlack;
+    const Pen trackPen = SolidPen(1, m_IsFriend ? m_FriendColour : kTrackGrey);
+    const Pen dotPen = SolidPen(2, friendOrBlack);
+    const Brush dotBrush = Brush::SolidColour(friendOrBlack);
+
+    // 5. The track, in the dc's own mode, before the XOR mode.
+    if (!m_History.empty()) {
+        const int savedTrack = dc.SaveDC();
+        dc.SetROP2(kvo::raster::R2_COPYPEN);
+        const bool join =
+            m_Kind == kTargetKindDsc || m_Kind == kTargetKindManual || g_NavTools.TrackJoin;
+        const int r = big + 1;
+        bool first = true;
+        for (const CTargetPoint& p : m_History) {
+            Point lp;
+            ScreenPointOf(dc, p.m_Lat, p.m_Lon, lp);
+            if (join) {
+                dc.SelectPen(trackPen);
+                if (first) {
+                    dc.MoveTo(lp.x, lp.y);
+                } else {
+                    dc.LineTo(lp.x, lp.y);
+                }
+            }
+            first = false;
+            dc.SelectPen(dotPen);
+            dc.SelectBrush(dotBrush);
+            dc.Ellipse(lp.x - r, lp.y - r, lp.x + r, lp.y + r);
+            dc.MoveTo(lp.x, lp.y);
+        }
+        dc.RestoreDC(savedTrack);
+    }
+}
+
+namespace {
+
+void EraseDrawn(DC& dc, DrawnPicture& pic) {
+    if (!pic.drawn) return;
+    if (pic.imageKept) {
+        pic.image.Apply(dc.Target(), pic.origin.x, pic.origin.y, dc.ClipBox());
+    } else {
+        DrawFigure(dc, pic.figure, pic.origin.x, pic.origin.y);
+    }
+    DrawFigure(dc, pic.cpa, 0, 0);
+    pic.drawn = false;
+}
+
+// The composed picture on the raster: the position's dot in copy mode (it
+// stays until the chart is redrawn), then the figure with the XOR pen.
+void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
+    const Figure& figure = *c.figure;
+    const int x = c.logical.x, y = c.logical.y;
+    // 6. Radar range markers leave no dot.
+    if (t.m_Mmsi != kRadarMarker1Mmsi && t.m_Mmsi != kRadarMarker2Mmsi) {
+        dc.SetROP2(kvo::raster::R2_COPYPEN);
+        dc.FillSolidRect({x - 2, y - 1, x + 2, y + 2}, c.dotColour);
+        dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    }
+    // The figure's image is made again only when the figure changed; a
+    // dangerous target flashing between two colours finds the other one
+    // kept from the second before.
     if (!(figure == pic.figure) || pic.figure.empty()) {
-        pic.figure = figure;
-        pic.imageKept = pic.image.Build(pic.figure);
+        std::swap(pic.figure, pic.previousFigure);
+        std::swap(pic.image, pic.previousImage);
+        std::swap(pic.imageKept, pic.previousImageKept);
+        if (!(figure == pic.figure) || pic.figure.empty()) {
+            pic.figure = figure;
+            pic.imageKept = pic.image.Build(pic.figure);
+        }
     }
     if (pic.imageKept) {
-        pic.image.Apply(dc.Target(), origin.x, origin.y, dc.ClipBox());
+        pic.image.Apply(dc.Target(), c.origin.x, c.origin.y, dc.ClipBox());
     } else {
-        DrawFigure(dc, pic.figure, origin.x, origin.y);
+        DrawFigure(dc, pic.figure, c.origin.x, c.origin.y);
     }
-    DrawFigure(dc, cpa, 0, 0);
-    pic.cpa = std::move(cpa);
-    pic.origin = origin;
+    DrawFigure(dc, c.cpa, 0, 0);
+    pic.cpa = std::move(c.cpa);
+    pic.origin = c.origin;
     pic.drawn = true;
+}
+
+}  // namespace
+
+void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int dangerous,
+                    int showCpa, int large, int flash) {
+    if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
+    DrawnPicture& pic = *m_DrawnPicture;
+    const int saved = dc.SaveDC();
+    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    if (erase) {
+        // What the last normal pass drew, wherever the target is now: a
+        // target that has left the view takes its old symbol with it.
+        EraseDrawn(dc, pic);
+        m_Drawn = 0;
+        m_HitRect = {};
+    } else {
+        ComposedPicture c;
+        c.figure = &FigureBuffer();
+        if (ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c)) {
+            // 5. The track, in the dc's own mode, before the XOR mode.
+            if (showTrack && !g_NavTools.Declutter) DrawTrack(dc, large);
+            Lay(*this, dc, pic, c);
+            m_Drawn = 1;
+        } else {
+            m_HitRect = {};
+            pic.drawn = false;
+            m_Drawn = 0;
+        }
+    }
     // 14. The dc's mode, pen and brush as they were.
     dc.RestoreDC(saved);
+}
+
+int CTargets::Redraw(DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
+                     int flash) {
+    if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
+    DrawnPicture& pic = *m_DrawnPicture;
+    ComposedPicture c;
+    c.figure = &FigureBuffer();
+    const bool visible = ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c);
+    const Figure& figure = *c.figure;
+    // The same picture in the same place: the erase and the new drawing
+    // would give every pixel back as it is.
+    if (visible && pic.drawn && c.origin == pic.origin && figure == pic.figure &&
+        c.cpa == pic.cpa) {
+        m_Drawn = 1;
+        return 0;
+    }
+    const int saved = dc.SaveDC();
+    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    EraseDrawn(dc, pic);
+    if (visible) {
+        Lay(*this, dc, pic, c);
+        m_Drawn = 1;
+    } else {
+        m_HitRect = {};
+        m_Drawn = 0;
+    }
+    dc.RestoreDC(saved);
+    return 1;
 }

@@ -72,7 +72,11 @@ struct DrawnPicture {
     Figure figure;              // around the origin
     XorImage image;             // the figure's XOR image
     bool imageKept = false;     // false: the figure is drawn directly
-    Figure cpa;                 // CPA geometry, device pixels from (0, 0)
+    // The figure before, for a picture that alternates (a flashing target).
+    Figure previousFigure;
+    XorImage previousImage;
+    bool previousImageKept = false;
+    Figure cpa;  // CPA geometry, device pixels from (0, 0)
     // Label boxes composed from their texts, reused while a text stays.
     struct Label {
         std::string text;
@@ -80,6 +84,17 @@ struct DrawnPicture {
         std::shared_ptr<const TextLabelBox> box;
     };
     std::vector<Label> labels;
+};
+
+// The present state's picture as a pass composes it before it touches the
+// raster: the symbol's position, the figure around it, the position dot's
+// colour and the CPA geometry.
+struct ComposedPicture {
+    kvo::raster::Point origin;   // device pixels of the symbol
+    kvo::raster::Point logical;  // the same in the dc's units
+    uint32_t dotColour = kBlack;
+    Figure* figure = nullptr;
+    Figure cpa;  // device pixels from (0, 0)
 };
 
 // The chart under the target was drawn anew, which took the target's last

@@ -458,6 +458,38 @@ TEST_F(TargetDrawTest, BuildingTheHoverTextLeavesAnAidToNavigationAsItWas) {
     EXPECT_EQ(t.m_DrawnState.m_Colour, kRed) << "its off-position colour";
 }
 
+TEST_F(TargetDrawTest, ARedrawTouchesNothingWhenThePictureIsTheSameAndMovesItOtherwise) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000011;
+    PlaceNear(t, 0.0, 0.0);
+    Moving(t, 100.0f, 6.0f);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    canvas.raster.TakeDamage();
+    EXPECT_EQ(t.Redraw(canvas.dc, 9, 0, 1, 0, 0), 0);
+    EXPECT_TRUE(canvas.raster.Damage().Empty()) << "no pixel touched";
+    // Moved: the same pixels as an erase and a normal pass.
+    Canvas separate;
+    CTargets twin;
+    twin.m_Mmsi = t.m_Mmsi;
+    PlaceNear(twin, 0.0, 0.0);
+    Moving(twin, 100.0f, 6.0f);
+    twin.Draw(separate.dc, 0, 0, 9, 0, 1, 0, 0);
+    t.m_Lon += 0.004;
+    twin.m_Lon += 0.004;
+    EXPECT_EQ(t.Redraw(canvas.dc, 9, 1, 1, 0, 1), 1);  // now dangerous too
+    twin.Draw(separate.dc, 1, 0, 9, 1, 1, 0, 1);
+    twin.Draw(separate.dc, 0, 0, 9, 1, 1, 0, 1);
+    EXPECT_TRUE(canvas.raster.SamePixels(separate.raster));
+    // Flashing back and forth keeps both pictures exact.
+    for (int flash : {0, 1, 0}) {
+        t.Redraw(canvas.dc, 9, 1, 1, 0, flash);
+        twin.Draw(separate.dc, 1, 0, 9, 1, 1, 0, flash);
+        twin.Draw(separate.dc, 0, 0, 9, 1, 1, 0, flash);
+        EXPECT_TRUE(canvas.raster.SamePixels(separate.raster)) << flash;
+    }
+}
+
 TEST_F(TargetDrawTest, AnUnchangedFigureKeepsItsImage) {
     Canvas canvas;
     CTargets t;

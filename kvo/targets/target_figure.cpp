@@ -1,7 +1,6 @@
 #include "kvo/targets/target_figure.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kvo::targetdraw {
 
@@ -14,6 +13,8 @@ namespace {
 
 // Larger figures (a ship to scale, much zoomed in) are drawn directly.
 constexpr int kMaxImageSide = 1024;
+// Unchanged pixels a run may carry to reach the next changed one.
+constexpr int kBridgedGap = 24;
 
 bool SamePen(const kvo::raster::Pen& a, const kvo::raster::Pen& b) {
     return a.style == b.style && a.width == b.width && a.colour == b.colour;
@@ -23,6 +24,12 @@ bool SameBrush(const kvo::raster::Brush& a, const kvo::raster::Brush& b) {
     if (a.kind != b.kind) return false;
     if (a.kind == kvo::raster::Brush::Hollow) return true;
     return a.colour == b.colour && (a.kind != kvo::raster::Brush::Hatched || a.hatch == b.hatch);
+}
+
+// The hot loop of the target layer: plain enough for the compiler to do
+// several pixels a step.
+void XorInto(uint32_t* __restrict out, const uint32_t* __restrict values, int n) {
+    for (int i = 0; i < n; ++i) out[i] ^= values[i];
 }
 
 Raster& Scratch(int width, int height) {
@@ -112,22 +119,37 @@ bool XorImage::Build(const Figure& figure) {
         dc.SetBkMode(kvo::raster::TRANSPARENT);
         DrawFigure(dc, figure, -b.left, -b.top);
     }
-    // Keep the changed pixels, and leave the scratch empty again.
+    // Keep the changed pixels, and leave the scratch empty again. A run
+    // bridges short gaps of unchanged pixels (a label's letters): XOR with 0
+    // changes nothing, and long runs are what makes laying the image fast.
+    const int width = b.Width();
     for (int y = 0; y < b.Height(); ++y) {
         uint32_t* row = scratch.Row(y);
+        auto changed = [row](int i) { return (row[i] & kvo::raster::kPixelMask) != 0; };
         int x = 0;
-        while (x < b.Width()) {
-            while (x < b.Width() && (row[x] & kvo::raster::kPixelMask) == 0) ++x;
+        while (x < width) {
+            while (x < width && !changed(x)) ++x;
+            if (x == width) break;
             const int start = x;
-            while (x < b.Width() && (row[x] & kvo::raster::kPixelMask) != 0) ++x;
-            if (x == start) continue;
+            int end = x;  // one past the last changed pixel of the run
+            while (x < width) {
+                if (changed(x)) {
+                    end = ++x;
+                    continue;
+                }
+                int gap = x;
+                while (gap < width && !changed(gap) && gap - end < kBridgedGap) ++gap;
+                if (gap == width || !changed(gap)) break;
+                x = gap;
+            }
+            x = end;
             runs_.push_back({static_cast<int16_t>(y + b.top), static_cast<int16_t>(start + b.left),
-                             static_cast<uint16_t>(x - start),
+                             static_cast<uint16_t>(end - start),
                              static_cast<uint32_t>(values_.size())});
-            for (int i = start; i < x; ++i) values_.push_back(row[i] & kvo::raster::kPixelMask);
-            bounds_ = bounds_.Union({start + b.left, y + b.top, x + b.left, y + b.top + 1});
+            for (int i = start; i < end; ++i) values_.push_back(row[i] & kvo::raster::kPixelMask);
+            bounds_ = bounds_.Union({start + b.left, y + b.top, end + b.left, y + b.top + 1});
         }
-        std::fill(row, row + b.Width(), 0u);
+        std::fill(row, row + width, 0u);
     }
     return true;
 }
@@ -139,7 +161,18 @@ void XorImage::Apply(Raster& raster, int x, int y, const Rect& clipIn) const {
             clip);
     if (touched.Empty()) return;
     const uint32_t* values = values_.data();
-    for (const Run& r : runs_) {
+    const size_t count = runs_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const Run& r = runs_[k];
+        // Each run starts on another row of the chart: ask for the rows
+        // ahead while this one is done.
+        if (k + 4 < count) {
+            const Run& ahead = runs_[k + 4];
+            const int ay = ahead.dy + y;
+            if (ay >= clip.top && ay < clip.bottom)
+                __builtin_prefetch(
+                    raster.Row(ay) + std::clamp(ahead.dx + x, clip.left, clip.right - 1), 1);
+        }
         const int py = r.dy + y;
         if (py < clip.top || py >= clip.bottom) continue;
         int x0 = r.dx + x, x1 = x0 + r.length;
@@ -149,17 +182,7 @@ void XorImage::Apply(Raster& raster, int x, int y, const Rect& clipIn) const {
             x0 = clip.left;
         }
         x1 = std::min(x1, clip.right);
-        uint32_t* out = raster.Row(py) + x0;
-        int n = x1 - x0;
-        // Two pixels at a time: the runs are the hot loop of the target layer.
-        for (; n >= 2; n -= 2, out += 2, v += 2) {
-            uint64_t a, b;
-            std::memcpy(&a, out, sizeof a);
-            std::memcpy(&b, v, sizeof b);
-            a ^= b;
-            std::memcpy(out, &a, sizeof a);
-        }
-        if (n > 0) *out ^= *v;
+        if (x1 > x0) XorInto(raster.Row(py) + x0, v, x1 - x0);
     }
     raster.AddDamage(touched);
 }

@@ -51,6 +51,9 @@ class XorImage {
     // (x, y), inside `clip`; adds the touched area to the raster's damage.
     void Apply(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
     bool Empty() const { return runs_.empty(); }
+    // Pixels the image changes (with the short gaps its runs bridge).
+    size_t Pixels() const { return values_.size(); }
+    size_t Runs() const { return runs_.size(); }
     // Bounds relative to the origin.
     kvo::raster::Rect Bounds() const { return bounds_; }
 

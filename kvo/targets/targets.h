@@ -113,7 +113,8 @@ class DC;
 }
 namespace kvo::targetdraw {
 struct DrawnPicture;
-}
+struct ComposedPicture;
+}  // namespace kvo::targetdraw
 
 class CTargets {
   public:
@@ -195,6 +196,15 @@ class CTargets {
     // the large symbols.
     void Draw(kvo::raster::DC& dc, int erase, int showTrack, int inactiveMinutes, int dangerous,
               int showCpa, int large, int flash);
+    // The erase pass and a normal pass without track in one, touching no
+    // pixel when the picture is the one already drawn. 1 when the raster
+    // changed.
+    int Redraw(kvo::raster::DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
+               int flash);
+    // The present picture (false when not on the view), and the track.
+    bool ComposePicture(kvo::raster::DC& dc, int inactiveMinutes, int dangerous, int showCpa,
+                        int large, int flash, kvo::targetdraw::ComposedPicture& out);
+    void DrawTrack(kvo::raster::DC& dc, int large);
 
     // --- fields, in the record's order -----------------------------------------
     std::string m_Name;  // for base stations: their last UTC time text

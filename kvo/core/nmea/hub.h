@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kvo/core/nmea/gps_waypoint.h"
@@ -225,6 +226,10 @@ class kvoNMEA {
     int ClearTargets();
     // The first target with that MMSI, or null.
     CTargets* FindTarget(int32_t mmsi) const;
+    // Where FindTarget last found each MMSI in m_TargetList; an entry is
+    // checked before it is trusted, so removals and reorders elsewhere
+    // cost a search, never a wrong target.
+    mutable std::unordered_map<int32_t, size_t> m_TargetIndex;
     // Index in m_FriendsList of the first record of the MMSI, or -1. With
     // `any` 0 a remembered ship name there counts as no friend (-1).
     int FindFriend(int32_t mmsi, int any) const;

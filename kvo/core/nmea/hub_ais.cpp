@@ -123,9 +123,21 @@ int kvoNMEA::FindFriend(int32_t mmsi, int any) const {
 }
 
 CTargets* kvoNMEA::FindTarget(int32_t mmsi) const {
-    for (const auto& target : m_TargetList) {
-        if (target->m_Mmsi == mmsi) return target.get();
+    // A busy receiver reports every one of two thousand ships a second:
+    // the index saves a search of the list for each report.
+    const auto known = m_TargetIndex.find(mmsi);
+    if (known != m_TargetIndex.end() && known->second < m_TargetList.size()) {
+        CTargets* t = m_TargetList[known->second].get();
+        if (t && t->m_Mmsi == mmsi) return t;
     }
+    for (size_t i = 0; i < m_TargetList.size(); ++i) {
+        CTargets* t = m_TargetList[i].get();
+        if (t && t->m_Mmsi == mmsi) {
+            m_TargetIndex[mmsi] = i;
+            return t;
+        }
+    }
+    if (known != m_TargetIndex.end()) m_TargetIndex.erase(known);
     return nullptr;
 }
 
