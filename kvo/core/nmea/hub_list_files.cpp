@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "kvo/core/nmea/wan_out_queue.h"
 #include "kvo/core/util/panel_messages.h"
@@ -83,6 +84,21 @@ std::string kvoNMEA::ActiveWanEntryName() const {
     return "{" + ResString(36125) + "}";
 }
 
+HubListFiles::HubListFiles(std::string wanListPath, std::string friendsListPath)
+    : m_WanListPath(std::move(wanListPath)), m_FriendsListPath(std::move(friendsListPath)) {}
+
+void HubListFiles::SetPaths(std::string wanListPath, std::string friendsListPath) {
+    m_WanListPath = std::move(wanListPath);
+    m_FriendsListPath = std::move(friendsListPath);
+}
+
+namespace {
+// An empty list is written only over a file that holds entries to remove.
+bool Worth(const std::string& path, bool empty) {
+    return !path.empty() && (!empty || CUtils::FileExists(path));
+}
+}  // namespace
+
 void HubListFiles::WaitMilliseconds(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
@@ -97,13 +113,12 @@ void HubListFiles::WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& 
         entry->m_ConnectionId = 0;
         m_pWait(kClientStopWaitMs);
     }
-    const std::string path = WanListPath();
-    if (path.empty() || !WriteWanListFile(path, list))
-        KvoTrace("HubListFiles::WriteWanList: %s could not be written", path.c_str());
+    if (Worth(m_WanListPath, list.empty()) && !WriteWanListFile(m_WanListPath, list))
+        KvoTrace("HubListFiles::WriteWanList: %s could not be written", m_WanListPath.c_str());
 }
 
 void HubListFiles::WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) {
-    const std::string path = FriendsListPath();
-    if (path.empty() || !WriteFriendsListFile(path, list))
-        KvoTrace("HubListFiles::WriteFriendsList: %s could not be written", path.c_str());
+    if (Worth(m_FriendsListPath, list.empty()) && !WriteFriendsListFile(m_FriendsListPath, list))
+        KvoTrace("HubListFiles::WriteFriendsList: %s could not be written",
+                 m_FriendsListPath.c_str());
 }

@@ -67,7 +67,7 @@ TEST_F(HubListFilesTest, TheHubsEndWritesBothListsAndStopsTheConnectionsFirst) {
     std::vector<int> waits;
     static std::vector<int>* s_waits = nullptr;
     s_waits = &waits;
-    HubListFiles files;
+    HubListFiles files(WanListPath(), FriendsListPath());
     files.m_pWait = [](int ms) { s_waits->push_back(ms); };
     {
         kvoNMEA hub;
@@ -87,6 +87,17 @@ TEST_F(HubListFilesTest, TheHubsEndWritesBothListsAndStopsTheConnectionsFirst) {
     EXPECT_EQ(ReadFileText(LogFile("!WAN_list.txt")),
               "Home~10.0.0.2~1001~1~1~0.000000~0.000000~0.000000~0.000000~60~\n");
     EXPECT_EQ(ReadFileText(LogFile("!FRIENDS_list.txt")), "244000001~Tern~60138~1~0~\n");
+}
+
+TEST_F(HubListFilesTest, EmptyListsLeaveNoNewFilesButEmptyOldOnes) {
+    WriteFileText(LogFile("!FRIENDS_list.txt"), "1~a~1~1~0~\n");
+    HubListFiles files(WanListPath(), FriendsListPath());
+    {
+        kvoNMEA hub;
+        hub.m_pShutdown = &files;
+    }
+    EXPECT_FALSE(std::filesystem::exists(LogFile("!WAN_list.txt")));
+    EXPECT_EQ(ReadFileText(LogFile("!FRIENDS_list.txt")), "") << "the deleted friend is gone";
 }
 
 TEST_F(HubListFilesTest, WithoutAnActiveConnectionTheNameSaysSo) {

@@ -11,7 +11,8 @@ TargetListsRead StartTargetServices(kvoNMEA& hub, CRadar& radar) {
     hub.m_pRemovedTargetLog = &radar;
     // The hub outlives every object of the view: its end-of-run writer
     // must too, so it is never destroyed.
-    static HubListFiles* const files = new HubListFiles;
+    static HubListFiles* const files = new HubListFiles("", "");
+    files->SetPaths(WanListPath(), FriendsListPath());
     hub.m_pShutdown = files;
     return read;
 }
