@@ -148,9 +148,23 @@ SimulatedReader::Outcome SimulatedReader::Submit(PIRP irp, PURB urb) {
     {
         std::lock_guard<std::mutex> hold(lock_);
         UrbRecord record{urb->UrbHeader.Function, urb->UrbHeader.Length, 0, 0, {}};
-        if (urb->UrbHeader.Function == URB_FUNCTION_BULK_OR_INTERRUPT_TRANSFER) {
-            record.transferFlags = urb->UrbBulkOrInterruptTransfer.TransferFlags;
-            record.transferLength = urb->UrbBulkOrInterruptTransfer.TransferBufferLength;
+        switch (urb->UrbHeader.Function) {
+            case URB_FUNCTION_BULK_OR_INTERRUPT_TRANSFER:
+                record.transferFlags = urb->UrbBulkOrInterruptTransfer.TransferFlags;
+                record.transferLength = urb->UrbBulkOrInterruptTransfer.TransferBufferLength;
+                break;
+            case URB_FUNCTION_GET_DESCRIPTOR_FROM_DEVICE:
+                record.transferLength = urb->UrbControlDescriptorRequest.TransferBufferLength;
+                break;
+            case URB_FUNCTION_SELECT_CONFIGURATION:
+            case URB_FUNCTION_SELECT_INTERFACE:
+            case URB_FUNCTION_ABORT_PIPE:
+            case URB_FUNCTION_RESET_PIPE:
+                break;
+            default:
+                record.transferFlags = urb->UrbControlVendorClassRequest.TransferFlags;
+                record.transferLength = urb->UrbControlVendorClassRequest.TransferBufferLength;
+                break;
         }
         urbs_.push_back(record);
         if (connected_ && disconnectAfter_ == 0) wentAway = DisconnectNow(finished);
