@@ -42,9 +42,7 @@ void ReaderRig::Teardown() {
     KernelHost& host = *host_;
     host.user().CloseAll();
     host.Settle();
-    for (PDEVICE_OBJECT pdo : host.pnp().Devices()) {
-        if (host.bus().Reader(pdo).Connected()) host.bus().Reader(pdo).Disconnect();
-    }
+    host.bus().DisconnectAll();
     host.Settle();
     host.pnp().RemoveAll();
     host.Settle();

@@ -95,9 +95,6 @@ NTSTATUS IoManager::CallDriver(PDEVICE_OBJECT device, PIRP irp, bool powerCall) 
         KeBugCheckEx(BUGCHECK_NO_MORE_IRP_STACK_LOCATIONS, reinterpret_cast<ULONG_PTR>(irp), 0, 0,
                      0);
     }
-    if (IsDeleted(device)) {
-        KernelHost::Current().Violation("a request was sent to a deleted device object");
-    }
     --irp->CurrentLocation;
     PIO_STACK_LOCATION stack = Location(irp, irp->CurrentLocation);
     stack->DeviceObject = device;

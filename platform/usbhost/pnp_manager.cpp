@@ -79,6 +79,7 @@ NTSTATUS PnpManager::Send(PDEVICE_OBJECT pdo, UCHAR minor,
     WaitingOwner owner;
     irp->Owner = &owner;
     NTSTATUS returned = host.io().CallDriver(top, irp, false);
+    lastReturned_ = returned;
     if (!owner.WaitFor(kNeverCompleted)) {
         host.Violation("a plug-and-play request was never completed");
         return STATUS_TIMEOUT;
@@ -164,7 +165,11 @@ void PnpManager::Unplug(PDEVICE_OBJECT pdo) {
 
 void PnpManager::Departed(PDEVICE_OBJECT pdo) {
     Stack* stack = Find(pdo);
-    if (stack == nullptr) return;
+    if (stack == nullptr) {
+        // Removed before (ejected) and now gone from the bus: its physical device goes too.
+        Send(pdo, IRP_MN_REMOVE_DEVICE);
+        return;
+    }
     if (!stack->started) {
         Remove(stack->id);
         return;
@@ -217,6 +222,11 @@ void PnpManager::RemoveAll() {
         if (it->second.started) Send(it->second.pdo, IRP_MN_SURPRISE_REMOVAL);
         Remove(id);
     }
+}
+
+NTSTATUS PnpManager::LastDispatchReturn() {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    return lastReturned_;
 }
 
 PDEVICE_OBJECT PnpManager::Fdo(PDEVICE_OBJECT pdo) {

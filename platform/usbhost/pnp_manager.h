@@ -44,6 +44,9 @@ class PnpManager {
                   const std::function<void(PIO_STACK_LOCATION)>& prepare = {},
                   IO_STATUS_BLOCK* result = nullptr);
     NTSTATUS QueryCapabilities(PDEVICE_OBJECT pdo, DEVICE_CAPABILITIES* caps, USHORT version = 1);
+    // What the stack's dispatch returned for the last request: STATUS_PENDING
+    // when a driver let it go down without waiting for it.
+    NTSTATUS LastDispatchReturn();
 
     // AddDevice's answer for the stack; success when it was added.
     NTSTATUS AddStatus(PDEVICE_OBJECT pdo);
@@ -78,6 +81,7 @@ class PnpManager {
     std::map<int, Stack> stacks_;
     std::map<PDEVICE_OBJECT, PDEVICE_OBJECT> successors_;
     int nextStack_ = 1;
+    NTSTATUS lastReturned_ = STATUS_SUCCESS;
 };
 
 }  // namespace kvo::usbhost

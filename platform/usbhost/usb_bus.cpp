@@ -1,5 +1,6 @@
 #include "platform/usbhost/usb_bus.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/usbhost/dispatcher.h"
@@ -156,6 +157,15 @@ std::vector<PDEVICE_OBJECT> UsbBus::TakeDepartures() {
     std::vector<PDEVICE_OBJECT> departed;
     departed.swap(departures_);
     return departed;
+}
+
+void UsbBus::DisconnectAll() {
+    std::vector<std::shared_ptr<SimulatedReader>> readers;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        for (auto& [number, port] : ports_) readers.push_back(port.reader);
+    }
+    for (auto& reader : readers) reader->Disconnect();
 }
 
 int UsbBus::DeparturesPending() const {
@@ -338,7 +348,11 @@ NTSTATUS UsbBus::Pnp(PDEVICE_OBJECT pdo, PIRP irp) {
     {
         std::lock_guard<std::mutex> hold(lock_);
         departed = RecordFor(pdo).departed;
-        if (departed) pdos_.erase(pdo);
+        if (departed) {
+            pdos_.erase(pdo);
+            departures_.erase(std::remove(departures_.begin(), departures_.end(), pdo),
+                              departures_.end());
+        }
     }
     if (departed) KernelHost::Current().io().DeleteDevice(pdo);
     return status;

@@ -65,6 +65,8 @@ class UsbBus {
     int PortCycles(PDEVICE_OBJECT pdo) const;
     bool CyclePending(PDEVICE_OBJECT pdo) const;
 
+    // Every reader leaves the bus (the host's end).
+    void DisconnectAll();
     // Readers that went away since the last call: the plug-and-play manager's news.
     std::vector<PDEVICE_OBJECT> TakeDepartures();
     int DeparturesPending() const;
