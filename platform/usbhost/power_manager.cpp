@@ -68,6 +68,16 @@ NTSTATUS PowerManager::CallDriver(PDEVICE_OBJECT device, PIRP irp) {
     return host.io().CallDriver(device, irp, true);
 }
 
+void PowerManager::Arrive(PDEVICE_OBJECT device, PIRP irp) {
+    PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        active_[Slot{device, next->Parameters.Power.Type}] = irp;
+    }
+    --irp->CurrentLocation;
+    next->DeviceObject = device;
+}
+
 void PowerManager::StartNext(PIRP irp) {
     PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(irp);
     if (stack->MajorFunction != IRP_MJ_POWER) {

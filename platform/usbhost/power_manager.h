@@ -32,6 +32,10 @@ class PowerManager {
     NTSTATUS Sleep(PDEVICE_OBJECT pdo, SYSTEM_POWER_STATE state);
     NTSTATUS Wake(PDEVICE_OBJECT pdo);
 
+    // For tests of a driver's power code: the request stands at `device` as
+    // if sent there with PoCallDriver, without running the device's dispatch.
+    void Arrive(PDEVICE_OBJECT device, PIRP irp);
+
     // The device state a driver last reported with PoSetPowerState.
     DEVICE_POWER_STATE ReportedDeviceState(PDEVICE_OBJECT device) const;
     // Requests waiting for a PoStartNextPowerIrp that has not come.
