@@ -305,3 +305,19 @@ TEST_F(WhiteBox, RegisteringAGuidTwiceIsRefusedAndLeavesOneRecord) {
 
 }  // namespace
 }  // namespace usbreader::testing
+
+namespace usbreader::testing {
+namespace {
+
+TEST(Rebalance, ARestartReplacesTheCopiesTheLastStartKept) {
+    ReaderRig rig(DefaultConfig());
+    PDEVICE_OBJECT pdo = rig.Plug("ovtrxx64", ReaderModel::Trx());
+    size_t blocks = rig.host().pool().OutstandingBlocks();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.host().pnp().Rebalance(pdo), STATUS_SUCCESS);
+    EXPECT_EQ(rig.host().pool().OutstandingBlocks(), blocks);
+    EXPECT_EQ(Extension(rig.Fdo(pdo))->PnpState, kWorking);
+    EXPECT_EQ(rig.Ioctl(rig.Open("ORVANE_TRX"), 0x222000, 256).status, STATUS_SUCCESS);
+}
+
+}  // namespace
+}  // namespace usbreader::testing
