@@ -72,12 +72,22 @@ void DriverLoader::Unload(Build& build) {
     delete reinterpret_cast<DriverBlock*>(driver);
 }
 
-void DriverLoader::ReleaseIfUnused(PDRIVER_OBJECT driver) {
+std::vector<PDRIVER_OBJECT> DriverLoader::Loaded() {
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    if (KernelHost::Current().io().DevicesOf(driver) != 0) return;
+    std::vector<PDRIVER_OBJECT> loaded;
+    for (auto& [name, build] : builds_) {
+        if (build.driver != nullptr) loaded.push_back(build.driver);
+    }
+    return loaded;
+}
+
+bool DriverLoader::UnloadIfNoDevices(PDRIVER_OBJECT driver) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (KernelHost::Current().io().DevicesOf(driver) != 0) return false;
     for (auto& [name, build] : builds_) {
         if (build.driver == driver) Unload(build);
     }
+    return true;
 }
 
 PDRIVER_OBJECT DriverLoader::Find(const std::string& name) {

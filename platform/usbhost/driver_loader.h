@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/usbhost/kernel.h"
 
@@ -20,8 +21,10 @@ class DriverLoader {
     PDRIVER_OBJECT Load(const std::string& name);
     // A driver linked into the program, for tests that look inside it.
     void AddBuiltIn(const std::string& name, PDRIVER_INITIALIZE entry);
-    // Unloads a driver with no device objects left.
-    void ReleaseIfUnused(PDRIVER_OBJECT driver);
+    // Drivers loaded now.
+    std::vector<PDRIVER_OBJECT> Loaded();
+    // Unloads a driver that has no device objects left; false when it still has some.
+    bool UnloadIfNoDevices(PDRIVER_OBJECT driver);
     PDRIVER_OBJECT Find(const std::string& name);
     // A symbol the build exports beside DriverEntry; null when none.
     void* Symbol(const std::string& name, const char* symbol);

@@ -38,15 +38,17 @@ KernelHost::KernelHost(HostConfig config) : config_(std::move(config)) {
     user_ = std::make_unique<UserSide>();
     // A device object deleted with files still open goes at the last close:
     // its driver may unload then, off the closing thread.
-    io_->OnDeviceFreed([this](PDRIVER_OBJECT driver) {
-        work_->Post([this, driver] { drivers_->ReleaseIfUnused(driver); });
-    });
+    io_->OnDeviceFreed(
+        [this](PDRIVER_OBJECT) { work_->Post([this] { pnp_->ReleaseUnusedDrivers(); }); });
 }
 
 KernelHost::~KernelHost() {
     user_->CloseAll();
     pnp_->RemoveAll();
     Settle();
+    work_->Drain();
+    // From here on nothing is unloaded early: the loader unloads what is left.
+    io_->ClearDeviceFreedHooks();
     // Each part may still call into those made before it.
     user_.reset();
     pnp_.reset();

@@ -29,6 +29,7 @@ class IoManager {
     void Dereference(PDEVICE_OBJECT device);
     // Called with a driver whose device object has just been freed.
     void OnDeviceFreed(std::function<void(PDRIVER_OBJECT)> hook);
+    void ClearDeviceFreedHooks();
     // Live and delete-pending device objects of a driver.
     int DevicesOf(PDRIVER_OBJECT driver) const;
 

@@ -171,6 +171,11 @@ void IoManager::OnDeviceFreed(std::function<void(PDRIVER_OBJECT)> hook) {
     freedHooks_.push_back(std::move(hook));
 }
 
+void IoManager::ClearDeviceFreedHooks() {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    freedHooks_.clear();
+}
+
 int IoManager::DevicesOf(PDRIVER_OBJECT driver) const {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     return static_cast<int>(std::count_if(devices_.begin(), devices_.end(), [&](const auto& d) {

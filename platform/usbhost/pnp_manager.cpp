@@ -41,7 +41,7 @@ PDEVICE_OBJECT PnpManager::Connect(std::shared_ptr<SimulatedReader> reader,
     if (NT_SUCCESS(stack.added) && host.io().Top(pdo) == pdo) {
         host.Violation("AddDevice succeeded without attaching a device");
     }
-    if (!NT_SUCCESS(stack.added)) host.drivers().ReleaseIfUnused(stack.driver);
+    if (!NT_SUCCESS(stack.added)) ReleaseUnusedDrivers();
     return pdo;
 }
 
@@ -148,14 +148,23 @@ NTSTATUS PnpManager::Eject(PDEVICE_OBJECT pdo) {
 }
 
 void PnpManager::Remove(int id) {
-    KernelHost& host = KernelHost::Current();
     auto it = stacks_.find(id);
     if (it == stacks_.end()) return;
     Stack stack = it->second;
     stacks_.erase(it);
     // Without a driver's device the bus's own hears the removal.
     Send(stack.pdo, IRP_MN_REMOVE_DEVICE);
-    if (stack.driver != nullptr) host.drivers().ReleaseIfUnused(stack.driver);
+    ReleaseUnusedDrivers();
+}
+
+void PnpManager::ReleaseUnusedDrivers() {
+    KernelHost& host = KernelHost::Current();
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    for (PDRIVER_OBJECT driver : host.drivers().Loaded()) {
+        bool used = false;
+        for (auto& [id, stack] : stacks_) used = used || stack.driver == driver;
+        if (!used) host.drivers().UnloadIfNoDevices(driver);
+    }
 }
 
 void PnpManager::Unplug(PDEVICE_OBJECT pdo) {

@@ -38,6 +38,8 @@ class PnpManager {
     void Settle();
     // Removes every device still present; handles left open keep theirs until closed.
     void RemoveAll();
+    // Unloads each driver no stack uses and no device object of its own is left of.
+    void ReleaseUnusedDrivers();
 
     // One request to the top of the stack. `prepare` fills the stack location.
     NTSTATUS Send(PDEVICE_OBJECT pdo, UCHAR minor,
