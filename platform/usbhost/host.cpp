@@ -82,6 +82,13 @@ std::vector<std::string> KernelHost::Violations() const {
     return violations_;
 }
 
+std::vector<std::string> KernelHost::TakeViolations() {
+    std::lock_guard<std::mutex> hold(violationsLock_);
+    std::vector<std::string> taken;
+    taken.swap(violations_);
+    return taken;
+}
+
 void KernelHost::Settle() {
     // Removals run work and bus completions, which may report new departures.
     for (int round = 0; round < 8; ++round) {

@@ -67,6 +67,8 @@ class KernelHost {
     // survive; tests expect none.
     void Violation(const std::string& what);
     std::vector<std::string> Violations() const;
+    // The violations so far, forgotten once taken.
+    std::vector<std::string> TakeViolations();
 
     // Every request, work item and removal has run its course.
     void Settle();
