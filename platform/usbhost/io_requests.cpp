@@ -71,6 +71,25 @@ bool WaitingOwner::Done() {
     return finished_;
 }
 
+bool SendAndWait(PIRP irp, const std::function<NTSTATUS()>& send, const std::string& kind,
+                 NTSTATUS* returned) {
+    // A safety net for a driver that never completes: the test reports it instead of hanging.
+    constexpr auto kNeverCompleted = std::chrono::seconds(60);
+    WaitingOwner owner;
+    irp->Owner = &owner;
+    NTSTATUS answer = send();
+    if (returned != nullptr) *returned = answer;
+    if (!owner.WaitFor(kNeverCompleted)) {
+        KernelHost::Current().Violation("a " + kind + " request was never completed");
+        return false;
+    }
+    if (answer != STATUS_PENDING && answer != irp->IoStatus.Status) {
+        KernelHost::Current().Violation(
+            "a " + kind + " request returned a status other than the one it completed with");
+    }
+    return true;
+}
+
 PIRP IoManager::AllocateIrp(CCHAR stackSize, Pool::Origin origin) {
     if (stackSize < 1) stackSize = 1;
     size_t bytes = sizeof(IRP) + stackSize * sizeof(IO_STACK_LOCATION);

@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <string>
 
 #include "platform/usbhost/kernel.h"
 
@@ -31,5 +33,12 @@ class WaitingOwner final : public IRP_OWNER {
     std::condition_variable done_;
     bool finished_ = false;
 };
+
+// Sends a request the host built (`send` hands it to the stack), waits for
+// it and checks that what the dispatch returned matches the completion.
+// False when it never completed: a violation is recorded and the packet is
+// left alone. `returned` gets the dispatch's own answer.
+bool SendAndWait(PIRP irp, const std::function<NTSTATUS()>& send, const std::string& kind,
+                 NTSTATUS* returned = nullptr);
 
 }  // namespace kvo::usbhost

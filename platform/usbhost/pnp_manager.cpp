@@ -1,7 +1,5 @@
 #include "platform/usbhost/pnp_manager.h"
 
-#include <chrono>
-
 #include "platform/usbhost/driver_loader.h"
 #include "platform/usbhost/host.h"
 #include "platform/usbhost/io_manager.h"
@@ -10,12 +8,6 @@
 #include "platform/usbhost/usb_bus.h"
 
 namespace kvo::usbhost {
-
-namespace {
-
-constexpr auto kNeverCompleted = std::chrono::seconds(60);
-
-}  // namespace
 
 PnpManager::Stack* PnpManager::Find(PDEVICE_OBJECT pdo) {
     for (auto& [id, stack] : stacks_) {
@@ -26,23 +18,28 @@ PnpManager::Stack* PnpManager::Find(PDEVICE_OBJECT pdo) {
 
 PDEVICE_OBJECT PnpManager::Connect(std::shared_ptr<SimulatedReader> reader,
                                    const std::string& driverName) {
-    KernelHost& host = KernelHost::Current();
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    PDEVICE_OBJECT pdo = host.bus().AddReader(std::move(reader));
+    PDEVICE_OBJECT pdo = KernelHost::Current().bus().AddReader(std::move(reader));
+    AddStack(pdo, driverName);
+    return pdo;
+}
+
+PnpManager::Stack& PnpManager::AddStack(PDEVICE_OBJECT pdo, const std::string& driverName) {
+    KernelHost& host = KernelHost::Current();
     int id = nextStack_++;
     Stack& stack = stacks_[id];
     stack.id = id;
     stack.pdo = pdo;
     stack.driverName = driverName;
     stack.driver = host.drivers().Load(driverName);
-    if (stack.driver == nullptr) return pdo;
+    if (stack.driver == nullptr) return stack;
     // AddDevice runs at passive level in a system thread; any thread does here.
     stack.added = stack.driver->DriverExtension->AddDevice(stack.driver, pdo);
     if (NT_SUCCESS(stack.added) && host.io().Top(pdo) == pdo) {
         host.Violation("AddDevice succeeded without attaching a device");
     }
     if (!NT_SUCCESS(stack.added)) ReleaseUnusedDrivers();
-    return pdo;
+    return stack;
 }
 
 PDEVICE_OBJECT PnpManager::Plug(std::shared_ptr<SimulatedReader> reader,
@@ -76,17 +73,10 @@ NTSTATUS PnpManager::Send(PDEVICE_OBJECT pdo, UCHAR minor,
     if (prepare) prepare(next);
     // What a request nobody handles completes with.
     irp->IoStatus.Status = STATUS_NOT_SUPPORTED;
-    WaitingOwner owner;
-    irp->Owner = &owner;
-    NTSTATUS returned = host.io().CallDriver(top, irp, false);
-    lastReturned_ = returned;
-    if (!owner.WaitFor(kNeverCompleted)) {
-        host.Violation("a plug-and-play request was never completed");
+    if (!SendAndWait(
+            irp, [&] { return host.io().CallDriver(top, irp, false); }, "plug-and-play",
+            &lastReturned_)) {
         return STATUS_TIMEOUT;
-    }
-    if (returned != STATUS_PENDING && returned != irp->IoStatus.Status) {
-        host.Violation(
-            "a plug-and-play request returned a status other than the one it completed with");
     }
     NTSTATUS status = irp->IoStatus.Status;
     if (result != nullptr) *result = irp->IoStatus;
@@ -208,15 +198,7 @@ void PnpManager::Settle() {
             if (!cycled) continue;
             PDEVICE_OBJECT successor = host.bus().ReplugPort(port);
             successors_[pdo] = successor;
-            int id = nextStack_++;
-            Stack& fresh = stacks_[id];
-            fresh.id = id;
-            fresh.pdo = successor;
-            fresh.driverName = driverName;
-            fresh.driver = host.drivers().Load(driverName);
-            if (fresh.driver == nullptr) continue;
-            fresh.added = fresh.driver->DriverExtension->AddDevice(fresh.driver, successor);
-            if (NT_SUCCESS(fresh.added)) Start(successor);
+            if (NT_SUCCESS(AddStack(successor, driverName).added)) Start(successor);
         }
     }
 }

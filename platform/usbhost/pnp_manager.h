@@ -76,6 +76,8 @@ class PnpManager {
         int handles = 0;
     };
     Stack* Find(PDEVICE_OBJECT pdo);
+    // A stack for the physical device: its driver loaded and AddDevice called.
+    Stack& AddStack(PDEVICE_OBJECT pdo, const std::string& driverName);
     void Remove(int id);
     void Departed(PDEVICE_OBJECT pdo);
 

@@ -38,10 +38,6 @@ class RequestedIrpOwner final : public IRP_OWNER {
     PVOID context_;
 };
 
-// A safety net for a driver that never completes a request: the test
-// reports it instead of hanging.
-constexpr auto kNeverCompleted = std::chrono::seconds(60);
-
 }  // namespace
 
 NTSTATUS PowerManager::CallDriver(PDEVICE_OBJECT device, PIRP irp) {
@@ -193,17 +189,10 @@ NTSTATUS PowerManager::Send(PDEVICE_OBJECT pdo, UCHAR minor, POWER_STATE_TYPE ty
                                                        : PowerActionSleep;
     }
     irp->IoStatus.Status = STATUS_NOT_SUPPORTED;
-    WaitingOwner owner;
-    irp->Owner = &owner;
-    NTSTATUS returned = CallDriver(top, irp);
-    if (!owner.WaitFor(kNeverCompleted)) {
-        host.Violation("a power request was never completed");
+    if (!SendAndWait(
+            irp, [&] { return CallDriver(top, irp); }, "power"))
         return STATUS_TIMEOUT;
-    }
     NTSTATUS status = irp->IoStatus.Status;
-    if (returned != STATUS_PENDING && returned != status) {
-        host.Violation("a power request returned a status other than the one it completed with");
-    }
     host.io().FreeIrp(irp);
     return status;
 }

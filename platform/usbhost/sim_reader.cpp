@@ -315,47 +315,40 @@ void SimulatedReader::CaptureControl(UCHAR device, const ControlSetup& setup,
     recorder_->Record(complete);
 }
 
-uint64_t SimulatedReader::CaptureSubmit(UsbTransferType type, UCHAR endpoint, uint32_t length,
-                                        const uint8_t* outData, UCHAR interval) {
-    uint64_t id = ++nextCaptureId_;
-    if (recorder_ == nullptr) return id;
+void SimulatedReader::CaptureTransfer(char type, uint64_t id, UsbTransferType transfer,
+                                      UCHAR endpoint, int32_t status, uint32_t length,
+                                      const uint8_t* data, UCHAR interval) {
+    if (recorder_ == nullptr) return;
     UsbmonEvent e;
     e.id = id;
-    e.type = 'S';
-    e.transfer = type;
+    e.type = type;
+    e.transfer = transfer;
     e.endpoint = endpoint;
     e.device = deviceNumber_;
-    e.status = kUsbmonInProgress;
+    e.status = status;
     e.length = length;
     e.interval = interval;
-    if ((endpoint & 0x80) == 0 && length > 0 && outData != nullptr) {
+    // Data travels with the submission going out, with the completion coming in.
+    bool in = (endpoint & 0x80) != 0;
+    if (in == (type == 'C') && length > 0 && data != nullptr) {
         e.dataFollows = true;
-        e.data.assign(outData, outData + length);
+        e.data.assign(data, data + length);
     }
     e.time100ns = HostNow();
     recorder_->Record(e);
+}
+
+uint64_t SimulatedReader::CaptureSubmit(UsbTransferType type, UCHAR endpoint, uint32_t length,
+                                        const uint8_t* outData, UCHAR interval) {
+    uint64_t id = ++nextCaptureId_;
+    CaptureTransfer('S', id, type, endpoint, kUsbmonInProgress, length, outData, interval);
     return id;
 }
 
 void SimulatedReader::CaptureComplete(uint64_t id, UsbTransferType type, UCHAR endpoint,
                                       int32_t status, uint32_t moved, const uint8_t* inData,
                                       UCHAR interval) {
-    if (recorder_ == nullptr) return;
-    UsbmonEvent e;
-    e.id = id;
-    e.type = 'C';
-    e.transfer = type;
-    e.endpoint = endpoint;
-    e.device = deviceNumber_;
-    e.status = status;
-    e.length = moved;
-    e.interval = interval;
-    if ((endpoint & 0x80) != 0 && moved > 0 && inData != nullptr) {
-        e.dataFollows = true;
-        e.data.assign(inData, inData + moved);
-    }
-    e.time100ns = HostNow();
-    recorder_->Record(e);
+    CaptureTransfer('C', id, type, endpoint, status, moved, inData, interval);
 }
 
 }  // namespace kvo::usbhost

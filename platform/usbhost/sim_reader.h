@@ -126,6 +126,8 @@ class SimulatedReader {
 
     void CaptureControl(UCHAR device, const ControlSetup& setup, const uint8_t* outData,
                         int32_t status, uint32_t moved, const uint8_t* inData);
+    void CaptureTransfer(char type, uint64_t id, UsbTransferType transfer, UCHAR endpoint,
+                         int32_t status, uint32_t length, const uint8_t* data, UCHAR interval);
     uint64_t CaptureSubmit(UsbTransferType type, UCHAR endpoint, uint32_t length,
                            const uint8_t* outData, UCHAR interval);
     void CaptureComplete(uint64_t id, UsbTransferType type, UCHAR endpoint, int32_t status,

@@ -16,7 +16,6 @@ namespace {
 
 constexpr ULONG kBufferTag = PoolTag("SysB");
 constexpr ULONG kMdlTag = PoolTag("Mdl ");
-constexpr auto kNeverCompleted = std::chrono::seconds(60);
 
 // Errors (severity 3) return nothing; success and warnings return the data.
 bool ReturnsData(NTSTATUS status) {
@@ -94,17 +93,11 @@ NTSTATUS UserSide::SendFileRequest(const Handle& handle, UCHAR major) {
     PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
     next->MajorFunction = major;
     next->FileObject = handle.file;
-    WaitingOwner owner;
-    irp->Owner = &owner;
-    NTSTATUS returned = host.io().CallDriver(top, irp, false);
-    if (!owner.WaitFor(kNeverCompleted)) {
-        host.Violation("a create, cleanup or close request was never completed");
+    if (!SendAndWait(
+            irp, [&] { return host.io().CallDriver(top, irp, false); }, "file")) {
         return STATUS_TIMEOUT;
     }
     NTSTATUS status = irp->IoStatus.Status;
-    if (returned != STATUS_PENDING && returned != status) {
-        host.Violation("a file request returned a status other than the one it completed with");
-    }
     host.io().FreeIrp(irp);
     return status;
 }
@@ -154,18 +147,11 @@ NTSTATUS UserSide::DeviceIoControl(UserHandle id, ULONG code, const void* input,
         next->Parameters.DeviceIoControl.Type3InputBuffer = const_cast<void*>(input);
     }
     irp->AssociatedIrp.SystemBuffer = system;
-    WaitingOwner owner;
-    irp->Owner = &owner;
-    NTSTATUS status = host.io().CallDriver(top, irp, false);
-    if (!owner.WaitFor(kNeverCompleted)) {
-        host.Violation("a device control request was never completed");
+    if (!SendAndWait(
+            irp, [&] { return host.io().CallDriver(top, irp, false); }, "device control")) {
         return STATUS_TIMEOUT;
     }
-    if (status != STATUS_PENDING && status != irp->IoStatus.Status) {
-        host.Violation(
-            "a device control request returned a status other than the one it completed with");
-    }
-    status = irp->IoStatus.Status;
+    NTSTATUS status = irp->IoStatus.Status;
     ULONG_PTR information = irp->IoStatus.Information;
     if (method == METHOD_BUFFERED && information > outputLength && ReturnsData(status)) {
         host.Violation("a buffered request reported more bytes than its output buffer holds");
