@@ -16,6 +16,7 @@
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/weather/pasttrack/past_track_test_support.h"
 #include "kvo/weather/pasttrack/track_text.h"
 #include "testing/test_support.h"
 
@@ -57,28 +58,6 @@ std::string PrintfLine(const CPoo& p) {
                p.m_Mode, p.m_Cog, p.m_Sog, depth, p.m_Awd, p.m_Aws, p.m_Twd, p.m_Tws, p.m_Temp,
                p.m_Alt, p.m_Trip, p.m_Spd, p.m_Hdg, int(p.m_Time), p.m_Zone, p.m_Dst);
 }
-
-class ZoneForTest {
-  public:
-    explicit ZoneForTest(const char* tz) {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv("TZ", tz, 1);
-        RefreshPcZoneSettings();
-    }
-    ~ZoneForTest() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        RefreshPcZoneSettings();
-    }
-
-  private:
-    bool had_ = false;
-    std::string old_;
-};
 
 }  // namespace
 
@@ -306,7 +285,7 @@ TEST(PooLine, TimesSurviveTheRoundTrip) {
 }
 
 TEST(PooTime, LocalTimeAddsTheDaylightHourOnlyWhileItIsInForce) {
-    ZoneForTest zone("Europe/Berlin");
+    pasttracktest::ZoneForTest zone("Europe/Berlin");
     const PcZoneSettings pc = CurrentPcZoneSettings();
     ASSERT_EQ(pc.secondsWest, -3600);
     ASSERT_EQ(pc.hasDaylightRules, 1);
