@@ -15,6 +15,9 @@ namespace {
 
 // 7 points on the 96-dpi screens the layout was made for.
 constexpr int kLegendFontPixels = 9;
+// The colour cells' top and bottom, pixels above the client's bottom edge.
+constexpr int kCellTop = 28;
+constexpr int kCellBottom = 13;
 
 struct Source {
     const char* title;
@@ -31,15 +34,8 @@ const Source* SourceOf(int source) {
 
 }  // namespace
 
-LRect DrawColourScale(DC& dc, int x, int clientBottom, int source, const ColourScaleRange& range) {
-    const int b = clientBottom;
-    const Font font = dc.SelectFont(Font{"Arial", kLegendFontPixels, 400, false});
-    const Brush brush = dc.SelectBrush(Brush::SolidColour(Rgb(192, 192, 192)));
-    const LRect legend{x - 3, b - 40, x + 320, b - 2};
-    dc.Rectangle(legend.left, legend.top, legend.right, legend.bottom);
-    dc.SelectBrush(Brush::None());
-    const int bkMode = dc.SetBkMode(TRANSPARENT);
-
+std::vector<LegendLabel> ColourScaleLabels(int x, int clientBottom, int source,
+                                           const ColourScaleRange& range) {
     float low = 1, high = 50;
     switch (source) {
         case 1:
@@ -64,32 +60,50 @@ LRect DrawColourScale(DC& dc, int x, int clientBottom, int source, const ColourS
         r = -r;
         low = high;
     }
-
     const Source* words = SourceOf(source);
-    const int top = b - 28, bottom = b - 13;
-    // Values stand just above the cells, the end words just below them.
-    auto value = [&](int left, const std::string& text) {
-        const unsigned align = dc.SetTextAlign(TA_LEFT | TA_BOTTOM);
-        dc.TextOut(left, top - 1, text);
-        dc.SetTextAlign(align);
-    };
+    std::vector<LegendLabel> labels;
+    if (!words || !(r > 0)) return labels;
+    const int top = clientBottom - kCellTop, bottom = clientBottom - kCellBottom;
     for (int i = 0; i < 15; ++i) {
         const int left = x + 1 + 21 * i;
-        dc.FillSolidRect(LRect{left, top, left + 20, bottom}, PastTrackPalette[i]);
-        if (!words || !(r > 0)) continue;
         if (i == 14) {
-            dc.TextOut(left, bottom + 1, words->high);
-            value(left + 1, kvo::routes::FormatFixed(low + r, 1));
+            labels.push_back({words->high, left, bottom + 1, false});
+            labels.push_back({kvo::routes::FormatFixed(low + r, 1), left + 1, top - 1, true});
         } else if (i == 0) {
-            dc.TextOut(left - 2, bottom + 1, words->low);
-            value(left + 5, kvo::routes::FormatFixed(low, 1));
+            labels.push_back({words->low, left - 2, bottom + 1, false});
+            labels.push_back({kvo::routes::FormatFixed(low, 1), left + 5, top - 1, true});
         } else if (i % 2 == 0) {
-            value(left + 3, std::to_string(int(float(i) * r * 0.06666667f + low)));
+            labels.push_back(
+                {std::to_string(int(float(i) * r * 0.06666667f + low)), left + 3, top - 1, true});
         }
     }
-    if (words) {
+    return labels;
+}
+
+LRect DrawColourScale(DC& dc, int x, int clientBottom, int source, const ColourScaleRange& range) {
+    const int b = clientBottom;
+    const Font font = dc.SelectFont(Font{"Arial", kLegendFontPixels, 400, false});
+    const Brush brush = dc.SelectBrush(Brush::SolidColour(Rgb(192, 192, 192)));
+    const LRect legend{x - 3, b - 40, x + 320, b - 2};
+    dc.Rectangle(legend.left, legend.top, legend.right, legend.bottom);
+    dc.SelectBrush(Brush::None());
+    const int bkMode = dc.SetBkMode(TRANSPARENT);
+
+    for (int i = 0; i < 15; ++i) {
+        const int left = x + 1 + 21 * i;
+        dc.FillSolidRect(LRect{left, b - kCellTop, left + 20, b - kCellBottom},
+                         PastTrackPalette[i]);
+    }
+    for (const LegendLabel& l : ColourScaleLabels(x, b, source, range)) {
+        const unsigned align =
+            dc.SetTextAlign(l.aboveCells ? TA_LEFT | TA_BOTTOM : TA_LEFT | TA_TOP);
+        dc.TextOut(l.x, l.y, l.text);
+        dc.SetTextAlign(align);
+    }
+    if (const Source* words = SourceOf(source)) {
         const Size size = dc.GetTextExtent(words->title);
-        dc.TextOut((legend.left + legend.right) / 2 - size.cx / 2, bottom + 2, words->title);
+        dc.TextOut((legend.left + legend.right) / 2 - size.cx / 2, b - kCellBottom + 2,
+                   words->title);
     }
 
     dc.SetBkMode(bkMode);

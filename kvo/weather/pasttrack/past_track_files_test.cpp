@@ -252,7 +252,7 @@ TEST(PastTrackLoad, TruncatedBinaryAndLargeFilesLoadWithoutHarm) {
     std::string big;
     big.reserve(52 << 20);
     int n = 0;
-    while (big.size() < (50u << 20)) big += Line(1246802602 + ++n, 54 + n * 1e-5, 10, 5);
+    for (; big.size() < (50u << 20); ++n) big += Line(1246802602 + n, 54 + n * 1e-5, 10, 5);
     t.Write("big.txt", big);
     t.host.progress.clear();
     EXPECT_EQ(t.track->LoadLastTrack("big.txt", false), n);
@@ -273,7 +273,9 @@ TEST(TrackFiles, ReaderTakesBothLineEndsAndCutsOverlongLines) {
     while (r.Next(&line, &unterminated, &overlong)) {
         lines.emplace_back(line);
         flags.push_back(overlong);
-        if (lines.size() == 5) EXPECT_TRUE(unterminated);
+        if (lines.size() == 5) {
+            EXPECT_TRUE(unterminated);
+        }
     }
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "one");

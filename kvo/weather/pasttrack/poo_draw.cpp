@@ -48,9 +48,9 @@ void CPoo::Draw(kvo::raster::DC& dc, int x, int y, bool round, bool windTails, b
         dc.FillSolidRect(mark, c);
 
     // No tail below one knot: the length, 50 ln(speed), would turn negative
-    // and point the tail the wrong way.
-    if (!declutter && windTails && m_Tws != 0 && std::fabs(m_Tws) >= 1.0f) {
-        const double length = 50.0 * std::log(std::fabs(m_Tws));
+    // and point the tail the wrong way (and -99999 is no wind at all).
+    if (!declutter && windTails && m_Tws >= 1.0f) {
+        const double length = 50.0 * std::log(m_Tws);
         const double a =
             CUtils::CompassToScreenAngle(m_Twd - (360.0 - facts.rotation)) * M_PI / 180.0;
         dc.SelectPen(Pen{PS_INSIDEFRAME, 2, Rgb(0, 0, 255)});

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "kvo/weather/pasttrack/poo.h"
 #include "platform/raster/dc.h"
@@ -54,6 +56,17 @@ void DrawNewestTrackPoint(kvo::raster::DC& dc, PastTrackRecorder& track,
 // holds the device point; null for none.
 CPoo* FindHoverPoint(PastTrackRecorder& track, uint32_t displayScale, int x, int y);
 
+// A text of the legend: the values stand just above the colour cells (at
+// their bottom edge), the end words just below (at their top edge).
+struct LegendLabel {
+    std::string text;
+    int x, y;
+    bool aboveCells;
+};
+// The labels of the legend at x for the shading source (none for the mode
+// colours or an empty range).
+std::vector<LegendLabel> ColourScaleLabels(int x, int clientBottom, int source,
+                                           const ColourScaleRange& range);
 // The legend at x above the client rectangle's bottom edge; returns the
 // rectangle it covers, which is its hit area too.
 kvo::raster::LRect DrawColourScale(kvo::raster::DC& dc, int x, int clientBottom, int source,
