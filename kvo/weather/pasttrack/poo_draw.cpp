@@ -26,7 +26,11 @@ uint32_t ModeColour(int32_t mode, bool round) {
 void CPoo::Draw(kvo::raster::DC& dc, int x, int y, bool round, bool windTails, bool declutter,
                 int size, int32_t colour, const PooViewFacts& facts) {
     using namespace kvo::raster;
-    const int saved = dc.SaveDC();
+    // Only the pen and brush change: they are put back, which leaves the
+    // context as a saved and restored state would (at a fraction of the
+    // cost, for half a million points).
+    const Pen pen = dc.CurrentPen();
+    const Brush brush = dc.CurrentBrush();
 
     const int h = size + 1;
     const LRect mark{x - h, y - h, x + h, y + h};
@@ -57,5 +61,6 @@ void CPoo::Draw(kvo::raster::DC& dc, int x, int y, bool round, bool windTails, b
         dc.MoveTo(int(x + length * std::cos(a)), int(y - length * std::sin(a)));
         dc.LineTo(int(x + 15 * std::cos(a)), int(y - 15 * std::sin(a)));
     }
-    dc.RestoreDC(saved);
+    dc.SelectPen(pen);
+    dc.SelectBrush(brush);
 }
