@@ -141,6 +141,7 @@ class PastTrackRecorder {
     // Each failure is reported once, and again only after a success.
     bool m_LogFailureReported = false;
     bool m_SaveFailureReported = false;
+    bool m_LargeLogReported = false;
 };
 
 // The ship-state signature the sampler compares: the truncated thousandths

@@ -42,7 +42,10 @@ int PastTrackRecorder::OpenPastTrackLog(TrackLogFile& file) {
         return 0;
     }
     m_LogFailureReported = false;
-    if (file.LengthAtOpen() > kLargeLogBytes && m_Host.MessagesPanelExists()) {
+    // Said once a run: the autosave opens the log every half hour.
+    if (file.LengthAtOpen() > kLargeLogBytes && m_Host.MessagesPanelExists() &&
+        !m_LargeLogReported) {
+        m_LargeLogReported = true;
         m_Host.PostTimeStamp(true);
         m_Host.PostPanelMessage("The PastTrack log file is:\n", 8, kBlue, false);
         m_Host.PostPanelMessage("\"PastTracks\\!PastTrack.txt\"\n", 8, 0, true);

@@ -288,3 +288,22 @@ TEST(PastTrackList, WalkFindAndSelect) {
     t.track->SelectPastTrackPoint(t.track->End());
     EXPECT_EQ(t.host.fullRedraws, 1);
 }
+
+TEST(PastTrackLog, ALargeLogIsPointedOutOnceARun) {
+    TestTrack t;
+    std::string big;
+    while (big.size() <= 2000000) big += "# an old voyage's comment line, long enough to fill\r\n";
+    t.Write(kvo::pasttrack::kRunningLogName, big);
+    for (int i = 0; i < 3; ++i) {
+        t.AddPoints(1);
+        ASSERT_EQ(t.track->LogNewPoints(), 1);
+    }
+    ASSERT_EQ(t.host.posted.size(), 3u);
+    EXPECT_EQ(t.host.posted[0].text, "The PastTrack log file is:\n");
+    EXPECT_EQ(t.host.posted[1].text, "\"PastTracks\\!PastTrack.txt\"\n");
+    EXPECT_TRUE(t.host.posted[1].bold);
+    EXPECT_EQ(t.host.posted[2].text.substr(0, 10), "2.000 Mb.\n");
+    EXPECT_NE(t.host.posted[2].text.find("We recommend you rename or \ndelete this file"),
+              std::string::npos);
+    EXPECT_EQ(t.host.stamps, std::vector<bool>{true});
+}
