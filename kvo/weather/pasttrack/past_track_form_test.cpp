@@ -22,13 +22,6 @@ using pasttracktest::TestTrack;
 
 namespace {
 
-std::string Today() {
-    const time_t now = time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return StrPrintf("(%04i-%02i-%02i) ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
 std::string PointLine(int64_t t, double lat) {
     CPoo p(t);
     p.m_Lat = lat;
@@ -220,7 +213,7 @@ TEST(PastTrackForm, StartNewTrackOrVoyage) {
         t.form.m_Range.m_DuzSog = 33;
         EXPECT_EQ(t.form.StartNewTrack(*t.track, answer, voyage).text, "");
         EXPECT_EQ(voyage, "");
-        EXPECT_EQ(t.PointLines("Track " + Today() + "001.txt"), 5);
+        EXPECT_EQ(t.PointLines("Track " + pasttracktest::Today() + "001.txt"), 5);
         EXPECT_EQ(t.track->Count(), 0u);
         EXPECT_FALSE(fs::exists(t.Folder() + "!LastTrack.trk"));
         EXPECT_EQ(t.form.m_Range.m_DuzSog, 33);  // the colour range is kept
@@ -234,7 +227,7 @@ TEST(PastTrackForm, StartNewTrackOrVoyage) {
         std::string voyage;
         t.form.StartNewTrack(*t.track, answer, voyage);
         EXPECT_EQ(voyage, "Baltic Sea");
-        EXPECT_EQ(t.PointLines("V_Baltic Sea " + Today() + "001.txt"), 2);
+        EXPECT_EQ(t.PointLines("V_Baltic Sea " + pasttracktest::Today() + "001.txt"), 2);
         EXPECT_EQ(t.form.WindowTitle(), "PastTrack Settings      [Voyage: Baltic Sea]");
         EXPECT_EQ(t.host.titles.back(), t.form.WindowTitle());
     }

@@ -19,19 +19,7 @@
 namespace fs = std::filesystem;
 using pasttracktest::TestTrack;
 
-namespace {
-
-// Today's voyage-file date part, as the file names carry it.
-std::string Today() {
-    const time_t now = time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return StrPrintf("(%04i-%02i-%02i) ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
-}  // namespace
-
-TEST(RestartSchedule, WholeMinutesAsTheHoursRuleHasThem) {
+TEST(RestartSchedule, WholeMinutesOfTheRestartHours) {
     // Whole minutes: every tenth of an hour is six ticks, whatever rounding
     // the hours' text has on its way to a number.
     for (int tenths = 1; tenths <= 2400; ++tenths)
@@ -112,7 +100,7 @@ TEST(PastTrackMinute, TimedRestartMovesTheTrackIntoTheNextVoyageFile) {
     t.settings.m_Autosave = 0;
     g_NavTools.Voyage = "Baltic/../x";
     t.AddPoints(10);
-    const std::string name = "Baltic..x " + Today() + "001.txt";
+    const std::string name = "Baltic..x " + pasttracktest::Today() + "001.txt";
     for (int i = 0; i < 11; ++i) t.track->OnMinuteTick();
     EXPECT_FALSE(fs::exists(t.Folder() + name));
     t.track->OnMinuteTick();  // the 12th minute
@@ -128,7 +116,7 @@ TEST(PastTrackMinute, TimedRestartMovesTheTrackIntoTheNextVoyageFile) {
     // The next restart takes the next number.
     for (int i = 0; i < 12; ++i) t.track->OnMinuteTick();
     g_NavTools.Voyage.clear();
-    EXPECT_EQ(t.PointLines("Baltic..x " + Today() + "002.txt"), 3);
+    EXPECT_EQ(t.PointLines("Baltic..x " + pasttracktest::Today() + "002.txt"), 3);
 }
 
 TEST(PastTrackMinute, ARestartThatCannotWriteKeepsTheTrackAndSaysSo) {
@@ -170,7 +158,7 @@ TEST(PastTrackRoute, EveryTwentiethPointAndTheLastWhenFarFromTheLastMark) {
             EXPECT_EQ(m->m_State, 0);
         }
         EXPECT_EQ(names, c.names);
-        EXPECT_EQ(r.m_Name, "PastTrack " + Today() + "001");
+        EXPECT_EQ(r.m_Name, "PastTrack " + pasttracktest::Today() + "001");
         EXPECT_EQ(r.m_LabelMode, 0);
         EXPECT_EQ(r.m_Width, 0);
         EXPECT_EQ(r.m_ActualStart, 1246802602);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kvo/core/util/str_printf.h"
 #include "kvo/weather/pasttrack/past_track.h"
 #include "kvo/weather/pasttrack/track_host.h"
 #include "testing/test_support.h"
@@ -69,6 +71,14 @@ class RecordingHost : public PastTrackHost {
     std::vector<std::string> saveStatus;
     int otherSaves = 0, rawFlushes = 0, rawRestarts = 0;
 };
+
+// Today's date as voyage and route file names carry it: "(yyyy-mm-dd) ".
+inline std::string Today() {
+    const time_t now = time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return StrPrintf("(%04i-%02i-%02i) ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
 
 inline int64_t g_testNow = 1246802602;  // Sun 5 July 2009 14:03:22 UTC
 

@@ -46,7 +46,7 @@ std::string Cp1252(std::string s) {
     return s;
 }
 
-// The Part's printf formats, column by column: the oracle of the writer.
+// The file format's printf forms, column by column: the oracle of the writer.
 std::string PrintfLine(const CPoo& p) {
     const float depth = p.m_Depth == -99999.0f ? 0.0f : p.m_Depth;
     return CUtcClock().FormatTimeStyle(p.m_Time, 0) + "\t" +
