@@ -81,7 +81,7 @@ TEST(UsbmonCapture, DecodesIntoTheExpectedSetupPacketsAndDescriptors) {
         // Start: device descriptor, 18 bytes.
         Row({"'S'", "0x02", "0x80", "2", "0x80", "6", "", "", "18", "0x01", "", "", "", "", "", "",
              "", "", ""}),
-        Row({"'C'", "0x02", "0x80", "2", "", "", "", "", "", "0x01", "0x4f56", "0x5452", "", "", "",
+        Row({"'C'", "0x02", "0x80", "2", "", "", "", "", "", "0x01", "0xf0a5", "0x0101", "", "", "",
              "", "", "", ""}),
         // The configuration's first 9 bytes, then the whole of it with 16 to spare.
         Row({"'S'", "0x02", "0x80", "2", "0x80", "6", "", "", "9", "0x02", "", "", "", "", "", "",

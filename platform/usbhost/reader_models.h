@@ -1,7 +1,9 @@
 #pragma once
 // The two card readers the simulated bus can carry, TRX and VKA2, as their
 // descriptors say they are, and a builder for configurations of other shapes.
-// Vendor and product numbers are the simulation's own.
+// The vendor and product numbers are the project's placeholders, the same
+// as the INF files' hardware IDs (drivers/usbreader/inf): the readers' real
+// ones are not recorded.
 
 #include <cstdint>
 #include <map>
@@ -12,9 +14,9 @@
 
 namespace kvo::usbhost {
 
-constexpr USHORT kSimVendorId = 0x4F56;
-constexpr USHORT kTrxProductId = 0x5452;
-constexpr USHORT kVka2ProductId = 0x564B;
+constexpr USHORT kSimVendorId = 0xF0A5;
+constexpr USHORT kTrxProductId = 0x0101;
+constexpr USHORT kVka2ProductId = 0x0102;
 constexpr USHORT kEnglish = 0x0409;
 
 // Builds a configuration descriptor and what follows it, in order; counts
