@@ -20,7 +20,7 @@
 namespace cardstore::testing {
 
 class CardStoreTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override;
     void TearDown() override;
 

@@ -74,6 +74,7 @@ FsResult MemoryCard::Prepare(DeviceDescr* d) {
 FsResult MemoryCard::Write(DeviceDescr* d, uint16_t block, uint8_t* buffer) {
     MemoryCard& c = Of(d);
     if (++c.writes == c.failWriteAt) return c.error;
+    c.written.push_back(block);
     uint8_t* at = c.bytes_.data() + static_cast<size_t>(block) * c.g_.blockSize;
     if (c.flash())
         for (int i = 0; i < c.g_.blockSize; ++i)
@@ -87,6 +88,7 @@ FsResult MemoryCard::Read(DeviceDescr* d, uint16_t block, uint8_t* buffer) {
     if (++c.reads == c.failReadAt) return c.error;
     std::memcpy(buffer, c.bytes_.data() + static_cast<size_t>(block) * c.g_.blockSize,
                 static_cast<size_t>(c.g_.blockSize));
+    if (c.garbleReads) buffer[0] ^= 0x40;
     return FS_OK;
 }
 

@@ -36,12 +36,15 @@ class MemoryCard {
     const Geometry& geometry() const { return g_; }
     bool flash() const { return g_.sectors > 0; }
 
-    // Counters.
+    // Counters, and the blocks written in order.
     int writes = 0, reads = 0, erases = 0, byteReads = 0;
+    std::vector<uint16_t> written;
     // Failures: the write (or read) with this number (counted from 1 after
     // the failure is set) fails with `error`; 0 for none.
     int failWriteAt = 0, failReadAt = 0;
     FsResult error = CS_E_DEVICE;
+    // Every read hands back its first byte changed (a failing medium).
+    bool garbleReads = false;
     // A write that would set a bit on flash fails with this.
     FsResult flashRefusal = CS_E_CHAIN;
 
