@@ -35,36 +35,36 @@ typedef int16_t FsResult;
 #define FS_OK ((FsResult)-1)
 
 /* Error numbers. */
-#define CS_E_NO_ENTRY ((FsResult)-2)        /* no free directory entry */
-#define CS_E_FULL ((FsResult)-3)            /* no free block, no sector to take or reclaim */
-#define CS_E_NOT_FOUND ((FsResult)-4)       /* end of directory, file not found */
-#define CS_E_EXISTS ((FsResult)-5)          /* the name and type exist */
-#define CS_E_NO_VOLUME ((FsResult)-6)       /* not formatted, unknown size, image missing */
-#define CS_E_VERSION ((FsResult)-8)         /* volume format version above 1 */
-#define CS_E_CHAIN ((FsResult)-10)          /* chain disagrees with its entry; test mismatch */
-#define CS_E_CARTRIDGE ((FsResult)-17)      /* a chart cartridge, not a user card */
-#define CS_E_NO_DEVICE ((FsResult)-18)      /* no such device, no medium, no chip */
-#define CS_E_PROTECTED ((FsResult)-43)      /* medium write-protected */
-#define CS_E_IMAGE ((FsResult)-44)          /* image write needs an erase; image access */
-#define CS_E_NO_HANDLE ((FsResult)-51)      /* both file handles in use */
-#define CS_E_OTHER_DEVICE ((FsResult)-52)   /* the two paths are on different devices */
-#define CS_E_BAD_PATH ((FsResult)-55)       /* no device for the path, or no file name */
-#define CS_E_NOT_OPEN ((FsResult)-56)       /* handle not open (for this use) */
-#define CS_E_END ((FsResult)-57)            /* end of file or of a chain */
-#define CS_E_NO_TABLE ((FsResult)-58)       /* no device table */
-#define CS_E_WRITING ((FsResult)-59)        /* a file is open for writing */
-#define CS_E_NO_DIR_DEVICE ((FsResult)-60)  /* directory context has no device */
-#define CS_E_DEVICE ((FsResult)-100)        /* reader missing or failing; disk failure */
-#define CS_E_GEOMETRY ((FsResult)-101)      /* floppy geometry not known */
-#define CS_E_NULL ((FsResult)-103)          /* null pointer, block outside the device */
-#define CS_E_TAG_RANGE ((FsResult)-104)     /* tag value out of range */
+#define CS_E_NO_ENTRY ((FsResult)-2)       /* no free directory entry */
+#define CS_E_FULL ((FsResult)-3)           /* no free block, no sector to take or reclaim */
+#define CS_E_NOT_FOUND ((FsResult)-4)      /* end of directory, file not found */
+#define CS_E_EXISTS ((FsResult)-5)         /* the name and type exist */
+#define CS_E_NO_VOLUME ((FsResult)-6)      /* not formatted, unknown size, image missing */
+#define CS_E_VERSION ((FsResult)-8)        /* volume format version above 1 */
+#define CS_E_CHAIN ((FsResult)-10)         /* chain disagrees with its entry; test mismatch */
+#define CS_E_CARTRIDGE ((FsResult)-17)     /* a chart cartridge, not a user card */
+#define CS_E_NO_DEVICE ((FsResult)-18)     /* no such device, no medium, no chip */
+#define CS_E_PROTECTED ((FsResult)-43)     /* medium write-protected */
+#define CS_E_IMAGE ((FsResult)-44)         /* image write needs an erase; image access */
+#define CS_E_NO_HANDLE ((FsResult)-51)     /* both file handles in use */
+#define CS_E_OTHER_DEVICE ((FsResult)-52)  /* the two paths are on different devices */
+#define CS_E_BAD_PATH ((FsResult)-55)      /* no device for the path, or no file name */
+#define CS_E_NOT_OPEN ((FsResult)-56)      /* handle not open (for this use) */
+#define CS_E_END ((FsResult)-57)           /* end of file or of a chain */
+#define CS_E_NO_TABLE ((FsResult)-58)      /* no device table */
+#define CS_E_WRITING ((FsResult)-59)       /* a file is open for writing */
+#define CS_E_NO_DIR_DEVICE ((FsResult)-60) /* directory context has no device */
+#define CS_E_DEVICE ((FsResult)-100)       /* reader missing or failing; disk failure */
+#define CS_E_GEOMETRY ((FsResult)-101)     /* floppy geometry not known */
+#define CS_E_NULL ((FsResult)-103)         /* null pointer, block outside the device */
+#define CS_E_TAG_RANGE ((FsResult)-104)    /* tag value out of range */
 
 /* Positive results of the record readers. */
-#define CS_R_NOT_RECORD_FILE ((FsResult)1)  /* the type is not a record file */
-#define CS_R_BAD_VERSION ((FsResult)4)      /* version byte missing or above 5 */
-#define CS_R_BAD_COUNT ((FsResult)8)        /* a count byte does not fit its field */
-#define CS_R_NO_MORE ((FsResult)128)        /* no more records (or tags) */
-#define CS_R_NO_POSITION ((FsResult)512)    /* a mark record without a position */
+#define CS_R_NOT_RECORD_FILE ((FsResult)1) /* the type is not a record file */
+#define CS_R_BAD_VERSION ((FsResult)4)     /* version byte missing or above 5 */
+#define CS_R_BAD_COUNT ((FsResult)8)       /* a count byte does not fit its field */
+#define CS_R_NO_MORE ((FsResult)128)       /* no more records (or tags) */
+#define CS_R_NO_POSITION ((FsResult)512)   /* a mark record without a position */
 
 /* Device kinds of FS_GetDeviceType. */
 #define FS_DEVICE_NOT_VALID 0
@@ -108,8 +108,8 @@ struct DeviceDescr {
     int16_t firstDataBlock;
     FsBlockOp writeBlock;
     FsBlockOp readBlock;
-    FsDeviceOp prepare; /* before FS_Format and FS_Test write */
-    FsDeviceOp init;    /* selects the card and sets the geometry */
+    FsDeviceOp prepare;   /* before FS_Format and FS_Test write */
+    FsDeviceOp init;      /* selects the card and sets the geometry */
     FlashGeometry* flash; /* null for a device written block by block */
     int32_t unit;
 };
@@ -338,8 +338,8 @@ CARDSTORE_API FsResult P2C_MER_File_Add_Data(int16_t handle, MERStructure* mark)
 CARDSTORE_API void P2C_InitTrackStructure(TrackStructure* point);
 CARDSTORE_API FsResult P2C_Track_File_Add_Data(int16_t handle, TrackStructure* point);
 CARDSTORE_API FsResult P2C_Create_File_Add_Break(int16_t handle);
-CARDSTORE_API FsResult C2P_Get_DateTime(int16_t handle, uint16_t* t1, uint16_t* t2,
-                                        uint16_t* year, uint16_t* d1, uint16_t* d2);
+CARDSTORE_API FsResult C2P_Get_DateTime(int16_t handle, uint16_t* t1, uint16_t* t2, uint16_t* year,
+                                        uint16_t* d1, uint16_t* d2);
 CARDSTORE_API FsResult C2P_Do_Load_Start(int16_t handle, uint16_t type, uint16_t* family,
                                          uint16_t* pointClass);
 CARDSTORE_API FsResult C2P_Do_Load_StartEx(int16_t handle, uint16_t type, uint16_t* family,

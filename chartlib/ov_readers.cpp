@@ -48,7 +48,7 @@ class CardSlot {
         for (uint16_t id : setup_.chips) bytes += kvo::cards::ChipBytes(id);
         const int fd = ::open(setup_.path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0) return;  // no card in the slot
-        struct stat st{};
+        struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
             static_cast<uint64_t>(st.st_size) < bytes) {
             std::fprintf(stderr, "chartlib: card image %s is not the %u bytes of its chips\n",
@@ -167,7 +167,7 @@ COvcReader::~COvcReader() = default;
 int COvcReader::ovciSelectSlot(int slot) {
     // The set-up is read again when its file changed, so the slots follow it.
     const std::filesystem::path file = kvo::cards::CardSetupFile();
-    struct stat st{};
+    struct stat st {};
     int64_t modified = -1, size = -1;
     if (!file.empty() && ::stat(file.c_str(), &st) == 0) {
         modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -284,13 +284,14 @@ std::string COvcUSBTRX::MediumFile(const char* name) {
     std::string n = name;
     while (!n.empty() && (n[0] == '\\' || n[0] == '/')) n.erase(0, 1);
     // A plain name inside the medium folder: never a path out of it.
-    if (n.empty() || n == "." || n == ".." || n.find_first_of("/\\") != std::string::npos) return "";
+    if (n.empty() || n == "." || n == ".." || n.find_first_of("/\\") != std::string::npos)
+        return "";
     return (Slot().Path() / n).string();
 }
 
 int COvcUSBTRX::ovciMediaFindFirstFile(const char* name) {
     const std::string file = MediumFile(name);
-    struct stat st{};
+    struct stat st {};
     return !file.empty() && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
@@ -326,7 +327,7 @@ int COvcUSBTRX::ovciMediaWriteFileBlock(uint32_t offset, uint32_t count, const u
 int COvcUSBTRX::ovciMediaGetAttributes(const char* name, uint16_t* time, uint16_t* date,
                                        uint32_t* size) {
     const std::string file = MediumFile(name);
-    struct stat st{};
+    struct stat st {};
     if (file.empty() || !time || !date || !size || ::stat(file.c_str(), &st) != 0) return 0;
     std::tm tm{};
     localtime_r(&st.st_mtim.tv_sec, &tm);

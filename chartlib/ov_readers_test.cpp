@@ -109,8 +109,8 @@ TEST_F(Readers, TheTrxMediumHoldsPlainFilesOnly) {
     trx->ovciSelectSlot(1);
     ASSERT_EQ(trx->ovciMediaPresent(), 1);
     EXPECT_EQ(trx->ovciMediaFindFirstFile("\\USERIMG.BIN"), 0);
-    ASSERT_EQ(trx->ovciMediaSetAttributes("\\USERIMG.BIN", (10 << 11) | (20 << 5), (44 << 9) | (3 << 5) | 9,
-                                          4096),
+    ASSERT_EQ(trx->ovciMediaSetAttributes("\\USERIMG.BIN", (10 << 11) | (20 << 5),
+                                          (44 << 9) | (3 << 5) | 9, 4096),
               1);
     EXPECT_EQ(trx->ovciMediaFindFirstFile("\\USERIMG.BIN"), 1);
     uint16_t time, date;

@@ -69,7 +69,8 @@ int main() {
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
-        std::ofstream(dir / "cards.ini") << "usb = yes\nusb.slot0 = card.img\nusb.slot0.chip = 89AA 89AA\n";
+        std::ofstream(dir / "cards.ini")
+            << "usb = yes\nusb.slot0 = card.img\nusb.slot0.chip = 89AA 89AA\n";
         std::ofstream card(dir / "card.img", std::ios::binary);
         const std::string erased(4 << 20, '\xFF');
         card.write(erased.data(), static_cast<std::streamsize>(erased.size()));
@@ -84,7 +85,8 @@ int main() {
     g_erase = card->flash->eraseSector;
     card->flash->eraseSector = CountingErase;
 
-    const size_t full = static_cast<size_t>(FS_TotalBlocks()) * static_cast<size_t>(FS_BlockSize() - 2);
+    const size_t full =
+        static_cast<size_t>(FS_TotalBlocks()) * static_cast<size_t>(FS_BlockSize() - 2);
     std::vector<uint8_t> data(full);
     std::mt19937 random(1);
     for (uint8_t& b : data) b = static_cast<uint8_t>(random());
@@ -94,10 +96,11 @@ int main() {
     t0 = std::chrono::steady_clock::now();
     if (!ReadBack("FULL.1", data)) return 1;
     const double read = Seconds(t0);
-    std::printf("full 4 MB card: %.2f MB written in %.3f s (%.1f MB/s), read back in %.3f s "
-                "(%.1f MB/s), %.3f s in all (goal: under 1 s), %d sector erases\n",
-                Megabytes(full), written, Megabytes(full) / written, read, Megabytes(full) / read,
-                written + read, g_erases);
+    std::printf(
+        "full 4 MB card: %.2f MB written in %.3f s (%.1f MB/s), read back in %.3f s "
+        "(%.1f MB/s), %.3f s in all (goal: under 1 s), %d sector erases\n",
+        Megabytes(full), written, Megabytes(full) / written, read, Megabytes(full) / read,
+        written + read, g_erases);
     if (!Check(FS_Delete("FULL.1"), "delete")) return 1;
 
     g_erases = 0;
@@ -106,7 +109,8 @@ int main() {
     int number = 0;
     t0 = std::chrono::steady_clock::now();
     while (churned < 40u << 20) {
-        std::vector<uint8_t> file(20 * 1024 + random() % (380 * 1024), static_cast<uint8_t>(number));
+        std::vector<uint8_t> file(20 * 1024 + random() % (380 * 1024),
+                                  static_cast<uint8_t>(number));
         const size_t blocks = file.size() / static_cast<size_t>(FS_BlockSize() - 2) + 1;
         while (static_cast<size_t>(FS_BlocksFree()) < blocks && !files.empty()) {
             if (!Check(FS_Delete(files.front().c_str()), "churn delete")) return 1;
@@ -118,9 +122,10 @@ int main() {
         churned += file.size();
     }
     const double churn = Seconds(t0);
-    std::printf("churn: %.1f MB in %d files written, the oldest deleted when full, in %.3f s "
-                "(%.1f MB/s), %d sector erases\n",
-                Megabytes(churned), number, churn, Megabytes(churned) / churn, g_erases);
+    std::printf(
+        "churn: %.1f MB in %d files written, the oldest deleted when full, in %.3f s "
+        "(%.1f MB/s), %d sector erases\n",
+        Megabytes(churned), number, churn, Megabytes(churned) / churn, g_erases);
     fs::remove_all(dir);
     return 0;
 }

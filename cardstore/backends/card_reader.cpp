@@ -16,7 +16,7 @@ constexpr uint32_t kSectorBytes = 65536;
 constexpr uint32_t kOneMegabyte = 1u << 20;
 
 struct Row {
-    uint16_t chip;  // PEROM identifier; for flash rows the chip at byte 0
+    uint16_t chip;    // PEROM identifier; for flash rows the chip at byte 0
     uint16_t second;  // flash: the identifier of the chip that follows, 0 for none
     int16_t blockSize, totalBlocks, dirBlocks, firstData, sectors;
 };
@@ -67,9 +67,9 @@ FsResult FindCardGeometry(DeviceDescr* d, CardReader& r, CardSlotState& s, const
         s.pageSize = row.blockSize;
         s.flash = true;
         s.chipBytes = static_cast<uint32_t>(row.blockSize) * static_cast<uint32_t>(row.totalBlocks);
-        s.geometry = FlashGeometry{static_cast<int32_t>(kSectorBytes), row.sectors, 2,
-                                   static_cast<int16_t>(row.dirBlocks + 1), ops.readBytes,
-                                   ops.erase};
+        s.geometry =
+            FlashGeometry{static_cast<int32_t>(kSectorBytes),      row.sectors,   2,
+                          static_cast<int16_t>(row.dirBlocks + 1), ops.readBytes, ops.erase};
         d->writeBlock = ops.flashWrite;
         d->flash = &s.geometry;
         return FS_OK;
@@ -107,7 +107,8 @@ FsResult CardWriteBlock(DeviceDescr* d, CardReader& r, int slot, bool flash, uin
 FsResult CardReadBytes(DeviceDescr* d, CardReader& r, int slot, uint32_t address, uint16_t count,
                        uint8_t* buffer) {
     if (!buffer) return CS_E_NULL;
-    const uint32_t size = static_cast<uint32_t>(d->totalBlocks) * static_cast<uint32_t>(d->blockSize);
+    const uint32_t size =
+        static_cast<uint32_t>(d->totalBlocks) * static_cast<uint32_t>(d->blockSize);
     if (count > size || address > size - count) return CS_E_NULL;
     r.Select(slot, false);
     return r.Read(address, buffer, count) ? FS_OK : CS_E_DEVICE;

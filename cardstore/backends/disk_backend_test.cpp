@@ -43,9 +43,9 @@ TEST_F(DiskBackend, OnlyTheTwoFloppySizesAreUsedAndOtherDisksAreNeverWritten) {
         size_t bytes;
         FsResult mount;
     } cases[] = {
-        {"1.2 MB", 1228800, CS_E_NO_VOLUME},     {"1.44 MB less a sector", 1474048, CS_E_NO_VOLUME},
-        {"2.88 MB", 2949120, CS_E_NO_VOLUME},    {"empty file", 0, CS_E_NO_VOLUME},
-        {"720 KB", 737280, CS_E_NO_VOLUME},      {"1.44 MB", 1474560, CS_E_NO_VOLUME},
+        {"1.2 MB", 1228800, CS_E_NO_VOLUME},  {"1.44 MB less a sector", 1474048, CS_E_NO_VOLUME},
+        {"2.88 MB", 2949120, CS_E_NO_VOLUME}, {"empty file", 0, CS_E_NO_VOLUME},
+        {"720 KB", 737280, CS_E_NO_VOLUME},   {"1.44 MB", 1474560, CS_E_NO_VOLUME},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,8 +157,8 @@ class LoopDevice : public DiskBackend {
     }
     // Attaches `image`; empty when the kernel refuses (a container without loop devices).
     std::string Attach(const std::filesystem::path& image, bool readOnly) {
-        const std::string command =
-            std::string("losetup -f --show ") + (readOnly ? "-r " : "") + image.string() + " 2>/dev/null";
+        const std::string command = std::string("losetup -f --show ") + (readOnly ? "-r " : "") +
+                                    image.string() + " 2>/dev/null";
         FILE* p = popen(command.c_str(), "r");
         char line[256] = {};
         if (p && std::fgets(line, sizeof line, p)) loop_ = line;

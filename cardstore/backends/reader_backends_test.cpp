@@ -35,8 +35,9 @@ TEST_F(Readers, HandsOutTheirDescriptors) {
 
 TEST_F(Readers, TheParallelReaderMustBeOneOfOurs) {
     Image("card.img", 1 << 20);
-    Setup("parallel = yes\nparallel.identity = 12345\nparallel.slot0 = card.img\n"
-          "parallel.slot0.chip = 89A6\n");
+    Setup(
+        "parallel = yes\nparallel.identity = 12345\nparallel.slot0 = card.img\n"
+        "parallel.slot0.chip = 89A6\n");
     W32_Set_USER_DeviceType(USER_READER_PARALLEL);
     UseTable({Slot(0)});
     ::testing::internal::CaptureStderr();
@@ -84,10 +85,10 @@ TEST_F(Readers, ChipsAnswerTheirGeometryAndUnknownChipsAreNoCard) {
         size_t bytes;
         int16_t blockSize, blocks, sectors;
     } cases[] = {
-        {"1FD5", 128 * 1024, 128, 1024, 0},       {"1FDA", 256 * 1024, 256, 1024, 0},
-        {"1F5B", 512 * 1024, 512, 1024, 0},       {"1FA4", 512 * 1024, 256, 2048, 0},
-        {"89A6", 1 << 20, 512, 2048, 16},         {"89A6 89A6", 2 << 20, 1024, 2048, 32},
-        {"89AA", 2 << 20, 1024, 2048, 32},        {"89AA 89A6", 3 << 20, 1024, 3072, 48},
+        {"1FD5", 128 * 1024, 128, 1024, 0},     {"1FDA", 256 * 1024, 256, 1024, 0},
+        {"1F5B", 512 * 1024, 512, 1024, 0},     {"1FA4", 512 * 1024, 256, 2048, 0},
+        {"89A6", 1 << 20, 512, 2048, 16},       {"89A6 89A6", 2 << 20, 1024, 2048, 32},
+        {"89AA", 2 << 20, 1024, 2048, 32},      {"89AA 89A6", 3 << 20, 1024, 3072, 48},
         {"89AA 89AA", 4 << 20, 1024, 4096, 64},
     };
     UseTable({Slot(0)});
@@ -251,8 +252,8 @@ TEST_F(Readers, TheTwoImageUnitsUseTheirOwnMedia) {
     EXPECT_EQ(Listing(W32_TRX_GetDevicePtr(1)), std::vector<std::string>{"ONE.001"});
     EXPECT_EQ(Listing(W32_TRX_GetDevicePtr(2)), std::vector<std::string>{"TWO.002"});
     // The volume name stands in the second medium's image (its header moved on at the write).
-    EXPECT_EQ(std::memcmp(FileBytes(dir_ / "m3" / "USERIMG.BIN").data() + 17 * 512, "ODOSSECOND", 10),
-              0);
+    EXPECT_EQ(
+        std::memcmp(FileBytes(dir_ / "m3" / "USERIMG.BIN").data() + 17 * 512, "ODOSSECOND", 10), 0);
 }
 
 }  // namespace

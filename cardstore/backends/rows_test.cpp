@@ -16,18 +16,12 @@ struct BackendRow {
 };
 
 const BackendRow kRows[] = {
-    {"floppy 720 KB", nullptr, 737280},
-    {"floppy 1.44 MB", nullptr, 1474560},
-    {"PEROM 128 KB", "1FD5", 128 * 1024},
-    {"PEROM 256 KB", "1FDA", 256 * 1024},
-    {"PEROM 512 KB 1F5B", "1F5B", 512 * 1024},
-    {"PEROM 512 KB 1FA4", "1FA4", 512 * 1024},
-    {"flash 1 MB", "89A6", 1 << 20},
-    {"flash 2 MB", "89A6 89A6", 2 << 20},
-    {"flash 2 MB", "89AA", 2 << 20},
-    {"flash 3 MB", "89AA 89A6", 3 << 20},
-    {"flash 4 MB", "89AA 89AA", 4 << 20},
-    {"TRX image", nullptr, 1 << 20},
+    {"floppy 720 KB", nullptr, 737280},        {"floppy 1.44 MB", nullptr, 1474560},
+    {"PEROM 128 KB", "1FD5", 128 * 1024},      {"PEROM 256 KB", "1FDA", 256 * 1024},
+    {"PEROM 512 KB 1F5B", "1F5B", 512 * 1024}, {"PEROM 512 KB 1FA4", "1FA4", 512 * 1024},
+    {"flash 1 MB", "89A6", 1 << 20},           {"flash 2 MB", "89A6 89A6", 2 << 20},
+    {"flash 2 MB", "89AA", 2 << 20},           {"flash 3 MB", "89AA 89A6", 3 << 20},
+    {"flash 4 MB", "89AA 89AA", 4 << 20},      {"TRX image", nullptr, 1 << 20},
 };
 
 class BackendRows : public CardStoreTest, public ::testing::WithParamInterface<BackendRow> {};

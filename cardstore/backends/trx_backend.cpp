@@ -160,7 +160,8 @@ FsResult ImageReadBytes(DeviceDescr* d, uint32_t address, uint16_t count, uint8_
 
 FsResult ImageRead(DeviceDescr* d, uint16_t block, uint8_t* buffer) {
     if (block >= d->totalBlocks) return CS_E_NULL;
-    return ImageReadBytes(d, static_cast<uint32_t>(block) * kImageBlockSize, kImageBlockSize, buffer);
+    return ImageReadBytes(d, static_cast<uint32_t>(block) * kImageBlockSize, kImageBlockSize,
+                          buffer);
 }
 
 FsResult ImageWrite(DeviceDescr* d, uint16_t block, uint8_t* buffer) {
@@ -182,8 +183,10 @@ FsResult ImageErase(DeviceDescr* d, int16_t sector) {
     if (image.Result() != FS_OK) return image.Result();
     uint8_t blank[kImageBlockSize];
     std::memset(blank, 0xFF, sizeof blank);
-    const uint32_t start = static_cast<uint32_t>(sector) * static_cast<uint32_t>(d->flash->sectorBytes);
-    for (uint32_t a = start; a < start + static_cast<uint32_t>(d->flash->sectorBytes); a += kImageBlockSize)
+    const uint32_t start =
+        static_cast<uint32_t>(sector) * static_cast<uint32_t>(d->flash->sectorBytes);
+    for (uint32_t a = start; a < start + static_cast<uint32_t>(d->flash->sectorBytes);
+         a += kImageBlockSize)
         if (!S().trx->ovciMediaWriteFileBlock(a, kImageBlockSize, blank)) return CS_E_IMAGE;
     return FS_OK;
 }
@@ -206,7 +209,8 @@ FsResult ImagePrepare(DeviceDescr* d) {
     const time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    const uint16_t time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+    const uint16_t time =
+        static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
     const uint16_t date =
         static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
     const uint32_t bytes = static_cast<uint32_t>(kImageBlocks) * kImageBlockSize;
@@ -227,8 +231,8 @@ FlashGeometry ImageFlash() {
 }
 
 DeviceDescr CardDevice() {
-    return DeviceDescr{0, 0, 0, 0, 0, CardWritePerom, CardRead, CardPrepare, CardInit, nullptr,
-                       kCardUnit};
+    return DeviceDescr{0,        0,           0,        0,       0,        CardWritePerom,
+                       CardRead, CardPrepare, CardInit, nullptr, kCardUnit};
 }
 
 struct Devices {
@@ -242,9 +246,17 @@ struct Devices {
         card = CardDevice();
         for (int i = 0; i < kImages; ++i) imageFlash[i] = ImageFlash();
         for (int i = 0; i < kImages; ++i)
-            images[i] = DeviceDescr{kImageBlockSize, kImageBlocks, 0,          16,
-                                    256,             ImageWrite,   ImageRead, ImagePrepare,
-                                    ImageInit,       &imageFlash[i], kCardUnit + 1 + i};
+            images[i] = DeviceDescr{kImageBlockSize,
+                                    kImageBlocks,
+                                    0,
+                                    16,
+                                    256,
+                                    ImageWrite,
+                                    ImageRead,
+                                    ImagePrepare,
+                                    ImageInit,
+                                    &imageFlash[i],
+                                    kCardUnit + 1 + i};
     }
 };
 

@@ -175,7 +175,8 @@ void ResetUserBackend() {
     S() = UserState{};
     for (int i = 0; i < kSlots; ++i) {
         DeviceDescr& d = Device(i);
-        d = DeviceDescr{0, 0, 0, 0, 0, WritePerom, ReadBlock, Prepare, Init, nullptr, kFirstUnit + i};
+        d = DeviceDescr{
+            0, 0, 0, 0, 0, WritePerom, ReadBlock, Prepare, Init, nullptr, kFirstUnit + i};
     }
 }
 

@@ -153,7 +153,8 @@ int32_t AllocateFlash(DeviceDescr* d) {
         int sector = ChooseSector(d);
         if (sector < 0) return sector;
         int32_t block = -1;
-        for (uint32_t byte = static_cast<uint32_t>(sector * bps / 4); byte < end && block < 0; ++byte) {
+        for (uint32_t byte = static_cast<uint32_t>(sector * bps / 4); byte < end && block < 0;
+             ++byte) {
             if ((s.map[byte] & 0xAA) == 0xAA) continue;
             for (int f = 0; f < 4; ++f)
                 if (Field(byte * 4 + f) == kFree) {

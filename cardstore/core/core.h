@@ -12,7 +12,7 @@ namespace cardstore {
 
 constexpr int kHandles = 2;
 constexpr int kEntryBytes = 16;
-constexpr int kSectorDuz = 64;  // erase sectors of the largest card (4 MB)
+constexpr int kSectorDuz = 64;           // erase sectors of the largest card (4 MB)
 constexpr uint16_t kLastBlock = 0x8000;  // link word: this is the last block
 constexpr uint16_t kWriting = 0x8000;    // entry type: the file is being written
 constexpr uint16_t kTypeDuz = 999;

@@ -93,7 +93,7 @@ TEST_F(Flash, GivenUpHeadersAndErasedSectorsAreSkipped) {
 
 TEST_F(Flash, AWrittenBlockIsNeverHandedOutAndIsMarkedFreed) {
     MemoryCard& card = Formatted("flash 1 MB");
-    WriteFile("FIRST", {1});  // block 256: its sector is in use now, and not erased again
+    WriteFile("FIRST", {1});         // block 256: its sector is in use now, and not erased again
     card.bytes()[257 * 512] = 0x00;  // the next block was written behind our back
     WriteFile("NEXT", {9, 9, 9});
     DirContext ctx;

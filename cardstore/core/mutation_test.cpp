@@ -112,8 +112,10 @@ class Mutated : public CardStoreTest {
         MemoryCard& card = NewCard(Row(row), 0xFF);
         const std::vector<uint8_t> pristine = Pristine(card);
         const Geometry g = card.geometry();
-        const size_t system = static_cast<size_t>(g.sectors ? 2 * 65536 : g.firstData * g.blockSize);
-        const size_t used = static_cast<size_t>(g.firstData + 40) * g.blockSize;  // the files' blocks
+        const size_t system =
+            static_cast<size_t>(g.sectors ? 2 * 65536 : g.firstData * g.blockSize);
+        const size_t used =
+            static_cast<size_t>(g.firstData + 40) * g.blockSize;  // the files' blocks
         std::mt19937 random(seed);
         for (int round = 0; round < rounds; ++round) {
             SCOPED_TRACE(std::string(row) + " round " + std::to_string(round));
@@ -125,7 +127,9 @@ class Mutated : public CardStoreTest {
                 const bool link = random() % 4 == 0;
                 const size_t to = link ? at - at % g.blockSize : at;
                 card.bytes()[to] = static_cast<uint8_t>(random());
-                if (link) card.bytes()[to + 1] = static_cast<uint8_t>(random() % 3 ? random() % 32 : random());
+                if (link)
+                    card.bytes()[to + 1] =
+                        static_cast<uint8_t>(random() % 3 ? random() % 32 : random());
             }
             ResetCoreForTests();
             records::ResetRecordsForTests();
@@ -163,8 +167,8 @@ TEST_F(Mutated, RecordFilesOfAnyBytesEndTheirReaders) {
         WriteFile("R.3", bytes);
         const int16_t h = FS_OpenR("R.3");
         uint16_t family, pointClass;
-        const FsResult start = C2P_Do_Load_Start(h, static_cast<uint16_t>(1 + random() % 16), &family,
-                                                 &pointClass);
+        const FsResult start =
+            C2P_Do_Load_Start(h, static_cast<uint16_t>(1 + random() % 16), &family, &pointClass);
         if (start == FS_OK) {
             int calls = 0;
             FsResult r;
@@ -204,7 +208,8 @@ TEST_F(Mutated, RecordFilesOfAnyBytesEndTheirReaders) {
                         break;
                     }
                 }
-            } while (r == FS_OK || r == CS_R_NO_POSITION || r == CS_E_TAG_RANGE || r == CS_R_BAD_COUNT);
+            } while (r == FS_OK || r == CS_R_NO_POSITION || r == CS_E_TAG_RANGE ||
+                     r == CS_R_BAD_COUNT);
         }
         uint16_t t[5];
         FS_CloseR(h);

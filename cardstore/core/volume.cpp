@@ -26,8 +26,8 @@ int32_t FindSystemArea(DeviceDescr* d) {
     for (int s = 0; s < f->systemSectors; ++s) {
         for (int p = 0; p < positions; p += f->step) {
             uint8_t magic[3];
-            const uint32_t address =
-                static_cast<uint32_t>(p) * d->blockSize + static_cast<uint32_t>(s) * f->sectorBytes + 1;
+            const uint32_t address = static_cast<uint32_t>(p) * d->blockSize +
+                                     static_cast<uint32_t>(s) * f->sectorBytes + 1;
             FsResult r = f->readBytes(d, address, 3, magic);
             if (r != FS_OK) return r;
             if (HasDos(magic)) return s * bps + p;
@@ -64,8 +64,8 @@ FsResult CommitDirectory(DirContext* cursor) {
     if (found < 0) return static_cast<FsResult>(found);
     const uint32_t h = static_cast<uint32_t>(found);
     const uint32_t rel = static_cast<uint32_t>(cursor->currentBlock - cursor->firstDirBlock);
-    if (cursor->currentBlock < cursor->firstDirBlock || rel >= static_cast<uint32_t>(d->dirBlocks) ||
-        cursor->index >= EntriesPerBlock(d))
+    if (cursor->currentBlock < cursor->firstDirBlock ||
+        rel >= static_cast<uint32_t>(d->dirBlocks) || cursor->index >= EntriesPerBlock(d))
         return CS_E_NOT_FOUND;
     uint8_t* scratch = State().scratch;
     FsResult r;

@@ -91,7 +91,7 @@ TEST_P(VolumeRow, FormatsWritesListsReadsRenamesDeletesAndTests) {
     EXPECT_EQ(Word(dir + 16), 8u);
     EXPECT_EQ(std::memcmp(dir + 20, "TRACK1  ", 8), 0);
     EXPECT_EQ(Word(dir + 32), 0u);
-    EXPECT_EQ(std::memcmp(dir + 36, "EMPTY   ", 8), 0);  // a free entry keeps its name
+    EXPECT_EQ(std::memcmp(dir + 36, "EMPTY   ", 8), 0);      // a free entry keeps its name
     EXPECT_EQ(MapOf(card, last, f + 3), g.sectors ? 2 : 0);  // flash: freed until erased
     EXPECT_EQ(ReadFile("TRACK1.008"), data);
     DirContext ctx;

@@ -177,8 +177,10 @@ TEST_F(Errors, RecordReadersGiveTheirResults) {
         {CS_R_BAD_VERSION, {6}, 0, 3},
         {CS_R_BAD_COUNT, {5, 3}, 0, 3},
         {CS_R_NO_MORE, {5, 0, 0, 0, 0xFF}, 1, 3},
-        {CS_R_NO_POSITION, {5, 0, 0, 0, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0, 0xFF},
-         1, 3},
+        {CS_R_NO_POSITION,
+         {5, 0, 0, 0, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0, 0xFF},
+         1,
+         3},
     };
     for (const Case& c : cases) {
         const int16_t h = file(c.bytes);

@@ -14,9 +14,8 @@ namespace {
 void Describe(const DirContext* ctx, uint16_t type, FileDescr* fd) {
     const DirEntry e = EntryAt(ctx);
     fd->nameCheck = NameCheck(e.name);
-    fd->entry = static_cast<uint16_t>((ctx->currentBlock - ctx->firstDirBlock) *
-                                          EntriesPerBlock(ctx->device) +
-                                      ctx->index);
+    fd->entry = static_cast<uint16_t>(
+        (ctx->currentBlock - ctx->firstDirBlock) * EntriesPerBlock(ctx->device) + ctx->index);
     fd->type = type;
     fd->device = ctx->device;
 }

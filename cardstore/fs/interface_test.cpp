@@ -59,8 +59,8 @@ TEST_F(Interface, DeviceKindsFollowTheUnit) {
     struct Case {
         int32_t unit;
         int16_t kind;
-    } cases[] = {{0, FS_DEVICE_DISK},   {1, FS_DEVICE_DISK},     {10, FS_DEVICE_OCARD},
-                 {14, FS_DEVICE_OCARD}, {15, MM_DEVICE_CARD},    {16, MM_DEVICE_CARD},
+    } cases[] = {{0, FS_DEVICE_DISK},       {1, FS_DEVICE_DISK},       {10, FS_DEVICE_OCARD},
+                 {14, FS_DEVICE_OCARD},     {15, MM_DEVICE_CARD},      {16, MM_DEVICE_CARD},
                  {17, FS_DEVICE_NOT_VALID}, {18, FS_DEVICE_NOT_VALID}, {2, FS_DEVICE_NOT_VALID}};
     for (const Case& c : cases) {
         Geometry g = Row("floppy 720 KB");
@@ -171,7 +171,8 @@ TEST_F(Interface, TestWritesBlocksZeroOneTwoFourAndOnThenFormats) {
 
 TEST_F(Interface, DescriptorsFindTheirFileByEntryNumber) {
     Card("PEROM 128 KB");  // 8 entries per directory block
-    for (int i = 0; i < 10; ++i) WriteFile("F" + std::to_string(i) + ".2", {static_cast<uint8_t>(i)});
+    for (int i = 0; i < 10; ++i)
+        WriteFile("F" + std::to_string(i) + ".2", {static_cast<uint8_t>(i)});
     DirContext ctx;
     ASSERT_EQ(FS_OpenDir(nullptr, &ctx), FS_OK);
     for (int i = 0; i < 9; ++i) ASSERT_EQ(FS_ReadDir(&ctx), FS_OK);  // F8, in the second block

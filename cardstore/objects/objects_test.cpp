@@ -61,8 +61,8 @@ TEST_F(Objects, RawHeadersMatchTheirFixtures) {
                           FS_RawWrite(h, data.data(), 3);
                       }),
               ([] {
-                  Bytes b = {0x05, 0, 0, 0, 0x01, 0xC0, 0x02, 0xFF, 0x7F, 0x01, 0xC0, 0x04, 0, 0,
-                             0,    0, 0xFF};
+                  Bytes b = {0x05, 0,    0,    0, 0x01, 0xC0, 0x02, 0xFF, 0x7F,
+                             0x01, 0xC0, 0x04, 0, 0,    0,    0,    0xFF};
                   const Bytes rest = {0x02, 0x06, 0x00, 0x02, 0x03, 0x02, 0x02, 0x01, 0x00,
                                       0x04, 0x44, 0x33, 0x22, 0x11, 0xFF, 9,    8,    7};
                   b.insert(b.end(), rest.begin(), rest.end());
@@ -118,8 +118,8 @@ TEST_F(Objects, TagsMatchTheirFixturesAndTheTable) {
                           EXPECT_EQ(FS_SaveFloatTag(h, &depth), FS_OK);
                           EXPECT_EQ(FS_SaveEndTag(h), FS_OK);
                       }),
-              (Bytes{0x19, 0x00, 0x34, 0x12, 0x03, 0x00, 0x01, 0x1C, 0x00, 0x00, 0x00, 0x48,
-                     0x41, 0xFF, 0xFF}));
+              (Bytes{0x19, 0x00, 0x34, 0x12, 0x03, 0x00, 0x01, 0x1C, 0x00, 0x00, 0x00, 0x48, 0x41,
+                     0xFF, 0xFF}));
     const int16_t h = FS_OpenR("TAGS.9");
     Tag t;
     FS_InitTag(&t);
@@ -165,7 +165,7 @@ TEST_F(Objects, TagsOutsideTheirEntryAreRefused) {
         uint16_t tag;
         uint32_t value;
         uint8_t inside;
-    } ranges[] = {{0, 100, 1}, {0, 101, 0}, {24, 1, 1}, {24, 2, 0}, {25, 65535, 1},
+    } ranges[] = {{0, 100, 1},   {0, 101, 0},   {24, 1, 1}, {24, 2, 0}, {25, 65535, 1},
                   {29, 1001, 0}, {36, 1000, 1}, {38, 0, 0}, {99, 0, 0}};
     for (const Range& r : ranges) EXPECT_EQ(FS_CheckTagRange(r.tag, r.value), r.inside) << r.tag;
     float f = 50.0f;
@@ -194,8 +194,9 @@ TEST_F(Objects, TagsOutsideTheirEntryAreRefused) {
 TEST_F(Objects, LineAndAreaHeadersWithTheirPoints) {
     LineHeader line;
     FS_InitLineHeader(&line);
-    EXPECT_EQ(Written("LINE.9", [&](int16_t h) { EXPECT_EQ(FS_SaveLineHeader(h, &line), CS_E_NULL); }),
-              Bytes{});  // the required word is 0: nothing written
+    EXPECT_EQ(
+        Written("LINE.9", [&](int16_t h) { EXPECT_EQ(FS_SaveLineHeader(h, &line), CS_E_NULL); }),
+        Bytes{});  // the required word is 0: nothing written
     std::strcpy(line.name, "Channel");
     line.required = 7;
     line.byteValue = 0xFF;

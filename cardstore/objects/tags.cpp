@@ -32,16 +32,16 @@ const TagInfo& Entry(uint16_t number) {
         Row(kByte, 0, 1, 1), Row(kByte, 0, 1, 1), Row(kByte, 0, 1, 1), Row(kByte, 0, 1, 1),
         Row(kByte, 0, 1, 1), Row(kByte, 0, 1, 1), Row(kByte, 0, 1, 1), Row(kByte, 0, 1, 1),
         Row(kByte, 0, 1, 1), Row(kByte, 0, 1, 1), Row(kByte, 0, 1, 1), Row(kByte, 0, 1, 1),
-        Row(kWord, 0, 65535, 1),                          // 25
-        Row(kByte, 0, 255, 1), Row(kByte, 0, 255, 1),     // 26, 27
-        Row(kFloat, 0, 1000, 10),                         // 28
-        Row(kWord, 0, 1000, 1),                           // 29
-        Row(kFloat, 0, 100, 10),                          // 30
-        Row(kByte, 0, 255, 1),                            // 31
-        Row(kFloat, 0, 500, 10),                          // 32
+        Row(kWord, 0, 65535, 1),                                              // 25
+        Row(kByte, 0, 255, 1), Row(kByte, 0, 255, 1),                         // 26, 27
+        Row(kFloat, 0, 1000, 10),                                             // 28
+        Row(kWord, 0, 1000, 1),                                               // 29
+        Row(kFloat, 0, 100, 10),                                              // 30
+        Row(kByte, 0, 255, 1),                                                // 31
+        Row(kFloat, 0, 500, 10),                                              // 32
         Row(kByte, 0, 100, 1), Row(kByte, 0, 100, 1), Row(kByte, 0, 100, 1),  // 33 to 35
-        Row(kWord, 0, 1000, 1),                           // 36
-        Row(kByte, 0, 1, 1),                              // 37
+        Row(kWord, 0, 1000, 1),                                               // 36
+        Row(kByte, 0, 1, 1),                                                  // 37
     };
     return table[number];
 }
@@ -138,19 +138,23 @@ FsResult FS_ReadTag(int16_t handle, Tag* tag) {
 }
 
 FsResult FS_SaveByteTag(int16_t handle, Tag* tag) {
-    return SaveTag(handle, tag, [](uint8_t k) { return k == kByte || k == (kByte | kSigned); }, 1);
+    return SaveTag(
+        handle, tag, [](uint8_t k) { return k == kByte || k == (kByte | kSigned); }, 1);
 }
 
 FsResult FS_SaveWordTag(int16_t handle, Tag* tag) {
-    return SaveTag(handle, tag, [](uint8_t k) { return k == kWord || k == (kWord | kSigned); }, 2);
+    return SaveTag(
+        handle, tag, [](uint8_t k) { return k == kWord || k == (kWord | kSigned); }, 2);
 }
 
 FsResult FS_SaveLongTag(int16_t handle, Tag* tag) {
-    return SaveTag(handle, tag, [](uint8_t k) { return k == kLong || k == (kLong | kSigned); }, 4);
+    return SaveTag(
+        handle, tag, [](uint8_t k) { return k == kLong || k == (kLong | kSigned); }, 4);
 }
 
 FsResult FS_SaveFloatTag(int16_t handle, Tag* tag) {
-    return SaveTag(handle, tag, [](uint8_t k) { return k == kFloat; }, 4);
+    return SaveTag(
+        handle, tag, [](uint8_t k) { return k == kFloat; }, 4);
 }
 
 FsResult FS_SaveEndTag(int16_t handle) {

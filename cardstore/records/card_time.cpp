@@ -33,8 +33,12 @@ void TimeToPacked(const CardTime& t, uint8_t out[4]) {
 
 CardTime PackedToTime(const uint8_t in[4]) {
     const unsigned u = static_cast<unsigned>(in[2] * 256 + in[3]);
-    return CardTime{1990 + in[1] % 16, in[1] / 16,         in[0] % 32,
-                    static_cast<int>((u / 2048) % 32), static_cast<int>((u / 32) % 64), 0};
+    return CardTime{1990 + in[1] % 16,
+                    in[1] / 16,
+                    in[0] % 32,
+                    static_cast<int>((u / 2048) % 32),
+                    static_cast<int>((u / 32) % 64),
+                    0};
 }
 
 }  // namespace cardstore::records

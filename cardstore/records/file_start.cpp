@@ -55,7 +55,8 @@ FsResult ReadHeaderPart(int16_t handle, LoadStartInfo* info) {
                 if (!(v & 0x80)) rs.factor = 4;
                 break;
             case 2:
-                if (v & 0x20) rs.placement = flags1Present ? static_cast<int>((flags1 >> 5) & 1) : 0;
+                if (v & 0x20)
+                    rs.placement = flags1Present ? static_cast<int>((flags1 >> 5) & 1) : 0;
                 break;
             case 3:
                 info->headerLong = static_cast<int32_t>(v);
@@ -94,15 +95,15 @@ FsResult P2C_Do_Save_Start_DateTime(int16_t handle, uint16_t t1, uint16_t t2, ui
     if (!header) return Fail(CS_E_NULL);
     Writer w(handle);
     w.Byte(kVersion);
-    const uint8_t date[] = {2, static_cast<uint8_t>(t1), static_cast<uint8_t>(t2),
-                            1, static_cast<uint8_t>(year),
-                            2, static_cast<uint8_t>(d1), static_cast<uint8_t>(d2)};
+    const uint8_t date[] = {
+        2, static_cast<uint8_t>(t1), static_cast<uint8_t>(t2), 1, static_cast<uint8_t>(year),
+        2, static_cast<uint8_t>(d1), static_cast<uint8_t>(d2)};
     w.Bytes(date, sizeof date);
     return WriteHeaderPart(w, header);
 }
 
-FsResult C2P_Get_DateTime(int16_t handle, uint16_t* t1, uint16_t* t2, uint16_t* year,
-                          uint16_t* d1, uint16_t* d2) {
+FsResult C2P_Get_DateTime(int16_t handle, uint16_t* t1, uint16_t* t2, uint16_t* year, uint16_t* d1,
+                          uint16_t* d2) {
     if (!t1 || !t2 || !year || !d1 || !d2) return Fail(CS_E_NULL);
     *t1 = 0;
     *t2 = 0;
@@ -133,8 +134,8 @@ FsResult C2P_Get_DateTime(int16_t handle, uint16_t* t1, uint16_t* t2, uint16_t* 
     return static_cast<FsResult>(GetErrno());
 }
 
-FsResult C2P_Do_Load_StartEx(int16_t handle, uint16_t type, uint16_t* family,
-                             uint16_t* pointClass, LoadStartInfo* info) {
+FsResult C2P_Do_Load_StartEx(int16_t handle, uint16_t type, uint16_t* family, uint16_t* pointClass,
+                             LoadStartInfo* info) {
     if (!info || !family || !pointClass) return Fail(CS_E_NULL);
     *info = LoadStartInfo{0, 0, 0, 80, 1, 1};
     const TypeRow* row = nullptr;

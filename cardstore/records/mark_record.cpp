@@ -124,8 +124,10 @@ class MarkReader {
                 else
                     return CS_R_BAD_COUNT;
             } else {
-                placement = nb == 1 ? kAfterName : nb == 2 ? kNearEnd
-                                                 : rs.previous >= 0 ? rs.previous : kNearEnd;
+                placement = nb == 1            ? kAfterName
+                            : nb == 2          ? kNearEnd
+                            : rs.previous >= 0 ? rs.previous
+                                               : kNearEnd;
             }
         }
         rs.previous = placement;
@@ -171,8 +173,8 @@ class MarkReader {
                                            static_cast<uint8_t>(v >> 16),
                                            static_cast<uint8_t>(v >> 24)};
                 time_ = PackedToTime(packed);
-                timeRead_ = time_.day || time_.month || (packed[1] % 16) || time_.hour ||
-                            time_.minute;
+                timeRead_ =
+                    time_.day || time_.month || (packed[1] % 16) || time_.hour || time_.minute;
                 m_.DateTime = timeRead_ ? TimeValueUtc(time_) : 0;
                 break;
             }

@@ -33,12 +33,12 @@ class Writer {
     explicit Writer(int16_t handle) : handle_(handle) {}
     void Byte(uint8_t b);
     void Bytes(const uint8_t* p, size_t n);
-    void OptByte(uint8_t v);    // [1][v], or [0] for 0xFF
-    void OptWord(uint16_t v);   // [2][lo][hi], or [0] for 0xFFFF
-    void OptLong(uint32_t v);   // [4][b0..b3], or [0] for -1
-    void Word(uint16_t v);      // [2][lo][hi] always
+    void OptByte(uint8_t v);                  // [1][v], or [0] for 0xFF
+    void OptWord(uint16_t v);                 // [2][lo][hi], or [0] for 0xFFFF
+    void OptLong(uint32_t v);                 // [4][b0..b3], or [0] for -1
+    void Word(uint16_t v);                    // [2][lo][hi] always
     void Text(const char* text, size_t duz);  // [n][n characters], at most duz
-    void Position(uint32_t v);  // 4 bytes: bits 16-23, 24-31, 0-7, 8-15
+    void Position(uint32_t v);                // 4 bytes: bits 16-23, 24-31, 0-7, 8-15
     FsResult Result() const { return result_; }
 
   private:

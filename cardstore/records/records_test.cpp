@@ -71,13 +71,13 @@ TEST_F(Records, FileStartsMatchTheirFixtures) {
     HeaderFileStructure header;
     P2C_InitHeaderFileStructure(&header);
     EXPECT_EQ(header.size, 12);
-    EXPECT_EQ(Written("START.3", [&](int16_t h) { P2C_Do_Save_Start(h, &header); }),
-              kStartDefault);
-    const Bytes dated = {0x05, 0x02, 0x1E, 0x0E, 0x01, 0xE8, 0x02, 0x06, 0x0F, 0x01, 0xC0, 0x02,
-                         0xFF, 0x7F, 0x01, 0xC0, 0x04, 0x00, 0x00, 0x00, 0x00, 0xFF};
-    EXPECT_EQ(Written("DATED.3",
-                      [&](int16_t h) { P2C_Do_Save_Start_DateTime(h, 30, 14, 2024, 6, 15, &header); }),
-              dated);
+    EXPECT_EQ(Written("START.3", [&](int16_t h) { P2C_Do_Save_Start(h, &header); }), kStartDefault);
+    const Bytes dated = {0x05, 0x02, 0x1E, 0x0E, 0x01, 0xE8, 0x02, 0x06, 0x0F, 0x01, 0xC0,
+                         0x02, 0xFF, 0x7F, 0x01, 0xC0, 0x04, 0x00, 0x00, 0x00, 0x00, 0xFF};
+    EXPECT_EQ(
+        Written("DATED.3",
+                [&](int16_t h) { P2C_Do_Save_Start_DateTime(h, 30, 14, 2024, 6, 15, &header); }),
+        dated);
     // Word and long that hold their absent values are written absent.
     header.headerWord = 0xFFFF;
     header.headerLong = -1;
@@ -94,27 +94,26 @@ TEST_F(Records, AMarkMatchesItsFixture) {
         EXPECT_EQ(P2C_MER_File_Add_Data(h, &m), FS_OK);
     });
     Bytes expected = kStartDefault;
-    const Bytes record = {
-        0x02, 0x01, 0x04, 0x03, 0x0B, 0x0A, 0x0D, 0x0C,  // y, then x
-        0x07, 'H',  'A',  'R',  'B',  'O',  'U',  'R',   // name
-        0x04, 'F',  'u',  'e',  'l',                     // description after the name
-        0x01, 0x02,                                      // type
-        0x02, 0x02, 0x01,                                // number
-        0x01, 0x05,                                      // point colour
-        0x00,                                            // symbol absent
-        0x01, 0x03,                                      // route number
-        0x04, 0xCF, 0x62, 0x73, 0xCF,                    // 15 June, 14:30, 2024 as 4 bits
-        0x00,                                            // route leg
-        0x02, 0xB9, 0x00,                                // water temperature
-        0x01, 0x01,                                      // source
-        0x04, 0xD2, 0x04, 0x00, 0x00,                    // depth
-        0x00, 0x00,                                      // route colour, object label
-        0x02, 0xE8, 0x07,                                // the point's year
-        0x00,                                            // no description near the end
-        0x01, 0x03,                                      // danger: yes
-        0x02, 0x41, 0x00,                                // speed
-        0x01, 0x2D,                                      // seconds
-        0xFF};
+    const Bytes record = {0x02, 0x01, 0x04, 0x03, 0x0B, 0x0A, 0x0D, 0x0C,  // y, then x
+                          0x07, 'H',  'A',  'R',  'B',  'O',  'U',  'R',   // name
+                          0x04, 'F',  'u',  'e',  'l',   // description after the name
+                          0x01, 0x02,                    // type
+                          0x02, 0x02, 0x01,              // number
+                          0x01, 0x05,                    // point colour
+                          0x00,                          // symbol absent
+                          0x01, 0x03,                    // route number
+                          0x04, 0xCF, 0x62, 0x73, 0xCF,  // 15 June, 14:30, 2024 as 4 bits
+                          0x00,                          // route leg
+                          0x02, 0xB9, 0x00,              // water temperature
+                          0x01, 0x01,                    // source
+                          0x04, 0xD2, 0x04, 0x00, 0x00,  // depth
+                          0x00, 0x00,                    // route colour, object label
+                          0x02, 0xE8, 0x07,              // the point's year
+                          0x00,                          // no description near the end
+                          0x01, 0x03,                    // danger: yes
+                          0x02, 0x41, 0x00,              // speed
+                          0x01, 0x2D,                    // seconds
+                          0xFF};
     expected.insert(expected.end(), record.begin(), record.end());
     EXPECT_EQ(file, expected);
     EXPECT_EQ(m.PointYear, 2024);  // the writer filled them in
@@ -270,8 +269,8 @@ TEST_F(Records, TimesDangerFlagsAndYears) {
         // position, empty name, empty description, type, number, 3 bytes, then the time
         const size_t at = 8 + 1 + 1 + 2 + 4;
         EXPECT_EQ(Bytes(file.begin() + at, file.begin() + at + c.timeField.size()), c.timeField);
-        const size_t danger = file.size() - 1 - 1 - 1 - c.dangerField.size() -
-                              (c.pointYear == 0xFFFF ? 0 : 1);
+        const size_t danger =
+            file.size() - 1 - 1 - 1 - c.dangerField.size() - (c.pointYear == 0xFFFF ? 0 : 1);
         EXPECT_EQ(Bytes(file.begin() + danger, file.begin() + danger + c.dangerField.size()),
                   c.dangerField);
         EXPECT_EQ(m.PointYear, c.pointYear);
@@ -313,15 +312,14 @@ TEST_F(Records, DescriptionPlacementFromTheHeaderOrFromTheFields) {
     // A version 3 file: its header is skipped, and each record's placement
     // is found from the lengths of the fields after the name.
     const Bytes v3 = {
-        0x03, 0x00, 0x00, 0x00, 0x01, 0x80, 0xFF,  // version, date part, header
-        0, 0, 1, 0, 0, 0, 2, 0,                    // y 1, x 2 (bits 0-7 in the third byte)
-        3, 'O', 'N', 'E', 4, 'D', 'e', 's', 'c', 1, 2, 2, 5, 0, 0xFF,
-        0, 0, 3, 0, 0, 0, 4, 0,                    // y 3, x 4
-        3, 'T', 'W', 'O', 1, 7, 2, 9, 0,           // type 7, number 9: near the end
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,           // point colour to the year
-        5, 'L', 'a', 't', 'e', 'r', 0xFF,
-        0, 0, 5, 0, 0, 0, 6, 0,                    //
-        1, '3', 0, 1, 4, 0xFF,                     // no description, type 4: after the name
+        0x03, 0x00, 0x00, 0x00, 0x01, 0x80, 0xFF,     // version, date part, header
+        0,    0,    1,    0,    0,    0,    2,    0,  // y 1, x 2 (bits 0-7 in the third byte)
+        3,    'O',  'N',  'E',  4,    'D',  'e',  's', 'c', 1, 2, 2, 5, 0, 0xFF,
+        0,    0,    3,    0,    0,    0,    4,    0,               // y 3, x 4
+        3,    'T',  'W',  'O',  1,    7,    2,    9,   0,          // type 7, number 9: near the end
+        0,    0,    0,    0,    0,    0,    0,    0,   0,   0, 0,  // point colour to the year
+        5,    'L',  'a',  't',  'e',  'r',  0xFF, 0,   0,   5, 0, 0, 0, 6, 0,  //
+        1,    '3',  0,    1,    4,    0xFF,  // no description, type 4: after the name
     };
     h = Loaded(v3);
     struct Want {
@@ -329,7 +327,8 @@ TEST_F(Records, DescriptionPlacementFromTheHeaderOrFromTheFields) {
         const char *name, *description;
         uint8_t type;
         uint16_t number;
-    } want[] = {{1, 2, "ONE", "Desc", 2, 5}, {3, 4, "TWO", "Later", 7, 9}, {5, 6, "3", "", 4, 0xFFFF}};
+    } want[] = {
+        {1, 2, "ONE", "Desc", 2, 5}, {3, 4, "TWO", "Later", 7, 9}, {5, 6, "3", "", 4, 0xFFFF}};
     for (const Want& w : want) {
         SCOPED_TRACE(w.name);
         ASSERT_EQ(C2P_LoadFileOfMER(h, &back), FS_OK);
@@ -408,7 +407,8 @@ TEST_F(Records, LoadStartsAndDates) {
         EXPECT_EQ(info.year, 80);
         FS_CloseR(h);
     }
-    for (uint16_t notRecords : {0, 9, 17, 999}) FS_CloseR(Loaded(kStartDefault, notRecords, CS_R_NOT_RECORD_FILE));
+    for (uint16_t notRecords : {0, 9, 17, 999})
+        FS_CloseR(Loaded(kStartDefault, notRecords, CS_R_NOT_RECORD_FILE));
     FS_CloseR(Loaded({6}, 3, CS_R_BAD_VERSION));
     FS_CloseR(Loaded({}, 3, CS_R_BAD_VERSION));
     FS_CloseR(Loaded({5, 0, 0}, 3, CS_E_END));
@@ -436,7 +436,8 @@ TEST_F(Records, LoadStartsAndDates) {
     FS_CloseR(h);
     h = FS_OpenR("START.3");
     EXPECT_EQ(C2P_Get_DateTime(h, &t1, &t2, &year, &d1, &d2), FS_OK);
-    EXPECT_EQ((std::vector<uint16_t>{t1, t2, year, d1, d2}), (std::vector<uint16_t>{0, 0, 80, 1, 1}));
+    EXPECT_EQ((std::vector<uint16_t>{t1, t2, year, d1, d2}),
+              (std::vector<uint16_t>{0, 0, 80, 1, 1}));
     FS_CloseR(h);
 }
 

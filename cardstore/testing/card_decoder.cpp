@@ -114,8 +114,9 @@ RecordFile DecodeRecords(const std::vector<uint8_t>& file) {
     while (at < file.size()) {
         if (!more(8)) return out;
         auto value = [&](size_t p) {
-            return (static_cast<uint32_t>(file[p]) << 16) | (static_cast<uint32_t>(file[p + 1]) << 24) |
-                   file[p + 2] | (static_cast<uint32_t>(file[p + 3]) << 8);
+            return (static_cast<uint32_t>(file[p]) << 16) |
+                   (static_cast<uint32_t>(file[p + 1]) << 24) | file[p + 2] |
+                   (static_cast<uint32_t>(file[p + 3]) << 8);
         };
         RecordFile::Record r{value(at), value(at + 4), {}};
         at += 8;
@@ -137,7 +138,9 @@ std::optional<Mark> DecodeMark(const RecordFile::Record& r) {
     Mark m;
     m.y = static_cast<int32_t>(r.first);
     m.x = static_cast<int32_t>(r.second);
-    auto text = [&](int i) { return std::string(r.fields[i].bytes.begin(), r.fields[i].bytes.end()); };
+    auto text = [&](int i) {
+        return std::string(r.fields[i].bytes.begin(), r.fields[i].bytes.end());
+    };
     auto number = [&](int i) -> int64_t {
         const auto& b = r.fields[i].bytes;
         if (b.empty()) return -1;

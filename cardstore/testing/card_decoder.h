@@ -16,8 +16,8 @@ struct Layout {
 };
 
 struct File {
-    int entry;  // counted from entry 0 of the first directory block
-    int type;   // bit 15 set while written
+    int entry;         // counted from entry 0 of the first directory block
+    int type;          // bit 15 set while written
     std::string name;  // the 8 bytes, blank-padded
     int firstBlock, blocks;
     std::vector<int> chain;  // the blocks followed

@@ -40,12 +40,11 @@ Geometry Row(const std::string& name) {
 }
 
 MemoryCard::MemoryCard(const Geometry& g, uint8_t fill)
-    : g_(g),
-      bytes_(static_cast<size_t>(g.blockSize) * static_cast<size_t>(g.totalBlocks), fill) {
-    d_ = DeviceDescr{g.blockSize, g.totalBlocks, 0,       g.dirBlocks, g.firstData, Write,
-                     Read,        Prepare,       Ready,   nullptr,     g.unit};
+    : g_(g), bytes_(static_cast<size_t>(g.blockSize) * static_cast<size_t>(g.totalBlocks), fill) {
+    d_ = DeviceDescr{g.blockSize, g.totalBlocks, 0,     g.dirBlocks, g.firstData, Write,
+                     Read,        Prepare,       Ready, nullptr,     g.unit};
     if (g.sectors) {
-        flash_ = FlashGeometry{65536, g.sectors, 2, static_cast<int16_t>(g.dirBlocks + 1),
+        flash_ = FlashGeometry{65536,     g.sectors, 2, static_cast<int16_t>(g.dirBlocks + 1),
                                ReadBytes, Erase};
         d_.flash = &flash_;
     }

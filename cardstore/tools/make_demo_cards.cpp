@@ -56,9 +56,12 @@ const Place kMarinas[] = {
 };
 
 const Place kRoute[] = {
-    {"Cowes", "", 50.7700, -1.2950},        {"Egypt Point", "", 50.7683, -1.3100},
-    {"Gurnard", "", 50.7600, -1.3400},      {"Hamstead", "", 50.7350, -1.4400},
-    {"Hurst Narrows", "", 50.7050, -1.5500}, {"The Needles", "Keep clear of the wreck", 50.6628, -1.5917},
+    {"Cowes", "", 50.7700, -1.2950},
+    {"Egypt Point", "", 50.7683, -1.3100},
+    {"Gurnard", "", 50.7600, -1.3400},
+    {"Hamstead", "", 50.7350, -1.4400},
+    {"Hurst Narrows", "", 50.7050, -1.5500},
+    {"The Needles", "Keep clear of the wreck", 50.6628, -1.5917},
 };
 
 // The chart library's Mercator metres (spherical, on the WGS84 axis).
@@ -66,7 +69,8 @@ void ToMercator(double lat, double lon, int32_t* x, int32_t* y) {
     constexpr double kRadius = 6378137.0;
     constexpr double kPi = 3.14159265358979323846;
     *x = static_cast<int32_t>(std::lround(kRadius * lon * kPi / 180.0));
-    *y = static_cast<int32_t>(std::lround(kRadius * std::log(std::tan(kPi / 4 + lat * kPi / 360.0))));
+    *y = static_cast<int32_t>(
+        std::lround(kRadius * std::log(std::tan(kPi / 4 + lat * kPi / 360.0))));
 }
 
 bool Ok(FsResult r, const char* what) {
@@ -152,9 +156,7 @@ int main(int argc, char** argv) {
     }
     const fs::path folder = argv[1];
     fs::create_directories(folder / "trx-medium");
-    {
-        std::ofstream(folder / "cards.ini") << kSetup;
-    }
+    { std::ofstream(folder / "cards.ini") << kSetup; }
     setenv("KVO_CARD_SETUP", (folder / "cards.ini").c_str(), 1);
     Blank(folder / "usb-left.img", 1 << 20);
     Blank(folder / "usb-right.img", 512 * 1024);

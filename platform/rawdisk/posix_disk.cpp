@@ -36,7 +36,7 @@ class PosixDisk : public RawDisk {
 
     Status Open(const std::string& path) override {
         Close();
-        struct stat st{};
+        struct stat st {};
         if (::stat(path.c_str(), &st) != 0) return FromErrno(errno);
         if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) return Status::NotADisk;
         // A block device in use elsewhere (mounted, say) is never opened.
@@ -54,7 +54,7 @@ class PosixDisk : public RawDisk {
     }
 
     Status Size(uint64_t* bytes) override {
-        struct stat st{};
+        struct stat st {};
         if (fd_ < 0 || ::fstat(fd_, &st) != 0) return Status::Failed;
         if (S_ISREG(st.st_mode)) {
             *bytes = static_cast<uint64_t>(st.st_size);

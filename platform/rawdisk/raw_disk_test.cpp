@@ -1,9 +1,10 @@
+#include "platform/rawdisk/raw_disk.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 
-#include "platform/rawdisk/raw_disk.h"
 #include "platform/rawdisk/recording_disk.h"
 #include "testing/test_support.h"
 
@@ -53,8 +54,8 @@ TEST(RecordingDisk, KeepsItsBytesAndLogsEveryCall) {
     disk->Close();
     EXPECT_EQ(medium->bytes[2], 'a');
     EXPECT_EQ(medium->bytes[4], 0);
-    EXPECT_EQ(medium->calls, (std::vector<std::string>{"open /any", "write 2 2", "write 4 2",
-                                                       "sync", "close"}));
+    EXPECT_EQ(medium->calls,
+              (std::vector<std::string>{"open /any", "write 2 2", "write 4 2", "sync", "close"}));
     kvo::rawdisk::SetDiskMaker(nullptr);
 }
 
