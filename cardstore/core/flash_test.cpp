@@ -164,5 +164,24 @@ TEST_F(Flash, AFullCardWrittenDeletedAndWrittenAgainReclaimsEverySector) {
     }
 }
 
+TEST_F(Flash, ACommitCutShortLeavesTheLastCompleteArea) {
+    MemoryCard& card = Formatted("flash 1 MB");
+    WriteFile("FIRST.3", {1, 2, 3});
+    const int16_t w = FS_OpenW("SECOND.3");
+    ASSERT_EQ(FS_Putc(9, w), FS_OK);
+    // Closing writes the last block, the directory and the map of the next
+    // area, then gives up the old header: that last write fails.
+    card.failWriteAt = card.writes + 3 + 16;
+    EXPECT_EQ(FS_CloseW(w), CS_E_DEVICE);
+    card.failWriteAt = 0;
+    // Both areas are complete; the older one, found first, is taken.
+    ASSERT_EQ(DoCd("A:"), FS_OK);
+    EXPECT_EQ(AreaOf(card), 17);
+    EXPECT_EQ(Listing(card.device()), std::vector<std::string>{"FIRST.003"});
+    EXPECT_EQ(FS_BlocksUsed(), 1);
+    WriteFile("THIRD.3", {3});
+    EXPECT_EQ(ReadFile("FIRST.3"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace cardstore::testing

@@ -13,6 +13,54 @@ bool HasDos(const uint8_t* p) {
     return p[0] == 'D' && p[1] == 'O' && p[2] == 'S';
 }
 
+// Whether the `count` blocks from `start` are erased. A commit cut short
+// (a card pulled out) leaves written blocks where the next area would go.
+FsResult Blank(DeviceDescr* d, uint32_t start, uint32_t count, bool* blank) {
+    uint8_t* b = State().scratch;
+    *blank = true;
+    for (uint32_t i = 0; i < count && *blank; ++i) {
+        FsResult r = ReadBlock(d, start + i, b);
+        if (r != FS_OK) return r;
+        for (int k = 0; k < d->blockSize; ++k)
+            if (b[k] != 0xFF) *blank = false;
+    }
+    return FS_OK;
+}
+
+// Gives up the header of an area (bytes 1 to 3 cleared: bits only cleared,
+// so no erase is needed).
+FsResult GiveUpHeader(DeviceDescr* d, uint32_t block) {
+    uint8_t* b = State().scratch;
+    FsResult r = ReadBlock(d, block, b);
+    if (r != FS_OK || !HasDos(b + 1)) return r;
+    b[1] = b[2] = b[3] = 0;
+    return WriteBlock(d, block, b);
+}
+
+// The position of the next system area after the one at `h`: the next step
+// of the same sector when it fits and is blank, else the other system
+// sector, erased first.
+FsResult NextArea(DeviceDescr* d, uint32_t h, uint32_t* next) {
+    const uint32_t step = static_cast<uint32_t>(d->flash->step);
+    const uint32_t bps = static_cast<uint32_t>(BlocksPerSector(d));
+    const uint32_t sector = h / bps;
+    FsResult r;
+    for (uint32_t at = h + step; (at + step) / bps == sector; at += step) {
+        bool blank;
+        if ((r = Blank(d, at, step, &blank)) != FS_OK) return r;
+        if (blank) {
+            *next = at;
+            return FS_OK;
+        }
+        // A leftover of an interrupted commit must never be found as the live area.
+        if ((r = GiveUpHeader(d, at)) != FS_OK) return r;
+    }
+    const int other = static_cast<int>((sector + 1) % 2);
+    if ((r = d->flash->eraseSector(d, static_cast<int16_t>(other))) != FS_OK) return r;
+    *next = static_cast<uint32_t>(other) * bps;
+    return FS_OK;
+}
+
 }  // namespace
 
 int32_t FindSystemArea(DeviceDescr* d) {
@@ -72,16 +120,7 @@ FsResult CommitDirectory(DirContext* cursor) {
 
     uint32_t next = h;
     if (IsFlash(d)) {
-        const uint32_t step = static_cast<uint32_t>(d->flash->step);
-        const uint32_t bps = static_cast<uint32_t>(BlocksPerSector(d));
-        next = h + step;
-        // The new area must lie wholly in one erase sector: else it starts
-        // the other system sector afresh.
-        if ((h + step + step) / bps != h / bps) {
-            const int other = static_cast<int>((h / bps + 1) % 2);
-            if ((r = d->flash->eraseSector(d, static_cast<int16_t>(other))) != FS_OK) return r;
-            next = static_cast<uint32_t>(other) * bps;
-        }
+        if ((r = NextArea(d, h, &next)) != FS_OK) return r;
         for (uint32_t i = 0; i < static_cast<uint32_t>(d->dirBlocks); ++i) {
             if (i == rel) continue;
             if ((r = ReadBlock(d, h + i, scratch)) != FS_OK) return r;
@@ -100,11 +139,7 @@ FsResult CommitDirectory(DirContext* cursor) {
     // an interrupted commit leaves one complete area to be found.
     if ((r = WriteBlock(d, next + static_cast<uint32_t>(d->dirBlocks), State().map)) != FS_OK)
         return r;
-    if (IsFlash(d)) {
-        if ((r = ReadBlock(d, h, scratch)) != FS_OK) return r;
-        scratch[1] = scratch[2] = scratch[3] = 0;  // clears bits only: no erase needed
-        if ((r = WriteBlock(d, h, scratch)) != FS_OK) return r;
-    }
+    if (IsFlash(d) && (r = GiveUpHeader(d, h)) != FS_OK) return r;
     cursor->firstDirBlock = static_cast<uint16_t>(next);
     cursor->currentBlock = static_cast<uint16_t>(next + rel);
     cursor->entry = reinterpret_cast<DirEntry*>(cursor->block + cursor->index * kEntryBytes);

@@ -246,5 +246,15 @@ TEST_F(Mends, TestNeverWritesAChartCartridge) {
     EXPECT_EQ(card.bytes(), before);
 }
 
+TEST_F(Mends, ADamagedMapNeverHandsOutTheDirectoryOrTheMap) {
+    MemoryCard& card = Card("floppy 720 KB");
+    Watch(card);
+    WriteFile("BEFORE.1", {1});
+    std::memset(BlockOf(card, 2), 0, 512);  // a map that says every block is free
+    WriteFile("AFTER.1", std::vector<uint8_t>(2000, 2));
+    EXPECT_EQ(ReadFile("AFTER.1"), std::vector<uint8_t>(2000, 2));
+    EXPECT_EQ(Listing(card.device()), (std::vector<std::string>{"BEFORE.001", "AFTER.001"}));
+}
+
 }  // namespace
 }  // namespace cardstore::testing
