@@ -1,6 +1,6 @@
 #pragma once
-// The USB side of the host's kernel interface: the descriptors of the USB
-// specification, the USB driver interface's request blocks (URBs) with their
+// The USB side of the host's kernel interface: the descriptors USB 1.1
+// defines, the USB driver interface's request blocks (URBs) with their
 // function codes and status values, its parsing and request-building
 // routines, and the hub driver's internal requests. Our own records,
 // holding the fields of the published ones that a driver of this host uses.
