@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "chartlib/chart_state.h"
+#include "chartlib/object_classes.h"
 #include "chartlib/object_file.h"
 
 namespace kvo::chartlib {
@@ -121,6 +122,7 @@ void MercToDegrees(int north, int east, double* lat, double* lon) {
 
 uint32_t AddObject(ChartObject object) {
     ObjectStore& store = Objects();
+    object.searchClass = FindObjectClass(object.code).searchClass;
     store.objects.push_back(std::move(object));
     const uint32_t id = static_cast<uint32_t>(store.objects.size());
     const ChartObject& o = store.objects.back();

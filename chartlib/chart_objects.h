@@ -34,6 +34,7 @@ struct Picture {
 
 struct ChartObject {
     int code = 0;
+    int searchClass = 0;  // OV_CLASS_* of the code (set by AddObject)
     uint8_t kind = OV_KIND_PLAIN;
     uint8_t level = 0;  // a complex part's level (from 1), else 0
     double lat = 0, lon = 0;

@@ -79,12 +79,13 @@ void ScreenDirection(const ChartObject& o, double bearing, double* dx, double* d
     *dy = len > 0 ? vy / len : -1;
 }
 
-void Label(DC& dc, int x, int y, const std::string& text, uint32_t colour) {
+void Label(DC& dc, int x, int y, const std::string& text, uint32_t colour,
+           unsigned align = kvo::raster::TA_LEFT) {
     if (text.empty()) return;
     dc.SetBkMode(kvo::raster::TRANSPARENT);
     dc.SetTextColor(Shade(colour));
     dc.SelectFont(Font{"DejaVu Sans", 11, 400, false});
-    dc.SetTextAlign(kvo::raster::TA_LEFT | kvo::raster::TA_TOP);
+    dc.SetTextAlign(align | kvo::raster::TA_TOP);
     dc.TextOut(x, y, text);
 }
 
@@ -167,9 +168,10 @@ void DrawStreamStation(DC& dc, const ChartObject& o, Place p) {
     dc.SelectPen(Pen{kvo::raster::PS_SOLID, 1, ink});
     dc.SelectBrush(Brush::SolidColour(Shade(Rgb(255, 255, 255))));
     dc.Ellipse(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
+    // The rate stands above or below the station, away from the arrow.
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f kn", v.knots);
-    Label(dc, p.x + 8, p.y + 6, rate, Rgb(0, 40, 160));
+    Label(dc, p.x, dy > 0 ? p.y - 26 : p.y + 14, rate, Rgb(0, 40, 160), kvo::raster::TA_CENTER);
 }
 
 void DrawPort(DC& dc, const ChartObject& o, Place p) {
@@ -206,7 +208,7 @@ void DrawOther(DC& dc, Place p) {
 void DrawObject(DC& dc, const ChartObject& o) {
     Place p;
     if (!PlaceOf(o.east, o.north, &p)) return;
-    const int cls = FindObjectClass(o.code).searchClass;
+    const int cls = o.searchClass;
     if (cls == OV_CLASS_NAVAIDS) return DrawBuoy(dc, o, p);
     switch (o.code) {
         case 75:
@@ -233,15 +235,17 @@ void DrawObject(DC& dc, const ChartObject& o) {
 
 }  // namespace
 
-bool ObjectShown(const ChartObject& o) {
-    const ChartState& s = State();
-    const ObjectStore& store = Objects();
+ShownRule::ShownRule()
+    : level_(State().level),
+      buoys_(Switch("ovSetBuoys") != 0),
+      tides_(Switch("ovSetTidesCurrents") != 0) {}
+
+bool ShownRule::operator()(const ChartObject& o) const {
     // A complex object's parts come and go with its first part.
-    const ChartObject& decides = o.complex ? *store.Find(o.complex) : o;
-    if (s.level < decides.minLevel || ObjectExist(o.code) == 0) return false;
-    const int cls = FindObjectClass(o.code).searchClass;
-    if (cls == OV_CLASS_NAVAIDS && Switch("ovSetBuoys") == 0) return false;
-    if (cls == OV_CLASS_TIDES && Switch("ovSetTidesCurrents") == 0) return false;
+    const ChartObject& decides = o.complex ? *Objects().Find(o.complex) : o;
+    if (level_ < decides.minLevel || ObjectExist(o.code) == 0) return false;
+    if (o.searchClass == OV_CLASS_NAVAIDS && !buoys_) return false;
+    if (o.searchClass == OV_CLASS_TIDES && !tides_) return false;
     return true;
 }
 
@@ -257,8 +261,9 @@ void DrawChartObjects(DC& dc, int onlyCode) {
     dc.SetMapMode(kvo::raster::MM_TEXT);
     dc.SetWindowOrg(0, 0);
     dc.SetROP2(kvo::raster::R2_COPYPEN);
+    const ShownRule shown;
     for (const ChartObject& o : store.objects)
-        if ((onlyCode == 0 || o.code == onlyCode) && ObjectShown(o)) DrawObject(dc, o);
+        if ((onlyCode == 0 || o.code == onlyCode) && shown(o)) DrawObject(dc, o);
     dc.RestoreDC(-1);
 }
 

@@ -12,8 +12,17 @@ class DC;
 
 namespace kvo::chartlib {
 
-// Whether the object is drawn (and so found by the point searches) now.
-bool ObjectShown(const ChartObject& o);
+// Whether objects are drawn (and so found by the point searches), under the
+// level and layer switches of the moment it was made.
+class ShownRule {
+  public:
+    ShownRule();
+    bool operator()(const ChartObject& o) const;
+
+  private:
+    int level_;
+    bool buoys_, tides_;
+};
 
 // Draws every object shown, or only those of `onlyCode` when it is not 0,
 // on a dc whose device pixels are the chart region's (y down).

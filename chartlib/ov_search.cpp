@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "chartlib/chart_objects.h"
 #include "chartlib/chart_state.h"
@@ -79,23 +80,33 @@ std::vector<ovNearObject> FindAt(int classMask, double x, double y, double radiu
         double distance;
     };
     std::vector<Hit> hits;
+    std::unordered_map<uint32_t, size_t> complexHit;
+    const ShownRule shown;
     for (uint32_t id : Candidates(x, y, radius)) {
         const ChartObject& o = *store.Find(id);
-        if (!(FindObjectClass(o.code).searchClass & classMask) || !ObjectShown(o)) continue;
+        if (!(o.searchClass & classMask) || !shown(o)) continue;
         const ScreenPoint p = MercToScreenExact(o.east, o.north);
         const double d = std::hypot(p.x - x, p.y - y);
         if (!p.valid || d > radius) continue;
-        const uint32_t first = o.complex ? o.complex : id;
-        auto it = std::find_if(hits.begin(), hits.end(),
-                               [first](const Hit& h) { return h.first == first; });
-        if (it == hits.end())
-            hits.push_back({first, d});
+        if (!o.complex) {
+            hits.push_back({id, d});
+            continue;
+        }
+        // A complex object counts once, at its nearest part.
+        const auto [it, added] = complexHit.emplace(o.complex, hits.size());
+        if (added)
+            hits.push_back({o.complex, d});
         else
-            it->distance = std::min(it->distance, d);
+            hits[it->second].distance = std::min(hits[it->second].distance, d);
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    const auto nearer = [](const Hit& a, const Hit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.first < b.first;
-    });
+    };
+    // Only the nearest can be given back.
+    const size_t keep = std::min(hits.size(), static_cast<size_t>(std::max(capacity, 0)));
+    std::partial_sort(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(keep), hits.end(),
+                      nearer);
+    hits.resize(keep);
     std::vector<ovNearObject> out;
     bool stationFlagged = false;
     for (const Hit& h : hits) {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -48,6 +50,36 @@ double MeridianHours(NV_INT32 hhmm) {
     return sign * (v / 100 + (v % 100) / 60.0);
 }
 
+// libtcd gives up on a damaged header with an assertion or by ending the
+// process, and a failed open leaves its state unfit for the next one: a file
+// is only handed to it when its header is a TCD header, whole.
+bool LooksLikeTcd(const std::string& file, std::string* why) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (head.rfind("[VERSION] = PFM Software - libtcd", 0) != 0) {
+        *why = "not a TCD harmonics file";
+        return false;
+    }
+    const size_t at = head.find("[HEADER SIZE] = ");
+    const long size = at == std::string::npos ? 0 : std::atol(head.c_str() + at + 16);
+    std::error_code ec;
+    const auto bytes = fs::file_size(file, ec);
+    if (size <= 0 || ec || bytes < static_cast<uintmax_t>(size)) {
+        *why = "its header is damaged or cut short";
+        return false;
+    }
+    in.seekg(0);
+    std::string header(static_cast<size_t>(size), '\0');
+    in.read(header.data(), size);
+    if (header.find("[END OF ASCII HEADER DATA]") == std::string::npos) {
+        *why = "its header does not end";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FindHarmonicsFile(const std::vector<std::string>& folders) {
@@ -66,6 +98,11 @@ bool ReadHarmonics(const std::string& file, const std::vector<std::string>& name
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec)) {
         messages->push_back("harmonics file " + file + " not found");
+        return false;
+    }
+    std::string why;
+    if (!LooksLikeTcd(file, &why)) {
+        messages->push_back("harmonics file " + file + " cannot be read: " + why);
         return false;
     }
     // libtcd takes a writable name.
