@@ -39,8 +39,10 @@ int ovGetCdgInfo(int cartridge, void* record) {
     Put<uint32_t>(r, 4, c->size);
     r[8] = c->type;
     Put<uint16_t>(r, 10, c->release);
-    // The date as one number: (year - 1980) x 512 + month x 32 + day.
-    Put<uint16_t>(r, 12, static_cast<uint16_t>(((c->year - 1980) << 9) | (c->month << 5) | c->day));
+    // The date as one number: (year - 1980) x 512 + month x 32 + day; 0 for none.
+    if (c->year >= 1980)
+        Put<uint16_t>(r, 12,
+                      static_cast<uint16_t>(((c->year - 1980) << 9) | (c->month << 5) | c->day));
     CopyText(reinterpret_cast<char*>(r + 14), 72 - 14, c->description);
     r[72] = c->levels;
     CopyText(reinterpret_cast<char*>(r + 73), 84 - 73, c->name);
@@ -55,6 +57,7 @@ int ovGetReleaseDate(int cartridge, char* text) {
     text[0] = '\0';
     const Cartridge* c = CartridgeAt(cartridge);
     if (!c) return 1;
+    if (c->year == 0) return 0;  // a chart without a release date
     std::snprintf(text, kDateTextSize, "%02d-%02d-%04d", c->day % 100, c->month % 100,
                   c->year % 10000);
     return 0;

@@ -148,6 +148,9 @@ class CDlgCartoInfoForm {
         int Height() const { return bottom - top; }
     };
     Plot PlotRect() const;
+    // The graph's scale, centimetres (kept for the whole program).
+    static float ScaleTop() { return s_ScaleTop; }
+    static float ScaleBottom() { return s_ScaleBottom; }
     int m_FrameWidth = 0, m_FrameHeight = 0, m_ThumbRight = 0;
     int m_MarginLeft = 0, m_MarginRight = 5, m_MarginTop = 8, m_MarginBottom = 24;
     // The slider beside the graph: its place in the frame's coordinates, its

@@ -144,7 +144,7 @@ void CDlgCartoInfoForm::DrawStreamRose(DC& dc) {
     dc.TextOut(sq.left + 6, cy + 6, "W");
     dc.TextOut(sq.right - 6, cy + 6, "E");
     dc.TextOut(cx + 10, sq.top + 2, "N");
-    dc.TextOut(cx + 10, sq.bottom - 12, "S");
+    dc.TextOut(cx - 14, sq.bottom - 12, "S");  // left of the line: the ring label stands right
     dc.SelectPen(dotted);
     dc.MoveTo(sq.left, sq.top);
     dc.LineTo(sq.right, sq.bottom);
