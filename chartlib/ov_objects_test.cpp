@@ -41,7 +41,7 @@ TEST_F(DemoHarbour, ABuoyExpandsIntoItsNameAndAttributesWithCodedValuesAsWords) 
         lines.push_back(std::string(desc) + ": " + value);
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"OBJECT NAME: Charleston Entrance Channel Buoy 2",
-                                               "CATEGORY OF LATERAL MARK: port-hand", "COLOUR: red",
+                                               "CATEGORY OF LATERAL MARK: starboard-hand", "COLOUR: red",
                                                "BUOY SHAPE: conical"}));
     // With the dictionary off the codes stay as they are.
     ovSetHumanDataDictionaryState(0);
@@ -51,7 +51,7 @@ TEST_F(DemoHarbour, ABuoyExpandsIntoItsNameAndAttributesWithCodedValuesAsWords) 
     char raw[100];
     std::strcpy(raw, a.text);
     EXPECT_EQ(ovReadAttrListString(&a, raw, sizeof raw, 1), 0);
-    EXPECT_STREQ(raw, "1");
+    EXPECT_STREQ(raw, "2");
 }
 
 TEST_F(DemoHarbour, ListsStepThroughTheirValuesAndUnitsHaveTexts) {
@@ -92,7 +92,7 @@ TEST_F(DemoHarbour, ReadyTextsComeWholeAndOnlyFromTheirObjects) {
 }
 
 TEST_F(DemoHarbour, APictureIsDeliveredRowByRowIntoTheCallersBuffer) {
-    const ovNearObject media = ObjectAt(32.7590, -79.8446, OV_CODE_MULTIMEDIA);
+    const ovNearObject media = ObjectAt(32.7560, -79.8490, OV_CODE_MULTIMEDIA);
     ovExpandedObject x;
     ASSERT_NE(ovExpandObject(&media, &x), 0);
     ovInitAttributeExpansion(&x);

@@ -63,7 +63,7 @@ TEST_F(DemoHarbour, TheStreamAtAStationAndItsText) {
 
 TEST_F(DemoHarbour, MediaFlagsTellPicturesAndValueAddedObjects) {
     CChartScaleCtl ctl;
-    const ovNearObject picture = ObjectAt(32.7590, -79.8446, OV_CODE_MULTIMEDIA);
+    const ovNearObject picture = ObjectAt(32.7560, -79.8490, OV_CODE_MULTIMEDIA);
     EXPECT_EQ(ctl.GetObjectMediaFlags(&picture), kMediaPicture);
     const ovNearObject port = ObjectAt(32.7770, -79.9520, OV_CODE_PORT);
     EXPECT_EQ(ctl.GetObjectMediaFlags(&port), kMediaValueAdded);

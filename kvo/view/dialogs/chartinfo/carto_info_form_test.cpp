@@ -80,7 +80,7 @@ TEST_F(CartoForm, AttributesAreListedAsDescriptionAndValueLines) {
     EXPECT_EQ(form_.m_DetailText,
               "Lateral buoy: Charleston Entrance Channel Buoy 2 :\r\n\r\n"
               "OBJECT NAME: Charleston Entrance Channel Buoy 2\r\n"
-              "CATEGORY OF LATERAL MARK: port-hand\r\n"
+              "CATEGORY OF LATERAL MARK: starboard-hand\r\n"
               "COLOUR: red\r\n"
               "BUOY SHAPE: conical\r\n");
     EXPECT_EQ(form_.m_DetailCaption, "Detailed information:");
@@ -99,7 +99,7 @@ TEST_F(CartoForm, AnObjectWithoutAttributesSaysSo) {
 }
 
 TEST_F(CartoForm, APictureIsShownWithItsFirstAttributeAsTheCaption) {
-    Open(32.7590, -79.8446);
+    Open(32.7560, -79.8490);
     for (int item : form_.m_Items)
         if (form_.m_Tree.At(item).text.rfind("Multimedia", 0) == 0) form_.OnSelChangedTree(item);
     ASSERT_EQ(form_.m_Mode, CDlgCartoInfoForm::kModePictures);

@@ -112,7 +112,7 @@ TEST_F(DemoHarbour, TheAttributeTextShowsTheValuesLineByLine) {
     ovExpandedObject x;
     ASSERT_NE(ovExpandObject(&buoy, &x), 0);
     EXPECT_EQ(CChartInfoTree().GetAttributeText(&x),
-              "\n Charleston Entrance Channel Buoy 2  \n port-hand  \n red  \n conical  \n");
+              "\n Charleston Entrance Channel Buoy 2  \n starboard-hand  \n red  \n conical  \n");
     // The station's zone carries no value into the text.
     const ovNearObject station = ObjectAt(32.7808, -79.9236, OV_CODE_TIDE_STATION);
     ASSERT_NE(ovExpandObject(&station, &x), 0);
