@@ -44,23 +44,36 @@ std::vector<uint32_t> Candidates(double x, double y, double radius) {
     const ChartState& s = State();
     std::vector<uint32_t> ids;
     double east, north;
-    // With the perspective a pixel covers more of the chart far away: no
-    // index, every object is looked at.
+    // With the perspective a pixel covers more of the chart far away, and a
+    // box over the date line wraps: no index, every object is looked at.
     if (!s.perspective && ScreenToMercExact(x, y, &east, &north)) {
         const double r = radius * MetresPerPixel() * 1.5;
-        const double cells = std::ceil(2 * r / kCellMetres + 1);
-        if (cells * cells <= kCellSearchLimit) {
+        if (east - r > -kMercHalfWorld && east + r < kMercHalfWorld) {
             const int x0 = static_cast<int>(std::floor((east - r) / kCellMetres));
             const int x1 = static_cast<int>(std::floor((east + r) / kCellMetres));
             const int y0 = static_cast<int>(std::floor((north - r) / kCellMetres));
             const int y1 = static_cast<int>(std::floor((north + r) / kCellMetres));
-            for (int cx = x0; cx <= x1; ++cx)
-                for (int cy = y0; cy <= y1; ++cy) {
-                    const auto it = store.cells.find(CellKey(static_cast<int>(cx * kCellMetres),
-                                                             static_cast<int>(cy * kCellMetres)));
-                    if (it != store.cells.end())
-                        ids.insert(ids.end(), it->second.begin(), it->second.end());
+            auto take = [&ids](const std::vector<uint32_t>& in) {
+                ids.insert(ids.end(), in.begin(), in.end());
+            };
+            if (double(x1 - x0 + 1) * double(y1 - y0 + 1) <= kCellSearchLimit) {
+                for (int cx = x0; cx <= x1; ++cx)
+                    for (int cy = y0; cy <= y1; ++cy) {
+                        const auto it =
+                            store.cells.find(CellKey(static_cast<int>(cx * kCellMetres),
+                                                     static_cast<int>(cy * kCellMetres)));
+                        if (it != store.cells.end()) take(it->second);
+                    }
+            } else {
+                // A wide box: the cells that hold objects, those within it.
+                for (const auto& [key, inCell] : store.cells) {
+                    const int64_t cx = key >> 32;
+                    const int64_t cy = static_cast<int32_t>(key & 0xffffffff);
+                    if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1) take(inCell);
                 }
+                // Many objects are read faster in the order they are stored.
+                std::sort(ids.begin(), ids.end());
+            }
             return ids;
         }
     }

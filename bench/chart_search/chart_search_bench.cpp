@@ -1,9 +1,11 @@
 // Speed of the chart library's point search (ovFindNear, what a right-click
-// or a hover asks) over 100 000 point objects spread across 100 x 100 km,
-// at a harbour level where a search radius covers a few hundred metres
-// (target: under 1 ms per search). For comparison, the same searches with
-// the chart zoomed out so far that the index is not used and every object
-// is looked at.
+// or a hover asks) over 100 000 point objects spread across 100 x 100 km:
+// 1. at a harbour level, where a search radius covers a few hundred metres
+//    (target: under 1 ms per search);
+// 2. the same random points with the chart zoomed out to the whole world,
+//    where the search box spans more index cells than it can look up one by
+//    one and the cells that hold objects are walked instead;
+// 3. the worst case: every one of the objects under the cursor at once.
 
 #include <algorithm>
 #include <chrono>
@@ -72,10 +74,10 @@ int main() {
         "(%.1f objects found per search)\n",
         kObjects, kSearches, harbour.Median(), harbour.Best(), double(found) / kSearches);
     found = 0;
-    Times wide = TimeSearches(2, rng, &found);
+    Times wide = TimeSearches(0, rng, &found);
     std::printf(
-        "same, level 2 (1:20 000 000, every object looked at):        median %.1f us, best %.1f "
-        "us\n",
+        "same, level 0 (1:80 000 000, the whole area under a few pixels): median %.1f us, "
+        "best %.1f us\n",
         wide.Median(), wide.Best());
     // Every object under the cursor: the chart so far out that all of them
     // lie within the search radius of the centre.
