@@ -9,6 +9,7 @@
 #include "chartlib/chart_objects.h"
 #include "chartlib/demo_harbour_fixture.h"
 #include "chartlib/geodesic.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -201,6 +202,31 @@ TEST(Geodesic, MatchesGeodSolveFromHarbourToOceanDistances) {
     // circle, within 0.1 %.
     const double geod = GeodSolve(89.9, 10, -89.9, -170);
     EXPECT_NEAR(GeodesicMetres(89.9, 10, -89.9, -170), geod, geod * 0.001);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WideSearch, AtTheWidestLevelTheOccupiedCellsAreSearched) {
+    kvo::chartlib::ResetForTests();
+    kvo::testing::TempDir tmp;
+    // Two objects far apart, each in its own index cell.
+    kvo::testing::WriteFileText(tmp / "w.kvc",
+                                "object 147 10.0 20.0\nobject 147 10.05 20.05\n"
+                                "object 147 -40.0 100.0\n");
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp.path().c_str());
+    ovInit();
+    int n, e, x, y;
+    ovDegree2Merc(10.0, 20.0, &n, &e);
+    ovHome(n, e);
+    ovSetLevel(0);
+    ovSetChartRegion(0, 0, 800, 600);
+    ovMerc2Screen(e, n, &x, &y);
+    ovNearObject found[50];
+    EXPECT_EQ(ovFindNear(0x1ffff, x, y, found), 2);
+    EXPECT_EQ(found[0].id, 1u);
+    kvo::chartlib::ResetForTests();
 }
 
 }  // namespace
