@@ -10,7 +10,8 @@
 
 // Fontconfig keeps its configuration until the process ends (the library's,
 // not ours): every test that draws text on our raster would report it.
-extern "C" const char* __lsan_default_suppressions() {
+// Weak, so that a test file's own suppressions take its place.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
