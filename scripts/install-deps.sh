@@ -14,6 +14,7 @@ packages=(
   xdg-utils python3-nmea2
   libsystemd-dev dbus-daemon
   tshark
+  libtcd-dev xtide-data tcd-utils python3-astral
 )
 
 missing=()
