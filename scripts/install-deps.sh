@@ -11,7 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   libxml2-utils geographiclib-tools proj-bin gpsbabel gpsd-clients
   libeccodes-tools libeccodes-data sox
-  xdg-utils python3-nmea2
+  xdg-utils python3 python3-nmea2
 )
 
 missing=()

@@ -21,7 +21,7 @@ int RunQuiet(const std::string& command) {
 }
 
 bool ValidGpx(const fs::path& file) {
-    fs::path xsd = kvo::testing::SharedDataDir() / "gpx/gpx11.xsd";
+    fs::path xsd = kvo::testing::TestDataFile("gpx/gpx11.xsd");
     return RunQuiet("xmllint --noout --schema '" + xsd.string() + "' '" + file.string() + "'") == 0;
 }
 

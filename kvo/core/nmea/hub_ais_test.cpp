@@ -350,9 +350,9 @@ struct ReferencePosition {
 };
 
 TEST(AisIntake, ReplayedLogLeavesOneTargetPerMmsiAtItsLastPosition) {
-    const auto dir = kvo::testing::SharedDataDir() / "ais";
     TestHub t;
-    std::istringstream log(kvo::testing::ReadFileText(dir / "ais-nmea.log"));
+    std::istringstream log(
+        kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log")));
     std::string line;
     while (std::getline(log, line)) t.hub.ReceiveText(line + "\n", 0);
 
@@ -360,7 +360,8 @@ TEST(AisIntake, ReplayedLogLeavesOneTargetPerMmsiAtItsLastPosition) {
     // our rules: position reports move a target, a base station keeps the
     // position of its first report, and "not available" keeps the last one.
     std::map<long, ReferencePosition> expected;
-    std::istringstream reference(kvo::testing::ReadFileText(dir / "ais-nmea.log.chk"));
+    std::istringstream reference(
+        kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log.chk")));
     while (std::getline(reference, line)) {
         if (line.find("\"class\":\"AIS\"") == std::string::npos) continue;
         long type = 0, mmsi = 0, lat = 0, lon = 0;
@@ -479,10 +480,10 @@ void ExpectSaneTargets(const kvoNMEA& hub) {
 }
 
 TEST(AisIntake, DamagedSentencesNeverCrashOrCorruptARecord) {
-    const auto dir = kvo::testing::SharedDataDir() / "ais";
-    std::vector<std::string> clean = AisLinesOf(kvo::testing::ReadFileText(dir / "sample.aivdm"));
+    std::vector<std::string> clean =
+        AisLinesOf(kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/sample.aivdm")));
     const std::vector<std::string> log =
-        AisLinesOf(kvo::testing::ReadFileText(dir / "ais-nmea.log"));
+        AisLinesOf(kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log")));
     clean.insert(clean.end(), log.begin(), log.end());
     ASSERT_GT(clean.size(), 200u);
 
