@@ -37,6 +37,10 @@ namespace kvo::serial {
 class SerialPort;
 }
 
+// The ETA of a ship that has none: sent as AIS's "not available" (hour 24,
+// minute 60, day and month 0).
+inline constexpr int64_t kAisEtaNotAvailable = -1;
+
 // Missing depth (and other quantities) marker.
 inline constexpr float kNoDepth = -99999.0f;
 
@@ -199,7 +203,7 @@ class kvoNMEA {
     int SendMagellanCommand(int selector, kvo::serial::SerialPort* port);
     // Own-ship static and voyage data for the AIS transponder; dimensions in
     // metres from the position reference point, draught in metres, ETA in
-    // seconds since 1970 UTC.
+    // seconds since 1970 UTC, or kAisEtaNotAvailable for none.
     void SendAisStaticData(kvo::serial::SerialPort* port, const std::string& callsign,
                            const std::string& name, int a, int b, int c, int d);
     void SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught, int persons,
@@ -311,6 +315,10 @@ class kvoNMEA {
     float m_WaterTemp = 0;  // degrees Celsius
     long m_nAisReceived = 0;
     long m_nSkipped = 0;  // received lines the parser did not use
+    // Received values no instrument can give (a speed beyond 1000 kn, a
+    // depth below 12 000 m, a negative speed or depth): not available, never
+    // stored.
+    long m_nBadFields = 0;
     int m_bMultiplex = 0, m_bAis = 0, m_bAutopilot = 0, m_bGps = 0;
     std::string m_NasaThreshold;
     int m_bInsertZda = 0;
@@ -376,6 +384,9 @@ class kvoNMEA {
     const HandlerRow* FindHandler(const std::string& address, bool network) const;
 
     bool WindowShown() const { return m_bVisible && m_pWindow; }
+    // True when a received value lies within what an instrument can report;
+    // otherwise it is counted in m_nBadFields and must not be stored.
+    bool Reportable(double value, double lo, double hi);
     int64_t ReplayFileLength();
     void EchoLine(const std::string& text);
     DampenFilters& Filters() { return *m_pFilters; }

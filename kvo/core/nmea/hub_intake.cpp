@@ -85,6 +85,12 @@ int NmeaSentence::Int(size_t i) const {
     return static_cast<int>(v);
 }
 
+bool kvoNMEA::Reportable(double value, double lo, double hi) {
+    if (value >= lo && value <= hi) return true;
+    ++m_nBadFields;
+    return false;
+}
+
 int kvoNMEA::NmeaChecksum(const std::string& text) {
     const size_t star = text.find('*');
     if (star == std::string::npos || star < 5) return -1;
@@ -184,22 +190,37 @@ void kvoNMEA::EchoLine(const std::string& text) {
 // also tested for lines from a network connection, whose own-ship data go
 // into a remote target instead of the own ship.
 const kvoNMEA::HandlerRow kvoNMEA::kHandlers[] = {
-    {"HDT", true, &kvoNMEA::OnHDT},  {"HDM", true, &kvoNMEA::OnHDM},
-    {"HCC", true, &kvoNMEA::OnHDM},  {"HCD", true, &kvoNMEA::OnHDM},
-    {"HDG", true, &kvoNMEA::OnHDG},  {"VHW", true, &kvoNMEA::OnVHW},
-    {"RMC", true, &kvoNMEA::OnRMC},  {"VTG", true, &kvoNMEA::OnVTG},
-    {"GGA", true, &kvoNMEA::OnGGA},  {"GLL", true, &kvoNMEA::OnGLL},
-    {"GLP", true, &kvoNMEA::OnGLP},  {"GSA", false, &kvoNMEA::OnGSA},
-    {"GSV", false, &kvoNMEA::OnGSV}, {"ZDA", true, &kvoNMEA::OnZDA},
-    {"ZTG", false, &kvoNMEA::OnZTG}, {"VPW", false, &kvoNMEA::OnRecognisedOnly},
-    {"VWR", false, &kvoNMEA::OnVWR}, {"VWT", false, &kvoNMEA::OnRecognisedOnly},
-    {"MWD", false, &kvoNMEA::OnMWD}, {"MWV", false, &kvoNMEA::OnMWV},
-    {"DBK", false, &kvoNMEA::OnDBK}, {"DBS", false, &kvoNMEA::OnDBS},
-    {"DBT", false, &kvoNMEA::OnDBT}, {"DPT", false, &kvoNMEA::OnDPT},
-    {"MTW", false, &kvoNMEA::OnMTW}, {"VLW", false, &kvoNMEA::OnRecognisedOnly},
+    {"HDT", true, &kvoNMEA::OnHDT},
+    {"HDM", true, &kvoNMEA::OnHDM},
+    {"HCC", true, &kvoNMEA::OnHDM},
+    {"HCD", true, &kvoNMEA::OnHDM},
+    {"HDG", true, &kvoNMEA::OnHDG},
+    {"VHW", true, &kvoNMEA::OnVHW},
+    {"RMC", true, &kvoNMEA::OnRMC},
+    {"VTG", true, &kvoNMEA::OnVTG},
+    {"GGA", true, &kvoNMEA::OnGGA},
+    {"GLL", true, &kvoNMEA::OnGLL},
+    {"GLP", true, &kvoNMEA::OnGLP},
+    {"GSA", false, &kvoNMEA::OnGSA},
+    {"GSV", false, &kvoNMEA::OnGSV},
+    {"ZDA", true, &kvoNMEA::OnZDA},
+    {"ZTG", false, &kvoNMEA::OnZTG},
+    {"VPW", false, &kvoNMEA::OnRecognisedOnly},
+    {"VWR", false, &kvoNMEA::OnVWR},
+    {"VWT", false, &kvoNMEA::OnRecognisedOnly},
+    {"MWD", false, &kvoNMEA::OnMWD},
+    {"MWV", false, &kvoNMEA::OnMWV},
+    {"DBK", false, &kvoNMEA::OnDBK},
+    {"DBS", false, &kvoNMEA::OnDBS},
+    {"DBT", false, &kvoNMEA::OnDBT},
+    {"DPT", false, &kvoNMEA::OnDPT},
+    {"MTW", false, &kvoNMEA::OnMTW},
+    {"VLW", false, &kvoNMEA::OnRecognisedOnly},
     {"XDR", false, &kvoNMEA::OnXDR},
-    {"RSD", false, &kvoNMEA::OnRSD}, {"TTM", false, &kvoNMEA::OnTTM},
-    {"TLL", true, &kvoNMEA::OnTLL},  {"TLB", true, &kvoNMEA::OnRecognisedOnly},
+    {"RSD", false, &kvoNMEA::OnRSD},
+    {"TTM", false, &kvoNMEA::OnTTM},
+    {"TLL", true, &kvoNMEA::OnTLL},
+    {"TLB", true, &kvoNMEA::OnRecognisedOnly},
     {"SGD", false, &kvoNMEA::OnRecognisedOnly},
 };
 

@@ -25,8 +25,11 @@ namespace {
 constexpr int kAisUploadTicks = 12;
 
 // The ETA of the ship's AIS data: month/day hour:minute:00 local time in the
-// current local year, as seconds since 1970.
+// current local year, as seconds since 1970. Day or month 0 is no ETA (mktime
+// would make day 0 of month 0 the 30th of November).
 int64_t EtaTime(const ShipStaticDataRecord& ship, int64_t now) {
+    if (ship.EtaMonth < 1 || ship.EtaMonth > 12 || ship.EtaDay < 1 || ship.EtaDay > 31)
+        return kAisEtaNotAvailable;
     std::tm tm{};
     tm.tm_year = nmeaout::LocalYear(now) - 1900;
     tm.tm_mon = ship.EtaMonth - 1;
@@ -85,11 +88,13 @@ void kvoNMEA::SendAisStaticData(kvo::serial::SerialPort* port, const std::string
 void kvoNMEA::SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught,
                                 int persons, const std::string& destination, int64_t eta,
                                 int navStatus) {
+    const bool none = eta == kAisEtaNotAvailable;
     char text[128];
     std::snprintf(text, sizeof text, "$ECVSD,%02i,%.1f,%i,%.20s,%s,%s,%s,%i,%i*", shipType,
                   static_cast<double>(draught), persons, FieldText(destination).c_str(),
-                  UtcText(eta, "%H%M%S").c_str(), UtcText(eta, "%d").c_str(),
-                  UtcText(eta, "%m").c_str(), navStatus, 0);
+                  none ? "246000" : UtcText(eta, "%H%M%S").c_str(),
+                  none ? "00" : UtcText(eta, "%d").c_str(),
+                  none ? "00" : UtcText(eta, "%m").c_str(), navStatus, 0);
     SendSentence(WithChecksum(text), port);
 }
 
