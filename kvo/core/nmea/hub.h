@@ -126,6 +126,12 @@ class kvoNMEA {
     static int CheckNmeaChecksum(const std::string& text);
     // The sentence statistics: counts per address field, two to a line.
     std::string SentenceSummary() const;
+    // Counts one line under its address field. At most kMaxSentenceAddresses
+    // addresses get an entry of their own; lines of further ones (the
+    // garbage of a port at the wrong speed) count under kOtherAddresses.
+    void CountSentence(const std::string& address);
+    static constexpr size_t kMaxSentenceAddresses = 200;
+    static constexpr const char* kOtherAddresses = "(other addresses)";
 
     // --- own-ship setters --------------------------------------------------------
     // 0 when a hemisphere letter is not valid, else 1 (stored or not).

@@ -137,6 +137,14 @@ std::string kvoNMEA::SentenceSummary() const {
     return out + tail;
 }
 
+void kvoNMEA::CountSentence(const std::string& address) {
+    auto known = m_SentenceCounts.find(address);
+    if (known == m_SentenceCounts.end() && m_SentenceCounts.size() >= kMaxSentenceAddresses)
+        known = m_SentenceCounts.try_emplace(kOtherAddresses, 0).first;
+    if (known == m_SentenceCounts.end()) known = m_SentenceCounts.emplace(address, 0).first;
+    known->second += 1;
+}
+
 int64_t kvoNMEA::ReplayFileLength() {
     if (!m_ReplayFile.is_open()) return 0;
     m_ReplayFile.clear();
@@ -300,7 +308,7 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
             }
         }
 
-        m_SentenceCounts[s.f[0]] += 1;
+        CountSentence(s.f[0]);
 
         if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr))
             used = (this->*(row->handle))(s);
