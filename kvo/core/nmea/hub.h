@@ -29,6 +29,7 @@
 #include "kvo/core/settings/fuel_engine.h"
 #include "kvo/targets/ais_assembly.h"
 
+class CAisFriend;
 class CTargets;
 class CWanTarget;
 class DampenFilters;
@@ -79,6 +80,21 @@ class RawNmeaWindowLink {
     virtual int SelectedPage() const = 0;
     // Repaints the satellite view.
     virtual void RedrawSatellites() = 0;
+};
+
+// What the hub's destructor hands to the network link and to the list
+// files, which come with their own parts of the program. Without one (null)
+// there is no server to stop and the lists are not written.
+class HubShutdownLink {
+  public:
+    virtual ~HubShutdownLink() = default;
+    // Clears the network server's run flag and waits (340 ms) until its
+    // threads have seen it, before the lists they read go.
+    virtual void StopWanServer() = 0;
+    // "LogFiles\\!WAN_list.txt" and "LogFiles\\!FRIENDS_list.txt"; the hub
+    // deletes the records afterwards.
+    virtual void WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) = 0;
+    virtual void WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) = 0;
 };
 
 enum RawNmeaControl : int {
@@ -132,6 +148,9 @@ class kvoNMEA {
     void CountSentence(const std::string& address);
     static constexpr size_t kMaxSentenceAddresses = 200;
     static constexpr const char* kOtherAddresses = "(other addresses)";
+    // Handler of the window's "Show NMEA Summary" check box, with its state:
+    // the raw text shows the statistics instead of the lines while it is set.
+    void OnShowNmeaSummary(int checked);
 
     // --- own-ship setters --------------------------------------------------------
     // 0 when a hemisphere letter is not valid, else 1 (stored or not).
@@ -177,6 +196,9 @@ class kvoNMEA {
     int ClearTargets();
     // The first target with that MMSI, or null.
     CTargets* FindTarget(int32_t mmsi) const;
+    // Index in m_FriendsList of the first record of the MMSI, or -1. With
+    // `any` 0 a remembered ship name there counts as no friend (-1).
+    int FindFriend(int32_t mmsi, int any) const;
     // At most this many targets are kept; a flood of identities (a faulty
     // receiver, a replayed harbour day) cannot grow the list without end.
     static constexpr size_t kMaxTargets = 2000;
@@ -205,6 +227,14 @@ class kvoNMEA {
                  const std::string& lng);
     // The time stamp line for the raw log, ending in CR LF.
     std::string MakeZDA() const;
+    // The own position as "$GPGLL" with two decimals of the minutes and no
+    // checksum.
+    void SendGLL(kvo::serial::SerialPort* port);
+    // The AIS display engine's channel (0 "A", 1 "B", 2 "Switch") and the
+    // threshold of m_NasaThreshold (1 to 63; none below 1), then both saved
+    // under "Settings\\AIS". With the AIS output off the Messages panel says
+    // so and nothing is sent.
+    void SendNasaSettings(kvo::serial::SerialPort* port, int channel);
     // Selector 2 asks a Magellan set for its waypoints, 1 resets it. Returns 1.
     int SendMagellanCommand(int selector, kvo::serial::SerialPort* port);
     // Own-ship static and voyage data for the AIS transponder; dimensions in
@@ -360,7 +390,9 @@ class kvoNMEA {
     std::vector<std::unique_ptr<CTargets>> m_TargetList;  // in order of acquisition
     AisAssembler m_AisParts;  // multi-part AIS assembly and the intake's drop counts
     bool m_bTargetListFullWarned = false;
+    std::vector<std::unique_ptr<CAisFriend>> m_FriendsList;  // friends and remembered names
     std::vector<std::unique_ptr<CWanTarget>> m_WanList;
+    HubShutdownLink* m_pShutdown = nullptr;
 
     // Parser state kept between lines.
     SatelliteRecord m_SatelliteTable[kMaxSatellites];

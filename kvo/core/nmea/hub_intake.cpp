@@ -137,6 +137,10 @@ std::string kvoNMEA::SentenceSummary() const {
     return out + tail;
 }
 
+void kvoNMEA::OnShowNmeaSummary(int checked) {
+    m_bShowSummary = checked ? 1 : 0;
+}
+
 void kvoNMEA::CountSentence(const std::string& address) {
     auto known = m_SentenceCounts.find(address);
     if (known == m_SentenceCounts.end() && m_SentenceCounts.size() >= kMaxSentenceAddresses)

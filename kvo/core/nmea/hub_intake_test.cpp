@@ -298,7 +298,8 @@ TEST(SentenceStatistics, AddressesAreCappedWithTheRestCountedTogether) {
     EXPECT_EQ(counts.at("$GPHDT"), 2);  // an address seen before stays counted as itself
     ASSERT_EQ(counts.count(kvoNMEA::kOtherAddresses), 1u);
     // All but "$GPHDT" and the other entry were seen once.
-    EXPECT_EQ(counts.at(kvoNMEA::kOtherAddresses), 10002 - 2 - static_cast<long>(counts.size() - 2));
+    EXPECT_EQ(counts.at(kvoNMEA::kOtherAddresses),
+              10002 - 2 - static_cast<long>(counts.size() - 2));
     EXPECT_NE(t.hub.SentenceSummary().find("TOTAL NMEA SENTENCES RECEIVED = 10002"),
               std::string::npos);
 }

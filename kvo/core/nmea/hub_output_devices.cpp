@@ -2,16 +2,21 @@
 // transponder (SSD, VSD) and to the raw log (ZDA), and the output schedule
 // that the chart view's 1999 ms timer runs.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_output_text.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/res/string_table.h"
+#include "platform/profile/profile_store.h"
 #include "platform/serial/serial_port.h"
 
 using nmeaout::FieldText;
@@ -61,6 +66,32 @@ std::string kvoNMEA::MakeZDA() const {
     char zone[16];
     std::snprintf(zone, sizeof zone, "%+02.0f", double(CUtcClock().GetOffsetHours()) + 0.0);
     return "$GPZDA," + UtcText(now, "%H%M%S,%d,%m,%Y,") + zone + "\r\n";
+}
+
+void kvoNMEA::SendGLL(kvo::serial::SerialPort* port) {
+    SendSentence("$GPGLL," + NmeaLatLonField(m_Lat, "lat", 2) + "," +
+                     NmeaLatLonField(m_Lng, "lng", 2) + "\r\n",
+                 port);
+}
+
+void kvoNMEA::SendNasaSettings(kvo::serial::SerialPort* port, int channel) {
+    if (!m_bAis) {
+        PostMessagesPanel("NASA " + ResString(36140) + "\n");
+        return;
+    }
+    static const char* const kChannels[] = {"A", "B", "S"};  // "A", "B", "Switch"
+    if (channel >= 0 && channel <= 2)
+        SendSentence(WithChecksum(std::string("$PNMLC,") + kChannels[channel] + "*"), port);
+    const int threshold = std::atoi(m_NasaThreshold.c_str());
+    if (threshold >= 1) {
+        char text[32];
+        std::snprintf(text, sizeof text, "$PNMLT,%i*", std::min(threshold, 63));
+        SendSentence(WithChecksum(text), port);
+    }
+    kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
+    kvo::profile::ProfileBatch batch(profile);
+    profile.WriteInt("Settings\\AIS", "NASA_Channel", channel);
+    profile.WriteInt("Settings\\AIS", "NASA_Threshold", threshold);
 }
 
 int kvoNMEA::SendMagellanCommand(int selector, kvo::serial::SerialPort* port) {
