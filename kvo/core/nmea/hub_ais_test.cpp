@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "kvo/core/alarms/signals.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
@@ -30,7 +31,10 @@ class RecordedSound : public ::testing::Environment {
         g_sound = std::make_shared<kvo::sound::RecordingSound>();
         kvo::sound::SetSoundOutput(g_sound);
     }
-    void TearDown() override { kvo::sound::SetSoundOutput(nullptr); }
+    void TearDown() override {
+        WaitForSignals();
+        kvo::sound::SetSoundOutput(nullptr);
+    }
 };
 const auto* const g_soundEnvironment = ::testing::AddGlobalTestEnvironment(new RecordedSound);
 
@@ -180,12 +184,14 @@ TEST(AisIntake, NewTargetSoundsItsSignalWhenSwitchedOn) {
     g_NavTools.NewTarget = 1;
     t.hub.OnAisSentence(Ais(kType1));
     t.hub.OnAisSentence(Ais(kType1));  // known: no signal
+    WaitForSignals();
     ASSERT_EQ(g_sound->Events().size(), 1u);
     EXPECT_EQ(g_sound->Events()[0].kind, kvo::sound::SoundEvent::kTone);
     g_NavTools.NewTarget = 0;
     t.hub.OnAisSentence(Ais(kType5a));
     t.hub.OnAisSentence(Ais(kType5b));
     EXPECT_EQ(t.hub.m_TargetList.size(), 2u);
+    WaitForSignals();
     EXPECT_EQ(g_sound->Events().size(), 1u);
     g_NavTools.NewTarget = saved;
 }
