@@ -363,3 +363,21 @@ TEST(WaypointFile, SaveRemovesStaleTemporariesOfItsFile) {
     EXPECT_FALSE(fs::exists(path + ".tmp-Ab12Cd"));
     EXPECT_TRUE(fs::exists(dir / "other.wpt.tmp-Ab12Cd"));
 }
+
+// The creation time's text: weekday, month, the day blank-padded to two
+// places, the time and the year, in local time.
+TEST(WaypointRecord, CreatedTextForm) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    EXPECT_EQ(CWaypoint::CreatedText(1796649249), "Mon Dec  7 13:14:09 2026");
+    EXPECT_EQ(CWaypoint::CreatedText(1709288430), "Fri Mar  1 10:20:30 2024");
+    EXPECT_EQ(CWaypoint::CreatedText(1700000000), "Tue Nov 14 22:13:20 2023");
+    EXPECT_EQ(CWaypoint::CreatedText(0), "time not known");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
