@@ -97,7 +97,8 @@ TEST_F(AlarmOptions, SixAlarmsOfTenDefinitionsRoundTripToTheSameFile) {
             ++n;
             d = {};
             d.type = kinds[n % 4];
-            d.def = d.type == "KAM" ? "$PKVOA,3,1,0,-2,7,13,50,2000*" : "sound " + std::to_string(n);
+            d.def =
+                d.type == "KAM" ? "$PKVOA,3,1,0,-2,7,13,50,2000*" : "sound " + std::to_string(n);
             d.enable = n % 2;
             d.autocancel = n % 3 == 0;
             d.rpt_delay = n % 7;

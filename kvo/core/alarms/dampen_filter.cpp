@@ -223,8 +223,8 @@ void DampenFilters::TickSeconds(int seconds) {
     // A counter only has to pass the window's length; saturating keeps a
     // machine that slept for days from overflowing it.
     auto advance = [seconds](int elapsed) {
-        return static_cast<int>(std::min<long long>(
-            static_cast<long long>(elapsed) + std::max(seconds, 0), INT_MAX));
+        return static_cast<int>(
+            std::min<long long>(static_cast<long long>(elapsed) + std::max(seconds, 0), INT_MAX));
     };
     for (const FilterRow& row : kFilterRows) {
         CDampenFilter& f = this->*row.filter;

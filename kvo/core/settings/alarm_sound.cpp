@@ -25,7 +25,9 @@ std::string DescribeDef(const AlarmSoundDef& def) {
 }
 
 void AlarmSoundDef::Load(const std::string& prefix, kvo::profile::ProfileStore& store) {
-    auto ReadInt = [&](const std::string& key, int def) { return store.GetInt(kSection, key, def); };
+    auto ReadInt = [&](const std::string& key, int def) {
+        return store.GetInt(kSection, key, def);
+    };
     auto ReadText = [&](const std::string& key, const char* def) {
         return store.GetString(kSection, key, def);
     };

@@ -67,7 +67,8 @@ const std::vector<AlarmOptionsForm::CheckBinding>& AlarmOptionsForm::Checks() {
     static const std::vector<CheckBinding> checks = {
         {kShallowAlarm, "Shallow Alarm", []() -> int& { return g_NavTools.DepthLo.defs[0].enable; },
          true},
-        {kDeepAlarm, "Deep Alarm", []() -> int& { return g_NavTools.DepthHi.defs[0].enable; }, true},
+        {kDeepAlarm, "Deep Alarm", []() -> int& { return g_NavTools.DepthHi.defs[0].enable; },
+         true},
         {kNewTarget, "New Target Acquired", []() -> int& { return g_NavTools.NewTarget; }, true},
         {kNewCollision, "New Collision Potential",
          []() -> int& { return g_NavTools.NewCollisionThreat; }, true},

@@ -15,9 +15,7 @@ namespace {
 
 class AlarmsDialog : public formtest::FormTest {
   protected:
-    void SetUp() override {
-        form.OnInitDialog();
-    }
+    void SetUp() override { form.OnInitDialog(); }
     F form;
 };
 
@@ -28,10 +26,10 @@ TEST_F(AlarmsDialog, AFreshProfileShowsTheDefaults) {
         int id;
         int checked;
     } checks[] = {
-        {F::kShallowAlarm, 0}, {F::kDeepAlarm, 0},     {F::kXteAlarm, 0},     {F::kOffCourseAlarm, 0},
-        {F::kAlarm1, 0},       {F::kAlarm2, 0},        {F::kMouseClicks, 1},  {F::kNewTarget, 1},
-        {F::kNewCollision, 1}, {F::kSafeZone, 1},      {F::kDistress, 1},     {F::kDscMsg, 0},
-        {F::kAisMsg, 0},       {F::kAnchor, 1},        {F::kArrival, 1},      {F::kRouteTurning, 0},
+        {F::kShallowAlarm, 0}, {F::kDeepAlarm, 0}, {F::kXteAlarm, 0},    {F::kOffCourseAlarm, 0},
+        {F::kAlarm1, 0},       {F::kAlarm2, 0},    {F::kMouseClicks, 1}, {F::kNewTarget, 1},
+        {F::kNewCollision, 1}, {F::kSafeZone, 1},  {F::kDistress, 1},    {F::kDscMsg, 0},
+        {F::kAisMsg, 0},       {F::kAnchor, 1},    {F::kArrival, 1},     {F::kRouteTurning, 0},
         {F::kShipsBells, 0},
     };
     for (const auto& c : checks) EXPECT_EQ(form.Check(c.id), c.checked) << c.id;
@@ -134,9 +132,9 @@ TEST_F(AlarmsDialog, AlarmClockTimesTakeOneToFourDigitsOfARealTime) {
         bool taken;
         float threshold;
     } cases[] = {
-        {"930", true, 930},   {"0930", true, 930}, {"7", true, 7},      {"2359", true, 2359},
-        {"0000", true, 0},    {"2400", false, 0},  {"2460", false, 0},  {"1260", false, 0},
-        {"12a", false, 0},    {"", false, 0},      {"12345", false, 0}, {" 930", false, 0},
+        {"930", true, 930}, {"0930", true, 930}, {"7", true, 7},      {"2359", true, 2359},
+        {"0000", true, 0},  {"2400", false, 0},  {"2460", false, 0},  {"1260", false, 0},
+        {"12a", false, 0},  {"", false, 0},      {"12345", false, 0}, {" 930", false, 0},
         {"-930", false, 0},
     };
     for (const auto& c : cases) {
@@ -149,9 +147,8 @@ TEST_F(AlarmsDialog, AlarmClockTimesTakeOneToFourDigitsOfARealTime) {
             EXPECT_TRUE(prompt.messages.empty()) << c.typed;
             EXPECT_EQ(form.Text(F::kAlarm2Time), c.typed);
         } else {
-            EXPECT_EQ(prompt.messages,
-                      std::vector<std::string>{std::string(F::kWrongTimeCaption) + ": " +
-                                               F::kWrongTimeText})
+            EXPECT_EQ(prompt.messages, std::vector<std::string>{std::string(F::kWrongTimeCaption) +
+                                                                ": " + F::kWrongTimeText})
                 << c.typed;
             EXPECT_EQ(form.Text(F::kAlarm2Time), "0000");
             EXPECT_EQ(g_AlarmOptions.m_strAlarm2Time, "0000");
@@ -206,10 +203,9 @@ TEST_F(AlarmsDialog, TheOtherButtonsSoundTheirSignalsAndOpenTheTalkingPilot) {
     form.OnButton(F::kXteSounds);
     form.OnButton(F::kOffCourseSounds);
     form.OnButton(F::kShipsBellsSounds);
-    EXPECT_EQ(sound->Events(),
-              (std::vector<SoundEvent>{ToneEvent(700, 150), ToneEvent(950, 100),
-                                       ToneEvent(700, 150), ToneEvent(950, 100),
-                                       FileEvent(bells)}));
+    EXPECT_EQ(sound->Events(), (std::vector<SoundEvent>{ToneEvent(700, 150), ToneEvent(950, 100),
+                                                        ToneEvent(700, 150), ToneEvent(950, 100),
+                                                        FileEvent(bells)}));
     int shown = 0;
     form.OnButton(F::kTalkingPilot);  // nothing to open yet: nothing happens
     form.m_ShowTalkingPilot = [&] { ++shown; };

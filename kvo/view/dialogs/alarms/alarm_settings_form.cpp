@@ -25,11 +25,10 @@ const std::vector<Item> kDurations = {
     {"100ms", 100}, {"200ms", 200}, {"300ms", 300}, {"400ms", 400}, {"500ms", 500},
     {"600ms", 600}, {"700ms", 700}, {"800ms", 800}, {"900ms", 900}, {"1 sec", 1000},
     {"2 s", 2000},  {"5 s", 5000},  {"10 s", 10000}};
-const std::vector<Item> kBeepDelays = {{"10ms", 10},   {"20ms", 20},     {"30ms", 30},
-                                       {"40ms", 40},   {"50ms", 50},     {"100ms", 100},
-                                       {"200ms", 200}, {"300ms", 300},   {"500ms", 500},
-                                       {"1 sec", 1000}, {"2 sec", 2000}};
-const std::vector<Item> kRepeatDelays = {{"1 sec", 1000},   {"2 sec", 2000},  {"5 sec", 5000},
+const std::vector<Item> kBeepDelays = {
+    {"10ms", 10},   {"20ms", 20},   {"30ms", 30},   {"40ms", 40},    {"50ms", 50},   {"100ms", 100},
+    {"200ms", 200}, {"300ms", 300}, {"500ms", 500}, {"1 sec", 1000}, {"2 sec", 2000}};
+const std::vector<Item> kRepeatDelays = {{"1 sec", 1000},   {"2 sec", 2000},   {"5 sec", 5000},
                                          {"10 sec", 10000}, {"30 sec", 30000}, {"1 min", 60000},
                                          {"2 min", 120000}};
 const std::vector<Item> kNoItems;
@@ -48,9 +47,9 @@ struct KindRule {
     const char* browse_caption;
 };
 constexpr KindRule kKindRules[] = {
-    {false, false, false, true, false, true, nullptr},        // PC Speaker
-    {true, true, false, false, true, false, nullptr},         // WAV File
-    {false, false, true, true, false, true, nullptr},         // Alarm Module (KAM)
+    {false, false, false, true, false, true, nullptr},          // PC Speaker
+    {true, true, false, false, true, false, nullptr},           // WAV File
+    {false, false, true, true, false, true, nullptr},           // Alarm Module (KAM)
     {false, true, false, false, true, false, "TTS sentence:"},  // Narrator (TTS)
 };
 
@@ -144,9 +143,8 @@ std::string AlarmSettingsForm::ModuleSentence() const {
     const int volume = Selection(kVolume);
     const std::string volume_text =
         volume >= 0 && volume < static_cast<int>(kVolumes.size()) ? kVolumes[volume].text : "";
-    return AlarmModuleSentence(Selection(kModule) + 1, 1, 0, volume_text,
-                               Selection(kFrequency) + 1, Selection(kDuration) + 1, m_nBeepRepeat,
-                               ItemData(kBeepDelay));
+    return AlarmModuleSentence(Selection(kModule) + 1, 1, 0, volume_text, Selection(kFrequency) + 1,
+                               Selection(kDuration) + 1, m_nBeepRepeat, ItemData(kBeepDelay));
 }
 
 void AlarmSettingsForm::Compose() {

@@ -48,7 +48,7 @@ TEST_F(AlarmSettingsDialog, OpensOnTheAlarmWithThePcSpeakerKind) {
 }
 
 TEST_F(AlarmSettingsDialog, EachKindSetsItsCaptionTextAndControls) {
-    const std::vector<bool> beeps = {false, false, false, false, true, true,
+    const std::vector<bool> beeps = {false, false, false, false, true,  true,
                                      true,  true,  true,  false, false, true};
     EXPECT_EQ(KindControls(), beeps);
 
@@ -134,8 +134,8 @@ TEST_F(AlarmSettingsDialog, AddGivesEachKindTheDefinitionThePlayerNeeds) {
     const AlarmSoundDef& k = rows[4];
     EXPECT_EQ(k.type, "KAM");
     EXPECT_EQ(k.def, "$PKVOA,1,1,0,+2,4,5,3,500*");
-    EXPECT_EQ(AlarmModuleSentence(k.kam_module, 1, 0, k.kam_volume, k.kam_frequency,
-                                  k.kam_duration, k.kam_repeat_count, k.kam_repeat_delay),
+    EXPECT_EQ(AlarmModuleSentence(k.kam_module, 1, 0, k.kam_volume, k.kam_frequency, k.kam_duration,
+                                  k.kam_repeat_count, k.kam_repeat_delay),
               k.def);
     EXPECT_EQ(k.description, "KAM:$PKVOA,1,1,0,+2,4,5,3,500*");
     for (size_t i = 1; i < rows.size(); ++i) {

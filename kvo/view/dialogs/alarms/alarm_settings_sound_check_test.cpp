@@ -150,13 +150,13 @@ TEST_F(SoundCheck, TheBeepTestSoundsOnAWorkerAndShowsEachBeep) {
     form.OnTestBeepOrModule();  // already sounding: not started twice
     gated->Open();
     AwaitTest(form);
-    EXPECT_EQ(gated->Events(), (std::vector<SoundEvent>{ToneEvent(400, 500), PauseEvent(500),
-                                                       ToneEvent(400, 500), PauseEvent(500),
-                                                       ToneEvent(400, 500)}));
+    EXPECT_EQ(gated->Events(),
+              (std::vector<SoundEvent>{ToneEvent(400, 500), PauseEvent(500), ToneEvent(400, 500),
+                                       PauseEvent(500), ToneEvent(400, 500)}));
     EXPECT_EQ(gated->ElapsedMs(), 2500);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Beep (400, 500)  : #1 of 3",
-                                               "Beep (400, 500)  : #2 of 3",
-                                               "Beep (400, 500)  : #3 of 3", "Beep (400, 500) "}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Beep (400, 500)  : #1 of 3", "Beep (400, 500)  : #2 of 3",
+                                        "Beep (400, 500)  : #3 of 3", "Beep (400, 500) "}));
 
     // No beeps at all for a count of 0, and the pause is at least 10 ms.
     sound->Clear();
@@ -170,8 +170,8 @@ TEST_F(SoundCheck, TheBeepTestSoundsOnAWorkerAndShowsEachBeep) {
     form.OnComboChanged(S::kBeepDelay, 0);
     form.OnTestBeepOrModule();
     AwaitTest(form);
-    EXPECT_EQ(sound->Events(), (std::vector<SoundEvent>{ToneEvent(400, 500), PauseEvent(10),
-                                                       ToneEvent(400, 500)}));
+    EXPECT_EQ(sound->Events(),
+              (std::vector<SoundEvent>{ToneEvent(400, 500), PauseEvent(10), ToneEvent(400, 500)}));
 }
 
 TEST_F(SoundCheck, ATestOutlivingItsDialogStopsAndTouchesNothing) {
@@ -210,9 +210,11 @@ TEST_F(SoundCheck, RenderedBeepsHaveTheirPitchAndLength) {
     // The same test through the real output into ALSA's file device: each
     // beep arrives whole, and the dialog's thread runs on meanwhile.
     const auto config = dir / "asound.conf";
-    kvo::testing::WriteFileText(config, "pcm.!default {\n type file\n slave.pcm { type null }\n"
-                                        " file \"" + (dir / "beep.wav").string() +
-                                            "\"\n format \"wav\"\n truncate false\n}\n");
+    kvo::testing::WriteFileText(config,
+                                "pcm.!default {\n type file\n slave.pcm { type null }\n"
+                                " file \"" +
+                                    (dir / "beep.wav").string() +
+                                    "\"\n format \"wav\"\n truncate false\n}\n");
     setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
     kvo::sound::SetSoundOutput(std::make_shared<kvo::sound::AlsaSound>());
     const auto start = std::chrono::steady_clock::now();

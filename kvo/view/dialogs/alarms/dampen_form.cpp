@@ -1,5 +1,6 @@
 #include "kvo/view/dialogs/alarms/dampen_form.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 
@@ -25,11 +26,12 @@ const std::vector<DampenForm::Quantity>& DampenForm::Quantities() {
     using F = DampenFilters;
     static const std::vector<Quantity> rows = {
         {"GPS FIX", &F::m_FilterFix, 1403, 1406, 1417, 1418, 1255, 1265, 1256, 1266, 1253, 1254, 0,
-         1274, " Calibrate: Use negative if your ship is shown WEST/SOUTH of its correct position."},
-        {"COG", &F::m_FilterCog, 1404, 1407, 1419, 1420, 1258, 1267, 1259, 1268, 1257, 0, 0,
-         1275, " Calibrate: Use negative if COG is to 'port' of the correct heading."},
-        {"SOG", &F::m_FilterSog, 1405, 1408, 1421, 1422, 1261, 1269, 1262, 1270, 1260, 0, 0,
-         1276, " Calibrate: Negative if SOG is less than your correct speed."},
+         1274,
+         " Calibrate: Use negative if your ship is shown WEST/SOUTH of its correct position."},
+        {"COG", &F::m_FilterCog, 1404, 1407, 1419, 1420, 1258, 1267, 1259, 1268, 1257, 0, 0, 1275,
+         " Calibrate: Use negative if COG is to 'port' of the correct heading."},
+        {"SOG", &F::m_FilterSog, 1405, 1408, 1421, 1422, 1261, 1269, 1262, 1270, 1260, 0, 0, 1276,
+         " Calibrate: Negative if SOG is less than your correct speed."},
         {"Apparent WIND speed", &F::m_FilterWindSpeed, 1409, 1410, 1423, 1424, 1264, 1280, 1277,
          1282, 1263, 0, 0, 1278,
          " Calibrate: Negative if ANEMOMETER speed is less than the correct speed."},
@@ -101,14 +103,15 @@ int DampenForm::ReadControls() {
     };
     for (const Quantity& q : Quantities()) {
         CDampenFilter& f = FilterOf(q);
-        for (auto [id, field] : {std::pair{q.count_edit, &f.m_nCount},
-                                 std::pair{q.seconds_edit, &f.m_nSeconds}}) {
+        for (auto [id, field] :
+             {std::pair{q.count_edit, &f.m_nCount}, std::pair{q.seconds_edit, &f.m_nSeconds}}) {
             if (const auto v = kvo::forms::ParseInteger(Text(id)))
                 *field = *v;
             else
                 fail(id);
         }
-        for (auto [id, field] : {std::pair{q.cal1_edit, &f.m_Cal1}, std::pair{q.cal2_edit, &f.m_Cal2}}) {
+        for (auto [id, field] :
+             {std::pair{q.cal1_edit, &f.m_Cal1}, std::pair{q.cal2_edit, &f.m_Cal2}}) {
             if (!id) continue;
             if (const auto v = kvo::forms::ParseNumber(Text(id)))
                 *field = *v;
@@ -147,8 +150,8 @@ void DampenForm::OnRadioClicked(int id) {
     if (!q || (id != q->by_count && id != q->by_seconds)) return;
     ReadControls();
     BeepIfEnabled(1000, 5);
-    FilterOf(*q).m_nMode = id == q->by_count ? CDampenFilter::kModeCount
-                                              : CDampenFilter::kModeSeconds;
+    FilterOf(*q).m_nMode =
+        id == q->by_count ? CDampenFilter::kModeCount : CDampenFilter::kModeSeconds;
     FillControls();
 }
 
@@ -156,6 +159,15 @@ void DampenForm::OnResetAll() {
     // The accumulators of running windows are left as they are.
     m_Filters.ResetAll();
     FillControls();
+}
+
+void DampenForm::OnSpin(int spin_id, bool up) {
+    const Quantity* q = QuantityOf(spin_id);
+    if (!q || (spin_id != q->count_spin && spin_id != q->seconds_spin)) return;
+    const int edit = spin_id == q->count_spin ? q->count_edit : q->seconds_edit;
+    // An edit holding no number steps from the spin's lower end.
+    const int value = kvo::forms::ParseInteger(Text(edit)).value_or(kSpinMin);
+    m_Texts[edit] = std::to_string(std::clamp(value + (up ? 1 : -1), kSpinMin, kSpinDuz));
 }
 
 void DampenForm::OnSettingsButton(int) {
@@ -196,7 +208,7 @@ DampenForm::Colours DampenForm::LabelColours(int id) const {
     const Quantity* q = QuantityOf(id);
     if (!q) return kOff;
     const CDampenFilter& f = FilterOf(*q);
-    const bool on = id == q->calibrate_label ? f.m_bCalibrate != 0
-                                             : f.m_nMode != CDampenFilter::kModeOff;
+    const bool on =
+        id == q->calibrate_label ? f.m_bCalibrate != 0 : f.m_nMode != CDampenFilter::kModeOff;
     return on ? kOn : kOff;
 }

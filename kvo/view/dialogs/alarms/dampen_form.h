@@ -80,6 +80,8 @@ class DampenForm {
     void OnLabelClicked(int id);
     void OnRadioClicked(int id);
     void OnResetAll();
+    // A spin button steps its edit by one, within 1 to 100.
+    void OnSpin(int spin_id, bool up);
     void OnSettingsButton(int id);
     // "Close": the edits read back (the window hides).
     void OnClose() { ReadControls(); }
