@@ -81,8 +81,6 @@ class AlarmOptionsForm {
     static const char* const kWrongTimeCaption;
     static const char* const kWrongTimeText;
 
-    std::string Name() const { return "Alarms"; }
-
     // The window's initialisation: unit labels, the two sound lists, the
     // controls filled once (which also sets the alarm-clock thresholds).
     void OnInitDialog();

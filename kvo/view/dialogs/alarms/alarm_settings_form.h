@@ -68,8 +68,6 @@ class AlarmSettingsForm {
     AlarmSettingsForm(const AlarmSettingsForm&) = delete;
     AlarmSettingsForm& operator=(const AlarmSettingsForm&) = delete;
 
-    std::string Name() const { return "Alarm Settings"; }
-
     // Set by the opener before the run.
     std::string m_strTitle = "Alarm Settings";
     AlarmSound* m_pAlarm = nullptr;

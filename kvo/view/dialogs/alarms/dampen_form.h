@@ -54,8 +54,6 @@ class DampenForm {
     using Clock = int64_t (*)();
     explicit DampenForm(DampenFilters& filters = g_DlgDampen, Clock clock = nullptr);
 
-    std::string Name() const { return "Dampening and Calibrating"; }
-
     // Window creation at start-up: the reset values, then the settings.
     void OnCreate();
     void OnCreate(const kvo::profile::ProfileStore& profile);
