@@ -11,8 +11,11 @@ packages=(
   xvfb xauth fonts-dejavu-core
   libxml2-utils geographiclib-tools proj-bin gpsbabel gpsd-clients
   libeccodes-tools libeccodes-data sox
-  xdg-utils python3-nmea2
+  xdg-utils python3 python3-nmea2
   libsystemd-dev dbus-daemon
+  tshark
+  libtcd-dev xtide-data tcd-utils python3-astral
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -23,6 +26,8 @@ done
 
 echo "installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+# Non-interactive, through sudo too (it drops the environment): tshark's
+# question about capturing as a normal user keeps its default (no).
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -29,7 +29,7 @@
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/targets/dangerous_target_warning.h"
-#include "kvo/view/targets/radar_form.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "platform/raster/dc.h"
 
 using Clock = std::chrono::steady_clock;

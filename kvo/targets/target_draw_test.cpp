@@ -14,7 +14,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
-#include "kvo/targets/draw_switches_test_support.h"
+#include "kvo/targets/target_test_support.h"
 #include "kvo/targets/targets.h"
 
 // Fontconfig keeps its configuration until the process ends; LeakSanitizer
@@ -31,15 +31,12 @@ using kvo::raster::Raster;
 using kvo::raster::Rect;
 using namespace kvo::targetdraw;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr double kCentreLat = 52.0;
-constexpr double kCentreLon = 4.0;
-
-int64_t g_now = 1700000000;
-int64_t Now() {
-    return g_now;
-}
+constexpr int kWidth = targettest::kViewWidth;
+constexpr int kHeight = targettest::kViewHeight;
+constexpr double kCentreLat = targettest::kViewLat;
+constexpr double kCentreLon = targettest::kViewLon;
+using targettest::g_now;
+using targettest::Now;
 
 // A chart of many colours, so that a pixel put back wrongly shows.
 Raster PatternedChart() {
@@ -53,20 +50,10 @@ Raster PatternedChart() {
     return r;
 }
 
-class TargetDrawTest : public ::testing::Test {
+class TargetDrawTest : public targettest::ChartViewFixture {
   protected:
     void SetUp() override {
-        g_now = 1700000000;
-        SetTargetClock(&Now);
-        SetActiveChartViewBottom([] { return kHeight; });
-        ovSetChartRegion(0, 0, kWidth, kHeight);
-        ovSetPerspectiveView(0);
-        ovSetRotAngle(0);
-        ovSetExpFactor(1.0);
-        ovSetLevel(9);
-        int north = 0, east = 0;
-        ovDegree2Merc(kCentreLat, kCentreLon, &north, &east);
-        ovHome(north, east);
+        ChartViewFixture::SetUp();
         g_NavTools.Declutter = 0;
         g_NavTools.TRGTSpointer = 1;
         g_NavTools.TRGTSusecog = 0;
@@ -77,11 +64,6 @@ class TargetDrawTest : public ::testing::Test {
         g_NavTools.Vector = 2;
         g_NavTools.ShipShapeScale = 0;
         g_NavTools.BaseStationMode = 0;
-    }
-    void TearDown() override {
-        ovSetRotAngle(0);
-        SetActiveChartViewBottom(nullptr);
-        SetTargetClock(nullptr);
     }
 
     // A target `east` and `north` pixels-worth of degrees from the centre.
@@ -94,8 +76,6 @@ class TargetDrawTest : public ::testing::Test {
         DegreeToScreen(t.m_Lat, t.m_Lon, &p.x, &p.y, 0);
         return p;
     }
-
-    targettest::SavedDrawSwitches saved_;
 };
 
 struct Canvas {

@@ -41,6 +41,10 @@ namespace kvo::serial {
 class SerialPort;
 }
 
+// The ETA of a ship that has none: sent as AIS's "not available" (hour 24,
+// minute 60, day and month 0).
+inline constexpr int64_t kAisEtaNotAvailable = -1;
+
 // Missing depth (and other quantities) marker.
 inline constexpr float kNoDepth = -99999.0f;
 
@@ -153,6 +157,15 @@ class kvoNMEA {
     static int CheckNmeaChecksum(const std::string& text);
     // The sentence statistics: counts per address field, two to a line.
     std::string SentenceSummary() const;
+    // Counts one line under its address field. At most kMaxSentenceAddresses
+    // addresses get an entry of their own; lines of further ones (the
+    // garbage of a port at the wrong speed) count under kOtherAddresses.
+    void CountSentence(const std::string& address);
+    static constexpr size_t kMaxSentenceAddresses = 200;
+    static constexpr const char* kOtherAddresses = "(other addresses)";
+    // Handler of the window's "Show NMEA Summary" check box, with its state:
+    // the raw text shows the statistics instead of the lines while it is set.
+    void OnShowNmeaSummary(int checked);
 
     // --- own-ship setters --------------------------------------------------------
     // 0 when a hemisphere letter is not valid, else 1 (stored or not).
@@ -283,11 +296,19 @@ class kvoNMEA {
                  const std::string& lng);
     // The time stamp line for the raw log, ending in CR LF.
     std::string MakeZDA() const;
+    // The own position as "$GPGLL" with two decimals of the minutes and no
+    // checksum.
+    void SendGLL(kvo::serial::SerialPort* port);
+    // The AIS display engine's channel (0 "A", 1 "B", 2 "Switch") and the
+    // threshold of m_NasaThreshold (1 to 63; none below 1), then both saved
+    // under "Settings\\AIS". With the AIS output off the Messages panel says
+    // so and nothing is sent.
+    void SendNasaSettings(kvo::serial::SerialPort* port, int channel);
     // Selector 2 asks a Magellan set for its waypoints, 1 resets it. Returns 1.
     int SendMagellanCommand(int selector, kvo::serial::SerialPort* port);
     // Own-ship static and voyage data for the AIS transponder; dimensions in
     // metres from the position reference point, draught in metres, ETA in
-    // seconds since 1970 UTC.
+    // seconds since 1970 UTC, or kAisEtaNotAvailable for none.
     void SendAisStaticData(kvo::serial::SerialPort* port, const std::string& callsign,
                            const std::string& name, int a, int b, int c, int d);
     void SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught, int persons,
@@ -399,6 +420,10 @@ class kvoNMEA {
     float m_WaterTemp = 0;  // degrees Celsius
     long m_nAisReceived = 0;
     long m_nSkipped = 0;  // received lines the parser did not use
+    // Received values no instrument can give (a speed beyond 1000 kn, a
+    // depth below 12 000 m, a negative speed or depth): not available, never
+    // stored.
+    long m_nBadFields = 0;
     int m_bMultiplex = 0, m_bAis = 0, m_bAutopilot = 0, m_bGps = 0;
     std::string m_NasaThreshold;
     int m_bInsertZda = 0;
@@ -415,6 +440,9 @@ class kvoNMEA {
 
     // Replay, fix and links to the windows
     int m_ReplayState = 4;  // 2 replaying, 5 the replayed file is exhausted
+    // Dead reckoning is on (a key of the chart view switches it): new
+    // past-track points are stamped with the computer's time, not the fix's.
+    uint8_t m_DeadReckoning = 0;
     int m_bFixValid = 0;
     NmeaViewLink* m_pView = nullptr;
     RawNmeaWindowLink* m_pWindow = nullptr;
@@ -469,6 +497,9 @@ class kvoNMEA {
     const HandlerRow* FindHandler(const std::string& address, bool network) const;
 
     bool WindowShown() const { return m_bVisible && m_pWindow; }
+    // True when a received value lies within what an instrument can report;
+    // otherwise it is counted in m_nBadFields and must not be stored.
+    bool Reportable(double value, double lo, double hi);
     int64_t ReplayFileLength();
     void EchoLine(const std::string& text);
     DampenFilters& Filters() { return *m_pFilters; }

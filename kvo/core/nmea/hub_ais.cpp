@@ -160,7 +160,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
     }
     std::vector<std::string_view> fields;
     SplitFields(work, fields);
-    m_SentenceCounts[std::string(fields[0])] += 1;
+    CountSentence(std::string(fields[0]));
 
     const std::string_view address = fields[0];
     const std::string_view kind =

@@ -10,6 +10,7 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/chart/user_card_devices.h"
 #include "kvo/view/pending_services.h"
 #include "platform/profile/profile_store.h"
 
@@ -141,10 +142,14 @@ bool CTesselViewCore::StartChartLibrary(const std::string& data_root) {
         return false;
     }
     library_open_ = true;
+    // A chart file the library could not read, a line it skipped, stations
+    // without tide constants: the sailor is told, in red.
+    for (const std::string& message : kvo::chartlib::LoadMessages())
+        PostMessagesPanel("Charts: " + message + "\n", 10, 0x0000C0, false);
     ovTurnValueAddedData(1);
     ovSetHumanDataDictionaryState(1);
     ovSetSimplifiedInfoState(1);
-    kvo::view::pending::UserCardDevices();
+    StartUserCardDevices(data_root);
     return true;
 }
 

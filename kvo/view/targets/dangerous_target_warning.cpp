@@ -6,7 +6,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 #include "kvo/targets/targets.h"
-#include "kvo/view/targets/missing_services.h"
+#include "kvo/view/dialogs/targets/missing_services.h"
 
 namespace {
 constexpr size_t kAnnouncementDuz = 199;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "kvo/core/alarms/signals.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/speech/speech_output.h"
 #include "kvo/core/util/utils.h"
@@ -92,6 +93,7 @@ TEST(DangerousTarget, SignalSevenSoundsOncePerApproach) {
     const OwnShipMotion running{kLat, kLon, 0.0f, 6.0f};
     const OwnShipMotion stopped{kLat, kLon, 0.0f, 0.0f};
     for (int second = 0; second < 3; ++second) WarnIfDangerous(*t, running, 2, 15, outputs);
+    WaitForSignals();
     const size_t firstApproach = sink->Events().size();
     EXPECT_EQ(sink->Events(),
               (std::vector<kvo::sound::SoundEvent>{kvo::sound::ToneEvent(3000, 300),
@@ -99,10 +101,12 @@ TEST(DangerousTarget, SignalSevenSoundsOncePerApproach) {
     WarnIfDangerous(*t, stopped, 2, 15, outputs);  // not dangerous: the approach ends
     EXPECT_EQ(t->m_Warned, 0);
     WarnIfDangerous(*t, running, 2, 15, outputs);  // a new approach
+    WaitForSignals();
     EXPECT_EQ(sink->Events().size(), 2 * firstApproach);
     g_NavTools.NewCollisionThreat = 0;
     WarnIfDangerous(*t, stopped, 2, 15, outputs);
     WarnIfDangerous(*t, running, 2, 15, outputs);
+    WaitForSignals();
     EXPECT_EQ(sink->Events().size(), 2 * firstApproach) << "the alarm switched off";
     g_NavTools.NewCollisionThreat = saved;
     kvo::sound::SetSoundOutput(nullptr);

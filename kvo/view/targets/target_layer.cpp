@@ -4,7 +4,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
-#include "kvo/view/targets/radar_form.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "platform/raster/dc.h"
 
 bool HasPosition(const CTargets& t) {

@@ -7,7 +7,7 @@
 #include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/targets/target_draw.h"
-#include "kvo/view/targets/radar_form.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/targets/targets_view_test_support.h"
 
 // Fontconfig keeps its configuration until the process ends; LeakSanitizer

@@ -15,10 +15,10 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
-#include "kvo/targets/draw_switches_test_support.h"
 #include "kvo/targets/target_draw.h"
+#include "kvo/targets/target_test_support.h"
 #include "kvo/targets/targets.h"
-#include "kvo/view/targets/radar_form.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/targets/target_layer.h"
 #include "kvo/view/targets/targets_view_test_support.h"
 #include "testing/test_support.h"
@@ -66,6 +66,14 @@ std::map<long, Reference> ReferencePositions(const std::string& chk) {
     return out;
 }
 
+// The receiver log, line by line as the replay hands it to the hub.
+void FeedTheLog(kvoNMEA& hub) {
+    std::istringstream log(
+        kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log")));
+    std::string line;
+    while (std::getline(log, line)) hub.ReceiveText(line + "\n", 0);
+}
+
 double ScreenBearing(Point from, Point to) {
     const double b = std::atan2(to.x - from.x, from.y - to.y) * 180.0 / 3.14159265358979323846;
     return b < 0 ? b + 360.0 : b;
@@ -95,13 +103,10 @@ class TargetsFromLog : public ::testing::Test {
 };
 
 TEST_F(TargetsFromLog, EachSymbolLiesAtGpsdsPositionPointingAlongItsCourse) {
-    const auto dir = kvo::testing::SourceDir() / "testdata" / "ais";
     hubtest::TestHub t;
-    std::istringstream log(kvo::testing::ReadFileText(dir / "ais-nmea.log"));
-    std::string line;
-    while (std::getline(log, line)) t.hub.ReceiveText(line + "\n", 0);
-    const std::map<long, Reference> reference =
-        ReferencePositions(kvo::testing::ReadFileText(dir / "ais-nmea.log.chk"));
+    FeedTheLog(t.hub);
+    const std::map<long, Reference> reference = ReferencePositions(
+        kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log.chk")));
     ASSERT_GT(reference.size(), 10u);
 
     for (const int level : {6, 9}) {
@@ -157,11 +162,8 @@ TEST_F(TargetsFromLog, EachSymbolLiesAtGpsdsPositionPointingAlongItsCourse) {
 }
 
 TEST_F(TargetsFromLog, TheSelectedTargetShowsItsRingAndCpaGeometry) {
-    const auto dir = kvo::testing::SourceDir() / "testdata" / "ais";
     hubtest::TestHub t;
-    std::istringstream log(kvo::testing::ReadFileText(dir / "ais-nmea.log"));
-    std::string line;
-    while (std::getline(log, line)) t.hub.ReceiveText(line + "\n", 0);
+    FeedTheLog(t.hub);
     ovSetLevel(9);
     int north = 0, east = 0;
     ovDegree2Merc(t.hub.m_Lat, t.hub.m_Lng, &north, &east);

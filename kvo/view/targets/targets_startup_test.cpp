@@ -10,7 +10,7 @@
 #include "kvo/core/util/data_root.h"
 #include "kvo/targets/ais_friend.h"
 #include "kvo/targets/targets.h"
-#include "kvo/view/targets/radar_form.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "testing/test_support.h"
 
 namespace {
