@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/intake_log.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/panel_messages.h"
 
 namespace {

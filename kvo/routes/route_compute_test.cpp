@@ -5,7 +5,7 @@
 #include <ctime>
 #include <memory>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/routes/route.h"
 
 namespace {

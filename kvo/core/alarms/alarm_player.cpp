@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/speech/speech_output.h"
 #include "kvo/core/util/utils.h"
 #include "platform/sound/sound_output.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/core/speech/speech_output.h"
 #include "platform/serial/serial_port.h"
 #include "platform/sound/recording_sound.h"

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "kvo/core/alarms/alarm_player.h"
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
 #include "platform/sound/recording_sound.h"

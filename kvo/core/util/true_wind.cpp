@@ -5,7 +5,7 @@
 // ComputeTrueWind, and such a program links the hub (and so g_NMEA) too.
 #include <cmath>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/utils.h"
 
 void CUtils::ComputeTrueWind() {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "chartlib/wmm/magvar.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/utils.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/view/frame/modal_answers.h"

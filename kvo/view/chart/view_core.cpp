@@ -4,7 +4,7 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/alarm_options.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/settings_store.h"
 #include "kvo/core/util/panel_messages.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "platform/profile/profile_store.h"
 #include "testing/test_support.h"

@@ -13,7 +13,7 @@
 
 #include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/alarms/signals.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/res/string_table.h"

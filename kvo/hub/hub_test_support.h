@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kvo/core/alarms/dampen_filter.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 
 namespace hubtest {
 

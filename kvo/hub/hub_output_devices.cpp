@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_output_text.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_output_text.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/utils.h"

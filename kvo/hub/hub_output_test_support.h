@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub_test_support.h"
 #include "platform/serial/serial_port.h"
 
 namespace outtest {

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "kvo/core/nmea/gps_waypoint.h"
-#include "kvo/core/nmea/hub_records.h"
+#include "kvo/hub/gps_waypoint.h"
+#include "kvo/hub/hub_records.h"
 #include "kvo/core/settings/fuel_engine.h"
 #include "kvo/targets/ais_assembly.h"
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
 #include "testing/test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 
 void kvoNMEA::SendToAlarmModule(const std::string& sentence) {
     const int index = m_pView ? m_pView->PortIndex(PortRole::kAlarmModule) : -1;

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "kvo/core/alarms/alarm_player.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "kvo/core/alarms/dampen_filter.h"
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_sentence.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_sentence.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/res/string_table.h"
 

@@ -1,6 +1,6 @@
 // The hub's calls into the shared navigation helpers.
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/utils.h"
 
 double kvoNMEA::TrueFromMagnetic(double bearing) const {

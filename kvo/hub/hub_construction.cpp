@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "kvo/core/alarms/dampen_filter.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kvo/core/alarms/signals.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/res/string_table.h"

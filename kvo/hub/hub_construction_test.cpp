@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <random>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
 #include "platform/profile/profile_store.h"
 #include "testing/test_support.h"
 

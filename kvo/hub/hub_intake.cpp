@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_sentence.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_sentence.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <sstream>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_output_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_output_test_support.h"
 #include "kvo/targets/wan_target.h"
 #include "testing/test_support.h"
 
@@ -120,7 +120,7 @@ TEST(NmeaOutputOracle, EverySentenceParsesInPynmea2) {
     std::string text;
     for (const std::string& l : all) text += l;
     kvo::testing::WriteFileText(dir / "sentences.nmea", text);
-    const auto script = kvo::testing::SourceDir() / "kvo/core/nmea/hub_output_oracle.py";
+    const auto script = kvo::testing::SourceDir() / "kvo/hub/hub_output_oracle.py";
     int status = 0;
     const std::string out = RunCommand("/usr/bin/python3 '" + script.string() + "' '" +
                                            (dir / "sentences.nmea").string() + "' 2>&1",

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "kvo/core/alarms/dampen_filter.h"
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_sentence.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_sentence.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <ctime>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_output_text.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_output_text.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/targets/wan_target.h"
 #include "platform/serial/serial_port.h"

@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/targets_panel.h"

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"

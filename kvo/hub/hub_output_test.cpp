@@ -5,8 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_output_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_output_test_support.h"
 #include "kvo/targets/wan_target.h"
 
 namespace {

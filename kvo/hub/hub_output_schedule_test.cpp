@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_output_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_output_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "testing/test_support.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_sentence.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_sentence.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/targets/targets.h"
 

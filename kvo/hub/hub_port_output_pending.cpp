@@ -2,7 +2,7 @@
 // with the serial-port panel. Until it does, the user is told once.
 // This file goes when the port output lands.
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/panel_messages.h"
 
 namespace {
