@@ -13,7 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "kvo/routes/core_links.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/gpx_format.h"
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"

@@ -9,12 +9,12 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/view_conversions.h"
-#include "kvo/view/frame/modal_answers.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/tessel_doc.h"
-#include "kvo/view/pending_services.h"
+#include "kvo/view/model/pending_services.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/dc.h"
 

@@ -2,7 +2,7 @@
 // The chart view: the main frame's one client window and the owner of most
 // of the program's run-time state. It paints the chart library's raster
 // (platform/raster) into its window; the window-free half (display settings,
-// library start-up and close) is CTesselViewCore.
+// library start-up and close) is ChartViewModel.
 
 #include <wx/window.h>
 
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "kvo/view/chart/view_core.h"
+#include "kvo/view/model/chart_view_model.h"
 #include "platform/raster/raster.h"
 
 namespace kvo::raster {
@@ -23,13 +23,13 @@ extern int g_PickRadius;
 // Resource id of the cursor the view sets (206, 212 with large cursors).
 extern int g_CursorId;
 
-class CTesselView : public wxWindow, public CTesselViewCore {
+class CTesselView : public wxWindow, public ChartViewModel {
   public:
     CTesselView(wxWindow* parent, CTesselDoc* doc);
     ~CTesselView() override;
 
     // The view's first update: its start-up sequence, then the chart library
-    // (see CTesselViewCore::StartChartDisplay). False when the library did
+    // (see ChartViewModel::StartChartDisplay). False when the library did
     // not start; the program then ends with exit code 1.
     bool OnInitialUpdate(const std::string& data_root);
 

@@ -13,17 +13,17 @@
 
 #include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/alarms/signals.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/tessel_view.h"
-#include "kvo/view/frame/app_title.h"
-#include "kvo/view/frame/dock_layout.h"
-#include "kvo/view/frame/frame_clock.h"
-#include "kvo/view/frame/frame_toolbars.h"
 #include "kvo/view/frame/tessel_doc.h"
-#include "kvo/view/pending_services.h"
+#include "kvo/view/model/app_title.h"
+#include "kvo/view/model/dock_layout.h"
+#include "kvo/view/model/frame_clock.h"
+#include "kvo/view/model/pending_services.h"
+#include "kvo/view/model/toolbar_table.h"
 #include "platform/profile/profile_store.h"
 
 namespace {

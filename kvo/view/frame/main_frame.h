@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kvo/view/frame/frame_placement.h"
+#include "kvo/view/model/frame_placement.h"
 
 class wxAuiToolBar;
 class wxChoice;

@@ -8,10 +8,10 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/view/chart/tessel_view.h"
-#include "kvo/view/frame/frame_toolbars.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/frame/modal_answers.h"
 #include "kvo/view/frame/tessel_doc.h"
+#include "kvo/view/model/toolbar_table.h"
 #include "platform/profile/profile_store.h"
 #include "testing/test_support.h"
 

@@ -1,6 +1,6 @@
 #include "kvo/view/frame/tessel_doc.h"
 
-#include "kvo/view/frame/app_title.h"
+#include "kvo/view/model/app_title.h"
 
 bool CTesselDoc::OnNewDocument() {
     m_Title = "Tidewisp - v";

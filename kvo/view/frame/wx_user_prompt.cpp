@@ -3,7 +3,7 @@
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 
-#include "kvo/view/frame/modal_answers.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
 
 bool WxUserPrompt::MessageBox(const std::string& text, const std::string& caption,
                               Buttons buttons) {

@@ -1,4 +1,4 @@
-#include "kvo/view/frame/dock_layout.h"
+#include "kvo/view/model/dock_layout.h"
 
 #include <gtest/gtest.h>
 

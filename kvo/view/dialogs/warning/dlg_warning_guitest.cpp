@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "kvo/view/frame/dlg_warning.h"
-#include "kvo/view/frame/modal_answers.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
+#include "kvo/view/dialogs/warning/dlg_warning.h"
 #include "testing/test_support.h"
 
 namespace {

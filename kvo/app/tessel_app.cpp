@@ -1,4 +1,4 @@
-#include "kvo/view/frame/tessel_app.h"
+#include "kvo/app/tessel_app.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "kvo/view/frame/dlg_warning.h"
+#include "kvo/view/dialogs/warning/dlg_warning.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "kvo/res/string_table.h"
-#include "kvo/view/frame/modal_answers.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
 
 namespace {
 

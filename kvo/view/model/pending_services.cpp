@@ -1,4 +1,4 @@
-#include "kvo/view/pending_services.h"
+#include "kvo/view/model/pending_services.h"
 
 #include <string>
 

@@ -19,15 +19,15 @@
 extern std::string g_PickwellPath;
 extern std::string g_ChartDestPath;
 
-class CTesselViewCore : public ChartViewStoredValues, public GribRequestArea {
+class ChartViewModel : public ChartViewStoredValues, public GribRequestArea {
   public:
     // Bytes of the light-animation buffer handed to the chart library.
     static constexpr int kLightAnimationBytes = 95000;
 
-    CTesselViewCore();
-    virtual ~CTesselViewCore();
-    CTesselViewCore(const CTesselViewCore&) = delete;
-    CTesselViewCore& operator=(const CTesselViewCore&) = delete;
+    ChartViewModel();
+    virtual ~ChartViewModel();
+    ChartViewModel(const ChartViewModel&) = delete;
+    ChartViewModel& operator=(const ChartViewModel&) = delete;
 
     // Shown when the chart library does not start (text, caption); the
     // window half installs a message box.

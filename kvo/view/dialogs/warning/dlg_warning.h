@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "kvo/view/frame/warning_text.h"
+#include "kvo/view/dialogs/warning/warning_form.h"
 
 class CDlgWarning : public wxDialog {
   public:

@@ -1,4 +1,4 @@
-#include "kvo/view/frame/modal_answers.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>

@@ -1,4 +1,4 @@
-#include "kvo/view/frame/warning_text.h"
+#include "kvo/view/dialogs/warning/warning_form.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "kvo/view/chart/view_core.h"
+#include "kvo/view/model/chart_view_model.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/hub.h"
 #include "platform/profile/profile_store.h"
 #include "testing/test_support.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using kvo::chartlib::RecordedCalls;
 
-class ViewCore : public ::testing::Test {
+class ChartViewModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
@@ -47,7 +47,7 @@ class ViewCore : public ::testing::Test {
     }
 };
 
-TEST_F(ViewCore, UnitsFollowTheUsersChoice) {
+TEST_F(ChartViewModelTest, UnitsFollowTheUsersChoice) {
     struct Case {
         int depths, distances, speeds;
         std::vector<std::string> calls;
@@ -84,7 +84,7 @@ TEST_F(ViewCore, UnitsFollowTheUsersChoice) {
         g_NavTools.Depths = c.depths;
         g_NavTools.Distances = c.distances;
         g_NavTools.Speeds = c.speeds;
-        CTesselViewCore view;
+        ChartViewModel view;
         kvo::chartlib::StartRecording();
         view.SetChartLibraryUnits();
         EXPECT_EQ(Calls(), c.calls) << c.depths << c.distances << c.speeds;
@@ -92,8 +92,8 @@ TEST_F(ViewCore, UnitsFollowTheUsersChoice) {
     }
 }
 
-TEST_F(ViewCore, StartUpGivesTheFoldersAndResolutionThenInits) {
-    CTesselViewCore view;
+TEST_F(ChartViewModelTest, StartUpGivesTheFoldersAndResolutionThenInits) {
+    ChartViewModel view;
     view.m_FullScreenWidth = 1400;
     view.m_ScreenWidth = 30.48;
     kvo::chartlib::StartRecording();
@@ -113,8 +113,8 @@ TEST_F(ViewCore, StartUpGivesTheFoldersAndResolutionThenInits) {
     EXPECT_TRUE(view.chart_library_open());
 }
 
-TEST_F(ViewCore, DisplaySettingsReachTheLibrary) {
-    CTesselViewCore view;
+TEST_F(ChartViewModelTest, DisplaySettingsReachTheLibrary) {
+    ChartViewModel view;
     view.m_ShowDepthSoundings = 1;
     view.m_ShowGraticule = 0;
     view.m_RestrictedZones = 0;
@@ -141,8 +141,8 @@ TEST_F(ViewCore, DisplaySettingsReachTheLibrary) {
     EXPECT_EQ(view.light_animation_buffer(), buffer) << "the buffer is made once and reused";
 }
 
-TEST_F(ViewCore, CoverageBordersByLevel) {
-    CTesselViewCore view;
+TEST_F(ChartViewModelTest, CoverageBordersByLevel) {
+    ChartViewModel view;
     view.m_ShowBoundingBoxes = 1;
     // "001001110": digits 1 to 8 in flags 1 to 8, digit 9 (the mode) in flag 0;
     // automatic mode, N = 1.
@@ -174,8 +174,8 @@ TEST_F(ViewCore, CoverageBordersByLevel) {
     EXPECT_TRUE(Only("ovSetCoverage").empty());
 }
 
-TEST_F(ViewCore, ChartRotationByOrientation) {
-    CTesselViewCore view;
+TEST_F(ChartViewModelTest, ChartRotationByOrientation) {
+    ChartViewModel view;
     g_NMEA.m_Lat = 54.0;
     g_NMEA.m_Lng = 10.0;
     g_NMEA.m_Cog = 200.5f;
@@ -225,8 +225,8 @@ TEST_F(ViewCore, ChartRotationByOrientation) {
     EXPECT_GE(angle, 350);
 }
 
-TEST_F(ViewCore, FailedInitReportsAndClosesTheLibrary) {
-    CTesselViewCore view;
+TEST_F(ChartViewModelTest, FailedInitReportsAndClosesTheLibrary) {
+    ChartViewModel view;
     std::string shown, caption;
     view.m_ReportFailure = [&](const std::string& t, const std::string& c) {
         shown = t;
@@ -247,10 +247,10 @@ TEST_F(ViewCore, FailedInitReportsAndClosesTheLibrary) {
     EXPECT_EQ(IndexOf("ovTurnValueAddedData(1)"), -1);
 }
 
-TEST_F(ViewCore, StartsWithoutAnyChartAsWithCharts) {
+TEST_F(ChartViewModelTest, StartsWithoutAnyChartAsWithCharts) {
     // No world chart at all: ovInit gives 18, and the start goes on as with 0.
     kvo::testing::TempDir root;
-    CTesselViewCore view;
+    ChartViewModel view;
     bool reported = false;
     view.m_ReportFailure = [&](const std::string&, const std::string&) { reported = true; };
     kvo::chartlib::StartRecording();
@@ -261,11 +261,11 @@ TEST_F(ViewCore, StartsWithoutAnyChartAsWithCharts) {
     EXPECT_EQ(IndexOf("ovClose()"), -1);
 }
 
-TEST_F(ViewCore, SettingsLoadCentreTheChartAndTheSaveKeepsThem) {
+TEST_F(ChartViewModelTest, SettingsLoadCentreTheChartAndTheSaveKeepsThem) {
     auto& profile = kvo::profile::AppProfile();
     profile.WriteInt("Settings", "Level", 3);
     profile.WriteInt("Settings\\ChartDefaults", "ShowGraticule", 0);
-    auto view = std::make_unique<CTesselViewCore>();
+    auto view = std::make_unique<ChartViewModel>();
     view->LoadSettings();
     EXPECT_EQ(view->m_ShowGraticule, 0);
     EXPECT_EQ(view->m_GribLat1, "-20");

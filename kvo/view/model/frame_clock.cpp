@@ -1,4 +1,4 @@
-#include "kvo/view/frame/frame_clock.h"
+#include "kvo/view/model/frame_clock.h"
 
 #include <cmath>
 #include <ctime>

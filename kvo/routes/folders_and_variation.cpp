@@ -1,4 +1,4 @@
-#include "kvo/routes/core_links.h"
+#include "kvo/routes/folders_and_variation.h"
 
 #include <cmath>
 #include <ctime>

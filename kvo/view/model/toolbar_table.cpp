@@ -1,4 +1,4 @@
-#include "kvo/view/frame/frame_toolbars.h"
+#include "kvo/view/model/toolbar_table.h"
 
 const std::vector<ToolBarDef>& MainFrameToolBars() {
     static const std::vector<ToolBarDef> bars = {

@@ -1,16 +1,16 @@
-#include "kvo/view/chart/view_core.h"
+#include "kvo/view/model/chart_view_model.h"
 
 #include <cstring>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/alarm_options.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/settings_store.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/pending_services.h"
+#include "kvo/view/model/pending_services.h"
 #include "platform/profile/profile_store.h"
 
 std::string g_PickwellPath;
@@ -28,15 +28,15 @@ std::string Capped(std::string path) {
 
 }  // namespace
 
-CTesselViewCore::CTesselViewCore() = default;
+ChartViewModel::ChartViewModel() = default;
 
-CTesselViewCore::~CTesselViewCore() {
+ChartViewModel::~ChartViewModel() {
     CloseChartLibrary();
 }
 
 namespace {
 
-SettingsStoreTargets TargetsOf(CTesselViewCore& v) {
+SettingsStoreTargets TargetsOf(ChartViewModel& v) {
     return SettingsStoreTargets{
         g_NavTools,       g_NMEA.m_Fuel,   v.m_HubValues,  v, v.m_WanSettings, v.m_TargetDisplay,
         v.m_PortSettings, v.m_OutputPorts, &g_AlarmOptions};
@@ -44,7 +44,7 @@ SettingsStoreTargets TargetsOf(CTesselViewCore& v) {
 
 }  // namespace
 
-void CTesselViewCore::LoadSettings() {
+void ChartViewModel::LoadSettings() {
     auto& profile = kvo::profile::AppProfile();
     LoadGribRequestArea(profile, *this);
     SettingsStoreTargets targets = TargetsOf(*this);
@@ -69,7 +69,7 @@ void CTesselViewCore::LoadSettings() {
     g_NMEA.m_bFeetToMetres = h.m_bFeetToMetres;
 }
 
-bool CTesselViewCore::SaveSettings() {
+bool ChartViewModel::SaveSettings() {
     HubStoredValues& h = m_HubValues;
     h.m_Sog = g_NMEA.m_Sog;
     h.m_Cog = g_NMEA.m_Cog;
@@ -91,7 +91,7 @@ bool CTesselViewCore::SaveSettings() {
     return ::SaveSettings(kvo::profile::AppProfile(), targets);
 }
 
-bool CTesselViewCore::StartChartDisplay(void* window, const std::string& data_root) {
+bool ChartViewModel::StartChartDisplay(void* window, const std::string& data_root) {
     ovgInit();
     graphics_open_ = true;
     ovgiWinInit(window);
@@ -111,7 +111,7 @@ bool CTesselViewCore::StartChartDisplay(void* window, const std::string& data_ro
     return true;
 }
 
-bool CTesselViewCore::StartChartLibrary(const std::string& data_root) {
+bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
     ovReleaseInfo info{};
     ovGetLibraryReleaseInfo(&info);
 
@@ -148,7 +148,7 @@ bool CTesselViewCore::StartChartLibrary(const std::string& data_root) {
     return true;
 }
 
-int CTesselViewCore::ApplyChartDisplaySettings() {
+int ChartViewModel::ApplyChartDisplaySettings() {
     ovSetCartridgePriority(0);
     ovgiSetFillMethod(1);
     ovSetAeroGrayMode(0);
@@ -225,7 +225,7 @@ int CTesselViewCore::ApplyChartDisplaySettings() {
     return 1;
 }
 
-void CTesselViewCore::SetChartLibraryUnits() {
+void ChartViewModel::SetChartLibraryUnits() {
     if (g_NavTools.Depths == 0) {
         ovSetSoundgDecimalMode(1);
         ovSetMeasuringUnitConversion(2, 1);
@@ -269,7 +269,7 @@ void CTesselViewCore::SetChartLibraryUnits() {
     }
 }
 
-void CTesselViewCore::ApplyCoverageBorders() {
+void ChartViewModel::ApplyCoverageBorders() {
     if (!m_ShowBoundingBoxes) return;
     if (m_CoverageFlags[0] == 1) {
         ovSetCoverage(4, 0);
@@ -283,7 +283,7 @@ void CTesselViewCore::ApplyCoverageBorders() {
     if (level < 4) ovSetCoverage(4, 1);
 }
 
-void CTesselViewCore::ApplyChartRotation() {
+void ChartViewModel::ApplyChartRotation() {
     if (m_Perspective) return;
     switch (m_Orientation) {
         case 1:  // magnetic north up
@@ -307,7 +307,7 @@ void CTesselViewCore::ApplyChartRotation() {
     }
 }
 
-void CTesselViewCore::CloseChartLibrary() {
+void ChartViewModel::CloseChartLibrary() {
     // The library may still touch what it was handed until it is closed:
     // close it first, free the buffers after.
     if (library_open_) {

@@ -1,4 +1,4 @@
-#include "kvo/view/frame/app_title.h"
+#include "kvo/view/model/app_title.h"
 
 std::string KvoWindowTitle() {
     return std::string("Tidewisp - v") + kKvoVersion;

@@ -1,4 +1,4 @@
-#include "kvo/view/frame/frame_placement.h"
+#include "kvo/view/model/frame_placement.h"
 
 #include <algorithm>
 
