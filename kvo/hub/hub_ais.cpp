@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kvo/core/alarms/signals.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/targets/ais_assembly.h"
 #include "kvo/targets/ais_bits.h"
@@ -68,28 +68,20 @@ struct FriendMarks {
 // yet: no MMSI has a record, so no target is marked as a friend and no name
 // is taken from the list. Said once.
 FriendMarks LookUpFriend(int32_t /*mmsi*/, bool /*anyRecord*/) {
-    if (OncePerRun("kvoNMEA: friends list")) {
-        KvoTrace("kvoNMEA: the friends list is not built yet; targets get no friend marks");
-    }
+    NotBuilt("the friends list (targets get no friend marks)");
     return {};
 }
 
 // Remembering every AIS ship name ("AutoSaveAllAISNames") needs the friends
 // list, which is not built yet. Said once.
-void RememberAisName(int32_t mmsi, const std::string& name) {
-    if (OncePerRun("kvoNMEA: remembered AIS names")) {
-        KvoTrace("kvoNMEA: the friends list is not built yet; AIS name of %d (%s) not remembered",
-                 mmsi, name.c_str());
-    }
+void RememberAisName(int32_t /*mmsi*/, const std::string& /*name*/) {
+    NotBuilt("the friends list (AIS ship names are not remembered)");
 }
 
 // Writing a removed target's line to the AIS data log belongs to the
 // Acquired Targets dialog, which is not built yet. Said once.
-void LogTargetToAisLog(const CTargets& target) {
-    if (OncePerRun("kvoNMEA::ClearTargets: AIS data log")) {
-        KvoTrace("kvoNMEA::ClearTargets: the AIS data log is not built yet; target %d not logged",
-                 target.m_Mmsi);
-    }
+void LogTargetToAisLog(const CTargets& /*target*/) {
+    NotBuilt("the AIS data log (cleared targets are not logged)");
 }
 
 void ApplyFriendMarks(CTargets& target, const FriendMarks& marks) {

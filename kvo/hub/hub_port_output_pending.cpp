@@ -2,21 +2,13 @@
 // with the serial-port panel. Until it does, the user is told once.
 // This file goes when the port output lands.
 
-#include "kvo/hub/hub.h"
 #include "kvo/core/util/panel_messages.h"
-
-namespace {
-void TellOnce(const char* what) {
-    if (!OncePerRun(what)) return;
-    PostMessagesPanel(std::string(what) + " is not built yet: received lines are not forwarded.\n",
-                      9, 0x0000FF, true);
-}
-}  // namespace
+#include "kvo/hub/hub.h"
 
 void kvoNMEA::ForwardToMultiplexer(const std::string&) {
-    TellOnce("The multiplexer output");
+    NotBuilt("the multiplexer output (received lines are not forwarded)");
 }
 
 void kvoNMEA::ForwardWindToAutopilot(const std::string&) {
-    TellOnce("Wind forwarding to the autopilot");
+    NotBuilt("wind forwarding to the autopilot");
 }

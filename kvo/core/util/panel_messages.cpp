@@ -33,6 +33,14 @@ bool OncePerRun(const std::string& key) {
     return said.insert(key).second;
 }
 
+bool NotBuilt(const std::string& service) {
+    if (!OncePerRun("not built: " + service)) return false;
+    const std::string line = "Not built yet: " + service + ".";
+    if (g_sink) std::fprintf(stderr, "[not built] %s\n", service.c_str());
+    PostMessagesPanel(line + "\n", 10, kNotBuiltColour, false);
+    return true;
+}
+
 void KvoTrace(const char* format, ...) {
     std::va_list args;
     va_start(args, format);

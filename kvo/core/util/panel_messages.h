@@ -31,6 +31,17 @@ void ShowMessagesPanel();
 // Any thread.
 bool OncePerRun(const std::string& key);
 
+// The one notice for a part of the program that is not built yet. The first
+// call for a `service` in a run writes "Not built yet: <service>." as one red
+// line in the Messages panel and one line on standard error (only the one
+// line when no panel sink is installed, since the line then goes there);
+// later calls for the same service stay silent, so a timer or every
+// received line may call it. `service` names what is missing in the user's
+// words ("the chart scale controller", "Zoom In [ I ]"). True the first
+// time. UI thread, as the Messages panel.
+bool NotBuilt(const std::string& service);
+inline constexpr Colour kNotBuiltColour = 0x0000FF;  // red
+
 // A diagnostic trace line ("Class::Method: what happened") for the developer,
 // on standard error; never shown to the user.
 void KvoTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -14,7 +14,6 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/tessel_doc.h"
-#include "kvo/view/model/pending_services.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/dc.h"
 
@@ -76,7 +75,8 @@ CTesselView::~CTesselView() {
 }
 
 bool CTesselView::OnInitialUpdate(const std::string& data_root) {
-    kvo::view::pending::ViewStartUpSequence();
+    NotBuilt(
+        "the view's start-up sequence (panels, waypoints, modeless forms, serial ports, logs)");
     // The document's two switches for the chart scale controller.
     if (m_pDoc) {
         m_DocScaleSwitch1 = m_pDoc->m_ScaleSwitch1;
@@ -90,8 +90,8 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
 }
 
 bool CTesselView::OnCommand(int id) {
-    KvoTrace("CTesselView::OnCommand: command %d is not built yet", id);
-    return false;
+    NotBuilt("command " + std::to_string(id));
+    return true;
 }
 
 void CTesselView::OnSize(wxSizeEvent& event) {

@@ -22,7 +22,6 @@
 #include "kvo/view/model/app_title.h"
 #include "kvo/view/model/dock_layout.h"
 #include "kvo/view/model/frame_clock.h"
-#include "kvo/view/model/pending_services.h"
 #include "kvo/view/model/toolbar_table.h"
 #include "platform/profile/profile_store.h"
 
@@ -254,7 +253,7 @@ void CMainFrame::FireAlarmClock(int which, int64_t prev_shown, int64_t shown) {
     char text[64];
     std::snprintf(text, sizeof text, "Alarm %d Time = %04.0f\n", which, alarm.threshold);
     PostMessagesPanel(text, 10, 0x0000FF, false);
-    kvo::view::pending::ShowMessagesPanel();
+    ShowMessagesPanel();
     if (!repeat) alarm.defs[0].enable = 0;
 }
 

@@ -10,7 +10,6 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/model/pending_services.h"
 #include "platform/profile/profile_store.h"
 
 std::string g_PickwellPath;
@@ -100,7 +99,7 @@ bool ChartViewModel::StartChartDisplay(void* window, const std::string& data_roo
     ovInitSwapLibState();
     ApplyChartDisplaySettings();
 
-    kvo::view::pending::DatumOffsetAndLastTrack();
+    NotBuilt("the chart datum shift and the last past track at start-up");
     int north = 0, east = 0;
     ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &north, &east);
     ovHome(north, east);
@@ -124,7 +123,8 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
     ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, (data_root + "Charts").c_str());
     ovcCustomFunction(OV_CF_CHART_AUTOLOAD, intptr_t{1});
 
-    kvo::view::pending::ScaleControllerSwitches(m_DocScaleSwitch1, m_DocScaleSwitch2);
+    // The document's two switches belong to the chart scale controller.
+    NotBuilt("the chart scale controller");
 
     // Pixels per inch of the real screen, times 39.37: pixels per metre.
     double screen_width = m_ScreenWidth > 0 ? m_ScreenWidth : 30.48;
@@ -144,7 +144,7 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
     ovTurnValueAddedData(1);
     ovSetHumanDataDictionaryState(1);
     ovSetSimplifiedInfoState(1);
-    kvo::view::pending::UserCardDevices();
+    NotBuilt("the user-card devices");
     return true;
 }
 
@@ -299,7 +299,7 @@ void ChartViewModel::ApplyChartRotation() {
         case 3:
             // Destination up needs the destination's screen point, which the
             // route-following code gives; until then the rotation stays as it is.
-            kvo::view::pending::DestinationUpNeedsRoutes();
+            NotBuilt("destination-up chart rotation");
             break;
         default:
             ovSetRotAngle(0);

@@ -1,0 +1,44 @@
+// The one notice of a service still to be built: once per run, in red, on
+// the Messages panel and on standard error.
+#include "kvo/core/util/panel_messages.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/captured_messages.h"
+
+namespace {
+
+TEST(NotBuilt, SaysItOnceInRedOnThePanelAndOnStandardError) {
+    kvo::testing::CapturedMessages panel;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(NotBuilt("the test service"));
+    EXPECT_FALSE(NotBuilt("the test service"));
+    EXPECT_FALSE(NotBuilt("the test service"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(panel.posts.size(), 1u);
+    EXPECT_EQ(panel.posts[0].text, "Not built yet: the test service.\n");
+    EXPECT_EQ(panel.posts[0].colour, kNotBuiltColour);
+    EXPECT_EQ(err, "[not built] the test service\n");
+}
+
+TEST(NotBuilt, EachServiceHasItsOwnNotice) {
+    kvo::testing::CapturedMessages panel;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(NotBuilt("service one"));
+    EXPECT_TRUE(NotBuilt("service two"));
+    EXPECT_FALSE(NotBuilt("service one"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(panel.lines, (std::vector<std::string>{"Not built yet: service one.\n",
+                                                     "Not built yet: service two.\n"}));
+}
+
+TEST(NotBuilt, WithoutAPanelTheLineGoesToStandardErrorOnce) {
+    ::testing::internal::CaptureStderr();
+    NotBuilt("a service with no panel");
+    NotBuilt("a service with no panel");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[messages] Not built yet: a service with no panel.\n");
+}
+
+}  // namespace
