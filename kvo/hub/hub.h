@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "kvo/core/settings/fuel_engine.h"
 #include "kvo/hub/gps_waypoint.h"
 #include "kvo/hub/hub_records.h"
-#include "kvo/core/settings/fuel_engine.h"
 #include "kvo/targets/ais_assembly.h"
 
 class CTargets;
@@ -368,8 +368,10 @@ class kvoNMEA {
     // A sentence handler: the line's fields; 1 when the line was used.
     using Handler = int (kvoNMEA::*)(NmeaSentence& s);
     struct HandlerRow {
-        const char* type;  // the last three characters of the address field
-        bool network;      // also for lines from a network connection
+        const char* type;   // the last three characters of the address field
+        bool network;       // also for lines from a network connection
+        size_t fewest;      // fields a line needs (address field included)
+        bool short_unused;  // a shorter line counts as not used (else as used)
         Handler handle;
     };
     static const HandlerRow kHandlers[];

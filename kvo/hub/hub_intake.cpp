@@ -182,25 +182,46 @@ void kvoNMEA::EchoLine(const std::string& text) {
 
 // Sentence types in the order they are tested. Rows with `network` set are
 // also tested for lines from a network connection, whose own-ship data go
-// into a remote target instead of the own ship.
+// into a remote target instead of the own ship. A line with fewer fields
+// than `fewest` (the address field counts) is not handed to its handler: it
+// is recognised, and counts as used unless `short_unused` says otherwise.
 const kvoNMEA::HandlerRow kvoNMEA::kHandlers[] = {
-    {"HDT", true, &kvoNMEA::OnHDT},  {"HDM", true, &kvoNMEA::OnHDM},
-    {"HCC", true, &kvoNMEA::OnHDM},  {"HCD", true, &kvoNMEA::OnHDM},
-    {"HDG", true, &kvoNMEA::OnHDG},  {"VHW", true, &kvoNMEA::OnVHW},
-    {"RMC", true, &kvoNMEA::OnRMC},  {"VTG", true, &kvoNMEA::OnVTG},
-    {"GGA", true, &kvoNMEA::OnGGA},  {"GLL", true, &kvoNMEA::OnGLL},
-    {"GLP", true, &kvoNMEA::OnGLP},  {"GSA", false, &kvoNMEA::OnGSA},
-    {"GSV", false, &kvoNMEA::OnGSV}, {"ZDA", true, &kvoNMEA::OnZDA},
-    {"ZTG", false, &kvoNMEA::OnZTG}, {"VPW", false, &kvoNMEA::OnRecognisedOnly},
-    {"VWR", false, &kvoNMEA::OnVWR}, {"VWT", false, &kvoNMEA::OnRecognisedOnly},
-    {"MWD", false, &kvoNMEA::OnMWD}, {"MWV", false, &kvoNMEA::OnMWV},
-    {"DBK", false, &kvoNMEA::OnDBK}, {"DBS", false, &kvoNMEA::OnDBS},
-    {"DBT", false, &kvoNMEA::OnDBT}, {"DPT", false, &kvoNMEA::OnDPT},
-    {"MTW", false, &kvoNMEA::OnMTW}, {"VLW", false, &kvoNMEA::OnRecognisedOnly},
-    {"XDR", false, &kvoNMEA::OnXDR},
-    {"RSD", false, &kvoNMEA::OnRSD}, {"TTM", false, &kvoNMEA::OnTTM},
-    {"TLL", true, &kvoNMEA::OnTLL},  {"TLB", true, &kvoNMEA::OnRecognisedOnly},
-    {"SGD", false, &kvoNMEA::OnRecognisedOnly},
+    // type  network fewest short_unused handler
+    {"HDT", true, 2, false, &kvoNMEA::OnHDT},
+    {"HDM", true, 2, false, &kvoNMEA::OnHDM},
+    {"HCC", true, 2, false, &kvoNMEA::OnHDM},
+    {"HCD", true, 2, false, &kvoNMEA::OnHDM},
+    {"HDG", true, 2, false, &kvoNMEA::OnHDG},
+    {"VHW", true, 6, false, &kvoNMEA::OnVHW},
+    {"RMC", true, 10, true, &kvoNMEA::OnRMC},
+    {"VTG", true, 8, false, &kvoNMEA::OnVTG},
+    {"GGA", true, 10, false, &kvoNMEA::OnGGA},
+    {"GLL", true, 5, false, &kvoNMEA::OnGLL},
+    {"GLP", true, 6, false, &kvoNMEA::OnGLP},
+    {"GSA", false, 0, false, &kvoNMEA::OnGSA},
+    {"GSV", false, 0, false, &kvoNMEA::OnGSV},
+    {"ZDA", true, 6, false, &kvoNMEA::OnZDA},
+    {"ZTG", false, 4, false, &kvoNMEA::OnZTG},
+    {"VPW", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"VWR", false, 0, false, &kvoNMEA::OnVWR},
+    {"VWT", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    // The wind sentences forward every line to the autopilot before their
+    // own checks, so their handlers test the length themselves.
+    {"MWD", false, 0, false, &kvoNMEA::OnMWD},
+    {"MWV", false, 0, false, &kvoNMEA::OnMWV},
+    // A short depth sentence still stores a depth of 0 (and runs the alarms).
+    {"DBK", false, 0, false, &kvoNMEA::OnDBK},
+    {"DBS", false, 0, false, &kvoNMEA::OnDBS},
+    {"DBT", false, 3, false, &kvoNMEA::OnDBT},
+    {"DPT", false, 3, false, &kvoNMEA::OnDPT},
+    {"MTW", false, 3, false, &kvoNMEA::OnMTW},
+    {"VLW", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"XDR", false, 5, false, &kvoNMEA::OnXDR},
+    {"RSD", false, 14, false, &kvoNMEA::OnRSD},
+    {"TTM", false, 15, false, &kvoNMEA::OnTTM},
+    {"TLL", true, 9, false, &kvoNMEA::OnTLL},
+    {"TLB", true, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"SGD", false, 0, false, &kvoNMEA::OnRecognisedOnly},
 };
 
 const kvoNMEA::HandlerRow* kvoNMEA::FindHandler(const std::string& address, bool network) const {
@@ -281,8 +302,12 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
 
         m_SentenceCounts[s.f[0]] += 1;
 
-        if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr))
-            used = (this->*(row->handle))(s);
+        if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr)) {
+            if (s.n() >= row->fewest)
+                used = (this->*(row->handle))(s);
+            else
+                used = row->short_unused ? 0 : 1;
+        }
         // The depth alarms test the water depth this line has just stored.
         if (m_bDepthArrived) TestDepthAlarms();
     } catch (...) {

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_test_support.h"
-#include "kvo/core/util/utils.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
 #include "testing/test_support.h"
@@ -169,6 +169,39 @@ TEST(SentenceIntake, BadInputIsSkippedAndChangesNothing) {
     EXPECT_EQ(t.hub.m_Lat, lat);
     EXPECT_EQ(t.hub.m_Lng, lng);
     EXPECT_FLOAT_EQ(t.hub.m_Sog, 5.5f);
+}
+
+// One field short of what each sentence needs: the handler is not reached
+// (nothing stored), and the line counts as used but for RMC.
+TEST(SentenceIntake, LinesShorterThanTheirSentenceNeedsStoreNothing) {
+    struct Case {
+        const char* body;
+        bool used;
+    } cases[] = {
+        {"GPHDT", true},
+        {"GPVHW,1,T,2,M", true},
+        {"GPRMC,213950.00,A,5250.5,N,00542.3,E,5.5,45.0", false},
+        {"GPVTG,45.0,T,44.0,M,5.5,N", true},
+        {"GPGGA,213950,5250.5,N,00542.3,E,1,8,0.9", true},
+        {"GPGLL,5250.5,N,00542.3", true},
+        {"GPZDA,213950,07,04,2020", true},
+        {"SDDBT,1.0", true},
+        {"SDDPT,4.0", true},
+        {"YXMTW,12.5", true},
+        {"RATTM,01,2.0,45.0,T,5.0,90.0,T,0.5,10.0,N,TGT,T", true},
+        {"RATLL,01,5250.5,N,00542.3,E,TGT,213950", true},
+    };
+    for (const Case& c : cases) {
+        TestHub t;
+        EXPECT_EQ(t.hub.ParseSentence(Sentence(c.body), nullptr, 1), c.used ? 1 : 0) << c.body;
+        EXPECT_EQ(t.hub.m_Hdg, 0.0f) << c.body;
+        EXPECT_EQ(t.hub.m_Lat, 0.0) << c.body;
+        EXPECT_EQ(t.hub.m_Sog, 0.0f) << c.body;
+        EXPECT_EQ(t.hub.m_DepthTransducer, 0.0f) << c.body;
+        EXPECT_EQ(t.hub.m_WaterTemp, 0.0f) << c.body;
+        EXPECT_EQ(t.hub.m_GpsTime, 0) << c.body;
+        EXPECT_TRUE(t.hub.m_TargetList.empty()) << c.body;
+    }
 }
 
 TEST(SentenceIntake, NetworkLinesReachOnlyTheirHandlers) {

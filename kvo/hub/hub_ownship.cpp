@@ -114,7 +114,6 @@ void RecordPosition(CTargets& record, CWanTarget* connection, const NmeaSentence
 }  // namespace
 
 int kvoNMEA::OnHDT(NmeaSentence& s) {
-    if (s.n() < 2) return 1;
     if (s.connection) {
         auto record = RemoteRecord(s);
         record->m_Heading = static_cast<float>(s.Value(1));
@@ -129,7 +128,6 @@ int kvoNMEA::OnHDT(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnHDM(NmeaSentence& s) {
-    if (s.n() < 2) return 1;
     if (s.connection) {
         auto record = RemoteRecord(s);
         record->m_Heading = static_cast<float>(s.Value(1));  // magnetic, as received
@@ -144,7 +142,6 @@ int kvoNMEA::OnHDM(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnHDG(NmeaSentence& s) {
-    if (s.n() < 2) return 1;
     if (s.connection) {
         auto record = RemoteRecord(s);
         record->m_Heading = static_cast<float>(s.Value(1));
@@ -167,7 +164,6 @@ int kvoNMEA::OnHDG(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnVHW(NmeaSentence& s) {
-    if (s.n() < 6) return 1;
     if (s.connection) {
         auto record = RemoteRecord(s);
         record->m_Sog = static_cast<float>(s.Value(5));
@@ -191,7 +187,6 @@ int kvoNMEA::OnVHW(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnRMC(NmeaSentence& s) {
-    if (s.n() < 10) return 0;
     const std::string& date = s.Text(9);
     const std::string& time = s.Text(1);
     if (m_bSimulate) {
@@ -219,7 +214,6 @@ int kvoNMEA::OnRMC(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnVTG(NmeaSentence& s) {
-    if (s.n() < 8) return 1;
     // Course: true (field 1) unless it reads 0 while a magnetic course
     // (field 3) is given; with neither field filled there is no course.
     double course_true = 0, course_mag = 0;
@@ -252,7 +246,7 @@ int kvoNMEA::OnVTG(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnGGA(NmeaSentence& s) {
-    if (s.n() < 10 || m_bSimulate) return 1;
+    if (m_bSimulate) return 1;
     if (s.connection) {
         auto record = RemoteRecord(s);
         record->m_Altitude = TruncateToInt(s.Value(9));
@@ -268,7 +262,7 @@ int kvoNMEA::OnGGA(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnGLL(NmeaSentence& s) {
-    if (s.n() < 5 || m_bSimulate || s.empty[4]) return 1;
+    if (m_bSimulate || s.empty[4]) return 1;
     if (s.connection) {
         auto record = RemoteRecord(s);
         RecordPosition(*record, s.connection, s, 1, 3);
@@ -280,7 +274,7 @@ int kvoNMEA::OnGLL(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnGLP(NmeaSentence& s) {
-    if (m_bSimulate || s.n() < 6) return 1;
+    if (m_bSimulate) return 1;
     if (s.connection) {
         auto record = RemoteRecord(s);
         RecordPosition(*record, s.connection, s, 2, 4);
@@ -322,7 +316,6 @@ int kvoNMEA::OnGSV(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnZDA(NmeaSentence& s) {
-    if (s.n() < 6) return 1;
     const std::string& year = s.Text(4);
     std::string date = s.Text(2);
     date.append(s.Text(3)).append(year, year.size() > 2 ? year.size() - 2 : 0);
@@ -341,7 +334,6 @@ int kvoNMEA::OnZDA(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnZTG(NmeaSentence& s) {
-    if (s.n() < 4) return 1;
     const std::string& ttg = s.Text(2);
     // hhmmss[.ss] as "hh:mm:ss".
     std::string text;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_sentence.h"
-#include "kvo/core/util/utils.h"
 #include "kvo/targets/targets.h"
 
 namespace {
@@ -65,7 +65,6 @@ int kvoNMEA::HandToTargetList(std::unique_ptr<CTargets> record, const char* tag,
 }
 
 int kvoNMEA::OnRSD(NmeaSentence& s) {
-    if (s.n() <= 13) return 1;
     const double factor = UnitFactor(s, 12);
     // Bearings are relative to the ship's head (its course when there is no
     // heading), in whole degrees.
@@ -121,7 +120,6 @@ int kvoNMEA::OnRSD(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnTTM(NmeaSentence& s) {
-    if (s.n() < 15) return 1;
     // Used only with a right checksum, whatever the port's setting.
     if (CheckNmeaChecksum(*s.line) != 1) return 0;
 
@@ -152,7 +150,6 @@ int kvoNMEA::OnTTM(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnTLL(NmeaSentence& s) {
-    if (s.n() < 9) return 1;
     const int number = s.Int(1);
     auto record = std::make_unique<CTargets>();
     record->m_LastUpdate = NmeaDateTimeToTime("", s.Text(7), 1);

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "kvo/core/alarms/dampen_filter.h"
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_sentence.h"
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/res/string_table.h"
 
 namespace {
@@ -218,7 +218,6 @@ int kvoNMEA::OnDBS(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnDBT(NmeaSentence& s) {
-    if (s.n() < 3) return 1;
     const bool status_form = s.Text(1) == "A" || s.Text(1) == "V";
     m_DepthTransducer = CheckDepthAlarms(static_cast<float>(DepthFromPairs(s)), 2);
     if (!status_form && m_bFeetToMetres)
@@ -230,7 +229,6 @@ int kvoNMEA::OnDBT(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnDPT(NmeaSentence& s) {
-    if (s.n() < 3) return 1;
     m_DepthTransducer = CheckDepthAlarms(static_cast<float>(s.Value(1)), 2);
     if (m_DepthTransducer == 0) return 1;
     EnableDepthControl(kCtlTitleDepthTransducer);
@@ -254,13 +252,12 @@ int kvoNMEA::OnDPT(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnMTW(NmeaSentence& s) {
-    if (s.n() < 3) return 1;
     if (s.First(2) == 'C') m_WaterTemp = static_cast<float>(s.Value(1));
     return 1;
 }
 
 int kvoNMEA::OnXDR(NmeaSentence& s) {
-    if (s.n() < 5 || s.Text(1) != "G") return 1;
+    if (s.Text(1) != "G") return 1;
     // A generic transducer named after its tank: "...1" to "...3".
     const std::string name = TrimmedLineEnd(s.Text(4));
     if (name.empty()) return 1;
