@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/settings/fuel_engine.h"
 #include "kvo/hub/gps_waypoint.h"
 #include "kvo/hub/hub_records.h"
@@ -58,7 +59,7 @@ class NmeaViewLink {
 };
 
 // What the hub needs of the "Raw NMEA Data" window. Control ids are the
-// window's own (RawNmeaControl).
+// window's own (raw_window_ids.h).
 class RawNmeaWindowLink {
   public:
     virtual ~RawNmeaWindowLink() = default;
@@ -71,24 +72,10 @@ class RawNmeaWindowLink {
     virtual void InsertRawTextAtTop(const std::string& text) = 0;
     // Shows the hub's values in the window's controls.
     virtual void ShowHubValues() = 0;
-    // The page the tab control shows (RawNmeaPage).
+    // The page the tab control shows (RawNmeaPage of raw_window_ids.h).
     virtual int SelectedPage() const = 0;
     // Repaints the satellite view.
     virtual void RedrawSatellites() = 0;
-};
-
-enum RawNmeaControl : int {
-    kCtlDataSource = 1000,
-    kCtlTotalBytes = 1001,
-    kCtlBytesRead = 1002,
-    kCtlSentenceCount = 1003,
-    kCtlRawText = 1018,
-    kCtlTitleDepthTransducer = 1175,  // check box, enabled while a transducer depth arrives
-    kCtlTitleDepthKeel = 1178,        // check box, enabled while a keel depth arrives
-};
-
-enum RawNmeaPage : int {
-    kPageSatellites = 3,
 };
 
 // One entry of the satellite table, filled from GSV.
@@ -100,7 +87,8 @@ struct SatelliteRecord {
 };
 inline constexpr int kMaxSatellites = 12;
 
-class kvoNMEA {
+// The program's hub (g_NMEA) is the alarm player's way to the alarm module.
+class kvoNMEA : public AlarmModuleOutput {
   public:
     kvoNMEA();
     ~kvoNMEA();
@@ -154,7 +142,7 @@ class kvoNMEA {
     bool m_bDepthArrived = false;    // a depth sentence is being handled
     // Sends a "$PKVOA...*" sentence (checksum added here) to the alarm
     // module's port; dropped when that port is not open (hub_alarm_module.cpp).
-    void SendToAlarmModule(const std::string& sentence);
+    void SendToAlarmModule(const std::string& sentence) override;
     void ForwardToMultiplexer(const std::string& line);
     void ForwardWindToAutopilot(const std::string& line);
     // The AIS intake of "!" lines from `port`; its result is the line's.
@@ -433,3 +421,7 @@ class kvoNMEA {
 double NmeaLatLonToDegrees(const std::string& text, const std::string& hemisphere);
 
 extern kvoNMEA g_NMEA;
+
+// Recomputes g_NMEA's true wind speed and angle from its apparent wind and
+// the boat's heading or course and speed (hub_true_wind.cpp).
+void ComputeTrueWind();

@@ -11,6 +11,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/res/string_table.h"
 #include "kvo/targets/ais_assembly.h"
 #include "kvo/targets/ais_bits.h"

@@ -8,9 +8,10 @@
 #include <set>
 #include <sstream>
 
+#include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_test_support.h"
-#include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/targets_panel.h"
 #include "platform/sound/recording_sound.h"

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "kvo/core/alarms/dampen_filter.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
 #include "platform/profile/profile_store.h"
@@ -29,13 +29,17 @@ kvoNMEA::kvoNMEA() : m_pClockMs(&SteadyMilliseconds), m_pFilters(&g_DlgDampen) {
     // of their construction, so the program's profile is opened here, before
     // this hub is complete, to outlive it: opened later, it would be gone by
     // then and the save would land in a profile opened afresh elsewhere.
-    if (this == &g_NMEA) kvo::profile::AppProfile();
+    if (this == &g_NMEA) {
+        kvo::profile::AppProfile();
+        SetAlarmModuleOutput(this);
+    }
     m_GpsWaypoints.reserve(5);
     m_TargetList.reserve(50);
     ClearSatellites();
 }
 
 kvoNMEA::~kvoNMEA() {
+    if (this == &g_NMEA) SetAlarmModuleOutput(nullptr);
     if (m_RawLog.is_open()) m_RawLog.close();
     m_GpsWaypoints.clear();
     ClearTargets();

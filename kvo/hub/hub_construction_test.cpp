@@ -7,6 +7,7 @@
 
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_test_support.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "platform/profile/profile_store.h"
 #include "testing/test_support.h"
 

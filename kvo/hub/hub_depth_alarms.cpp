@@ -6,9 +6,10 @@
 #include <cstdio>
 
 #include "kvo/core/alarms/alarm_player.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/raw_window_ids.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_sentence.h"
+#include "kvo/hub/raw_window_ids.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_test_support.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
 #include "testing/test_support.h"

@@ -1,7 +1,7 @@
 // The hub's calls into the shared navigation helpers.
 
-#include "kvo/hub/hub.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 
 double kvoNMEA::TrueFromMagnetic(double bearing) const {
     // Unchanged where the position is no position (the variation is unknown).
@@ -12,7 +12,7 @@ double kvoNMEA::TrueFromMagnetic(double bearing) const {
 void kvoNMEA::UpdateTrueWind() {
     // The true wind helper works on the program's one hub; a hub built by a
     // test or a tool keeps its true wind fields as they are.
-    if (this == &g_NMEA) CUtils::ComputeTrueWind();
+    if (this == &g_NMEA) ComputeTrueWind();
 }
 
 std::string kvoNMEA::ElapsedText(double hours) {

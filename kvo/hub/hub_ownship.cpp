@@ -9,6 +9,7 @@
 #include "kvo/core/alarms/dampen_filter.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_sentence.h"
+#include "kvo/hub/raw_window_ids.h"
 
 namespace {
 

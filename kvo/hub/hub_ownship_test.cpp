@@ -5,6 +5,7 @@
 
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_test_support.h"
+#include "kvo/hub/raw_window_ids.h"
 
 namespace {
 

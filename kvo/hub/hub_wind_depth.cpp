@@ -7,6 +7,7 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_sentence.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/res/string_table.h"
 
 namespace {

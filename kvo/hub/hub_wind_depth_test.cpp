@@ -2,10 +2,11 @@
 
 #include <functional>
 
-#include "kvo/hub/hub.h"
-#include "kvo/hub/hub_test_support.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/res/string_table.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "chartlib/wmm/magvar.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 
 namespace {
 
@@ -44,19 +44,19 @@ TEST_F(TrueWind, NoOrImpossibleApparentWindGivesZero) {
         g_NMEA.m_WindTrueSpeed = g_NMEA.m_WindTrueAngle = 7;
         g_NMEA.m_WindAppSpeed = speed;
         g_NMEA.m_WindAppAngle = 40;
-        CUtils::ComputeTrueWind();
+        ComputeTrueWind();
         EXPECT_EQ(g_NMEA.m_WindTrueSpeed, 0) << speed;
         EXPECT_EQ(g_NMEA.m_WindTrueAngle, 0) << speed;
     }
     g_NMEA.m_WindAppSpeed = 300;
-    CUtils::ComputeTrueWind();
+    ComputeTrueWind();
     EXPECT_FLOAT_EQ(g_NMEA.m_WindTrueSpeed, 300);
 }
 
 TEST_F(TrueWind, StoppedBoatFeelsTheTrueWind) {
     g_NMEA.m_WindAppSpeed = 10;
     g_NMEA.m_WindAppAngle = 90;
-    CUtils::ComputeTrueWind();
+    ComputeTrueWind();
     EXPECT_NEAR(g_NMEA.m_WindTrueSpeed, 10, 1e-5);
     EXPECT_NEAR(g_NMEA.m_WindTrueAngle, 90, 1e-4);
 }
@@ -67,7 +67,7 @@ TEST_F(TrueWind, HeadwindFromMotionAloneIsNoTrueWind) {
     g_NMEA.m_Sog = 6;
     g_NMEA.m_WindAppSpeed = 6;
     g_NMEA.m_WindAppAngle = 0;
-    CUtils::ComputeTrueWind();
+    ComputeTrueWind();
     EXPECT_NEAR(g_NMEA.m_WindTrueSpeed, 0, 1e-4);
 }
 
@@ -80,7 +80,7 @@ TEST_F(TrueWind, BeamReachWithHeadingUsesTheVariation) {
     g_NMEA.m_Sog = 5;
     g_NMEA.m_WindAppSpeed = float(5 * std::sqrt(2.0));
     g_NMEA.m_WindAppAngle = -45;
-    CUtils::ComputeTrueWind();
+    ComputeTrueWind();
     EXPECT_NEAR(g_NMEA.m_WindTrueSpeed, 5, 0.01);
     // From the north (360 or 0), within the variation's change since the start of the year.
     EXPECT_NEAR(std::fmod(g_NMEA.m_WindTrueAngle + 180.0, 360.0), 180.0, 0.5);
@@ -93,7 +93,7 @@ TEST_F(TrueWind, SimulationTakesTheSimulatedCourseAndSpeed) {
     g_NMEA.m_Sog = 99;  // not used while simulating
     g_NMEA.m_WindAppSpeed = 4;
     g_NMEA.m_WindAppAngle = 0;
-    CUtils::ComputeTrueWind();
+    ComputeTrueWind();
     EXPECT_NEAR(g_NMEA.m_WindTrueSpeed, 0, 1e-4);
 }
 

@@ -4,10 +4,11 @@
 #include <thread>
 
 #include "kvo/core/alarms/alarm_player.h"
-#include "kvo/hub/hub.h"
-#include "kvo/hub/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "platform/sound/recording_sound.h"
 
 namespace {
