@@ -26,6 +26,7 @@
 
 #include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/settings/fuel_engine.h"
+#include "kvo/core/settings/stored_values.h"
 #include "kvo/hub/gps_waypoint.h"
 #include "kvo/hub/hub_records.h"
 #include "kvo/targets/ais_assembly.h"
@@ -88,7 +89,9 @@ struct SatelliteRecord {
 inline constexpr int kMaxSatellites = 12;
 
 // The program's hub (g_NMEA) is the alarm player's way to the alarm module.
-class kvoNMEA : public AlarmModuleOutput {
+// Its stored own-ship state and output switches (m_Sog, m_Lat, m_bOutAPA,
+// ...) are its HubStoredValues base, which the settings store fills.
+class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
   public:
     kvoNMEA();
     ~kvoNMEA();
@@ -256,15 +259,11 @@ class kvoNMEA : public AlarmModuleOutput {
 
     // Own ship
     int64_t m_GpsTime = 0;  // last GPS date and time, seconds since 1970 UTC; 0 = none
-    double m_Lng = 0;
-    double m_Lat = 0;
+    // m_Lat, m_Lng, m_Sog, m_Cog, m_SimSpeed (knots; 0 = use SOG, then STW)
+    // and m_SimCourse (degrees magnetic) are stored values (the base).
     uint8_t m_bSimulate = 0;
-    float m_SimSpeed = 0;   // knots; 0 = use SOG, then STW
-    float m_SimCourse = 0;  // degrees magnetic
-    float m_Hdg = 0;        // heading, degrees true
-    float m_Stw = 0;        // speed through water
-    float m_Cog = 0;        // course over ground, degrees true
-    float m_Sog = 0;        // speed over ground
+    float m_Hdg = 0;  // heading, degrees true
+    float m_Stw = 0;  // speed through water
 
     // GPS next waypoint and route
     double m_WptLat = 0, m_WptLng = 0;
@@ -279,9 +278,9 @@ class kvoNMEA : public AlarmModuleOutput {
     std::string m_RteFromName, m_RteFromNumber, m_RteToName;
 
     // Time zone, wind, depth and other instrument values
-    float m_TimeZone = 0;       // local zone of the GPS, hours (ZDA)
-    float m_WindAppSpeed = 0;   // knots
-    float m_WindAppAngle = 0;   // relative to the bow, -180..180, negative to port
+    float m_TimeZone = 0;  // local zone of the GPS, hours (ZDA)
+    // m_WindAppSpeed (knots) and m_WindAppAngle (relative to the bow,
+    // -180..180, negative to port) are stored values (the base).
     float m_WindTrueSpeed = 0;  // knots
     float m_WindTrueAngle = 0;  // degrees
     // Depths start at 0 and read kNoDepth only after they aged out.
@@ -292,16 +291,16 @@ class kvoNMEA : public AlarmModuleOutput {
     std::string m_Elapsed;  // elapsed-time text beside the UTC box
 
     // NMEA output and device switches, counters and further values
-    int m_bOutAPA = 0, m_bOutAPB = 0, m_bOutRMCRMB = 0, m_bOutBWRBWC = 0, m_bOutBODXTE = 0,
-        m_bOutRTE = 0, m_bOutWPL = 0;
+    // m_bOutAPA, m_bOutAPB, m_bOutRMCRMB, m_bOutBWRBWC, m_bOutBODXTE, m_bLogRaw
+    // (write received lines to m_RawLog), m_bInsertZda and m_bFeetToMetres
+    // (some sounders send feet as metres) are stored values (the base).
+    int m_bOutRTE = 0, m_bOutWPL = 0;
     int m_bOutAllWind = 0;  // forward received wind sentences to the autopilot port
-    int m_bLogRaw = 0;      // write received lines to m_RawLog
     float m_WaterTemp = 0;  // degrees Celsius
     long m_nAisReceived = 0;
     long m_nSkipped = 0;  // received lines the parser did not use
     int m_bMultiplex = 0, m_bAis = 0, m_bAutopilot = 0, m_bGps = 0;
     std::string m_NasaThreshold;
-    int m_bInsertZda = 0;
     float m_Altitude = 0;  // GPS antenna altitude, metres
     float m_Rudder = 0, m_Rudder2 = 0;
     int m_bNoDblClickOpen = 0;
@@ -318,7 +317,6 @@ class kvoNMEA : public AlarmModuleOutput {
     int m_bFixValid = 0;
     NmeaViewLink* m_pView = nullptr;
     RawNmeaWindowLink* m_pWindow = nullptr;
-    int m_bFeetToMetres = 0;  // some sounders send feet as metres
 
     // GPS route and waypoint download, AIS upload
     int m_bCaptureGpsWaypoints = 0;
@@ -335,6 +333,7 @@ class kvoNMEA : public AlarmModuleOutput {
     AisAssembler m_AisParts;  // multi-part AIS assembly and the intake's drop counts
     bool m_bTargetListFullWarned = false;
     std::vector<std::unique_ptr<CWanTarget>> m_WanList;
+    WanServerSettings m_WanServer;  // the network link's server, stored by the settings store
 
     // Parser state kept between lines.
     SatelliteRecord m_SatelliteTable[kMaxSatellites];

@@ -37,7 +37,7 @@ namespace {
 
 SettingsStoreTargets TargetsOf(ChartViewModel& v) {
     return SettingsStoreTargets{
-        g_NavTools,       g_NMEA.m_Fuel,   v.m_HubValues,  v, v.m_WanSettings, v.m_TargetDisplay,
+        g_NavTools,       g_NMEA.m_Fuel,   g_NMEA,         v, g_NMEA.m_WanServer, v.m_TargetDisplay,
         v.m_PortSettings, v.m_OutputPorts, &g_AlarmOptions};
 }
 
@@ -49,43 +49,9 @@ void ChartViewModel::LoadSettings() {
     SettingsStoreTargets targets = TargetsOf(*this);
     ::LoadSettings(profile, targets);
     g_NMEA.m_bFuelLoaded = true;
-    const HubStoredValues& h = m_HubValues;
-    g_NMEA.m_Sog = h.m_Sog;
-    g_NMEA.m_Cog = h.m_Cog;
-    g_NMEA.m_SimSpeed = h.m_SimSpeed;
-    g_NMEA.m_SimCourse = h.m_SimCourse;
-    g_NMEA.m_WindAppSpeed = h.m_WindAppSpeed;
-    g_NMEA.m_WindAppAngle = h.m_WindAppAngle;
-    g_NMEA.m_Lat = h.m_Lat;
-    g_NMEA.m_Lng = h.m_Lng;
-    g_NMEA.m_bLogRaw = h.m_bLogRaw;
-    g_NMEA.m_bInsertZda = h.m_bInsertZda;
-    g_NMEA.m_bOutAPA = h.m_bOutAPA;
-    g_NMEA.m_bOutAPB = h.m_bOutAPB;
-    g_NMEA.m_bOutRMCRMB = h.m_bOutRMCRMB;
-    g_NMEA.m_bOutBWRBWC = h.m_bOutBWRBWC;
-    g_NMEA.m_bOutBODXTE = h.m_bOutBODXTE;
-    g_NMEA.m_bFeetToMetres = h.m_bFeetToMetres;
 }
 
 bool ChartViewModel::SaveSettings() {
-    HubStoredValues& h = m_HubValues;
-    h.m_Sog = g_NMEA.m_Sog;
-    h.m_Cog = g_NMEA.m_Cog;
-    h.m_SimSpeed = g_NMEA.m_SimSpeed;
-    h.m_SimCourse = g_NMEA.m_SimCourse;
-    h.m_WindAppSpeed = g_NMEA.m_WindAppSpeed;
-    h.m_WindAppAngle = g_NMEA.m_WindAppAngle;
-    h.m_Lat = g_NMEA.m_Lat;
-    h.m_Lng = g_NMEA.m_Lng;
-    h.m_bLogRaw = g_NMEA.m_bLogRaw;
-    h.m_bInsertZda = g_NMEA.m_bInsertZda;
-    h.m_bOutAPA = g_NMEA.m_bOutAPA;
-    h.m_bOutAPB = g_NMEA.m_bOutAPB;
-    h.m_bOutRMCRMB = g_NMEA.m_bOutRMCRMB;
-    h.m_bOutBWRBWC = g_NMEA.m_bOutBWRBWC;
-    h.m_bOutBODXTE = g_NMEA.m_bOutBODXTE;
-    h.m_bFeetToMetres = g_NMEA.m_bFeetToMetres;
     SettingsStoreTargets targets = TargetsOf(*this);
     return ::SaveSettings(kvo::profile::AppProfile(), targets);
 }

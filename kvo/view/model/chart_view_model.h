@@ -53,10 +53,10 @@ class ChartViewModel : public ChartViewStoredValues, public GribRequestArea {
     void ApplyChartRotation();
 
     // The settings store's load and save (kvo/core/settings/settings_store.h)
-    // with this view's records: once at construction and once at destruction
-    // of the chart view, the save before the chart library closes (it asks
-    // the library for the chart level and scale). The hub's share is copied
-    // into g_NMEA after the load and out of it before the save.
+    // of every record, each with its owner (this view, g_NMEA, g_NavTools):
+    // once at construction and once at destruction of the chart view, the
+    // save before the chart library closes (it asks the library for the
+    // chart level and scale).
     void LoadSettings();
     bool SaveSettings();
 
@@ -77,9 +77,8 @@ class ChartViewModel : public ChartViewStoredValues, public GribRequestArea {
     int m_DocScaleSwitch1 = 1;
     int m_DocScaleSwitch2 = 0;
 
-    // Records the settings store fills for owners not built yet.
-    HubStoredValues m_HubValues;
-    WanServerSettings m_WanSettings;
+    // Settings of the targets display and the serial ports, which this view
+    // owns and the settings store fills.
     TargetDisplaySettings m_TargetDisplay;
     SerialPortSettings m_PortSettings;
     OutputPortSettings m_OutputPorts;
