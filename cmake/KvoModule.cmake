@@ -66,7 +66,7 @@ function(kvo_module name)
       get_filename_component(stem ${g} NAME_WE)
       set(exe ${name}_${stem})
       add_executable(${exe} ${g})
-      target_link_libraries(${exe} PRIVATE ${name} ${M_TEST_DEPS} kvo_test_support
+      target_link_libraries(${exe} PRIVATE ${name} ${M_TEST_DEPS} kvo_gui_test_fixture
                             kvo_gui_test_main GTest::gtest GTest::gmock)
       add_test(NAME ${exe} COMMAND ${exe})
       # Each program has its own profile, runtime folder and data root (the

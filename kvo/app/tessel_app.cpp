@@ -3,8 +3,8 @@
 #include <csignal>
 
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/frame/tessel_doc.h"
 #include "kvo/view/frame/wx_user_prompt.h"
+#include "kvo/view/model/tessel_doc.h"
 #include "platform/uiqueue/ui_queue.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "kvo/view/frame/kvo_startup.h"
-#include "kvo/view/frame/tessel_doc.h"
+#include "kvo/view/model/tessel_doc.h"
 
 class CTesselApp : public wxApp {
   public:

@@ -30,6 +30,8 @@ void ShowMessagesPanel();
 // notices that a timer or every received line would otherwise repeat.
 // Any thread.
 bool OncePerRun(const std::string& key);
+// Forgets every key asked so far, as if the run began again. For tests.
+void ForgetOncePerRunForTests();
 
 // The one notice for a part of the program that is not built yet. The first
 // call for a `service` in a run writes "Not built yet: <service>." as one red

@@ -3,59 +3,71 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 namespace kvo::view {
 
 namespace {
 
-ModalAnswerer g_installed;
-ModalAnswer g_last_answer = ModalAnswer::kOk;
+long Style(MessageButtons buttons, MessageIcon icon) {
+    long style = 0;
+    switch (buttons) {
+        case MessageButtons::kOk:
+            style = wxOK;
+            break;
+        case MessageButtons::kOkCancel:
+            style = wxOK | wxCANCEL;
+            break;
+        case MessageButtons::kYesNo:
+        case MessageButtons::kRetryCancel:  // Yes and No relabelled
+            style = wxYES_NO;
+            break;
+        case MessageButtons::kYesNoCancel:
+            style = wxYES_NO | wxCANCEL;
+            break;
+    }
+    switch (icon) {
+        case MessageIcon::kNone:
+            break;
+        case MessageIcon::kInformation:
+            style |= wxICON_INFORMATION;
+            break;
+        case MessageIcon::kExclamation:
+            style |= wxICON_EXCLAMATION;
+            break;
+        case MessageIcon::kError:
+            style |= wxICON_ERROR;
+            break;
+    }
+    return style;
+}
 
-const ModalAnswerer* EnvAnswerer() {
-    static const ModalAnswerer from_env = []() -> ModalAnswerer {
-        const char* v = std::getenv("KVO_TEST_ANSWER");
-        if (!v || !*v) return nullptr;
-        ModalAnswer answer = ModalAnswer::kOk;
-        if (std::strcmp(v, "cancel") == 0)
-            answer = ModalAnswer::kCancel;
-        else if (std::strcmp(v, "shift") == 0)
-            answer = ModalAnswer::kOkWithShift;
-        return [answer](const ModalQuestion& q) {
-            std::fprintf(stderr, "KVO %s \"%s\": %s\n", q.kind.c_str(), q.caption.c_str(),
-                         q.text.c_str());
-            return answer;
-        };
-    }();
-    return from_env ? &from_env : nullptr;
+int ResultOf(int wx_result, MessageButtons buttons) {
+    const bool retry = buttons == MessageButtons::kRetryCancel;
+    switch (wx_result) {
+        case wxID_OK:
+            return kResultOk;
+        case wxID_YES:
+            return retry ? kResultRetry : kResultYes;
+        case wxID_NO:
+            return retry ? kResultCancel : kResultNo;
+        default:
+            return kResultCancel;
+    }
 }
 
 }  // namespace
 
-void SetModalAnswerer(ModalAnswerer answerer) {
-    g_installed = std::move(answerer);
-}
-
-const ModalAnswerer* ActiveModalAnswerer() {
-    return g_installed ? &g_installed : EnvAnswerer();
-}
-
-ModalAnswer ShowMessage(wxWindow* parent, const std::string& text, const std::string& caption,
-                        bool error_icon, bool with_cancel) {
-    if (const ModalAnswerer* answerer = ActiveModalAnswerer()) {
-        g_last_answer = (*answerer)({"message", caption, text});
-        return g_last_answer;
-    }
-    long style = (with_cancel ? wxOK | wxCANCEL : wxOK) | (error_icon ? wxICON_ERROR : 0);
-    int r = wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), style, parent);
-    g_last_answer = r == wxCANCEL ? ModalAnswer::kCancel : ModalAnswer::kOk;
-    return g_last_answer;
+int MessageBox(wxWindow* parent, const std::string& text, const std::string& caption,
+               MessageButtons buttons, MessageIcon icon) {
+    ModalQuestion question{"message box", caption, text, nullptr};
+    if (auto answer = AskModalAnswerer(question)) return answer->result;
+    wxMessageDialog box(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption),
+                        Style(buttons, icon));
+    if (buttons == MessageButtons::kRetryCancel) box.SetYesNoLabels("&Retry", "&Cancel");
+    return ResultOf(box.ShowModal(), buttons);
 }
 
 bool ShiftOrCtrlHeld() {
-    if (ActiveModalAnswerer()) return g_last_answer == ModalAnswer::kOkWithShift;
+    if (ActiveModalAnswerer()) return LastAnswerHeldShift();
     return wxGetKeyState(WXK_SHIFT) || wxGetKeyState(WXK_CONTROL);
 }
 

@@ -1,39 +1,26 @@
 #pragma once
-// Message boxes and modal dialogs of the start-up, with a seam for running
-// without a person: tests install an answerer, and the program takes one from
-// $KVO_TEST_ANSWER ("ok", "cancel" or "shift": OK with Shift held), printing
-// each question to standard error instead of showing it. Without either, the
-// question is shown and the user answers it. UI thread only.
+// Message boxes, through the modal answerer like every dialog: with an
+// answerer (tests, $KVO_TEST_ANSWER) the box is not shown and the answerer
+// picks the result; otherwise the user does. UI thread only.
 
-#include <functional>
 #include <string>
+
+#include "kvo/view/dialogs/modal_answerer.h"
 
 class wxWindow;
 
 namespace kvo::view {
 
-enum class ModalAnswer { kOk, kCancel, kOkWithShift };
+enum class MessageButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
+enum class MessageIcon { kNone, kInformation, kExclamation, kError };
 
-struct ModalQuestion {
-    std::string kind;  // "message" for a message box, else the dialog's name ("warning")
-    std::string caption;
-    std::string text;
-};
-
-using ModalAnswerer = std::function<ModalAnswer(const ModalQuestion&)>;
-
-// nullptr: questions go to the user again.
-void SetModalAnswerer(ModalAnswerer answerer);
-// The installed answerer, else the one of $KVO_TEST_ANSWER, else none.
-const ModalAnswerer* ActiveModalAnswerer();
-
-// A message box with one OK button (`with_cancel`: OK and Cancel). With an
-// answerer the box is not shown.
-ModalAnswer ShowMessage(wxWindow* parent, const std::string& text, const std::string& caption,
-                        bool error_icon = false, bool with_cancel = false);
+// The result code of the button that ended the box (kResultOk, kResultYes,
+// ...). The answerer's question is named "message box".
+int MessageBox(wxWindow* parent, const std::string& text, const std::string& caption,
+               MessageButtons buttons = MessageButtons::kOk, MessageIcon icon = MessageIcon::kNone);
 
 // True when Shift or Ctrl is held down now; with an answerer, true when it
-// answered the last question with kOkWithShift.
+// answered the last question with Shift held.
 bool ShiftOrCtrlHeld();
 
 }  // namespace kvo::view

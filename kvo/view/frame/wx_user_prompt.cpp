@@ -7,15 +7,14 @@
 
 bool WxUserPrompt::MessageBox(const std::string& text, const std::string& caption,
                               Buttons buttons) {
-    return kvo::view::ShowMessage(nullptr, text, caption, false, buttons == kOkCancel) !=
-           kvo::view::ModalAnswer::kCancel;
+    const auto shown = buttons == kOkCancel ? kvo::view::MessageButtons::kOkCancel
+                                            : kvo::view::MessageButtons::kOk;
+    return kvo::view::MessageBox(nullptr, text, caption, shown) == kvo::view::kResultOk;
 }
 
 std::string WxUserPrompt::ChooseFolder(const std::string& title) {
-    if (const kvo::view::ModalAnswerer* answerer = kvo::view::ActiveModalAnswerer()) {
-        (*answerer)({"folder", title, ""});
-        return {};
-    }
+    kvo::view::ModalQuestion question{"folder", title, "", nullptr};
+    if (kvo::view::AskModalAnswerer(question)) return {};
     wxDirDialog dialog(nullptr, wxString::FromUTF8(title), wxEmptyString,
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return {};

@@ -29,6 +29,21 @@ std::string Capped(std::string path) {
 
 ChartViewModel::ChartViewModel() = default;
 
+ViewWindow& ChartViewModel::Window() const {
+    static ViewWindow no_window;
+    return m_pWindow ? *m_pWindow : no_window;
+}
+
+void ChartViewModel::FullRedraw() {
+    m_RedrawChart = true;
+    Window().Invalidate();
+}
+
+void ChartViewModel::CentreChartAt(int north, int east) {
+    ovHome(north, east);
+    FullRedraw();
+}
+
 ChartViewModel::~ChartViewModel() {
     CloseChartLibrary();
 }
@@ -58,7 +73,7 @@ bool ChartViewModel::SaveSettings() {
 
 bool ChartViewModel::StartChartDisplay(void* window, const std::string& data_root) {
     ovgInit();
-    graphics_open_ = true;
+    m_GraphicsOpen = true;
     ovgiWinInit(window);
     if (!StartChartLibrary(data_root)) return false;
     ovInitMagvar();
@@ -106,7 +121,7 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
         ovClose();
         return false;
     }
-    library_open_ = true;
+    m_LibraryOpen = true;
     ovTurnValueAddedData(1);
     ovSetHumanDataDictionaryState(1);
     ovSetSimplifiedInfoState(1);
@@ -276,13 +291,13 @@ void ChartViewModel::ApplyChartRotation() {
 void ChartViewModel::CloseChartLibrary() {
     // The library may still touch what it was handed until it is closed:
     // close it first, free the buffers after.
-    if (library_open_) {
+    if (m_LibraryOpen) {
         ovClose();
-        library_open_ = false;
+        m_LibraryOpen = false;
     }
-    if (graphics_open_) {
+    if (m_GraphicsOpen) {
         ovgClose();
-        graphics_open_ = false;
+        m_GraphicsOpen = false;
     }
     m_LightAnimationBuffer.reset();
 }

@@ -110,7 +110,7 @@ TEST_F(ChartViewModelTest, StartUpGivesTheFoldersAndResolutionThenInits) {
     EXPECT_GE(IndexOf("ovSetSimplifiedInfoState(1)"), init);
     // 1400 pixels on 30.48 cm: 1400 / 12 inch = 116.67 dpi = 4593.2 pixels per metre.
     EXPECT_NEAR(ovGetScreenResolutionFac(), (1400.0 / 12.0) / 96.0, 1e-3);
-    EXPECT_TRUE(view.chart_library_open());
+    EXPECT_TRUE(view.ChartLibraryOpen());
 }
 
 TEST_F(ChartViewModelTest, DisplaySettingsReachTheLibrary) {
@@ -132,13 +132,13 @@ TEST_F(ChartViewModelTest, DisplaySettingsReachTheLibrary) {
     EXPECT_EQ(kvo::chartlib::ObjectExist(147), 1);
     EXPECT_GE(IndexOf("ovSetUnderwaterRange(-32000,4)"), 0);  // twice the 2 m draught
     EXPECT_EQ(kvo::chartlib::MeasuringUnit(10), 266);
-    ASSERT_NE(view.light_animation_buffer(), nullptr);
+    ASSERT_NE(view.LightAnimationBuffer(), nullptr);
 
     view.m_SubmergedObjectsDepths = 0;
-    const uint8_t* buffer = view.light_animation_buffer();
+    const uint8_t* buffer = view.LightAnimationBuffer();
     view.ApplyChartDisplaySettings();
     EXPECT_GE(IndexOf("ovSetUnderwaterRange(-32000,200)"), 0);
-    EXPECT_EQ(view.light_animation_buffer(), buffer) << "the buffer is made once and reused";
+    EXPECT_EQ(view.LightAnimationBuffer(), buffer) << "the buffer is made once and reused";
 }
 
 TEST_F(ChartViewModelTest, CoverageBordersByLevel) {
@@ -243,7 +243,7 @@ TEST_F(ChartViewModelTest, FailedInitReportsAndClosesTheLibrary) {
     int init = IndexOf("ovInit()");
     ASSERT_GE(init, 0);
     EXPECT_GT(IndexOf("ovClose()"), init);
-    EXPECT_FALSE(view.chart_library_open());
+    EXPECT_FALSE(view.ChartLibraryOpen());
     EXPECT_EQ(IndexOf("ovTurnValueAddedData(1)"), -1);
 }
 
@@ -256,7 +256,7 @@ TEST_F(ChartViewModelTest, StartsWithoutAnyChartAsWithCharts) {
     kvo::chartlib::StartRecording();
     EXPECT_TRUE(view.StartChartLibrary(root.path().string() + "/"));
     EXPECT_FALSE(reported);
-    EXPECT_TRUE(view.chart_library_open());
+    EXPECT_TRUE(view.ChartLibraryOpen());
     EXPECT_GE(IndexOf("ovSetSimplifiedInfoState(1)"), 0);
     EXPECT_EQ(IndexOf("ovClose()"), -1);
 }

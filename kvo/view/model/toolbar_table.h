@@ -1,18 +1,18 @@
 #pragma once
-// The main frame's six tool bars as data: which buttons each holds, their
-// tool tips, sizes, captions and where each docks. The frame builds its bars
-// from this table; tests walk the same table.
+// The main frame's six tool bars as data: which commands each holds, the
+// short text on each button's face, sizes, captions and where each docks.
+// The tool tips and status prompts are the commands' own (command_table.h).
+// The frame builds its bars from this table; tests walk the same table.
 
-#include <string>
 #include <vector>
 
 enum class DockSide { kTop, kBottom, kLeft, kRight };
 
 struct ToolButtonDef {
-    int id;
-    const char* glyph;   // the short text drawn on the button's face
-    const char* prompt;  // status prompt; after "\n" the tool tip, else the prompt is the tip
+    int id;             // the command; kToolSeparator for a gap between groups
+    const char* glyph;  // the short text drawn on the button's face
 };
+inline constexpr int kToolSeparator = 0;
 
 struct ToolBarDef {
     const char* member;  // the frame's member and the layout's pane name
@@ -28,12 +28,5 @@ struct ToolBarDef {
 // In creation order: standard, tools, levels, toggles, perspective, routing.
 const std::vector<ToolBarDef>& MainFrameToolBars();
 
-// The route selector that replaces button 37202 of the routing bar.
-inline constexpr int kRouteComboId = 37202;
+// The route selector that replaces the first button of the routing bar.
 inline constexpr int kRouteComboWidth = 200;
-
-// The tool tip of a button: the prompt after its "\n", else the whole prompt.
-std::string ToolTipOf(const ToolButtonDef& button);
-// The fly-by text the status bar shows while the mouse is over the button:
-// the prompt before its "\n".
-std::string StatusPromptOf(const ToolButtonDef& button);

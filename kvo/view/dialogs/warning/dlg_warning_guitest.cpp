@@ -9,9 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/dialogs/warning/dlg_warning.h"
-#include "testing/test_support.h"
+#include "testing/gui_fixture.h"
 
 namespace {
 
@@ -37,20 +36,21 @@ std::unique_ptr<wxTimer> WhenShown(CDlgWarning& dialog, std::function<void(CDlgW
     return timer;
 }
 
-struct DlgWarningTest : ::testing::Test {
+// The user's own clicks: no answerer.
+struct DlgWarningTest : kvo::testing::GuiTest {
     void SetUp() override {
+        GuiTest::SetUp();
         kvo::view::SetModalAnswerer(nullptr);
-        kvo::testing::WriteFileText(dir / "warning.txt", "First line\nSecond line\n");
+        kvo::testing::WriteFileText(Dir() / "warning.txt", "First line\nSecond line\n");
     }
-    kvo::testing::TempDir dir;
 };
 
 TEST_F(DlgWarningTest, ShowsTheTextAndAcceptsOnTheFirstButton) {
-    CDlgWarning dialog(nullptr, dir.path());
+    CDlgWarning dialog(nullptr, Dir());
     std::string shown;
     bool ok_has_focus = false;
     auto timer = WhenShown(dialog, [&](CDlgWarning& d) {
-        auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(1253));
+        auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(CDlgWarning::kIdWarningEdit));
         ASSERT_NE(edit, nullptr);
         shown = edit->GetValue().utf8_string();
         EXPECT_FALSE(edit->IsEditable());
@@ -63,13 +63,13 @@ TEST_F(DlgWarningTest, ShowsTheTextAndAcceptsOnTheFirstButton) {
     });
     EXPECT_EQ(dialog.DoModal(), CDlgWarning::kAccepted);
     EXPECT_EQ(dialog.GetTitle(), "kVo - Warning and Disclaimer");
-    EXPECT_EQ(dialog.m_WarningText, "First line\r\nSecond line\r\n\r\n");
+    EXPECT_EQ(dialog.Warning().m_WarningText, "First line\r\nSecond line\r\n\r\n");
     EXPECT_EQ(shown, "First line\nSecond line\n\n");
     EXPECT_TRUE(ok_has_focus);
 }
 
 TEST_F(DlgWarningTest, TheSecondButtonDeclines) {
-    CDlgWarning dialog(nullptr, dir.path());
+    CDlgWarning dialog(nullptr, Dir());
     auto timer = WhenShown(dialog, [](CDlgWarning& d) {
         auto* decline = dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL));
         ASSERT_NE(decline, nullptr);
@@ -80,6 +80,32 @@ TEST_F(DlgWarningTest, TheSecondButtonDeclines) {
         decline->GetEventHandler()->ProcessEvent(click);
     });
     EXPECT_EQ(dialog.DoModal(), CDlgWarning::kDeclined);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the answerer: the dialog is not shown; its name and text are the
+// question, and the answer's result decides.
+struct WarningThroughTheAnswerer : kvo::testing::GuiTest {};
+
+TEST_F(WarningThroughTheAnswerer, TheAnswersResultAcceptsOrDeclines) {
+    kvo::testing::WriteFileText(Dir() / "warning.txt", "Use at your own risk.\n");
+    Answer("warning", kvo::view::kResultOk);
+    CDlgWarning accepted(nullptr, Dir());
+    EXPECT_EQ(accepted.DoModal(), CDlgWarning::kAccepted);
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(Questions()[0].caption, "kVo - Warning and Disclaimer");
+    EXPECT_EQ(Questions()[0].text, "Use at your own risk.\r\n\r\n");
+    // The edit shows the form's text, through its validator.
+    auto* edit = dynamic_cast<wxTextCtrl*>(accepted.FindWindow(CDlgWarning::kIdWarningEdit));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetValue().utf8_string(), "Use at your own risk.\n\n");
+
+    Answer("warning", kvo::view::kResultCancel);
+    CDlgWarning declined(nullptr, Dir());
+    EXPECT_EQ(declined.DoModal(), CDlgWarning::kDeclined);
 }
 
 }  // namespace

@@ -31,3 +31,19 @@ WarningStart LoadWarningStart(const std::filesystem::path& program_folder) {
     start.text += "\r\n";
     return start;
 }
+
+WarningStart WarningForm::Start() {
+    WarningStart start = LoadWarningStart(m_ProgramFolder);
+    if (start.outcome == WarningStart::Outcome::kShow) m_WarningText = start.text;
+    return start;
+}
+
+std::string WarningForm::DisplayText() const {
+    std::string out;
+    out.reserve(m_WarningText.size());
+    for (size_t i = 0; i < m_WarningText.size(); ++i)
+        if (!(m_WarningText[i] == '\r' && i + 1 < m_WarningText.size() &&
+              m_WarningText[i + 1] == '\n'))
+            out += m_WarningText[i];
+    return out;
+}

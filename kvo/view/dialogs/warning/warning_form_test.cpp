@@ -48,3 +48,20 @@ TEST(WarningText, MissingFileStopsWithItsMessageAndCode666) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WarningForm, TheFormKeepsTheTextAndShowsItWithPlainLineBreaks) {
+    TempDir dir;
+    WriteFileText(dir / "warning.txt", "First\r\nSecond\n");
+    WarningForm form(dir.path());
+    EXPECT_EQ(form.Start().outcome, Outcome::kShow);
+    EXPECT_EQ(form.m_WarningText, "First\r\nSecond\r\n\r\n");
+    EXPECT_EQ(form.DisplayText(), "First\nSecond\n\n");
+    EXPECT_EQ(form.Name(), "warning");
+    // A lone "\r" is not a line end and stays.
+    form.m_WarningText = "a\rb";
+    EXPECT_EQ(form.DisplayText(), "a\rb");
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "kvo/view/frame/tessel_doc.h"
+#include "kvo/view/model/tessel_doc.h"
 
 #include "kvo/view/model/app_title.h"
 

@@ -18,6 +18,9 @@ class CTesselDoc {
     int m_ScaleSwitch2 = 0;
     int m_Unused = 0;
     int m_ScaleSwitch1 = 1;
+    // The zoom keys I and O go through the view's zoom commands instead of
+    // changing the chart level directly (key 9 switches it).
+    bool m_KeyZoomStep = false;
 
   private:
     std::string m_Title;
