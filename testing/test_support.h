@@ -8,17 +8,17 @@ namespace kvo::testing {
 
 // A fresh folder below the system's temporary folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& path() const { return m_Path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_Path / name; }
 
-private:
-    std::filesystem::path path_;
+  private:
+    std::filesystem::path m_Path;
 };
 
 // The reference data folder (AIS logs, GPX schema, WMM coefficients, land polygons).

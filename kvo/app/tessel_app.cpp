@@ -42,12 +42,12 @@ bool CTesselApp::OnInit() {
     SetAppName("kVo");
     SetVendorName("Tidewisp");
 
-    start_ = KvoStartUp({});
-    if (!start_.run) {
-        g_requested_exit = start_.exit_code;
+    m_Start = KvoStartUp({});
+    if (!m_Start.run) {
+        g_requested_exit = m_Start.exit_code;
         return false;
     }
-    SetTopWindow(start_.frame);
+    SetTopWindow(m_Start.frame);
     SetSignalHandler(SIGTERM, CloseOnSignal);
     SetSignalHandler(SIGINT, CloseOnSignal);
     return true;
@@ -59,7 +59,7 @@ int CTesselApp::OnExit() {
     if (auto code = AppUserPrompt().requested_exit()) g_requested_exit = *code;
     SetUserPrompt(nullptr);
     // The frame and view are gone; the document and the instance lock go last.
-    start_.doc.reset();
-    start_.lock.reset();
+    m_Start.doc.reset();
+    m_Start.lock.reset();
     return wxApp::OnExit();
 }

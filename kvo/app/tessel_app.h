@@ -19,5 +19,5 @@ class CTesselApp : public wxApp {
     static std::optional<int> RequestedExitCode();
 
   private:
-    KvoStart start_;
+    KvoStart m_Start;
 };

@@ -23,8 +23,8 @@ namespace {
 class MainFrameTest : public kvo::testing::GuiTest {
   protected:
     CMainFrame* Open() {
-        doc_.OnNewDocument();
-        auto* frame = new CMainFrame(&doc_);
+        m_Doc.OnNewDocument();
+        auto* frame = new CMainFrame(&m_Doc);
         EXPECT_TRUE(frame->created());
         EXPECT_TRUE(frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         frame->Show();
@@ -43,7 +43,7 @@ class MainFrameTest : public kvo::testing::GuiTest {
         click.SetEventObject(bar);
         bar->GetEventHandler()->ProcessEvent(click);
     }
-    CTesselDoc doc_;
+    CTesselDoc m_Doc;
 };
 
 TEST_F(MainFrameTest, BarsPanesAndNoMenu) {
@@ -224,9 +224,7 @@ TEST_F(MainFrameTest, BuiltButtonsActAndTheUpdatePassShowsTheirState) {
     view->m_MixingLevels = 0;
     Click(frame, 358, kCmdMixChartLevels);
     EXPECT_EQ(view->m_MixingLevels, 1);
-    frame->ToolBar(358)->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    frame->ToolBar(361)->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    Pump(5);
+    Pump(5);  // the tool bars ask for their state when idle
     EXPECT_TRUE(frame->ToolBar(358)->GetToolToggled(kCmdMixChartLevels));
     EXPECT_FALSE(frame->ToolBar(361)->GetToolEnabled(kCmdRotateViewClockwise));
 
@@ -234,7 +232,6 @@ TEST_F(MainFrameTest, BuiltButtonsActAndTheUpdatePassShowsTheirState) {
     Click(frame, 358, kCmdPerspectiveView);
     Pump(5);
     EXPECT_TRUE(frame->ToolBarShown(361));
-    frame->ToolBar(361)->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(frame->ToolBar(361)->GetToolEnabled(kCmdRotateViewClockwise));
     Click(frame, 361, kCmdEndPerspectiveMode);
     Pump(5);
@@ -255,6 +252,38 @@ TEST_F(MainFrameTest, KeysReachTheChartView) {
     Pump(5);
     EXPECT_TRUE(frame->ToolBarShown(352));
     EXPECT_EQ(view->m_TbChartLevels, 1);
+    Close(frame);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's registry makes each form's window hidden at start-up; the
+// command shows and hides it and its button follows.
+TEST_F(MainFrameTest, ModelessFormsAreMadeHiddenAndToggledByTheirCommand) {
+    m_Doc.OnNewDocument();
+    auto* frame = new CMainFrame(&m_Doc);
+    wxWindow* made = nullptr;
+    frame->Forms().Register(FormId::kAlarms, [&made](wxWindow* parent) {
+        made = new wxFrame(parent, wxID_ANY, "Alarms");
+        return made;
+    });
+    ASSERT_TRUE(frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
+    frame->Show();
+    Pump();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->IsShown());
+    Click(frame, 360, kCmdAlarmsAndSpeech);
+    EXPECT_TRUE(made->IsShown());
+    Pump(5);  // the tool bars ask for their state when idle
+    EXPECT_TRUE(frame->ToolBar(360)->GetToolToggled(kCmdAlarmsAndSpeech));
+    Click(frame, 360, kCmdAlarmsAndSpeech);
+    EXPECT_FALSE(made->IsShown());
+    // A form without a window says so.
+    frame->Forms().Toggle(FormId::kTidalStream);
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
+              "Not built yet: the \"Tidal Stream Predictions\" form.");
     Close(frame);
 }
 

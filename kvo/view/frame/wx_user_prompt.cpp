@@ -22,7 +22,7 @@ std::string WxUserPrompt::ChooseFolder(const std::string& title) {
 }
 
 void WxUserPrompt::RequestQuit(int exitCode) {
-    requested_exit_ = exitCode;
+    m_RequestedExit = exitCode;
     if (wxTheApp && wxTheApp->IsMainLoopRunning()) {
         wxTheApp->SetExitOnFrameDelete(true);
         wxTheApp->ExitMainLoop();

@@ -56,13 +56,13 @@ TEST(ChartLayers, TheRowsAreInTheOrderTheChartIsDrawn) {
 
 TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {
     StartLibrary();
-    view_.m_RestrictedAreas = 1;
-    view_.m_VirtualScreen = 1;
+    m_View.m_RestrictedAreas = 1;
+    m_View.m_VirtualScreen = 1;
     Raster picture(640, 480, kvo::raster::Rgb(1, 2, 3));
     DC dc(picture);
     const Rect client{0, 0, 640, 480};
     kvo::chartlib::StartRecording();
-    view_.OnDraw(dc, client, client);
+    m_View.OnDraw(dc, client, client);
     EXPECT_EQ(BracketCalls(),
               (std::vector<std::string>{"ovgiSetDC()", "ovSetChartRegion(0,0,640,480)",
                                         "ovgiVirtualScreenCreate()", "ovgiVirtualScreenPrepare()",
@@ -70,30 +70,30 @@ TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {
                                         "ovDrawResAreasIcon(50)", "ovgiRestorePalette()",
                                         "ovgiVirtualScreenFlush()", "ovgiLeaveDC()"}));
     ExpectCentreCross(picture);
-    EXPECT_FALSE(view_.m_RedrawChart);
-    EXPECT_FALSE(view_.m_InDraw);
+    EXPECT_FALSE(m_View.m_RedrawChart);
+    EXPECT_FALSE(m_View.m_InDraw);
 
     // A second paint of the whole window reuses the charts; one of a part
     // of it makes the library draw again.
     kvo::chartlib::StartRecording();
-    view_.OnDraw(dc, client, client);
+    m_View.OnDraw(dc, client, client);
     EXPECT_TRUE(CallsStarting({"ovUpdateScreen"}).empty());
     EXPECT_TRUE(CallsStarting({"ovSetChartRegion"}).empty()) << "the size stayed";
     ExpectCentreCross(picture);
     kvo::chartlib::StartRecording();
-    view_.OnDraw(dc, client, Rect{10, 10, 100, 100});
+    m_View.OnDraw(dc, client, Rect{10, 10, 100, 100});
     EXPECT_EQ(CallsStarting({"ovUpdateScreen"}).size(), 1u);
 }
 
 TEST_F(ChartLayersTest, APrintedPageWalksTheSameLayersWithoutTheOffScreenSurface) {
     StartLibrary();
-    view_.m_RestrictedAreas = 1;
-    view_.m_VirtualScreen = 1;
+    m_View.m_RestrictedAreas = 1;
+    m_View.m_VirtualScreen = 1;
     Raster page(2480, 1754, kvo::raster::Rgb(255, 255, 255));  // A4 at 150 dpi, landscape
     DC dc(page);
     const Rect area{0, 0, 2480, 1754};
     kvo::chartlib::StartRecording();
-    view_.OnDraw(dc, area, area, true);
+    m_View.OnDraw(dc, area, area, true);
     EXPECT_EQ(BracketCalls(),
               (std::vector<std::string>{"ovgiSetDC()", "ovSetChartRegion(0,0,2480,1754)",
                                         "ovgiVirtualScreenCreate()", "ovgiSetUserPalette(0)",
@@ -108,22 +108,22 @@ TEST_F(ChartLayersTest, NothingIsPaintedWhileATimerPassOrADragRuns) {
     Raster picture(200, 100);
     DC dc(picture);
     for (bool timer : {true, false}) {
-        view_.m_InTimer = timer;
-        view_.m_Dragging = !timer;
+        m_View.m_InTimer = timer;
+        m_View.m_Dragging = !timer;
         kvo::chartlib::StartRecording();
-        view_.OnDraw(dc, {0, 0, 200, 100}, {0, 0, 200, 100});
+        m_View.OnDraw(dc, {0, 0, 200, 100}, {0, 0, 200, 100});
         EXPECT_TRUE(Calls().empty());
     }
 }
 
 TEST_F(ChartLayersTest, TheNightPaletteCarriesItsLevel) {
     StartLibrary();
-    view_.m_Palette = 3;
-    view_.m_NightLevel = 48;
+    m_View.m_Palette = 3;
+    m_View.m_NightLevel = 48;
     Raster picture(200, 100);
     DC dc(picture);
     kvo::chartlib::StartRecording();
-    view_.OnDraw(dc, {0, 0, 200, 100}, {0, 0, 200, 100});
+    m_View.OnDraw(dc, {0, 0, 200, 100}, {0, 0, 200, 100});
     EXPECT_TRUE(Called("ovgiSetUserPaletteExt(3,48)"));
 }
 
@@ -132,18 +132,18 @@ TEST_F(ChartLayersTest, TheOneSecondPassTouchesOnlyThePicturesMovingLayers) {
     Raster picture(200, 100, kvo::raster::Rgb(9, 9, 9));
     DC dc(picture);
     const Raster before = picture;
-    window_.picture_dc = &dc;
+    m_FakeWindow.picture_dc = &dc;
     kvo::chartlib::StartRecording();
-    view_.OnTimer(1000);
+    m_View.OnTimer(1000);
     EXPECT_TRUE(CallsStarting({"ovgi", "ovUpdateScreen"}).empty()) << "no chart redraw";
     EXPECT_TRUE(picture.SamePixels(before)) << "the moving layers are not built yet";
-    EXPECT_EQ(window_.picture_shown, 1);
-    EXPECT_DOUBLE_EQ(view_.m_DrawnShip.lat, g_NMEA.m_Lat);
+    EXPECT_EQ(m_FakeWindow.picture_shown, 1);
+    EXPECT_DOUBLE_EQ(m_View.m_DrawnShip.lat, g_NMEA.m_Lat);
 
     // A tick while the paint runs is lost.
-    view_.m_InDraw = true;
-    view_.OnTimer(1000);
-    EXPECT_EQ(window_.picture_shown, 1);
+    m_View.m_InDraw = true;
+    m_View.OnTimer(1000);
+    EXPECT_EQ(m_FakeWindow.picture_shown, 1);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using kvo::chartlib::RecordedCalls;
 class ChartViewModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
+        kvo::profile::UseAppProfileFile(m_Dir / "kvo.ini");
         kvo::chartlib::ResetForTests();
         g_NavTools.Depths = 0;
         g_NavTools.Distances = 1;
@@ -32,7 +32,7 @@ class ChartViewModelTest : public ::testing::Test {
         kvo::chartlib::StopRecording();
         kvo::chartlib::ResetForTests();
     }
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
     static std::vector<std::string> Calls() { return RecordedCalls(); }
     static std::vector<std::string> Only(const std::string& prefix) {
         std::vector<std::string> out;

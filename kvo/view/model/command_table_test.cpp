@@ -137,8 +137,8 @@ TEST_F(CommandStates, UpdateHandlersEnableAndCheckAsTheirRowsSay) {
         {"not built yet: enabled", [](auto&, auto&) {}, kCmdZoomIn, {true, false}},
     };
     for (const Case& c : cases) {
-        c.set(view_, window_);
-        EXPECT_EQ(UpdateCommand(view_, c.id), c.state) << c.what;
+        c.set(m_View, m_FakeWindow);
+        EXPECT_EQ(UpdateCommand(m_View, c.id), c.state) << c.what;
     }
 }
 
@@ -164,37 +164,37 @@ TEST_F(CommandStates, DisplaySwitchesToggleTheirMemberAndTheLibrary) {
         {kCmdLightAnimation, &ChartViewStoredValues::m_LightAnimate, "ovSetLightAnimation"},
     };
     for (const Case& c : cases) {
-        view_.*(c.member) = 0;
-        view_.m_RedrawChart = false;
+        m_View.*(c.member) = 0;
+        m_View.m_RedrawChart = false;
         kvo::chartlib::StartRecording();
-        RunCommand(view_, {c.id});
-        EXPECT_EQ(view_.*(c.member), 1) << c.setter;
+        RunCommand(m_View, {c.id});
+        EXPECT_EQ(m_View.*(c.member), 1) << c.setter;
         EXPECT_TRUE(Called(std::string(c.setter) + "(1)")) << c.setter;
-        EXPECT_TRUE(view_.m_RedrawChart) << c.setter;
-        RunCommand(view_, {c.id});
-        EXPECT_EQ(view_.*(c.member), 0) << c.setter;
+        EXPECT_TRUE(m_View.m_RedrawChart) << c.setter;
+        RunCommand(m_View, {c.id});
+        EXPECT_EQ(m_View.*(c.member), 0) << c.setter;
         EXPECT_TRUE(Called(std::string(c.setter) + "(0)")) << c.setter;
     }
-    EXPECT_GE(window_.invalidated, 20);
+    EXPECT_GE(m_FakeWindow.invalidated, 20);
 }
 
 TEST_F(CommandStates, SpotSoundingsFollowTheContourLabels) {
     StartLibrary();
-    view_.m_ShowDepthContourLabels = 1;
-    view_.m_ShowDepthSoundings = 0;
-    RunCommand(view_, {kCmdShowSpotSoundings});
-    EXPECT_EQ(view_.m_ShowDepthContourLabels, 0);
-    EXPECT_EQ(view_.m_ShowDepthSoundings, 0);
-    RunCommand(view_, {kCmdShowSpotSoundings});
-    EXPECT_EQ(view_.m_ShowDepthContourLabels, 1);
-    EXPECT_EQ(view_.m_ShowDepthSoundings, 1);
+    m_View.m_ShowDepthContourLabels = 1;
+    m_View.m_ShowDepthSoundings = 0;
+    RunCommand(m_View, {kCmdShowSpotSoundings});
+    EXPECT_EQ(m_View.m_ShowDepthContourLabels, 0);
+    EXPECT_EQ(m_View.m_ShowDepthSoundings, 0);
+    RunCommand(m_View, {kCmdShowSpotSoundings});
+    EXPECT_EQ(m_View.m_ShowDepthContourLabels, 1);
+    EXPECT_EQ(m_View.m_ShowDepthSoundings, 1);
     EXPECT_EQ(kvo::chartlib::Switch("ovSetDepthLabels"), 1);
 }
 
 TEST_F(CommandStates, ChartLevelButtonsSelectLevelsZeroToThirteen) {
     StartLibrary();
     for (int level : {0, 5, 13}) {
-        RunCommand(view_, {kCmdChartLevelFirst + level});
+        RunCommand(m_View, {kCmdChartLevelFirst + level});
         EXPECT_EQ(ovGetLevel(), level);
     }
 }
@@ -203,18 +203,18 @@ TEST_F(CommandStates, ChartLevelButtonsSelectLevelsZeroToThirteen) {
 // the view's switches, including one changed while decluttered.
 TEST_F(CommandStates, DeclutterRestoresExactlyWhatWasOn) {
     StartLibrary();
-    view_.m_Roads = 1;
-    view_.m_ShowGraticule = 0;
-    view_.m_Text = 1;
-    RunCommand(view_, {kCmdDeclutterChartDisplay});
-    EXPECT_TRUE(view_.m_Declutter);
+    m_View.m_Roads = 1;
+    m_View.m_ShowGraticule = 0;
+    m_View.m_Text = 1;
+    RunCommand(m_View, {kCmdDeclutterChartDisplay});
+    EXPECT_TRUE(m_View.m_Declutter);
     EXPECT_EQ(kvo::chartlib::Switch("ovSetRoads"), 0);
     EXPECT_EQ(kvo::chartlib::Switch("ovSetNames"), 0);
-    EXPECT_EQ(view_.m_Roads, 1) << "the view's own switch stays";
+    EXPECT_EQ(m_View.m_Roads, 1) << "the view's own switch stays";
     EXPECT_EQ(g_NavTools.Declutter, 1);
-    view_.m_ShowGraticule = 1;  // changed while decluttered
-    RunCommand(view_, {kCmdDeclutterChartDisplay});
-    EXPECT_FALSE(view_.m_Declutter);
+    m_View.m_ShowGraticule = 1;  // changed while decluttered
+    RunCommand(m_View, {kCmdDeclutterChartDisplay});
+    EXPECT_FALSE(m_View.m_Declutter);
     EXPECT_EQ(kvo::chartlib::Switch("ovSetRoads"), 1);
     EXPECT_EQ(kvo::chartlib::Switch("ovSetNames"), 1);
     EXPECT_EQ(kvo::chartlib::Switch("ovSetGrid"), 1);
@@ -223,26 +223,26 @@ TEST_F(CommandStates, DeclutterRestoresExactlyWhatWasOn) {
 
 TEST_F(CommandStates, PerspectiveAnglesStayInTheirRange) {
     StartLibrary();
-    view_.m_Perspective = 1;
-    view_.m_PerspectiveAngle = 78;
-    RunCommand(view_, {kCmdLowerViewingAngle});
-    EXPECT_EQ(view_.m_PerspectiveAngle, 75) << "78 + 2 is above 79";
-    view_.m_PerspectiveAngle = 1;
-    RunCommand(view_, {kCmdRaiseViewingAngle});
-    EXPECT_EQ(view_.m_PerspectiveAngle, 0) << "1 - 2 wraps";
-    window_.shift = true;
-    view_.m_PerspectiveAngle = 40;
-    RunCommand(view_, {kCmdRaiseViewingAngle});
-    EXPECT_EQ(view_.m_PerspectiveAngle, 25);
+    m_View.m_Perspective = 1;
+    m_View.m_PerspectiveAngle = 78;
+    RunCommand(m_View, {kCmdLowerViewingAngle});
+    EXPECT_EQ(m_View.m_PerspectiveAngle, 75) << "78 + 2 is above 79";
+    m_View.m_PerspectiveAngle = 1;
+    RunCommand(m_View, {kCmdRaiseViewingAngle});
+    EXPECT_EQ(m_View.m_PerspectiveAngle, 0) << "1 - 2 wraps";
+    m_FakeWindow.shift = true;
+    m_View.m_PerspectiveAngle = 40;
+    RunCommand(m_View, {kCmdRaiseViewingAngle});
+    EXPECT_EQ(m_View.m_PerspectiveAngle, 25);
     ovSetRotAngle(100);
-    RunCommand(view_, {kCmdRotateViewCounterClockwise});
+    RunCommand(m_View, {kCmdRotateViewCounterClockwise});
     EXPECT_EQ(ovGetRotAngle(), 98);
-    window_.shift = false;
-    RunCommand(view_, {kCmdRotateViewClockwise});
+    m_FakeWindow.shift = false;
+    RunCommand(m_View, {kCmdRotateViewClockwise});
     EXPECT_EQ(ovGetRotAngle(), 108);
-    view_.m_PerspectiveDistance = 5;
-    RunCommand(view_, {kCmdMoveAway});
-    EXPECT_EQ(view_.m_PerspectiveDistance, static_cast<uint16_t>(-5));
+    m_View.m_PerspectiveDistance = 5;
+    RunCommand(m_View, {kCmdMoveAway});
+    EXPECT_EQ(m_View.m_PerspectiveDistance, static_cast<uint16_t>(-5));
 }
 
 // Switched on, a stored tilt or distance out of range takes its default;
@@ -250,24 +250,24 @@ TEST_F(CommandStates, PerspectiveAnglesStayInTheirRange) {
 // button leaves it up.
 TEST_F(CommandStates, PerspectiveToggleRepairsItsValuesAndDrivesItsBar) {
     StartLibrary();
-    view_.m_Perspective = 0;
-    view_.m_PerspectiveAngle = 90;
-    view_.m_PerspectiveDistance = 12;
-    RunCommand(view_, {kCmdTogglePerspectiveKey, CommandSource::kAccelerator});
-    EXPECT_EQ(view_.m_Perspective, 1);
-    EXPECT_EQ(view_.m_PerspectiveAngle, 75);
-    EXPECT_EQ(view_.m_PerspectiveDistance, 5);
-    EXPECT_TRUE(window_.ToolBarShown(361));
-    RunCommand(view_, {kCmdPerspectiveView});
-    EXPECT_EQ(view_.m_Perspective, 0);
-    EXPECT_FALSE(window_.ToolBarShown(361));
+    m_View.m_Perspective = 0;
+    m_View.m_PerspectiveAngle = 90;
+    m_View.m_PerspectiveDistance = 12;
+    RunCommand(m_View, {kCmdTogglePerspectiveKey, CommandSource::kAccelerator});
+    EXPECT_EQ(m_View.m_Perspective, 1);
+    EXPECT_EQ(m_View.m_PerspectiveAngle, 75);
+    EXPECT_EQ(m_View.m_PerspectiveDistance, 5);
+    EXPECT_TRUE(m_FakeWindow.ToolBarShown(361));
+    RunCommand(m_View, {kCmdPerspectiveView});
+    EXPECT_EQ(m_View.m_Perspective, 0);
+    EXPECT_FALSE(m_FakeWindow.ToolBarShown(361));
 
-    RunCommand(view_, {kCmdPerspectiveView});    // on, bar up
-    RunCommand(view_, {kCmdTogglePerspective});  // off by the bar's own button
-    EXPECT_EQ(view_.m_Perspective, 0);
-    EXPECT_TRUE(window_.ToolBarShown(361)) << "the bar's own button leaves it up";
-    RunCommand(view_, {kCmdEndPerspectiveMode});
-    EXPECT_FALSE(window_.ToolBarShown(361));
+    RunCommand(m_View, {kCmdPerspectiveView});    // on, bar up
+    RunCommand(m_View, {kCmdTogglePerspective});  // off by the bar's own button
+    EXPECT_EQ(m_View.m_Perspective, 0);
+    EXPECT_TRUE(m_FakeWindow.ToolBarShown(361)) << "the bar's own button leaves it up";
+    RunCommand(m_View, {kCmdEndPerspectiveMode});
+    EXPECT_FALSE(m_FakeWindow.ToolBarShown(361));
 }
 
 TEST_F(CommandStates, CentreAtShipCentresFirstThenWantsAWaypoint) {
@@ -275,52 +275,52 @@ TEST_F(CommandStates, CentreAtShipCentresFirstThenWantsAWaypoint) {
     g_NMEA.m_Lat = 54.5;
     g_NMEA.m_Lng = 10.25;
     ovHome(0, 0);
-    view_.m_AutoCentre = 1;
-    RunCommand(view_, {kCmdCentreAtShip, CommandSource::kKey});
+    m_View.m_AutoCentre = 1;
+    RunCommand(m_View, {kCmdCentreAtShip, CommandSource::kKey});
     int north = 0, east = 0, ship_north = 0, ship_east = 0;
     ovGetHome(&north, &east);
     ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &ship_north, &ship_east);
     EXPECT_EQ(north, ship_north);
     EXPECT_EQ(east, ship_east);
-    EXPECT_EQ(view_.m_AutoCentre, 0);
-    EXPECT_FALSE(messages_.Contains("Ship Pos"));
-    RunCommand(view_, {kCmdCentreAtShip, CommandSource::kKey});
-    EXPECT_TRUE(messages_.Contains("\"Ship Pos\" waypoint"));
+    EXPECT_EQ(m_View.m_AutoCentre, 0);
+    EXPECT_FALSE(m_Messages.Contains("Ship Pos"));
+    RunCommand(m_View, {kCmdCentreAtShip, CommandSource::kKey});
+    EXPECT_TRUE(m_Messages.Contains("\"Ship Pos\" waypoint"));
 
-    view_.SetMode(kModeInfo);
-    RunCommand(view_, {kCmdCentreAtShip});
-    EXPECT_EQ(view_.m_AutoCentre, 1) << "in info mode it turns auto-centre on";
-    EXPECT_EQ(view_.m_Mode, kModeNormal);
+    m_View.SetMode(kModeInfo);
+    RunCommand(m_View, {kCmdCentreAtShip});
+    EXPECT_EQ(m_View.m_AutoCentre, 1) << "in info mode it turns auto-centre on";
+    EXPECT_EQ(m_View.m_Mode, kModeNormal);
 }
 
 TEST_F(CommandStates, StandardCommandsActAsTheFrameHasThem) {
-    RunCommand(view_, {kCmdFileNew, CommandSource::kAccelerator});
-    EXPECT_EQ(window_.renewed, 1);
-    RunCommand(view_, {kCmdFileOpen, CommandSource::kAccelerator});
-    RunCommand(view_, {kCmdFileSave, CommandSource::kAccelerator});
-    RunCommand(view_, {kCmdEditCopy, CommandSource::kAccelerator});
-    RunCommand(view_, {kCmdCtrlD, CommandSource::kAccelerator});
-    EXPECT_TRUE(messages_.lines.empty()) << "swallowed and unhandled commands say nothing";
-    RunCommand(view_, {kCmdFileOpen, CommandSource::kToolBar});
-    EXPECT_TRUE(messages_.Contains("Not built yet: opening a document (Open)."));
+    RunCommand(m_View, {kCmdFileNew, CommandSource::kAccelerator});
+    EXPECT_EQ(m_FakeWindow.renewed, 1);
+    RunCommand(m_View, {kCmdFileOpen, CommandSource::kAccelerator});
+    RunCommand(m_View, {kCmdFileSave, CommandSource::kAccelerator});
+    RunCommand(m_View, {kCmdEditCopy, CommandSource::kAccelerator});
+    RunCommand(m_View, {kCmdCtrlD, CommandSource::kAccelerator});
+    EXPECT_TRUE(m_Messages.lines.empty()) << "swallowed and unhandled commands say nothing";
+    RunCommand(m_View, {kCmdFileOpen, CommandSource::kToolBar});
+    EXPECT_TRUE(m_Messages.Contains("Not built yet: opening a document (Open)."));
 }
 
 TEST_F(CommandStates, ACommandNotBuiltSaysSoOnceInPlainWords) {
-    EXPECT_TRUE(RunCommand(view_, {kCmdGribWeatherOverlays}));
-    EXPECT_TRUE(RunCommand(view_, {kCmdGribWeatherOverlays}));
-    EXPECT_EQ(messages_.lines,
+    EXPECT_TRUE(RunCommand(m_View, {kCmdGribWeatherOverlays}));
+    EXPECT_TRUE(RunCommand(m_View, {kCmdGribWeatherOverlays}));
+    EXPECT_EQ(m_Messages.lines,
               std::vector<std::string>{"Not built yet: GRIB Weather Overlays [G].\n"});
-    EXPECT_FALSE(RunCommand(view_, {12345})) << "no such command";
+    EXPECT_FALSE(RunCommand(m_View, {12345})) << "no such command";
 }
 
 TEST_F(CommandStates, FormCommandsGoThroughTheFramesRegistry) {
-    RunCommand(view_, {kCmdAlarmsAndSpeech});
-    EXPECT_TRUE(messages_.Contains("Not built yet: the \"Alarms\" form."));
-    window_.with_forms = true;
-    RunCommand(view_, {kCmdAlarmsAndSpeech});
-    EXPECT_TRUE(UpdateCommand(view_, kCmdAlarmsAndSpeech).checked);
-    RunCommand(view_, {kCmdToggleTalkingPilot, CommandSource::kAccelerator});
-    EXPECT_TRUE(window_.FormShown(FormId::kTalkingPilot));
+    RunCommand(m_View, {kCmdAlarmsAndSpeech});
+    EXPECT_TRUE(m_Messages.Contains("Not built yet: the \"Alarms\" form."));
+    m_FakeWindow.with_forms = true;
+    RunCommand(m_View, {kCmdAlarmsAndSpeech});
+    EXPECT_TRUE(UpdateCommand(m_View, kCmdAlarmsAndSpeech).checked);
+    RunCommand(m_View, {kCmdToggleTalkingPilot, CommandSource::kAccelerator});
+    EXPECT_TRUE(m_FakeWindow.FormShown(FormId::kTalkingPilot));
 }
 
 }  // namespace

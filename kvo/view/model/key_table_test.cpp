@@ -38,17 +38,17 @@ TEST_F(ChartKeys, StoppingKeysSkipTheSecondTableAndTheDefaultHandling) {
         {kVkF11, false},  {kVkTab, false}, {'5', false},  {'E', false},  // E has no row at all
         {kVkLeft, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(view_.OnKeyDown(c.key), c.stops) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(m_View.OnKeyDown(c.key), c.stops) << c.key;
 }
 
 TEST_F(ChartKeys, KeysNotBuiltSayOnceWhatIsMissing) {
-    view_.OnKeyDown(kVkF9);
-    view_.OnKeyDown(kVkF9);
-    view_.OnKeyDown('C');
-    EXPECT_EQ(messages_.lines, (std::vector<std::string>{
-                                   "Not built yet: the options sheet [F9].\n",
-                                   "Not built yet: the \"Cursor\" form.\n",
-                               }));
+    m_View.OnKeyDown(kVkF9);
+    m_View.OnKeyDown(kVkF9);
+    m_View.OnKeyDown('C');
+    EXPECT_EQ(m_Messages.lines, (std::vector<std::string>{
+                                    "Not built yet: the options sheet [F9].\n",
+                                    "Not built yet: the \"Cursor\" form.\n",
+                                }));
 }
 
 // The deep limit D and shallow limit S of the depth shading.
@@ -70,26 +70,26 @@ TEST_F(ChartKeys, DepthShadingLimits) {
         {kVkEnd, 0, 30, 0, 30},  // a negative result becomes 0
     };
     for (const Case& c : cases) {
-        view_.m_DepthShadeMin = c.shallow;
-        view_.m_DepthShadeDuz = c.deep;
+        m_View.m_DepthShadeMin = c.shallow;
+        m_View.m_DepthShadeDuz = c.deep;
         kvo::chartlib::StartRecording();
-        view_.OnKeyDown(c.key);
-        EXPECT_EQ(view_.m_DepthShadeMin, c.shallow_after) << c.key << " " << c.deep;
-        EXPECT_EQ(view_.m_DepthShadeDuz, c.deep_after) << c.key << " " << c.deep;
+        m_View.OnKeyDown(c.key);
+        EXPECT_EQ(m_View.m_DepthShadeMin, c.shallow_after) << c.key << " " << c.deep;
+        EXPECT_EQ(m_View.m_DepthShadeDuz, c.deep_after) << c.key << " " << c.deep;
         EXPECT_EQ(CallsStarting({"ovSetRefDepth"}).size(), c.key == kVkEnd ? 0u : 1u) << c.key;
         EXPECT_FALSE(CallsStarting({"ovSetDepareColoringRange"}).empty());
     }
 }
 
 TEST_F(ChartKeys, CtrlF4StepsThroughThePalettesAndClicksBackToDay) {
-    window_.ctrl = true;
+    m_FakeWindow.ctrl = true;
     struct Case {
         int from, to;
     } cases[] = {{0, 1}, {2, 3}, {3, 5}, {5, 6}, {6, 8}, {8, 0}};
     for (const Case& c : cases) {
-        view_.m_Palette = c.from;
-        view_.OnKeyDown(kVkF4);
-        EXPECT_EQ(view_.m_Palette, c.to) << c.from;
+        m_View.m_Palette = c.from;
+        m_View.OnKeyDown(kVkF4);
+        EXPECT_EQ(m_View.m_Palette, c.to) << c.from;
     }
 }
 
@@ -109,9 +109,9 @@ TEST_F(ChartKeys, ArrowsPan32PixelsOr160WithShift) {
         {kVkLeft, false, -32, 0},
     };
     for (const Case& c : cases) {
-        window_.shift = c.shift;
+        m_FakeWindow.shift = c.shift;
         kvo::chartlib::StartRecording();
-        view_.OnKeyDown(c.key);
+        m_View.OnKeyDown(c.key);
         const auto back = CallsStarting({"ovScreen2Merc"});
         ASSERT_EQ(back.size(), 1u) << c.key;
         int x = 0, y = 0;
@@ -120,84 +120,85 @@ TEST_F(ChartKeys, ArrowsPan32PixelsOr160WithShift) {
         EXPECT_EQ(x - x0, c.dx) << c.key;
         EXPECT_EQ(y - y0, c.dy) << c.key;
         ovMerc2Screen(east, north, &x0, &y0);  // the new centre
-        EXPECT_TRUE(view_.m_RedrawChart);
+        EXPECT_TRUE(m_View.m_RedrawChart);
     }
 }
 
 TEST_F(ChartKeys, ZoomKeysChangeTheLevelUnlessTheDocumentAsksForSteps) {
     StartLibrary();
     ovSetLevel(5);
-    view_.OnKeyDown('I');
+    m_View.OnKeyDown('I');
     EXPECT_EQ(ovGetLevel(), 6);
-    view_.OnKeyDown(kVkSubtract);
+    m_View.OnKeyDown(kVkSubtract);
     EXPECT_EQ(ovGetLevel(), 5);
-    view_.OnKeyDown('9');
-    EXPECT_TRUE(doc_.m_KeyZoomStep);
-    view_.OnKeyDown('I');
+    m_View.OnKeyDown('9');
+    EXPECT_TRUE(m_Doc.m_KeyZoomStep);
+    m_View.OnKeyDown('I');
     EXPECT_EQ(ovGetLevel(), 5);
-    EXPECT_TRUE(messages_.Contains("Zoom In [ I ]"));
+    EXPECT_TRUE(m_Messages.Contains("Zoom In [ I ]"));
 }
 
 TEST_F(ChartKeys, BarKeysShowWhenTheirFlagIsClearAndThenInvertIt) {
-    view_.m_TbChartLevels = 0;
-    view_.OnKeyDown(kVkF2);
-    view_.OnKeyDown(kVkF2);
-    EXPECT_EQ(window_.bar_calls, (std::vector<std::pair<int, bool>>{{352, true}, {352, false}}));
+    m_View.m_TbChartLevels = 0;
+    m_View.OnKeyDown(kVkF2);
+    m_View.OnKeyDown(kVkF2);
+    EXPECT_EQ(m_FakeWindow.bar_calls,
+              (std::vector<std::pair<int, bool>>{{352, true}, {352, false}}));
     g_TbMainShown = 1;
-    view_.OnKeyDown('1');
-    EXPECT_FALSE(window_.ToolBarShown(360));
+    m_View.OnKeyDown('1');
+    EXPECT_FALSE(m_FakeWindow.ToolBarShown(360));
     EXPECT_EQ(g_TbMainShown, 0);
     g_TbMainShown = 1;
     g_StatusBarShown = 1;
-    view_.OnKeyDown('2');
-    EXPECT_FALSE(window_.status_bar);
+    m_View.OnKeyDown('2');
+    EXPECT_FALSE(m_FakeWindow.status_bar);
     g_StatusBarShown = 1;
 }
 
 TEST_F(ChartKeys, SwitchKeys) {
     StartLibrary();
-    view_.m_ShowDepthSoundings = 0;
-    view_.OnKeyDown(kVkF5);
-    EXPECT_EQ(view_.m_ShowDepthSoundings, 1);
-    view_.OnKeyDown('5');
-    EXPECT_TRUE(view_.m_LargeCursors);
-    view_.m_VirtualScreen = 1;
-    view_.OnKeyDown('F');
-    EXPECT_EQ(view_.m_VirtualScreen, 0);
-    window_.ctrl = true;
-    view_.m_ShowGraticule = 0;
-    view_.OnKeyDown('G');
-    EXPECT_EQ(view_.m_ShowGraticule, 1);
+    m_View.m_ShowDepthSoundings = 0;
+    m_View.OnKeyDown(kVkF5);
+    EXPECT_EQ(m_View.m_ShowDepthSoundings, 1);
+    m_View.OnKeyDown('5');
+    EXPECT_TRUE(m_View.m_LargeCursors);
+    m_View.m_VirtualScreen = 1;
+    m_View.OnKeyDown('F');
+    EXPECT_EQ(m_View.m_VirtualScreen, 0);
+    m_FakeWindow.ctrl = true;
+    m_View.m_ShowGraticule = 0;
+    m_View.OnKeyDown('G');
+    EXPECT_EQ(m_View.m_ShowGraticule, 1);
     EXPECT_EQ(kvo::chartlib::Switch("ovSetGrid"), 1);
-    window_.ctrl = false;
+    m_FakeWindow.ctrl = false;
     const int wind = g_NavTools.Wind;
-    view_.OnKeyDown('W');
+    m_View.OnKeyDown('W');
     EXPECT_NE(g_NavTools.Wind, wind);
     g_NavTools.Wind = wind;
     // Shift+F4 turns dynamic shading on first, then the depth colouring.
-    window_.shift = true;
-    view_.m_DynamicShading = 0;
-    view_.m_DepthShadeOn = 0;
-    view_.OnKeyDown(kVkF4);
-    EXPECT_EQ(view_.m_DynamicShading, 1);
-    EXPECT_EQ(view_.m_DepthShadeOn, 1);
+    m_FakeWindow.shift = true;
+    m_View.m_DynamicShading = 0;
+    m_View.m_DepthShadeOn = 0;
+    m_View.OnKeyDown(kVkF4);
+    EXPECT_EQ(m_View.m_DynamicShading, 1);
+    EXPECT_EQ(m_View.m_DepthShadeOn, 1);
 }
 
 TEST_F(ChartKeys, LettersByModifier) {
-    window_.with_forms = true;
-    view_.OnKeyDown('T');
-    EXPECT_TRUE(window_.FormShown(FormId::kTargets));
-    window_.shift = true;
-    view_.OnKeyDown('T');
-    EXPECT_TRUE(window_.FormShown(FormId::kTidalStream));
-    window_.shift = false;
-    window_.ctrl = true;
-    view_.m_ShowTidesCurrents = 0;
-    view_.OnKeyDown('T');
-    EXPECT_EQ(view_.m_ShowTidesCurrents, 1);
-    window_.ctrl = false;
-    view_.OnKeyDown('M');  // M without Ctrl does nothing
-    EXPECT_TRUE(messages_.lines.empty());
+    m_FakeWindow.with_forms = true;
+    m_View.OnKeyDown('T');
+    EXPECT_TRUE(m_FakeWindow.FormShown(FormId::kTargets));
+    m_FakeWindow.shift = true;
+    m_View.OnKeyDown('T');
+    EXPECT_TRUE(m_FakeWindow.FormShown(FormId::kTidalStream));
+    m_FakeWindow.shift = false;
+    m_FakeWindow.ctrl = true;
+    m_View.m_ShowTidesCurrents = 0;
+    m_View.OnKeyDown('T');
+    EXPECT_EQ(m_View.m_ShowTidesCurrents, 1);
+    m_FakeWindow.ctrl = false;
+    m_View.OnKeyDown('M');  // M without Ctrl does nothing
+    EXPECT_TRUE(m_Messages.lines.empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The program's modeless forms: created hidden when the program starts,
-// owned by one registry in the main frame (kvo/view/frame/modeless_forms_
-// window.h), shown and hidden by commands and keys. Each form's plain half
+// owned by one registry in the main frame (kvo/view/frame/
+// modeless_form_registry.h), shown and hidden by commands and keys. Each form's plain half
 // is the program-wide object the rest of the program reads (g_AlarmOptions
 // for the Alarms form, g_DlgDampen for the dampening form, ...); its window
 // only shows it.

@@ -25,14 +25,14 @@ TEST(ViewModes, EachModeHasItsCursorNormalAndLarge) {
 }
 
 TEST_F(ViewMouse, SetModeStoresTheModesCursorAndRefusesOtherValues) {
-    view_.m_LargeCursors = true;
-    view_.SetMode(kModeInfo);
-    EXPECT_EQ(view_.m_Mode, kModeInfo);
+    m_View.m_LargeCursors = true;
+    m_View.SetMode(kModeInfo);
+    EXPECT_EQ(m_View.m_Mode, kModeInfo);
     EXPECT_EQ(g_CursorId, 211);
-    view_.SetMode(32);
-    EXPECT_EQ(view_.m_Mode, kModeInfo);
-    view_.m_LargeCursors = false;
-    view_.SetMode(kModeNormal);
+    m_View.SetMode(32);
+    EXPECT_EQ(m_View.m_Mode, kModeInfo);
+    m_View.m_LargeCursors = false;
+    m_View.SetMode(kModeNormal);
     EXPECT_EQ(g_CursorId, 206);
 }
 
@@ -56,9 +56,9 @@ TEST_F(ViewMouse, EdgePanBandsAndTheirCentres) {
         {"auto-centre pans outside too", true, -5, 300, true, 352, 300},
     };
     for (const Case& c : cases) {
-        view_.m_AutoCentre = c.auto_centre ? 1 : 0;
+        m_View.m_AutoCentre = c.auto_centre ? 1 : 0;
         int cx = 0, cy = 0;
-        EXPECT_EQ(view_.GetEdgePanCentre(c.x, c.y, &cx, &cy), c.pans) << c.what;
+        EXPECT_EQ(m_View.GetEdgePanCentre(c.x, c.y, &cx, &cy), c.pans) << c.what;
         if (!c.pans) continue;
         EXPECT_EQ(cx, c.cx) << c.what;
         EXPECT_EQ(cy, c.cy) << c.what;
@@ -69,47 +69,47 @@ TEST_F(ViewMouse, OwnShipPickIsTheSquareOfThePickRadius) {
     StartLibrary();
     kvo::raster::Raster picture(800, 600);
     kvo::raster::DC dc(picture);
-    view_.OnDraw(dc, window_.client, window_.client);
+    m_View.OnDraw(dc, m_FakeWindow.client, m_FakeWindow.client);
     int x = 0, y = 0;
     DegreeToViewLogical(g_NMEA.m_Lat, g_NMEA.m_Lng, &x, &y);
     g_PickRadius = 10;
-    EXPECT_TRUE(view_.HitTestOwnShip({x, y}));
-    EXPECT_TRUE(view_.HitTestOwnShip({x - 10, y - 10})) << "left and top edges are inside";
-    EXPECT_FALSE(view_.HitTestOwnShip({x + 10, y})) << "the right edge is outside";
-    EXPECT_FALSE(view_.HitTestOwnShip({x, y + 10})) << "the bottom edge is outside";
+    EXPECT_TRUE(m_View.HitTestOwnShip({x, y}));
+    EXPECT_TRUE(m_View.HitTestOwnShip({x - 10, y - 10})) << "left and top edges are inside";
+    EXPECT_FALSE(m_View.HitTestOwnShip({x + 10, y})) << "the right edge is outside";
+    EXPECT_FALSE(m_View.HitTestOwnShip({x, y + 10})) << "the bottom edge is outside";
     g_PickRadius = 25;
 }
 
 TEST_F(ViewMouse, AMiddleClickCentresTheChartOnThePoint) {
     StartLibrary();
-    view_.OnMButtonDown({100, 150});
-    EXPECT_TRUE(view_.m_Dragging);
+    m_View.OnMButtonDown({100, 150});
+    EXPECT_TRUE(m_View.m_Dragging);
     kvo::chartlib::StartRecording();
-    view_.OnMButtonUp({100, 150});
-    EXPECT_FALSE(view_.m_Dragging);
+    m_View.OnMButtonUp({100, 150});
+    EXPECT_FALSE(m_View.m_Dragging);
     // The point in library pixels: y counted up from the client bottom.
     EXPECT_TRUE(Called("ovScreen2Merc(100,450)"));
     EXPECT_EQ(CallsStarting({"ovHome"}).size(), 1u);
-    EXPECT_TRUE(view_.m_RedrawChart);
+    EXPECT_TRUE(m_View.m_RedrawChart);
 }
 
 TEST_F(ViewMouse, ADrawnDragWantsTheZoomToTheArea) {
     StartLibrary();
-    view_.OnMButtonDown({100, 100});
-    view_.m_DragRect.right = 300;  // as the mouse moves draw it
-    view_.m_DragRect.bottom = 300;
-    view_.m_DragRectShown = true;
+    m_View.OnMButtonDown({100, 100});
+    m_View.m_DragRect.right = 300;  // as the mouse moves draw it
+    m_View.m_DragRect.bottom = 300;
+    m_View.m_DragRectShown = true;
     kvo::chartlib::StartRecording();
-    view_.OnMButtonUp({300, 300});
+    m_View.OnMButtonUp({300, 300});
     EXPECT_TRUE(CallsStarting({"ovHome"}).empty());
-    EXPECT_TRUE(messages_.Contains("zooming to a dragged area"));
+    EXPECT_TRUE(m_Messages.Contains("zooming to a dragged area"));
 
     // A drag to the left or upwards, however long, is a click.
-    view_.OnMButtonDown({300, 300});
-    view_.m_DragRect.right = 100;
-    view_.m_DragRect.bottom = 100;
-    view_.m_DragRectShown = true;
-    view_.OnMButtonUp({100, 100});
+    m_View.OnMButtonDown({300, 300});
+    m_View.m_DragRect.right = 100;
+    m_View.m_DragRect.bottom = 100;
+    m_View.m_DragRectShown = true;
+    m_View.OnMButtonUp({100, 100});
     EXPECT_EQ(CallsStarting({"ovHome"}).size(), 1u);
 }
 

@@ -70,11 +70,11 @@ class RecordingViewWindow : public ViewWindow {
 class ViewModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
+        kvo::profile::UseAppProfileFile(m_Dir / "kvo.ini");
         kvo::chartlib::ResetForTests();
         ForgetOncePerRunForTests();
-        view_.SetWindow(&window_);
-        view_.m_pDoc = &doc_;
+        m_View.SetWindow(&m_FakeWindow);
+        m_View.m_pDoc = &m_Doc;
     }
     void TearDown() override {
         kvo::chartlib::StopRecording();
@@ -83,7 +83,7 @@ class ViewModelTest : public ::testing::Test {
     // The chart library started on the checkout's demo data root.
     void StartLibrary() {
         ASSERT_TRUE(
-            view_.StartChartDisplay(nullptr, (kvo::testing::SourceDir() / "demo").string() + "/"));
+            m_View.StartChartDisplay(nullptr, (kvo::testing::SourceDir() / "demo").string() + "/"));
     }
     static std::vector<std::string> Calls() { return kvo::chartlib::RecordedCalls(); }
     static bool Called(const std::string& call) {
@@ -102,11 +102,11 @@ class ViewModelTest : public ::testing::Test {
         return out;
     }
 
-    kvo::testing::TempDir dir_;
-    kvo::testing::CapturedMessages messages_;
-    RecordingViewWindow window_;
-    CTesselDoc doc_;
-    ChartViewModel view_;
+    kvo::testing::TempDir m_Dir;
+    kvo::testing::CapturedMessages m_Messages;
+    RecordingViewWindow m_FakeWindow;
+    CTesselDoc m_Doc;
+    ChartViewModel m_View;
 };
 
 }  // namespace kvo::viewtest
