@@ -44,7 +44,8 @@ void ForgetOncePerRunForTests() {
 bool NotBuilt(const std::string& service) {
     if (!OncePerRun("not built: " + service)) return false;
     const std::string line = "Not built yet: " + service + ".";
-    if (g_sink) std::fprintf(stderr, "[not built] %s\n", service.c_str());
+    if (g_sink && !g_sink->EchoesToStandardError())
+        std::fprintf(stderr, "[not built] %s\n", service.c_str());
     PostMessagesPanel(line + "\n", 10, kNotBuiltColour, false);
     return true;
 }

@@ -42,3 +42,21 @@ TEST(NotBuilt, WithoutAPanelTheLineGoesToStandardErrorOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stand-in panel that writes its lines to standard error itself.
+class EchoingPanel : public kvo::testing::CapturedMessages {
+  public:
+    bool EchoesToStandardError() const override { return true; }
+};
+
+TEST(NotBuilt, APanelThatEchoesToStandardErrorGetsTheOnlyLine) {
+    EchoingPanel panel;
+    ::testing::internal::CaptureStderr();
+    NotBuilt("an echoed service");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(panel.lines, std::vector<std::string>{"Not built yet: an echoed service.\n"});
+}
+
+}  // namespace

@@ -212,7 +212,7 @@ TEST_F(MainFrameTest, AButtonNotBuiltSaysSoOnceInTheStatusBar) {
     for (size_t at = err.find("GRIB Weather Overlays"); at != std::string::npos;
          at = err.find("GRIB Weather Overlays", at + 1))
         ++said;
-    EXPECT_EQ(said, 2u) << "one notice line and one messages line: " << err;
+    EXPECT_EQ(said, 1u) << "one line on standard error: " << err;
     Close(frame);
 }
 

@@ -16,6 +16,7 @@ class StatusBarMessages : public PanelMessageSink {
     explicit StatusBarMessages(CMainFrame& frame) : m_Frame(frame) {}
     void Post(const std::string& text, int size, Colour colour, bool bold) override;
     void Show() override;
+    bool EchoesToStandardError() const override { return true; }
     // The last line posted, shown again when a fly-by prompt ends.
     const std::string& LastLine() const { return m_LastLine; }
 
