@@ -12,6 +12,7 @@ packages=(
   libxml2-utils geographiclib-tools proj-bin gpsbabel gpsd-clients
   libeccodes-tools libeccodes-data sox
   xdg-utils python3-nmea2
+  libsystemd-dev dbus-daemon
 )
 
 missing=()

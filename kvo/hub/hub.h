@@ -34,6 +34,7 @@
 class CTargets;
 class CWanTarget;
 class DampenFilters;
+class SerialPortControl;
 struct NmeaSentence;
 namespace kvo::serial {
 class SerialPort;
@@ -57,6 +58,8 @@ class NmeaViewLink {
     // The slot index 0-3 chosen for a role (the slot is the index + 1);
     // -1 when none is chosen.
     virtual int PortIndex(PortRole /*role*/) const { return -1; }
+    // The view's serial ports (opening, closing, settings); null without them.
+    virtual SerialPortControl* Ports() const { return nullptr; }
 };
 
 // What the hub needs of the "Raw NMEA Data" window. Control ids are the
@@ -146,8 +149,36 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Sends a "$PKVOA...*" sentence (checksum added here) to the alarm
     // module's port; dropped when that port is not open (hub_alarm_module.cpp).
     void SendToAlarmModule(const std::string& sentence) override;
+    // Every accepted line goes to the multiplexer output (a serial port, the
+    // network output queue or both), except an immediate repeat.
     void ForwardToMultiplexer(const std::string& line);
-    void ForwardWindToAutopilot(const std::string& line);
+    // A received wind sentence to the autopilot's port when "All Wind" is
+    // on; 1 when sent.
+    int ForwardWindToAutopilot(const std::string& line);
+    // Acknowledges an alarm that arrived on port 1-4 with "$ECACK,<id>" on
+    // the same port; nothing for port 0 (replay, network).
+    void SendAlarmAck(const std::string& id, int port);
+    // The text most recently handed to the multiplexer.
+    std::string m_LastForwarded;
+
+    // --- serial-port panel ("COM" and "NMEA Output" pages) ----------------------
+    // Decisions and texts of the raw-data window's port controls; the window
+    // forwards its events here and shows what the hub sets through m_pWindow.
+    // A port button: opens port 1-4 when it is closed, closes it (and keeps
+    // the keep-alive off it) when open. The COM number opened, else 0.
+    int TogglePort(int port);
+    // "Setup COM PORTS": closes the ports, hands their numbers and speeds to
+    // the port configurator and starts it without waiting; when it ends the
+    // settings are read back and the ports re-opened (hub_port_panel.cpp).
+    void OnSetupComPorts();
+    // The tab page's texts that are not a matter of showing controls: the
+    // buttons of disabled ports on page 0, the network status line.
+    void ShowTabPage(int page);
+    // The "Output to:" choice 0-8.
+    void OnSelchangeMuxPort(int selection);
+    // "Device Manager": which device each COM number means on this machine,
+    // in the Messages panel.
+    void OnDeviceManager();
     // The AIS intake of "!" lines from `port`; its result is the line's.
     int OnAisSentence(const std::string& line, int port = 0);
     // Adds the report as a new target or merges it into the known one.
@@ -314,6 +345,9 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
 
     // Replay, fix and links to the windows
     int m_ReplayState = 4;  // 2 replaying, 5 the replayed file is exhausted
+    // Dead reckoning is on (a key of the chart view switches it): new
+    // past-track points are stamped with the computer's time, not the fix's.
+    uint8_t m_DeadReckoning = 0;
     int m_bFixValid = 0;
     NmeaViewLink* m_pView = nullptr;
     RawNmeaWindowLink* m_pWindow = nullptr;
@@ -352,6 +386,9 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     bool m_bRestartElapsed = true;
 
   private:
+    void OnConfiguratorEnded(int status);
+    void SetPortButtonFromSetting(int port);
+
     // A sentence handler: the line's fields; 1 when the line was used.
     using Handler = int (kvoNMEA::*)(NmeaSentence& s);
     struct HandlerRow {

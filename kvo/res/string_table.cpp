@@ -18,6 +18,7 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/core.inc"
 #include "kvo/res/strings/nmea.inc"
 #include "kvo/res/strings/routes.inc"
+#include "kvo/res/strings/serial.inc"
 #include "kvo/res/strings/settings.inc"
 #include "kvo/res/strings/speech.inc"
 #include "kvo/res/strings/targets.inc"

@@ -1,6 +1,27 @@
+#include <utility>
+
 #include "platform/serial/serial_port.h"
+#include "platform/uiqueue/ui_queue.h"
 
 namespace kvo::serial {
+
+void PostPortNotification(const std::weak_ptr<PortNotify>& notify, uint32_t wparam, int lparam) {
+    kvo::uiqueue::PostToUi([notify, wparam, lparam] {
+        if (std::shared_ptr<PortNotify> handler = notify.lock()) (*handler)(wparam, lparam);
+    });
+}
+
+int ReadInbox(PortInbox& inbox, char* buffer, int size, const std::weak_ptr<PortNotify>& notify,
+              int user) {
+    if (size <= 0) return 0;
+    size_t taken = 0;
+    uint32_t wparam = 0;
+    if (inbox.Take(buffer, static_cast<size_t>(size), &taken, &wparam))
+        PostPortNotification(notify, wparam, user);
+    return static_cast<int>(taken);
+}
+
+RecordingPort::RecordingPort(bool open) : open_(open) {}
 
 bool RecordingPort::IsOpen() const {
     std::lock_guard lock(mutex_);
@@ -12,6 +33,77 @@ bool RecordingPort::Write(const std::string& bytes) {
     if (!open_) return false;
     written_.push_back(bytes);
     return true;
+}
+
+int RecordingPort::Open(const std::string& path, int com, int user, int in_queue, int out_queue,
+                        PortNotify notify) {
+    calls.push_back("open " + path + " " + std::to_string(com) + " " + std::to_string(user) + " " +
+                    std::to_string(in_queue) + " " + std::to_string(out_queue));
+    if (open_result != kPortOk) return open_result;
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    lost_ = false;
+    com_ = com;
+    path_ = path;
+    user_ = user;
+    inbox_.Reset(static_cast<size_t>(in_queue > 0 ? in_queue : 1));
+    notify_ = std::make_shared<PortNotify>(std::move(notify));
+    return kPortOk;
+}
+
+bool RecordingPort::Setup(int speed) {
+    calls.push_back("setup " + std::to_string(speed));
+    if (!IsOpen()) return false;
+    baud = speed;
+    return true;
+}
+
+bool RecordingPort::SetHandshaking(bool hardware) {
+    calls.push_back(std::string("handshaking ") + (hardware ? "1" : "0"));
+    hardware_handshaking = hardware;
+    return IsOpen();
+}
+
+int RecordingPort::Read(char* buffer, int size) {
+    std::lock_guard lock(mutex_);
+    if (!open_) return 0;
+    return ReadInbox(inbox_, buffer, size, notify_, user_);
+}
+
+bool RecordingPort::Purge() {
+    calls.push_back("purge");
+    inbox_.Clear();
+    return IsOpen();
+}
+
+void RecordingPort::Close() {
+    calls.push_back("close");
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    lost_ = false;
+    com_ = 0;
+    path_.clear();
+    notify_.reset();
+    inbox_.Clear();
+}
+
+int RecordingPort::ComNumber() const {
+    std::lock_guard lock(mutex_);
+    return open_ ? com_ : 0;
+}
+
+int RecordingPort::GetBaud() const {
+    std::lock_guard lock(mutex_);
+    return (open_ && !lost_) ? baud : -1;
+}
+
+int RecordingPort::LastOsError() const {
+    return os_error;
+}
+
+std::string RecordingPort::DevicePath() const {
+    std::lock_guard lock(mutex_);
+    return path_;
 }
 
 void RecordingPort::SetOpen(bool open) {
@@ -27,6 +119,19 @@ std::vector<std::string> RecordingPort::Written() const {
 void RecordingPort::Clear() {
     std::lock_guard lock(mutex_);
     written_.clear();
+}
+
+void RecordingPort::Feed(const std::string& bytes) {
+    std::lock_guard lock(mutex_);
+    if (!open_ || !notify_) return;
+    uint32_t wparam = 0;
+    if (inbox_.Deliver(bytes.data(), bytes.size(), &wparam))
+        PostPortNotification(notify_, wparam, user_);
+}
+
+void RecordingPort::SetLost(bool lost) {
+    std::lock_guard lock(mutex_);
+    lost_ = lost;
 }
 
 }  // namespace kvo::serial

@@ -4,33 +4,33 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/captured_messages.h"
+#include "kvo/core/util/recording_panel.h"
 
 namespace {
 
 TEST(NotBuilt, SaysItOnceInRedOnThePanelAndOnStandardError) {
-    kvo::testing::CapturedMessages panel;
+    RecordingPanel panel;
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(NotBuilt("the test service"));
     EXPECT_FALSE(NotBuilt("the test service"));
     EXPECT_FALSE(NotBuilt("the test service"));
     const std::string err = ::testing::internal::GetCapturedStderr();
 
-    ASSERT_EQ(panel.posts.size(), 1u);
-    EXPECT_EQ(panel.posts[0].text, "Not built yet: the test service.\n");
-    EXPECT_EQ(panel.posts[0].colour, kNotBuiltColour);
+    ASSERT_EQ(panel.lines.size(), 1u);
+    EXPECT_EQ(panel.lines[0].text, "Not built yet: the test service.\n");
+    EXPECT_EQ(panel.lines[0].colour, kNotBuiltColour);
     EXPECT_EQ(err, "[not built] the test service\n");
 }
 
 TEST(NotBuilt, EachServiceHasItsOwnNotice) {
-    kvo::testing::CapturedMessages panel;
+    RecordingPanel panel;
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(NotBuilt("service one"));
     EXPECT_TRUE(NotBuilt("service two"));
     EXPECT_FALSE(NotBuilt("service one"));
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(panel.lines, (std::vector<std::string>{"Not built yet: service one.\n",
-                                                     "Not built yet: service two.\n"}));
+    EXPECT_EQ(panel.Texts(), (std::vector<std::string>{"Not built yet: service one.\n",
+                                                       "Not built yet: service two.\n"}));
 }
 
 TEST(NotBuilt, WithoutAPanelTheLineGoesToStandardErrorOnce) {
@@ -46,7 +46,7 @@ TEST(NotBuilt, WithoutAPanelTheLineGoesToStandardErrorOnce) {
 namespace {
 
 // A stand-in panel that writes its lines to standard error itself.
-class EchoingPanel : public kvo::testing::CapturedMessages {
+class EchoingPanel : public RecordingPanel {
   public:
     bool EchoesToStandardError() const override { return true; }
 };
@@ -56,7 +56,7 @@ TEST(NotBuilt, APanelThatEchoesToStandardErrorGetsTheOnlyLine) {
     ::testing::internal::CaptureStderr();
     NotBuilt("an echoed service");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(panel.lines, std::vector<std::string>{"Not built yet: an echoed service.\n"});
+    EXPECT_EQ(panel.Texts(), std::vector<std::string>{"Not built yet: an echoed service.\n"});
 }
 
 }  // namespace

@@ -45,10 +45,10 @@ TEST_F(ChartKeys, KeysNotBuiltSayOnceWhatIsMissing) {
     m_View.OnKeyDown(kVkF9);
     m_View.OnKeyDown(kVkF9);
     m_View.OnKeyDown('C');
-    EXPECT_EQ(m_Messages.lines, (std::vector<std::string>{
-                                    "Not built yet: the options sheet [F9].\n",
-                                    "Not built yet: the \"Cursor\" form.\n",
-                                }));
+    EXPECT_EQ(m_Messages.Texts(), (std::vector<std::string>{
+                                      "Not built yet: the options sheet [F9].\n",
+                                      "Not built yet: the \"Cursor\" form.\n",
+                                  }));
 }
 
 // The deep limit D and shallow limit S of the depth shading.

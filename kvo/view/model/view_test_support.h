@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
+#include "kvo/core/util/recording_panel.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/profile/profile_store.h"
-#include "testing/captured_messages.h"
 #include "testing/test_support.h"
 
 namespace kvo::viewtest {
@@ -103,7 +103,7 @@ class ViewModelTest : public ::testing::Test {
     }
 
     kvo::testing::TempDir m_Dir;
-    kvo::testing::CapturedMessages m_Messages;
+    RecordingPanel m_Messages;
     RecordingViewWindow m_FakeWindow;
     CTesselDoc m_Doc;
     ChartViewModel m_View;

@@ -1,0 +1,239 @@
+#include "kvo/core/util/drawing_helpers.h"
+
+#include <cmath>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/res/icons.h"
+#include "platform/raster/raster.h"
+
+using kvo::raster::Brush;
+using kvo::raster::DC;
+using kvo::raster::Font;
+using kvo::raster::Pen;
+using kvo::raster::Point;
+using kvo::raster::Raster;
+using kvo::raster::Size;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Radians(double degrees) {
+    return degrees * kPi / 180.0;
+}
+
+// Saves the DC's whole state and puts it back on the way out.
+class SavedState {
+  public:
+    explicit SavedState(DC& dc) : dc_(dc), saved_(dc.SaveDC()) {}
+    ~SavedState() { dc_.RestoreDC(saved_); }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+  private:
+    DC& dc_;
+    int saved_;
+};
+
+// Device pixels as logical ones, for drawing upright whatever the mapping.
+void UseDevicePixels(DC& dc) {
+    dc.SetMapMode(kvo::raster::MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(0, 0);
+}
+
+// The label box's background bitmap: 168 x 37, white but for a green band
+// from x = 130 to 164 that shows behind texts reaching that far.
+Raster LabelBoxBitmap() {
+    constexpr int kWidth = 168, kHeight = 37, kBandLeft = 130, kBandRight = 164;
+    Raster bitmap(kWidth, kHeight, kvo::raster::Rgb(255, 255, 255));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = kBandLeft; x < kBandRight; ++x)
+            bitmap.SetPixel(x, y, kvo::raster::Rgb(0, 255, 0));
+    return bitmap;
+}
+
+// A point of the ship (u forward, v to starboard) as offsets from the centre,
+// each rounded; `radians` in single precision as the outline asks.
+Point ShipCorner(float radians, double u, double v) {
+    const double c = std::cos(radians), s = std::sin(radians);
+    return {CUtils::RoundToInt(u * c + v * s), CUtils::RoundToInt(u * s - v * c)};
+}
+
+// from + fraction (to - from), the offset truncated per coordinate.
+Point Towards(Point from, Point to, double fraction) {
+    return {from.x + static_cast<int>(fraction * (to.x - from.x)),
+            from.y + static_cast<int>(fraction * (to.y - from.y))};
+}
+
+Point Moved(Point p, int x, int y) {
+    return {p.x + x, p.y + y};
+}
+
+}  // namespace
+
+Size DrawIconCentred(DC& dc, int x, int y, int icon_id) {
+    const Size drawn{IconImage::kSize, IconImage::kSize};
+    const IconImage* icon = FindIcon(icon_id);
+    if (!icon) return drawn;
+    Point at{x, y};
+    dc.LPtoDP(&at);
+    const kvo::raster::Rect box{at.x - 16, at.y - 16, at.x + 16, at.y + 16};
+    Raster& target = dc.Target();
+    const kvo::raster::Rect clip = box.Intersect(dc.ClipBox());
+    for (int py = clip.top; py < clip.bottom; ++py) {
+        for (int px = clip.left; px < clip.right; ++px) {
+            const size_t i = static_cast<size_t>(py - box.top) * IconImage::kSize + (px - box.left);
+            const uint32_t pixel = (target.Pixel(px, py) & icon->and_mask[i]) ^ icon->xor_image[i];
+            target.SetPixel(px, py, pixel & kvo::raster::kPixelMask);
+        }
+    }
+    target.AddDamage(clip);
+    return drawn;
+}
+
+Size DrawTextLabelBox(DC& dc, int x, int y, const std::string& text, int position_mode, bool large,
+                      bool transparent, uint32_t background, uint32_t text_colour) {
+    Font font;
+    font.face = "Tahoma";
+    font.height = large ? 14 : 10;
+    font.weight = large ? 900 : 500;
+
+    Point corner = (position_mode == 2 || position_mode == 4)
+                       ? (large ? Point{x - 90, y - 8} : Point{x - 50, y - 5})
+                       : (large ? Point{x + 6, y - 4} : Point{x + 6, y - 2});
+
+    Raster bitmap = LabelBoxBitmap();
+    DC memory(bitmap);
+    memory.SelectFont(font);
+    memory.SetTextAlign(kvo::raster::TA_LEFT | kvo::raster::TA_TOP);
+    if (transparent) {
+        memory.SetBkMode(kvo::raster::TRANSPARENT);
+        memory.SetTextColor(kvo::raster::Rgb(0, 0, 0));
+    } else {
+        memory.SetBkMode(kvo::raster::OPAQUE);
+        memory.SetBkColor(background);
+        memory.SetTextColor(text_colour);
+    }
+    memory.TextOut(2, 0, text);
+    const Size extent = memory.GetTextExtent(text);
+    const Size box{extent.cx + 4, extent.cy};
+
+    // Upright on the target, its top left at the corner, whatever the
+    // target's mapping.
+    dc.LPtoDP(&corner);
+    SavedState saved(dc);
+    UseDevicePixels(dc);
+    dc.BitBlt(corner.x, corner.y, box.cx, box.cy, memory, 0, 0,
+              transparent ? kvo::raster::NOTSRCERASE : kvo::raster::SRCINVERT);
+    return box;
+}
+
+void DrawArrowHead(DC& dc, int x, int y, double direction, double half_angle, bool filled,
+                   float length, bool closed) {
+    const double l = length;
+    const Point p1{x + static_cast<int>(std::cos(Radians(direction + half_angle)) * l),
+                   y + static_cast<int>(std::sin(Radians(direction + half_angle)) * l)};
+    const Point p2{x + static_cast<int>(std::cos(Radians(direction - half_angle)) * l),
+                   y + static_cast<int>(std::sin(Radians(direction - half_angle)) * l)};
+    const Point points[4] = {p1, {x, y}, p2, closed ? p1 : p2};
+    if (filled) {
+        dc.Polygon(points, 4);
+    } else {
+        dc.Polyline(points, 4);
+    }
+}
+
+void DrawArrowLine(DC& dc, int x, int y, double direction, int half_angle, int length, bool hatched,
+                   bool outline) {
+    if (!hatched && !outline) return;
+    SavedState saved(dc);
+    if (hatched) {
+        const uint32_t grey = kvo::raster::Rgb(200, 200, 200);
+        dc.SelectPen(Pen{kvo::raster::PS_SOLID, 1, grey});
+        dc.SelectBrush(Brush::Hatch(kvo::raster::HS_DIAGCROSS, grey));
+        dc.SetBkMode(kvo::raster::TRANSPARENT);
+        DrawArrowHead(dc, x, y, direction, half_angle - 1, true, length * 0.75f, false);
+    }
+    if (outline) {
+        dc.SelectPen(Pen{kvo::raster::PS_SOLID, 1, kvo::raster::Rgb(0, 0, 0)});
+        DrawArrowHead(dc, x, y, direction, half_angle, false, static_cast<float>(length), false);
+    }
+}
+
+void DrawRotatedArrow(DC& dc, int cx, int cy, int diameter) {
+    if (diameter == 0) diameter = 100;
+    const int r = diameter / 2;
+    const uint32_t dark_blue = kvo::raster::Rgb(40, 40, 128);
+    SavedState saved(dc);
+    dc.SelectPen(Pen{kvo::raster::PS_SOLID, 4, dark_blue});
+    dc.SelectBrush(Brush::None());
+    dc.SetBkMode(kvo::raster::TRANSPARENT);
+    dc.Ellipse(cx - r, cy - r, cx + r, cy + r);
+
+    const double a = CUtils::CompassToScreenAngle(ovGetRotAngle());
+    const int tx = cx + static_cast<int>(r * std::cos(Radians(a)));
+    const int ty = cy + static_cast<int>(r * std::sin(Radians(a)));
+    dc.SelectBrush(Brush::SolidColour(dark_blue));
+    dc.SelectPen(Pen{kvo::raster::PS_NULL, 1, dark_blue});
+    DrawArrowHead(dc, tx, ty, CUtils::ReciprocalBearing(a), 15.0, true,
+                  static_cast<float>(diameter), true);
+}
+
+int BuildShipOutline(Point out[5], int cx, int cy, float angle, bool large) {
+    const int k = large ? 2 : 1;
+    const double f = 30 * k, p = 12 * k, s = 12 * k, aft = 30 * k;
+    const float radians = angle * static_cast<float>(kPi) / 180.0f;
+    const Point bp = Moved(ShipCorner(radians, f, -p), cx, cy);
+    const Point bs = Moved(ShipCorner(radians, f, s), cx, cy);
+    const Point ss = Moved(ShipCorner(radians, -aft, s), cx, cy);
+    const Point sp = Moved(ShipCorner(radians, -aft, -p), cx, cy);
+    out[0] = Towards(sp, bp, 0.7);
+    out[1] = {(bp.x + bs.x) / 2, (bp.y + bs.y) / 2};
+    out[2] = Towards(ss, bs, 0.7);
+    out[3] = ss;
+    out[4] = sp;
+    return 5;
+}
+
+double RememberedShipScale(double measured) {
+    static double remembered = 0;
+    if (std::fabs(remembered - measured) / measured >= 0.04) remembered = measured;
+    return remembered;
+}
+
+int BuildShipOutlineAtScale(Point out[7], int x, int y, float angle, int a, int b, int c, int d,
+                            double scale) {
+    // A dimension of exactly 0 keeps its corner off the centre line's sign.
+    auto scaled = [](double v) { return v == 0.0 ? 0.00001 : v; };
+    const double fwd = scaled(a * scale), back = scaled(-(b * scale));
+    const double port = scaled(-(c * scale)), stbd = scaled(d * scale);
+    const float radians = angle * static_cast<float>(kPi) / 180.0f;
+    const Point bp = Moved(ShipCorner(radians, fwd, port), x, y);
+    const Point bs = Moved(ShipCorner(radians, fwd, stbd), x, y);
+    const Point ss = Moved(ShipCorner(radians, back, stbd), x, y);
+    const Point sp = Moved(ShipCorner(radians, back, port), x, y);
+    out[0] = Towards(sp, bp, 0.66);
+    out[1] = {(bp.x + bs.x) / 2, (bp.y + bs.y) / 2};
+    out[2] = Towards(ss, bs, 0.66);
+    out[3] = {ss.x + (bs.x - ss.x) / 7, ss.y + (bs.y - ss.y) / 7};
+    out[4] = {ss.x + (sp.x - ss.x) / 5, ss.y + (sp.y - ss.y) / 5};
+    out[5] = {ss.x + 4 * (sp.x - ss.x) / 5, ss.y + 4 * (sp.y - ss.y) / 5};
+    out[6] = {sp.x + (bp.x - sp.x) / 7, sp.y + (bp.y - sp.y) / 7};
+    return 7;
+}
+
+int BuildShipOutlineToScale(Point out[7], int x, int y, float angle, int a, int b, int c, int d) {
+    if (a + b + c + d == 0) return 0;
+    // 100 m of latitude north of the reference point, on the flat chart.
+    constexpr double k100Metres = 0.0008999280057595393;
+    double lat = 0, lon = 0;
+    ScreenToDegree(x, y, &lat, &lon, 0);
+    int nx = 0, ny = 0;
+    DegreeToScreen(lat + k100Metres, lon, &nx, &ny, 0);
+    const double measured = std::hypot(nx - x, ny - y) * 0.01;
+    if (measured > 700.0) return 0;
+    return BuildShipOutlineAtScale(out, x, y, angle, a, b, c, d, RememberedShipScale(measured));
+}

@@ -1,0 +1,179 @@
+#include "kvo/view/ports/view_serial_ports.h"
+
+#include <cstring>
+
+#include "kvo/core/settings/serial_port_settings.h"
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/str_printf.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/raw_window_ids.h"
+#include "kvo/res/string_table.h"
+#include "platform/serial/termios_port.h"
+
+using kvo::serial::SerialLine;
+
+namespace {
+
+constexpr Colour kRed = 0x0000FF;
+constexpr Colour kBlue = 0xFF0000;
+
+bool ValidSlot(int port) {
+    return port >= 0 && port < ViewSerialPorts::kSlots;
+}
+
+// The reason of a failed open, as the port messages name it.
+std::string ReasonText(int error, int os_error) {
+    switch (error) {
+        case kvo::serial::kPortNotFound:
+            return ResString(36130);
+        case kvo::serial::kPortAccessDenied:
+            return ResString(36000);
+        case kvo::serial::kPortInUse:
+            return ResString(36081);
+        case kvo::serial::kPortCrcError:
+            return ResString(36039);
+        default:
+            return ResString(36061) + StrPrintf(" [%i]", os_error);
+    }
+}
+
+// What the sailor can do about it, naming the device: the Windows-era
+// texts above say only "Not found" or "Access Denied".
+std::string ReasonDetail(int error, int com, const std::string& path, int os_error) {
+    switch (error) {
+        case kvo::serial::kPortNotFound:
+            if (path.empty())
+                return StrPrintf(
+                    "\tNo serial device is known for COM%i (profile section \"%s\").\n", com,
+                    kvo::serial::SerialPortMap::kSection);
+            return StrPrintf("\t%s is not there: is the device plugged in?\n", path.c_str());
+        case kvo::serial::kPortAccessDenied: {
+            const std::string group = kvo::serial::DeviceGroup(path);
+            if (group.empty()) return StrPrintf("\tNo permission to open %s.\n", path.c_str());
+            return StrPrintf(
+                "\tNo permission to open %s: add your user to the group \"%s\"\n\t(sudo usermod "
+                "-aG %s $USER), then log out and in again.\n",
+                path.c_str(), group.c_str(), group.c_str());
+        }
+        case kvo::serial::kPortInUse:
+            return StrPrintf("\t%s is held by another program or port.\n", path.c_str());
+        default:
+            return StrPrintf("\t%s: %s\n", path.c_str(), std::strerror(os_error));
+    }
+}
+
+}  // namespace
+
+ViewSerialPorts::ViewSerialPorts(SerialPortSettings& settings, OutputPortSettings& outputs,
+                                 kvoNMEA& hub, kvo::serial::SerialPortMap map, PortFactory factory)
+    : m_Settings(settings), m_Outputs(outputs), m_Hub(hub), m_Map(std::move(map)) {
+    if (!factory) factory = [] { return std::make_unique<kvo::serial::TermiosPort>(); };
+    for (auto& port : m_Ports) port = factory();
+}
+
+ViewSerialPorts::~ViewSerialPorts() {
+    CloseAll();
+}
+
+void ViewSerialPorts::CloseAll() {
+    for (int port = 1; port < kSlots; ++port)
+        if (m_Ports[port]->IsOpen()) m_Ports[port]->Close();
+}
+
+int ViewSerialPorts::OpenedComNumber(int port) const {
+    return ValidSlot(port) ? m_Ports[port]->ComNumber() : 0;
+}
+
+int ViewSerialPorts::ReopenTries(int port) const {
+    return ValidSlot(port) ? m_ReopenTries[port] : 0;
+}
+
+void ViewSerialPorts::SetReopenTries(int port, int tries) {
+    if (ValidSlot(port)) m_ReopenTries[port] = tries;
+}
+
+void ViewSerialPorts::SetPortText(const std::string& text) {
+    if (m_Hub.m_pWindow) m_Hub.m_pWindow->SetItemText(kCtlDataSource, text);
+}
+
+int ViewSerialPorts::OpenSerialPort(bool close, int port, int com, int baud) {
+    if (com < 0 || !ValidSlot(port)) return -1;
+    if (close) {
+        SerialLine& p = *m_Ports[port];
+        const int had = p.ComNumber();
+        m_ReopenTries[port] = 0;
+        if (had <= 0) {
+            SetPortText(StrPrintf("Port%i %s. ", port, ResString(36029).c_str()));
+            return -1;
+        }
+        SetPortText(StrPrintf("COM%i %s. ", had, ResString(36029).c_str()));
+        p.Close();
+        return had;
+    }
+    return com == 0 ? Search(port, baud) : OpenExplicit(port, com, baud);
+}
+
+int ViewSerialPorts::OpenDevice(int port, int com, int in_queue, int out_queue, std::string* path) {
+    *path = m_Map.DevicePath(com);
+    if (path->empty()) return kvo::serial::kPortNotFound;
+    return m_Ports[port]->Open(*path, com, port, in_queue, out_queue,
+                               [this](uint32_t wparam, int lparam) {
+                                   if (m_OnSerialMsg) m_OnSerialMsg(wparam, lparam);
+                               });
+}
+
+void ViewSerialPorts::SetUpLine(int port, int com, int baud) {
+    SerialLine& p = *m_Ports[port];
+    if (!p.Setup(baud))
+        PostMessagesPanel(StrPrintf("Port%i: COM%i cannot run at %i baud.\n", port, com, baud), 8,
+                          kRed, false);
+    p.SetHandshaking(m_Settings.m_CommFlow[port] != 0);
+    // The device keeps this number from now on (see SerialPortMap).
+    m_Map.Pin(com, p.DevicePath());
+}
+
+int ViewSerialPorts::OpenExplicit(int port, int com, int baud) {
+    std::string path;
+    const int error = OpenDevice(port, com, m_Settings.m_CommRxBuf[0], kOutQueue, &path);
+    if (error != kvo::serial::kPortOk) {
+        ReportOpenFailure(port, com, error, path);
+        return 0;
+    }
+    m_ReopenTries[port] = 0;
+    PostMessagesPanel(
+        StrPrintf("\nPort%i: COM%i:%i (%s)\n", port, com, baud, ResString(36137).c_str()), 9, kBlue,
+        true);
+    SetUpLine(port, com, baud);
+    return com;
+}
+
+int ViewSerialPorts::Search(int port, int baud) {
+    for (int com = 1; com <= kSearchDuz; ++com) {
+        std::string path;
+        if (OpenDevice(port, com, m_Settings.m_CommRxBuf[1], kSearchOutQueue, &path) !=
+            kvo::serial::kPortOk)
+            continue;
+        SetUpLine(port, com, baud);
+        PostMessagesPanel(
+            StrPrintf("\nPort%i: COM%i:%i (auto)\n", port, com, m_Ports[port]->GetBaud()), 10,
+            kBlue, true);
+        return com;
+    }
+    PostMessagesPanel(StrPrintf("Port%i: %s.\n", port, ResString(35672).c_str()), 10, kRed, false);
+    // The ports actually tried and the speed they were tried at.
+    std::string tried = ResString(35673);
+    if (const size_t at = tried.find("%i"); at != std::string::npos)
+        tried.replace(at, 2, std::to_string(baud));
+    PostMessagesPanel("\t" + tried + ",\n\t" + ResString(35674) + ".\n", 8, kRed, false);
+    ShowMessagesPanel();
+    return 0;
+}
+
+void ViewSerialPorts::ReportOpenFailure(int port, int com, int error, const std::string& path) {
+    const int os_error = m_Ports[port]->LastOsError();
+    PostMessagesPanel(StrPrintf("Port%i: %s COM%i (%s)\n", port, ResString(35675).c_str(), com,
+                                ReasonText(error, os_error).c_str()),
+                      8, kRed, false);
+    PostMessagesPanel(ReasonDetail(error, com, path, os_error), 8, kRed, false);
+    ShowMessagesPanel();
+}

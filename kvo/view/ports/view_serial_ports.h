@@ -1,0 +1,79 @@
+#pragma once
+// The chart view's serial ports: five port objects (slot 0 is never opened;
+// slots 1 to 4 are the ports the user configures), their re-open counts,
+// and OpenSerialPort, the one place where a port is opened or closed.
+// Results are reported in the Messages panel; the closed state also in the
+// raw-data window's port text. COM numbers become devices through the port
+// map (platform/serial/serial_devices.h). UI thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kvo/hub/serial_port_control.h"
+#include "platform/serial/serial_devices.h"
+#include "platform/serial/serial_port.h"
+
+class kvoNMEA;
+struct SerialPortSettings;
+struct OutputPortSettings;
+
+class ViewSerialPorts : public SerialPortControl {
+  public:
+    static constexpr int kSlots = 5;
+    // COM numbers the automatic search tries, from COM1.
+    static constexpr int kSearchDuz = 16;
+    // Output queue sizes of an explicit open and of the search, bytes.
+    static constexpr int kOutQueue = 1200;
+    static constexpr int kSearchOutQueue = 1000;
+
+    using PortFactory = std::function<std::unique_ptr<kvo::serial::SerialLine>()>;
+
+    // `settings` and `outputs` are the view's (they outlive this object);
+    // `hub` shows the port text in its window; `factory` makes the five port
+    // objects (termios ports unless a test gives recording ones).
+    ViewSerialPorts(SerialPortSettings& settings, OutputPortSettings& outputs, kvoNMEA& hub,
+                    kvo::serial::SerialPortMap map, PortFactory factory = {});
+    // Closes ports 1 to 4 (CloseAll).
+    ~ViewSerialPorts() override;
+    ViewSerialPorts(const ViewSerialPorts&) = delete;
+    ViewSerialPorts& operator=(const ViewSerialPorts&) = delete;
+
+    // Where the ports' notifications go (the view's OnSerialMsg): wparam
+    // with the event bits and error code, lparam the port number.
+    void SetMessageHandler(kvo::serial::PortNotify handler) { m_OnSerialMsg = std::move(handler); }
+
+    int OpenSerialPort(bool close, int port, int com, int baud) override;
+    // Closes ports 1 to 4 where open, without a word: the view's destruction
+    // does so before it saves the settings.
+    void CloseAll();
+    int OpenedComNumber(int port) const override;
+    SerialPortSettings& PortSettings() override { return m_Settings; }
+    OutputPortSettings& OutputPorts() override { return m_Outputs; }
+    int ReopenTries(int port) const override;
+    void SetReopenTries(int port, int tries) override;
+    void SetPortsLent(bool lent) override { m_Lent = lent; }
+    bool PortsLent() const override { return m_Lent; }
+    std::string DevicePathOf(int com) const override { return m_Map.DevicePath(com); }
+
+    // The port object of slot 0-4 (for the hub's output and the readers).
+    kvo::serial::SerialLine& Port(int slot) { return *m_Ports[slot]; }
+    const kvo::serial::SerialLine& Port(int slot) const { return *m_Ports[slot]; }
+
+  private:
+    int OpenExplicit(int port, int com, int baud);
+    int Search(int port, int baud);
+    int OpenDevice(int port, int com, int in_queue, int out_queue, std::string* path);
+    void SetUpLine(int port, int com, int baud);
+    void ReportOpenFailure(int port, int com, int error, const std::string& path);
+    void SetPortText(const std::string& text);
+
+    SerialPortSettings& m_Settings;
+    OutputPortSettings& m_Outputs;
+    kvoNMEA& m_Hub;
+    kvo::serial::SerialPortMap m_Map;
+    std::unique_ptr<kvo::serial::SerialLine> m_Ports[kSlots];
+    int m_ReopenTries[kSlots] = {};
+    bool m_Lent = false;
+    kvo::serial::PortNotify m_OnSerialMsg;
+};

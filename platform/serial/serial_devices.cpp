@@ -1,0 +1,129 @@
+#include "platform/serial/serial_devices.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <tuple>
+
+namespace kvo::serial {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Canonical(const fs::path& p) {
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(p, ec);
+    return ec ? p.string() : c.string();
+}
+
+// USB adapters first (where instruments are today), then modems' ACM
+// devices, then built-in UARTs and the rest.
+int KindRank(const std::string& name) {
+    if (name.rfind("ttyUSB", 0) == 0) return 0;
+    if (name.rfind("ttyACM", 0) == 0) return 1;
+    if (name.rfind("ttyS", 0) == 0) return 2;
+    return 3;
+}
+
+// "ttyUSB10" -> ("ttyUSB", 10), so that 2 sorts before 10.
+std::tuple<int, std::string, long> SortKey(const std::string& name) {
+    size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+    const long number = digits < name.size() ? std::stol(name.substr(digits)) : -1;
+    return {KindRank(name), name.substr(0, digits), number};
+}
+
+// A built-in UART slot with no chip behind it reports type 0.
+bool IsEmptyUartSlot(const fs::path& sys_entry) {
+    std::ifstream type(sys_entry / "type");
+    int value = -1;
+    return type >> value && value == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> ListSerialDevices(const fs::path& dev, const fs::path& sys) {
+    std::vector<std::string> result;
+    std::set<std::string> covered;
+    std::error_code ec;
+
+    std::vector<std::string> by_id;
+    for (const fs::directory_entry& e : fs::directory_iterator(dev / "serial" / "by-id", ec))
+        by_id.push_back(e.path().string());
+    std::sort(by_id.begin(), by_id.end());
+    for (const std::string& p : by_id) {
+        result.push_back(p);
+        covered.insert(Canonical(p));
+    }
+
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(sys / "class" / "tty", ec)) {
+        std::error_code ignore;
+        if (!fs::exists(e.path() / "device", ignore)) continue;  // virtual terminals, ptys
+        if (IsEmptyUartSlot(e.path())) continue;
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return SortKey(a) < SortKey(b); });
+    for (const std::string& name : names) {
+        const fs::path p = dev / name;
+        std::error_code ignore;
+        if (!fs::exists(p, ignore) || covered.count(Canonical(p))) continue;
+        result.push_back(p.string());
+    }
+    return result;
+}
+
+std::string DeviceGroup(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    if (const group* g = ::getgrgid(st.st_gid)) return g->gr_name;
+    return std::to_string(st.st_gid);
+}
+
+SerialPortMap::SerialPortMap(kvo::profile::ProfileStore& store, DeviceLister lister)
+    : store_(store), lister_(std::move(lister)) {
+    if (!lister_) lister_ = [] { return ListSerialDevices(); };
+}
+
+namespace {
+std::string ComKey(int com) {
+    return "COM" + std::to_string(com);
+}
+}  // namespace
+
+bool SerialPortMap::IsPinned(int com) const {
+    return store_.Find(kSection, ComKey(com)).has_value();
+}
+
+std::string SerialPortMap::DevicePath(int com) const {
+    if (com < 1) return {};
+    if (auto pinned = store_.Find(kSection, ComKey(com))) return *pinned;
+
+    // Devices no value names, handed out to the numbers without a value.
+    std::set<std::string> named;
+    for (const std::string& key : store_.ValueNames(kSection)) {
+        if (auto path = store_.Find(kSection, key); path && !path->empty())
+            named.insert(Canonical(*path));
+    }
+    std::vector<std::string> free;
+    for (const std::string& p : lister_())
+        if (!named.count(Canonical(p))) free.push_back(p);
+
+    size_t unmapped = 0;
+    for (int n = 1; n < com; ++n)
+        if (!IsPinned(n)) ++unmapped;
+    return unmapped < free.size() ? free[unmapped] : std::string();
+}
+
+void SerialPortMap::Pin(int com, const std::string& path) {
+    if (com < 1 || IsPinned(com)) return;
+    store_.WriteString(kSection, ComKey(com), path);
+}
+
+}  // namespace kvo::serial

@@ -1,0 +1,130 @@
+// Which device each COM number means: the machine's serial devices in a
+// stable order (adapters by their by-id names first), and the map in the
+// profile that pins a number to its device.
+
+#include "platform/serial/serial_devices.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "testing/test_support.h"
+
+namespace kvo::serial {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A machine: /dev with device files and by-id links, /sys/class/tty with the
+// entries that say which terminals have hardware behind them.
+struct Machine {
+    Machine() {
+        fs::create_directories(dev() / "serial" / "by-id");
+        fs::create_directories(sys() / "class" / "tty");
+    }
+    fs::path dev() const { return dir / "dev"; }
+    fs::path sys() const { return dir / "sys"; }
+    // A terminal; with hardware it has a device link, with `uart_type` a type file.
+    void Terminal(const std::string& name, bool hardware, int uart_type = -1) {
+        kvo::testing::WriteFileText(dev() / name, "");
+        const fs::path entry = sys() / "class" / "tty" / name;
+        fs::create_directories(entry);
+        if (hardware) fs::create_directories(entry / "device");
+        if (uart_type >= 0) kvo::testing::WriteFileText(entry / "type", std::to_string(uart_type));
+    }
+    void ById(const std::string& id, const std::string& target) {
+        fs::create_symlink("../../" + target, dev() / "serial" / "by-id" / id);
+    }
+    std::vector<std::string> List() const { return ListSerialDevices(dev(), sys()); }
+    std::string Dev(const std::string& name) const { return (dev() / name).string(); }
+    std::string Id(const std::string& id) const {
+        return (dev() / "serial" / "by-id" / id).string();
+    }
+    kvo::testing::TempDir dir;
+};
+
+TEST(SerialDevices, AdaptersByIdFirstThenHardwareTerminalsInNumberOrder) {
+    Machine m;
+    m.Terminal("ttyUSB0", true);
+    m.Terminal("ttyUSB1", true);
+    m.Terminal("ttyUSB10", true);
+    m.Terminal("ttyUSB2", true);
+    m.Terminal("ttyACM0", true);
+    m.Terminal("ttyS0", true, 4);  // a 16550A behind it
+    m.Terminal("ttyS1", true, 0);  // an empty slot
+    m.Terminal("tty1", false);     // a virtual console
+    m.Terminal("ttyAMA0", true);
+    m.ById("usb-Prolific_GPS-if00-port0", "ttyUSB1");
+    m.ById("usb-FTDI_AIS_A1B2-if00-port0", "ttyUSB0");
+
+    EXPECT_EQ(m.List(), (std::vector<std::string>{
+                            m.Id("usb-FTDI_AIS_A1B2-if00-port0"),
+                            m.Id("usb-Prolific_GPS-if00-port0"),
+                            m.Dev("ttyUSB2"),
+                            m.Dev("ttyUSB10"),
+                            m.Dev("ttyACM0"),
+                            m.Dev("ttyS0"),
+                            m.Dev("ttyAMA0"),
+                        }));
+}
+
+TEST(SerialDevices, AMachineWithoutSerialDevicesListsNone) {
+    kvo::testing::TempDir empty;
+    EXPECT_TRUE(ListSerialDevices(empty / "dev", empty / "sys").empty());
+}
+
+TEST(SerialDevices, TheGroupOwningADeviceIsNamed) {
+    kvo::testing::TempDir dir;
+    kvo::testing::WriteFileText(dir / "ttyUSB0", "");
+    ASSERT_EQ(::chown((dir / "ttyUSB0").c_str(), -1, 20), 0);
+    const std::string group = DeviceGroup((dir / "ttyUSB0").string());
+    EXPECT_FALSE(group.empty());
+    EXPECT_NE(group, "20") << "a group the machine knows is named, not numbered";
+    EXPECT_EQ(DeviceGroup((dir / "missing").string()), "");
+}
+
+struct MapFixture : ::testing::Test {
+    MapFixture() : store(dir / "kvo.ini") {}
+    SerialPortMap Map() {
+        return SerialPortMap(store, [this] { return devices; });
+    }
+    kvo::testing::TempDir dir;
+    kvo::profile::ProfileStore store;
+    std::vector<std::string> devices = {"/dev/serial/by-id/usb-A", "/dev/serial/by-id/usb-B",
+                                        "/dev/ttyS0"};
+};
+
+TEST_F(MapFixture, NumbersWithoutAValueTakeTheMachinesDevicesInOrder) {
+    SerialPortMap map = Map();
+    EXPECT_EQ(map.DevicePath(1), "/dev/serial/by-id/usb-A");
+    EXPECT_EQ(map.DevicePath(2), "/dev/serial/by-id/usb-B");
+    EXPECT_EQ(map.DevicePath(3), "/dev/ttyS0");
+    EXPECT_EQ(map.DevicePath(4), "");
+    EXPECT_EQ(map.DevicePath(0), "");
+}
+
+TEST_F(MapFixture, ProfileValuesWinAndTheirDevicesAreNotHandedOutTwice) {
+    store.WriteString(SerialPortMap::kSection, "COM2", "/dev/serial/by-id/usb-A");
+    store.WriteString(SerialPortMap::kSection, "COM5", "");  // no device for COM5
+    SerialPortMap map = Map();
+    EXPECT_EQ(map.DevicePath(1), "/dev/serial/by-id/usb-B");
+    EXPECT_EQ(map.DevicePath(2), "/dev/serial/by-id/usb-A");
+    EXPECT_EQ(map.DevicePath(3), "/dev/ttyS0");
+    EXPECT_EQ(map.DevicePath(5), "");
+}
+
+TEST_F(MapFixture, APinnedDeviceKeepsItsNumberWhileUnpluggedAndWhenOthersArrive) {
+    SerialPortMap map = Map();
+    map.Pin(1, map.DevicePath(1));                        // usb-A opened as COM1
+    devices = {"/dev/serial/by-id/usb-B", "/dev/ttyS0"};  // usb-A unplugged
+    EXPECT_EQ(map.DevicePath(1), "/dev/serial/by-id/usb-A");
+    EXPECT_EQ(map.DevicePath(2), "/dev/serial/by-id/usb-B");
+    devices = {"/dev/serial/by-id/usb-0", "/dev/serial/by-id/usb-A", "/dev/serial/by-id/usb-B"};
+    EXPECT_EQ(map.DevicePath(1), "/dev/serial/by-id/usb-A");
+    EXPECT_EQ(map.DevicePath(2), "/dev/serial/by-id/usb-0");
+
+    map.Pin(1, "/dev/ttyS0");
+    EXPECT_EQ(map.DevicePath(1), "/dev/serial/by-id/usb-A") << "a pin is never moved";
+}
+
+}  // namespace
+}  // namespace kvo::serial
