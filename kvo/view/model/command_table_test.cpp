@@ -70,8 +70,9 @@ TEST(CommandTable, PromptsAreTheStringTableTexts) {
     // purpose nothing names.
     for (const ToolBarDef& bar : MainFrameToolBars())
         for (const ToolButtonDef& b : bar.buttons)
-            if (b.id != kToolSeparator && b.id != kCmdStandardExtra)
+            if (b.id != kToolSeparator && b.id != kCmdStandardExtra) {
                 EXPECT_NE(CommandToolTip(b.id), "") << b.id;
+            }
     // A few as the tool bars' descriptions quote them.
     EXPECT_EQ(CommandPrompt(kCmdAutoPanningMode), "Touch Chart edges to pan the display");
     EXPECT_EQ(CommandToolTip(kCmdAutoPanningMode), "Auto Panning Mode");
