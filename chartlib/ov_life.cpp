@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <map>
 
+#include "chartlib/chart_objects.h"
 #include "chartlib/chart_state.h"
+#include "chartlib/ov_readers.h"
 #include "chartlib/world_chart.h"
 #include "platform/raster/dc.h"
 
@@ -38,6 +40,7 @@ bool WorldChartLoaded() {
 
 void ResetForTests() {
     State() = ChartState{};
+    UnloadChartObjects();
 }
 
 }  // namespace kvo::chartlib
@@ -62,10 +65,12 @@ int ovInit() {
             std::fprintf(stderr, "chartlib: world chart unreadable: %s\n", error.c_str());
             return OV_INIT_NO_WORLD;
         }
+        LoadChartObjects(s.chartFolders, true);
         return OV_INIT_OK;
     }
     s.worldError = "no " + std::string(kWorldChartFile) + " in the chart folders";
     std::fprintf(stderr, "chartlib: %s: only the sea is drawn\n", s.worldError.c_str());
+    LoadChartObjects(s.chartFolders, false);
     return OV_INIT_NO_CHARTS;
 }
 
@@ -74,6 +79,7 @@ int ovClose() {
     ChartState& s = State();
     s.libraryOpen = false;
     s.world.reset();
+    UnloadChartObjects();
     return 0;
 }
 
@@ -153,6 +159,12 @@ int ovcCustomFunction(int selector, intptr_t value) {
             return 0;
         case OV_CF_READER_SELECT:
             return 1;  // there is no reader to select
+        case OV_CF_READER_OBJECT: {
+            auto* request = reinterpret_cast<ovReaderRequest*>(value);
+            if (!request) return 1;
+            request->result = ReaderObject(request->kind);
+            return 0;
+        }
         default:
             std::fprintf(stderr, "chartlib: custom function %d is not known\n", selector);
             return 1;

@@ -8,6 +8,13 @@
 #include <sstream>
 #include <stdexcept>
 
+// Fontconfig keeps its configuration until the process ends (the library's,
+// not ours): every test that draws text on our raster would report it.
+// Weak, so that a test file's own suppressions take its place.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace kvo::testing {
 
 TempDir::TempDir() {

@@ -10,6 +10,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/model/user_card_devices.h"
 #include "platform/profile/profile_store.h"
 
 std::string g_PickwellPath;
@@ -122,10 +123,14 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
         return false;
     }
     m_LibraryOpen = true;
+    // A chart file the library could not read, a line it skipped, stations
+    // without tide constants: the sailor is told, in red.
+    for (const std::string& message : kvo::chartlib::LoadMessages())
+        PostMessagesPanel("Charts: " + message + "\n", 10, 0x0000C0, false);
     ovTurnValueAddedData(1);
     ovSetHumanDataDictionaryState(1);
     ovSetSimplifiedInfoState(1);
-    NotBuilt("the user-card devices");
+    StartUserCardDevices(data_root);
     return true;
 }
 

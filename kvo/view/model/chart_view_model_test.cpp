@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/recording_panel.h"
 #include "kvo/hub/hub.h"
 #include "platform/profile/profile_store.h"
 #include "testing/test_support.h"
@@ -90,6 +92,24 @@ TEST_F(ChartViewModelTest, UnitsFollowTheUsersChoice) {
         EXPECT_EQ(Calls(), c.calls) << c.depths << c.distances << c.speeds;
         kvo::chartlib::StopRecording();
     }
+}
+
+TEST_F(ChartViewModelTest, WhatTheChartLibraryCouldNotReadIsToldInTheMessagesPanel) {
+    std::filesystem::create_directories(m_Dir / "DemoCharts");
+    kvo::testing::WriteFileText(m_Dir / "DemoCharts" / "bad.kvc",
+                                "object 17 32.7 -79.8\nattr 80 txt Buoy\n");
+    ChartViewModel view;
+    RecordingPanel panel;
+    ASSERT_TRUE(view.StartChartLibrary(m_Dir.path().string() + "/"));
+    std::vector<RecordingPanel::Line> charts;
+    for (const auto& line : panel.lines)
+        if (line.text.rfind("Charts: ", 0) == 0) charts.push_back(line);
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(
+        charts[0].text,
+        "Charts: bad.kvc line 2: unknown attribute type \"txt\" (int, real, text, list); line "
+        "skipped\n");
+    EXPECT_EQ(charts[0].colour, 0x0000C0u);
 }
 
 TEST_F(ChartViewModelTest, StartUpGivesTheFoldersAndResolutionThenInits) {

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/util/panel_messages.h"
+#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/model/chart_layers.h"
 #include "kvo/view/model/chart_view_model.h"
 
@@ -14,9 +15,9 @@
 void DrawCharts(DrawContext& ctx) {
     ChartViewModel& v = ctx.view;
     if (!v.m_RedrawChart && !v.m_PartialPaint) return;
-    // The tide and stream time goes to the library through the chart scale
-    // controller.
-    NotBuilt("the chart scale controller");
+    // The moment of the tidal-stream arrows: the Tidal Stream Predictions
+    // form's time, 0 meaning now.
+    CChartScaleCtl().SetStreamTime(v.m_ShowTidesCurrents, g_DlgTidalStream.m_Time);
     if (v.m_LightAnimate) ovLightAnimationTick(1);
     ovUpdateScreen();
     v.m_RedrawChart = false;
