@@ -35,11 +35,15 @@ static std::filesystem::path EnvPath(const char* name) {
     return v;
 }
 
-std::filesystem::path SharedDataDir() {
-    return EnvPath("KVO_SHARED_DIR");
-}
 std::filesystem::path SourceDir() {
     return EnvPath("KVO_SOURCE_DIR");
+}
+
+std::filesystem::path TestDataFile(const std::string& relative) {
+    const std::filesystem::path file = SourceDir() / "testdata" / relative;
+    if (!std::filesystem::is_regular_file(file))
+        throw std::runtime_error("missing test fixture " + file.string());
+    return file;
 }
 
 std::string ReadFileText(const std::filesystem::path& file) {
