@@ -201,8 +201,8 @@ TEST_F(AlarmsDialog, TheShallowButtonSoundsTheAlarmAndOpensItsSettings) {
 
 TEST_F(AlarmsDialog, TheOtherButtonsSoundTheirSignalsAndOpenTheTalkingPilot) {
     const std::string bells = SoundFile("2Bells.wav");
-    // The signals sound on their worker, the same signal merged while it
-    // waits: each is let finish before the next.
+    // Signals sound on their own worker, and the same signal asked for while
+    // it sounds is merged into it: let each finish before the next button.
     form.OnButton(F::kXteSounds);
     WaitForSignals();
     form.OnButton(F::kOffCourseSounds);
