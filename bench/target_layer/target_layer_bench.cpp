@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
+#include "kvo/hub/hub.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
-#include "kvo/view/targets/dangerous_target_warning.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/view/targets/dangerous_target_warning.h"
 #include "platform/raster/dc.h"
 
 using Clock = std::chrono::steady_clock;

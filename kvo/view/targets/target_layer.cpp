@@ -1,7 +1,7 @@
 #include "kvo/view/targets/target_layer.h"
 
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/hub.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"

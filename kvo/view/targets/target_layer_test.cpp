@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/targets/targets_view_test_support.h"

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/target_test_support.h"
 #include "kvo/targets/targets.h"

@@ -1,6 +1,6 @@
 #include "kvo/view/targets/targets_startup.h"
 
-#include "kvo/core/nmea/hub_list_files.h"
+#include "kvo/hub/hub_list_files.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 
 TargetListsRead StartTargetServices(kvoNMEA& hub, CRadar& radar) {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/util/data_root.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/targets/ais_friend.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"

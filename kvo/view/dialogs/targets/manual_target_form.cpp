@@ -1,9 +1,9 @@
 #include "kvo/view/dialogs/targets/manual_target_form.h"
 
 #include "kvo/core/alarms/signals.h"
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/missing_services.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Services of other parts of the program that the targets forms and the
-// warning reach and that are not built yet. Each says so once per run, in
-// red on the Messages panel and on standard error, and does nothing else.
+// warning reach and that are not built yet. Each says so once per run
+// (NotBuilt) and does nothing else.
 
 namespace kvo::targets::missing {
 

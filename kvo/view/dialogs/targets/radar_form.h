@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/stored_values.h"
+#include "kvo/hub/hub.h"
 
 class CTargets;
 class CDlgFriends;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/data_root.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/res/string_table.h"
 #include "kvo/targets/ais_friend.h"
 #include "kvo/targets/reserved_identity.h"
