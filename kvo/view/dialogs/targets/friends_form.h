@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "kvo/targets/friends_list_file.h"
+#include "kvo/view/dialogs/dialog_form.h"
 
-class CDlgFriends {
+class CDlgFriends : public DialogForm {
   public:
     struct Column {
         const char* header;  // fixed text, or empty for the string below
@@ -28,6 +29,7 @@ class CDlgFriends {
     };
 
     explicit CDlgFriends(FriendsList* list);
+    std::string Name() const override { return "Target Friends"; }
 
     // Initialisation: fills the list and enables the buttons; an add from
     // the Acquired Targets form (MMSI text and nick name preset) enables Add.

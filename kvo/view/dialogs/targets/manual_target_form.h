@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "kvo/view/dialogs/dialog_form.h"
+
 class CTargets;
 class CRadar;
 
-class CDlgManualTarget {
+class CDlgManualTarget : public DialogForm {
   public:
     // Results besides OK (1) and Cancel (2).
     static constexpr int kResultOk = 1;
@@ -59,6 +61,7 @@ class CDlgManualTarget {
     // `targets` is the hub's target list (read only); `radar` the Acquired
     // Targets form whose AIS logging "Set KVH Mode" switches on.
     CDlgManualTarget(const std::vector<std::unique_ptr<CTargets>>& targets, CRadar* radar);
+    std::string Name() const override { return "Manual Target"; }
 
     void OnInitDialog();
     // The search lists and the list of manual targets, afresh (also each

@@ -20,6 +20,7 @@
 
 #include "kvo/core/settings/stored_values.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/dialog_form.h"
 
 class CTargets;
 class CDlgFriends;
@@ -52,7 +53,7 @@ class RadarDialogs {
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
 };
 
-class CRadar : public TargetDisplaySettings, public RemovedTargetLog {
+class CRadar : public DialogForm, public TargetDisplaySettings, public RemovedTargetLog {
   public:
     static constexpr int kColumnCount = 11;
     struct Column {
@@ -94,6 +95,7 @@ class CRadar : public TargetDisplaySettings, public RemovedTargetLog {
     CRadar(const CRadar&) = delete;
     CRadar& operator=(const CRadar&) = delete;
 
+    std::string Name() const override { return "Acquired Targets"; }
     kvoNMEA& Hub() { return m_Hub; }
     const kvoNMEA& Hub() const { return m_Hub; }
 
