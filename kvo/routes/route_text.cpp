@@ -42,3 +42,13 @@ std::string SpeedCell(double knots) {
     if (!std::isfinite(knots)) return kNoTime;
     return StrPrintf("%4.1f", knots);
 }
+
+bool ParseCoordinateText(const std::string& text, double limit, double* degrees) {
+    bool digit = false;
+    for (char c : text) digit |= c >= '0' && c <= '9';
+    if (!digit) return false;
+    const double v = CUtils::ParseLatLong(text);
+    if (!std::isfinite(v) || std::fabs(v) > limit) return false;
+    *degrees = v;
+    return true;
+}

@@ -40,3 +40,8 @@ std::string SpeedCell(double knots);
 // `running` carries the planned time on from leg to leg (seconds, UTC).
 std::string LegLabel(const CRoute& route, const CTurnMark& m, const CTurnMark& x, bool current,
                      int64_t* running);
+
+// A coordinate typed by the user: true with *degrees set when the text holds
+// a figure the parser reads within +-limit degrees; a text without digits
+// or a parser failure value (-99999 and its kin) is no coordinate.
+bool ParseCoordinateText(const std::string& text, double limit, double* degrees);
