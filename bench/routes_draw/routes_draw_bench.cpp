@@ -54,13 +54,15 @@ int main() {
         routes.DrawRoutes(dc);
         waypoints.DrawWaypoints(dc, 0, 0);
         const auto end = std::chrono::steady_clock::now();
-        if (round >= 2) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (round >= 2)
+            ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     double sum = 0, best = 1e9;
     for (double m : ms) sum += m, best = m < best ? m : best;
-    std::printf("routes_draw: 10 routes x 100 marks + 500 labelled waypoints on %dx%d: "
-                "mean %.2f ms, best %.2f ms a redraw (target < 16 ms)\n",
-                kWidth, kHeight, sum / double(ms.size()), best);
+    std::printf(
+        "routes_draw: 10 routes x 100 marks + 500 labelled waypoints on %dx%d: "
+        "mean %.2f ms, best %.2f ms a redraw (target < 16 ms)\n",
+        kWidth, kHeight, sum / double(ms.size()), best);
     SetActiveChartViewBottom(nullptr);
     return 0;
 }

@@ -21,18 +21,30 @@ constexpr IconRows kIcons[] = {
 // Palette letters as colour values (0x00BBGGRR).
 uint32_t ColourOf(char c) {
     switch (c) {
-        case 'k': return 0x000000;
-        case 'w': return 0xffffff;
-        case 'r': return 0x0000e0;
-        case 'g': return 0x00b000;
-        case 'b': return 0xff0000;
-        case 'd': return 0x800000;
-        case 'y': return 0x00ffff;
-        case 'o': return 0x0080ff;
-        case 'c': return 0xffff00;
-        case 'n': return 0x808080;
-        case 'm': return 0x204080;
-        default: return 0x808080;
+        case 'k':
+            return 0x000000;
+        case 'w':
+            return 0xffffff;
+        case 'r':
+            return 0x0000e0;
+        case 'g':
+            return 0x00b000;
+        case 'b':
+            return 0xff0000;
+        case 'd':
+            return 0x800000;
+        case 'y':
+            return 0x00ffff;
+        case 'o':
+            return 0x0080ff;
+        case 'c':
+            return 0xffff00;
+        case 'n':
+            return 0x808080;
+        case 'm':
+            return 0x204080;
+        default:
+            return 0x808080;
     }
 }
 

@@ -11,7 +11,9 @@ TEST(DemoData, TheHarbourWaypointsAndRouteReadWithoutAComplaint) {
     kvo::routes::testing::CapturedMessages messages;
     const auto demo = kvo::testing::SourceDir() / "demo";
     CWaypointList list;
-    EXPECT_EQ(CWaypointsAll(&list).LoadWaypointFile((demo / "Waypoints").string() + "/", "!default.wpt"), 4);
+    EXPECT_EQ(
+        CWaypointsAll(&list).LoadWaypointFile((demo / "Waypoints").string() + "/", "!default.wpt"),
+        4);
     EXPECT_EQ(list.GetWaypointAt(2)->shape, 9);
     CRoute route;
     EXPECT_EQ(route.GetFromFile((demo / "Routes" / "Charleston Harbour Exit.rte").string()), 5);

@@ -105,8 +105,8 @@ class CRoute {
     // view's (y down); highlight 0 draws in the route's own colours.
     void Draw(kvo::raster::DC& dc, uint32_t highlight, bool printing = false);
     void DrawLeg(kvo::raster::DC& dc, double startLat, double startLon, double endLat,
-                 double endLon, const std::string& label, uint32_t colour, int width,
-                 int penStyle, int state, int currentLeg, const CTurnMark* start = nullptr,
+                 double endLon, const std::string& label, uint32_t colour, int width, int penStyle,
+                 int state, int currentLeg, const CTurnMark* start = nullptr,
                  const CTurnMark* end = nullptr, bool printing = false);
     static bool IsValidPosition(double latitude, double longitude);
     // The first mark within `tolerance` pixels of (x, y) in both directions

@@ -44,14 +44,22 @@ struct MarkLook {
 
 MarkLook LookOfState(int state, uint32_t legColour) {
     switch (state) {
-        case 0: return {kWhite, 4};
-        case 1: return {kGrey, 5};
-        case 2: return {kGreen, 6};
-        case 3: return {kGrey, 7};
-        case 4: return {legColour, 8};
-        case 5: return {kGreen, 9};
-        case 6: return {kRed, 2};
-        default: return {kGrey, state + 4};
+        case 0:
+            return {kWhite, 4};
+        case 1:
+            return {kGrey, 5};
+        case 2:
+            return {kGreen, 6};
+        case 3:
+            return {kGrey, 7};
+        case 4:
+            return {legColour, 8};
+        case 5:
+            return {kGreen, 9};
+        case 6:
+            return {kRed, 2};
+        default:
+            return {kGrey, state + 4};
     }
 }
 

@@ -177,8 +177,8 @@ TEST(RouteDrawing, NoSpeedGivesNoDataAndNoEtaNeverInfinity) {
     r.m_DefaultLegSpeed = 0;
     r.m_LabelMode = 3;
     int64_t running = 1772697600;
-    const std::string label = LegLabel(r, *r.GetTurnMarkAt(0, 0), *r.GetTurnMarkAt(1, 0), false,
-                                       &running);
+    const std::string label =
+        LegLabel(r, *r.GetTurnMarkAt(0, 0), *r.GetTurnMarkAt(1, 0), false, &running);
     EXPECT_NE(label.find("TTG: no data"), std::string::npos) << label;
     EXPECT_NE(label.find("ETA: --"), std::string::npos) << label;
     EXPECT_EQ(label.find("inf"), std::string::npos) << label;

@@ -10,6 +10,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
+#include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint_list.h"
 
 namespace {
@@ -30,11 +31,6 @@ const char* const kGreatCircleFailed =
     "leg:\r\nSelect any of the GC turn marks. \r\nThen re-press the GC/RL button on the Route "
     "toolbar.\r\nAll consecutive GC turnmarks after this selected one will be "
     "removed.\r\n\r\n \r\n";
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The marks before and after the selected one (GetSelectedTurnMark's neighbours).
 void AnchorsAroundSelection(CRoute& route, CRubberBand& band) {
@@ -82,7 +78,9 @@ MenuPlace PlaceRouteMenu(int cx, int cy, int w, int h, int viewRight, int client
 }
 
 std::string NextTurnPointName(const std::string& last) {
-    if (Lower(last.substr(0, 5)) == Lower(ResString(36201)).substr(0, 5)) return "TP-1";
+    if (kvo::routes::ToLower(last.substr(0, 5)) ==
+        kvo::routes::ToLower(ResString(36201)).substr(0, 5))
+        return "TP-1";
     const size_t dash = last.find('-');
     if (dash != std::string::npos && dash >= 1) {
         const std::string rest = last.substr(dash + 1);
@@ -169,8 +167,10 @@ void RouteEditor::AddOrMove(int x, int y, double lat, double lon, bool shiftOrCt
     }
     CTurnMark* mark = route->GetSelectedTurnMark();
     if (!mark) {
-        Tell("Shouldn't occur.\nLastWptSelected=NULL means that the route \nwas not properly selected",
-             "Unexpected Error");
+        Tell(
+            "Shouldn't occur.\nLastWptSelected=NULL means that the route \nwas not properly "
+            "selected",
+            "Unexpected Error");
         return;
     }
     if (mark == route->GetLastTurnMark() && m_DrawingNewRoute) {
@@ -198,7 +198,7 @@ void RouteEditor::RouteMenu(CRoute* route, CTurnMark* mark, int x, int y) {
     form.m_ClickX = x;
     form.m_ClickY = y;
     form.m_GreatCircleText = mark->m_GreatCircle ? ResString(35611) : ResString(35610);
-    if (!after) form.m_GreatCircleText = Lower(ResString(36051));
+    if (!after) form.m_GreatCircleText = kvo::routes::ToLower(ResString(36051));
     form.m_MarkName = mark->m_Name;
     form.m_UseAftABeam = route->m_AftABeam;
     form.m_LegLabels = route->m_LabelMode != 0;
@@ -322,8 +322,9 @@ void RouteEditor::InsertMarks() {
     CRoute* route = m_Routes.GetSelectedRoute();
     if (!route) return Tell(kNoRoute, kNoRouteCaption);
     CTurnMark* mark = route->GetSelectedTurnMark();
-    if (!mark) return Tell("Select a turnmark, inserts will occur after this mark ...",
-                           "No TurnMark selected");
+    if (!mark)
+        return Tell("Select a turnmark, inserts will occur after this mark ...",
+                    "No TurnMark selected");
     m_Routes.m_InsertMarksMode = 1;
     m_CursorId = 248;
     ShowHelp("Insert TurnMarks",
@@ -368,8 +369,12 @@ void RouteEditor::GreatCircle() {
 void RouteEditor::OnCommand(int id) {
     CRoute* route = m_Routes.GetSelectedRoute();
     switch (id) {
-        case kRouteInsertMarks: InsertMarks(); break;
-        case kRouteDeleteMarks: DeleteMarks(); break;
+        case kRouteInsertMarks:
+            InsertMarks();
+            break;
+        case kRouteDeleteMarks:
+            DeleteMarks();
+            break;
         case kRouteAllRoutes:
             if (m_RunAllRoutes) m_RunAllRoutes();
             break;
@@ -382,10 +387,13 @@ void RouteEditor::OnCommand(int id) {
             else
                 m_Routes.ZoomToAllRoutes();
             break;
-        case kRouteGreatCircle: GreatCircle(); break;
+        case kRouteGreatCircle:
+            GreatCircle();
+            break;
         case kRouteActivate:
             if (route) {
-                route->Activate([this](const std::string& t, const std::string& c) { return Ask(t, c); });
+                route->Activate(
+                    [this](const std::string& t, const std::string& c) { return Ask(t, c); });
             } else {
                 ShowHelp("Activating a Route",
                          "You must first select a route.\r\nActivating your selected route will "
@@ -394,7 +402,9 @@ void RouteEditor::OnCommand(int id) {
                          "control,r\nvia the 'Output' page on the 'Raw NMEA Form'.r\n");
             }
             break;
-        case kRouteHelp: m_HelpShown = !m_HelpShown; break;
+        case kRouteHelp:
+            m_HelpShown = !m_HelpShown;
+            break;
         case kRouteNew:
             if (m_Routes.SetSelectedRoute(nullptr)) Redraw();
             LeaveEditModes();
@@ -414,7 +424,8 @@ void RouteEditor::OnCommand(int id) {
             m_RubberBand.m_Active = false;
             Redraw();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -434,8 +445,10 @@ ToolState RouteEditor::GetToolState(int id) const {
         case kRouteActivate:
             if (m_Routes.GetActiveRoute()) return ToolState::Ticked;
             return selected ? ToolState::Unticked : ToolState::Indeterminate;
-        case kRouteHelp: return tick(m_HelpShown);
-        default: return ToolState::Unticked;
+        case kRouteHelp:
+            return tick(m_HelpShown);
+        default:
+            return ToolState::Unticked;
     }
 }
 
@@ -493,6 +506,7 @@ void RouteEditor::OnRouteDialogClosed(CRoute* route, int result) {
             m_Routes.SetActiveRoute(route, 0);
             g_NavTools.CourseLine = 1;
             break;
-        default: break;
+        default:
+            break;
     }
 }

@@ -105,7 +105,8 @@ struct TurnMarkDeleteAnswer {
 
 class RouteEditor {
   public:
-    RouteEditor(CRouteList& routes, CWaypointList* waypoints) : m_Routes(routes), m_Waypoints(waypoints) {}
+    RouteEditor(CRouteList& routes, CWaypointList* waypoints)
+        : m_Routes(routes), m_Waypoints(waypoints) {}
 
     // --- Clicks. `shiftOrCtrl`: Shift or Ctrl held.
     // Route mode: start, append, move, select or open the Route Menu.
@@ -135,11 +136,11 @@ class RouteEditor {
     std::string m_HelpTitle, m_HelpText;
     bool m_HelpShown = false;
     bool m_DontAskMarkDelete = false;  // the delete question's "Don't ask again"
-    int m_PickTolerance = 25;           // pixels, the view's pick radius
-    int m_XteAlarmState = 0;            // the navigation panel's XTE report state
+    int m_PickTolerance = 25;          // pixels, the view's pick radius
+    int m_XteAlarmState = 0;           // the navigation panel's XTE report state
 
     // --- The windows.
-    std::function<bool(RouteNamePrompt&)> m_PromptName;  // true for OK
+    std::function<bool(RouteNamePrompt&)> m_PromptName;                              // true for OK
     std::function<bool(const std::string& text, const std::string& caption)> m_Ask;  // Yes
     std::function<void(const std::string& text, const std::string& caption)> m_Tell;
     std::function<void(RouteMenuForm&)> m_RunRouteMenu;
@@ -154,7 +155,9 @@ class RouteEditor {
     std::function<void()> m_RestartLeg;
 
   private:
-    void SetCursor(int normal, int alternate) { m_CursorId = m_AlternateCursors ? alternate : normal; }
+    void SetCursor(int normal, int alternate) {
+        m_CursorId = m_AlternateCursors ? alternate : normal;
+    }
     void ShowHelp(const std::string& title, const std::string& text);
     void HideHelp() { m_HelpShown = false; }
     void Redraw() {

@@ -27,7 +27,9 @@ struct Editor : ::testing::Test {
             questions.push_back(text);
             return yes;
         };
-        editor.m_Tell = [this](const std::string& text, const std::string&) { told.push_back(text); };
+        editor.m_Tell = [this](const std::string& text, const std::string&) {
+            told.push_back(text);
+        };
         editor.OnRoutingTool();
     }
     // A click at a position (converted as the view does).
@@ -167,9 +169,9 @@ TEST_F(Editor, AWaypointUnderTheClickIsOfferedAndShiftTakesItWithoutAsking) {
 
 TEST(TurnPointNames, FollowTheLastMarksName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Start", "TP-1"},   {"TP-7", "TP-8"}, {"GC-3", "TP-4"},     {"A-B", "TP-1"},
-        {"TP-", "TP-1"},     {"Starting", "TP-1"}, {"Harbour", "TP-1"}, {"-5", "TP-1"},
-        {"WP-12x", "TP-13"},
+        {"Start", "TP-1"},   {"TP-7", "TP-8"}, {"GC-3", "TP-4"},
+        {"A-B", "TP-1"},     {"TP-", "TP-1"},  {"Starting", "TP-1"},
+        {"Harbour", "TP-1"}, {"-5", "TP-1"},   {"WP-12x", "TP-13"},
     };
     for (auto [last, next] : cases) EXPECT_EQ(NextTurnPointName(last), next) << last;
 }

@@ -11,15 +11,11 @@
 #include "kvo/res/string_table.h"
 #include "kvo/routes/core_links.h"
 #include "kvo/routes/data_files.h"
+#include "kvo/routes/text_lines.h"
 
 namespace {
 
 constexpr const char* kComboFirstLine = "Select a route for editing...";
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool RouteFileExists(const std::string& name) {
     const std::string folder = kvo::routes::RoutesFolder(false);
@@ -60,9 +56,9 @@ CRoute* RouteComboModel::GetItemData(int index) const {
 }
 
 int RouteComboModel::FindStringExact(const std::string& text) const {
-    const std::string wanted = Lower(text);
+    const std::string wanted = kvo::routes::ToLower(text);
     for (int i = 0; i < GetCount(); ++i)
-        if (Lower(m_Lines[size_t(i)].text) == wanted) return i;
+        if (kvo::routes::ToLower(m_Lines[size_t(i)].text) == wanted) return i;
     return -1;
 }
 
@@ -90,7 +86,7 @@ std::string CRouteList::ProposeRouteName() const {
     for (int n = GetCount() + 1;; ++n) {
         const std::string name = NumberedRouteName(g_NavTools.Voyage, n, now);
         const bool loaded = std::any_of(m_Routes.begin(), m_Routes.end(), [&](const auto& r) {
-            return Lower(r->m_Name) == Lower(name);
+            return kvo::routes::ToLower(r->m_Name) == kvo::routes::ToLower(name);
         });
         if (!loaded && !RouteFileExists(name)) return name;
     }
@@ -133,8 +129,8 @@ bool CRouteList::Contains(const CRoute* route) const {
 int CRouteList::DeleteRoute(CRoute* route, int quiet) {
     if (!Contains(route)) return 0;
     if (!quiet && route == m_pActiveRoute) {
-        if (!m_Ask || !m_Ask("This route is your active route...\n\nContinue?",
-                             "Route deletion question"))
+        if (!m_Ask ||
+            !m_Ask("This route is your active route...\n\nContinue?", "Route deletion question"))
             return 0;
     }
     if (route == m_pActiveRoute) m_pActiveRoute = nullptr;

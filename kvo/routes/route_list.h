@@ -67,11 +67,11 @@ class RouteComboModel : public RouteComboBox {
 
 // What the load loop asks of the file chooser.
 struct RouteFileChoice {
-    std::string title;        // dialog title
-    std::string folder;       // initial folder (no trailing separator)
-    std::string fileName;     // folder + "/*.rte"
-    std::string filter;       // the file-type filter text
-    std::string defaultExt;   // "rte"
+    std::string title;       // dialog title
+    std::string folder;      // initial folder (no trailing separator)
+    std::string fileName;    // folder + "/*.rte"
+    std::string filter;      // the file-type filter text
+    std::string defaultExt;  // "rte"
 };
 
 class CRouteList {
@@ -89,8 +89,7 @@ class CRouteList {
     // place of "Route" when one is set), counted on past every name a loaded
     // route or a file in "Routes" already has. The position and the flag are
     // the callers' and unused.
-    CRoute* AddNewRoute(double latitude, double longitude, const std::string& name,
-                        int unused = 0);
+    CRoute* AddNewRoute(double latitude, double longitude, const std::string& name, int unused = 0);
     // The next free generated name (what AddNewRoute gives an empty name).
     std::string ProposeRouteName() const;
     // A new route read from `path`; it stays in the list when reading fails.

@@ -13,8 +13,8 @@
 namespace kvo::routes::testing {
 
 struct ChartCanvas {
-    explicit ChartCanvas(int width = 800, int height = 600, short level = 8,
-                         double lat = 32.72, double lon = -79.90)
+    explicit ChartCanvas(int width = 800, int height = 600, short level = 8, double lat = 32.72,
+                         double lon = -79.90)
         : raster(width, height, kvo::raster::Rgb(255, 255, 255)), dc(raster) {
         SetActiveChartViewBottom([height] { return height; });
         ovSetChartRegion(0, 0, width, height);

@@ -80,19 +80,19 @@ struct SymbolRow {
     int icon;
 };
 static constexpr SymbolRow kSymbols[40] = {
-    {SymbolKind::Circle, 408},   {SymbolKind::Circle, 407},  {SymbolKind::Circle, 416},
-    {SymbolKind::Icon, 415},     {SymbolKind::Triangle, 414}, {SymbolKind::Icon, 409},
-    {SymbolKind::Square, 412},   {SymbolKind::Icon, 405},    {SymbolKind::Icon, 411},
-    {SymbolKind::Icon, 147},     {SymbolKind::Icon, 152},    {SymbolKind::Icon, 145},
-    {SymbolKind::Icon, 150},     {SymbolKind::Icon, 149},    {SymbolKind::Icon, 146},
-    {SymbolKind::Diamond, 148},  {SymbolKind::Icon, 419},    {SymbolKind::Icon, 420},
-    {SymbolKind::Icon, 151},     {SymbolKind::Icon, 143},    {SymbolKind::Icon, 144},
-    {SymbolKind::Icon, 421},     {SymbolKind::Icon, 422},    {SymbolKind::Icon, 427},
-    {SymbolKind::Icon, 417},     {SymbolKind::Icon, 418},    {SymbolKind::Icon, 426},
-    {SymbolKind::Icon, 425},     {SymbolKind::Icon, 423},    {SymbolKind::Icon, 424},
-    {SymbolKind::Icon, 410},     {SymbolKind::Icon, 413},    {SymbolKind::Icon, 428},
-    {SymbolKind::Icon, 429},     {SymbolKind::Icon, 430},    {SymbolKind::Icon, 162},
-    {SymbolKind::Icon, 163},     {SymbolKind::Icon, 165},    {SymbolKind::Icon, 164},
+    {SymbolKind::Circle, 408},  {SymbolKind::Circle, 407},   {SymbolKind::Circle, 416},
+    {SymbolKind::Icon, 415},    {SymbolKind::Triangle, 414}, {SymbolKind::Icon, 409},
+    {SymbolKind::Square, 412},  {SymbolKind::Icon, 405},     {SymbolKind::Icon, 411},
+    {SymbolKind::Icon, 147},    {SymbolKind::Icon, 152},     {SymbolKind::Icon, 145},
+    {SymbolKind::Icon, 150},    {SymbolKind::Icon, 149},     {SymbolKind::Icon, 146},
+    {SymbolKind::Diamond, 148}, {SymbolKind::Icon, 419},     {SymbolKind::Icon, 420},
+    {SymbolKind::Icon, 151},    {SymbolKind::Icon, 143},     {SymbolKind::Icon, 144},
+    {SymbolKind::Icon, 421},    {SymbolKind::Icon, 422},     {SymbolKind::Icon, 427},
+    {SymbolKind::Icon, 417},    {SymbolKind::Icon, 418},     {SymbolKind::Icon, 426},
+    {SymbolKind::Icon, 425},    {SymbolKind::Icon, 423},     {SymbolKind::Icon, 424},
+    {SymbolKind::Icon, 410},    {SymbolKind::Icon, 413},     {SymbolKind::Icon, 428},
+    {SymbolKind::Icon, 429},    {SymbolKind::Icon, 430},     {SymbolKind::Icon, 162},
+    {SymbolKind::Icon, 163},    {SymbolKind::Icon, 165},     {SymbolKind::Icon, 164},
     {SymbolKind::Icon, 166},
 };
 
@@ -125,7 +125,8 @@ void CWaypoint::Draw(DC& dc, int wind, int declutter, bool printing) {
     const int sz = size < 0 ? 0 : size > 2 ? 2 : size;
 
     if (wind && (wind_shadow || wind_laylines)) {
-        const double screen = CUtils::CompassToScreenAngle(g_NMEA.m_WindTrueAngle) - ovGetRotAngle();
+        const double screen =
+            CUtils::CompassToScreenAngle(g_NMEA.m_WindTrueAngle) - ovGetRotAngle();
         const double direction = CUtils::ReciprocalBearing(screen);
         // The helper draws in the view's plane (y down): mirror the y-up angle.
         DrawArrowLine(dc, p.x, p.y, -direction, int(wind_half_angle), 600, wind_shadow != 0,
@@ -156,8 +157,7 @@ void CWaypoint::Draw(DC& dc, int wind, int declutter, bool printing) {
     }
 
     double r = WaypointSymbolRadius(sz);
-    const SymbolKind kind =
-        shape >= 0 && shape < 40 ? kSymbols[shape].kind : SymbolKind::Circle;
+    const SymbolKind kind = shape >= 0 && shape < 40 ? kSymbols[shape].kind : SymbolKind::Circle;
     bool cross = crossed != 0;
     if (!visible) {
         dc.SelectPen(Pen{PS_DOT, 1, kBlack});
@@ -187,7 +187,8 @@ void CWaypoint::Draw(DC& dc, int wind, int declutter, bool printing) {
             case SymbolKind::Diamond: {
                 dc.SelectPen(Pen{PS_SOLID, 4, clr_back});
                 dc.SelectBrush(solid_fill ? Brush::SolidColour(clr_back) : Brush::None());
-                const Point dia[4] = {{p.x, p.y - ir}, {p.x + ir, p.y}, {p.x, p.y + ir}, {p.x - ir, p.y}};
+                const Point dia[4] = {
+                    {p.x, p.y - ir}, {p.x + ir, p.y}, {p.x, p.y + ir}, {p.x - ir, p.y}};
                 dc.Polygon(dia, 4);
                 CentreDot(dc, p, clr_fore);
                 break;

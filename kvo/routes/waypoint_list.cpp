@@ -33,8 +33,8 @@ double MetresFromShip(const CWaypoint& wp) {
 
 void PostEvent(const std::string& message) {
     PostMessagesPanel("\n", 10, kLastColour, false);
-    PostMessagesPanel("UTC:\t" + CUtcClock().FormatTimeStyle(-CUtcClock::Now(), 12), 8,
-                      0x000000ff, true);
+    PostMessagesPanel("UTC:\t" + CUtcClock().FormatTimeStyle(-CUtcClock::Now(), 12), 8, 0x000000ff,
+                      true);
     PostMessagesPanel(message, 0, kBlack, false);
 }
 
@@ -210,10 +210,10 @@ int CWaypointList::SaveWaypointsToFiles(bool closing) {
         std::string names;
         for (const CWaypoint* wp : unfiled)
             names += "\n  " + wp->name + "  " + CUtils::FormatPosition(wp->lat, wp->lon, 1, 3);
-        PostMessagesPanel(StrPrintf("%i waypoint(s) belong to no file and were not saved:",
-                                    int(unfiled.size())) +
-                              names,
-                          0, 0x000000ff, false);
+        PostMessagesPanel(
+            StrPrintf("%i waypoint(s) belong to no file and were not saved:", int(unfiled.size())) +
+                names,
+            0, 0x000000ff, false);
     }
     return created * 10000 + written;
 }

@@ -28,7 +28,8 @@ constexpr int kWaypoints = 1500;
 void Fill(CWaypointList& list, char version) {
     list.DeleteAllWaypoints();
     for (int i = 0; i < kWaypoints; ++i) {
-        CWaypoint* wp = list.AddWaypoint(32.5 + i * 1e-4, -79.9, std::string(1, version) + std::to_string(i));
+        CWaypoint* wp =
+            list.AddWaypoint(32.5 + i * 1e-4, -79.9, std::string(1, version) + std::to_string(i));
         wp->source_file = i % 2 ? "Harbour.wpt" : "";
         wp->save_in_default = 1;
         wp->note = std::string(40, version);

@@ -52,8 +52,7 @@ void AllRoutesForm::SetFolder(const std::string& folder) {
 void AllRoutesForm::FillFileList() {
     std::vector<std::string> files, folders;
     std::error_code ec;
-    if (!m_Folder.empty())
-        folders.push_back("[parent]");
+    if (!m_Folder.empty()) folders.push_back("[parent]");
     for (fs::directory_iterator it(m_Folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (it->is_directory(ec))
@@ -133,13 +132,19 @@ ButtonState AllRoutesForm::Button(int id) const {
     switch (id) {
         case 1279:
             if (n == 0) return {false, "no route selected"};
-            return {true, StrPrintf(n == 1 ? "Unload %i selected Route" : "Unload %i selected Routes",
-                                    int(n))};
-        case 1294: return {false, m_CardKind ? "" : "No Orvane UserCard found"};
-        case 1280: return {n > 0, ""};
-        case 1281: return {m_SelectedFile >= 0, ""};
-        case 1296: return {true, ""};
-        default: break;
+            return {true,
+                    StrPrintf(n == 1 ? "Unload %i selected Route" : "Unload %i selected Routes",
+                              int(n))};
+        case 1294:
+            return {false, m_CardKind ? "" : "No Orvane UserCard found"};
+        case 1280:
+            return {n > 0, ""};
+        case 1281:
+            return {m_SelectedFile >= 0, ""};
+        case 1296:
+            return {true, ""};
+        default:
+            break;
     }
     if (std::find(std::begin(kOneRouteControls), std::end(kOneRouteControls), id) !=
         std::end(kOneRouteControls))

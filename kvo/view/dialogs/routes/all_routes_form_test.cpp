@@ -11,8 +11,8 @@
 #include "kvo/routes/route_list.h"
 #include "kvo/routes/test_data_root.h"
 #include "kvo/routes/test_messages.h"
-#include "kvo/view/dialogs/routes/waypoint_form.h"
 #include "kvo/routes/waypoint.h"
+#include "kvo/view/dialogs/routes/waypoint_form.h"
 
 namespace fs = std::filesystem;
 

@@ -194,7 +194,7 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
         } else {
             v = legSpeed;
         }
-        row.cells[5] = m->m_PassedTime ? SpeedCell(v)
+        row.cells[5] = m->m_PassedTime  ? SpeedCell(v)
                        : row.image == 1 ? "( " + SpeedCell(v) + " )"
                                         : std::string(kNoTime);
         row.cells[6] = SpeedCell(legSpeed);
@@ -216,8 +216,8 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
             if (!leg.known) t = 0;
         }
         row.cells[8] = m->m_PassedTime ? "   ---"
-                       : t ? PlanTimeText(t, local, 5, "LT")
-                           : std::string(kNoTime);
+                       : t             ? PlanTimeText(t, local, 5, "LT")
+                                       : std::string(kNoTime);
         row.cells[2] = m->m_PassedTime ? PlanTimeText(m->m_PassedTime, local, 5, "(LT)") : "   ---";
         rows.push_back(std::move(row));
         p = m;
@@ -226,13 +226,14 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
 }
 
 std::string RouteDialogForm::Title() const {
-    const CTurnMark* first = m_Route.TurnMarks().empty() ? nullptr : m_Route.TurnMarks().front().get();
-    std::string title = ResString(36169) + " ...     " + ResString(36202) + ": [" +
-                        (first ? first->m_Name : std::string()) + "]  " +
-                        (first ? CUtils::FormatPosition(first->m_Lat, first->m_Lon,
-                                                        g_NavTools.Coordinates, 4)
-                               : std::string()) +
-                        "      ";
+    const CTurnMark* first =
+        m_Route.TurnMarks().empty() ? nullptr : m_Route.TurnMarks().front().get();
+    std::string title =
+        ResString(36169) + " ...     " + ResString(36202) + ": [" +
+        (first ? first->m_Name : std::string()) + "]  " +
+        (first ? CUtils::FormatPosition(first->m_Lat, first->m_Lon, g_NavTools.Coordinates, 4)
+               : std::string()) +
+        "      ";
     title += m_Route.m_ActualStart ? ResString(36033) + ":  " : std::string("ETD:  ");
     return title + PlanTimeText(m_Departure, m_LocalTime, 5, "LT");
 }
@@ -252,8 +253,9 @@ RouteTotals RouteDialogForm::Totals() const {
                             : "SER: " + kNa;
         t.ttg = "TTG:" + Duration(double((a - d) - (now - d)) / 3600.0);
         t.dtg = "DTG:" + Distance(total - covered);
-        t.est = std::isfinite(R) ? StrPrintf("%s: %4.1f%s", ResString(36333).c_str(), double(R), "kn")
-                                 : ResString(36333) + ": " + kNa;
+        t.est = std::isfinite(R)
+                    ? StrPrintf("%s: %4.1f%s", ResString(36333).c_str(), double(R), "kn")
+                    : ResString(36333) + ": " + kNa;
     } else {
         t.ter = "TER: " + kNa;
         t.der = "DER: " + kNa;
@@ -301,12 +303,16 @@ std::string RouteDialogForm::TextListing() {
     const std::string rule = "#" + std::string(66, '=');
     const bool local = m_LocalTime;
     const float s = UsableSpeed();
-    const CTurnMark* first = m_Route.TurnMarks().empty() ? nullptr : m_Route.TurnMarks().front().get();
+    const CTurnMark* first =
+        m_Route.TurnMarks().empty() ? nullptr : m_Route.TurnMarks().front().get();
     std::string text = "#  " + ResString(36169) + ": " + m_Route.m_Name + "\n#\n#\n";
-    text += "#  " + ResString(36202) + ": [" + (first ? first->m_Name : std::string()) + "]  " +
-            "Lat: " + (first ? CUtils::FormatCoordinate(first->m_Lat, "lat", g_NavTools.Coordinates, 4) : "") +
-            ",    Lng: " +
-            (first ? CUtils::FormatCoordinate(first->m_Lon, "long", g_NavTools.Coordinates, 4) : "") + "\n";
+    text +=
+        "#  " + ResString(36202) + ": [" + (first ? first->m_Name : std::string()) + "]  " +
+        "Lat: " +
+        (first ? CUtils::FormatCoordinate(first->m_Lat, "lat", g_NavTools.Coordinates, 4) : "") +
+        ",    Lng: " +
+        (first ? CUtils::FormatCoordinate(first->m_Lon, "long", g_NavTools.Coordinates, 4) : "") +
+        "\n";
     text += m_Route.m_ActualStart ? "#  " + ResString(36033) + ":  " : std::string("#  ETD:  ");
     text += PlanTimeText(m_Departure, local, 5, "(LT)") + "\n";
     text += rule + "\n#\n";
@@ -359,10 +365,12 @@ std::string RouteDialogForm::TextListing() {
         }
         const std::string arrived =
             m->m_PassedTime ? PlanTimeText(m->m_PassedTime, local, 5, "(LT)") : "   ---";
-        text += m->m_Name + "\t" + CUtils::FormatCoordinate(m->m_Lat, "lat", g_NavTools.Coordinates, 2) +
-                "\t" + CUtils::FormatCoordinate(m->m_Lon, "long", g_NavTools.Coordinates, 2) + "\t" +
-                distText + "\t" + CUtils::FormatBearingTrueMag(bearing, true, p->m_Lat, p->m_Lon, 0) +
-                "\t" + avg + "\t" + SpeedCell(est) + "\t" + terTtg + "\t" + eta + "\t" + arrived + "\n";
+        text += m->m_Name + "\t" +
+                CUtils::FormatCoordinate(m->m_Lat, "lat", g_NavTools.Coordinates, 2) + "\t" +
+                CUtils::FormatCoordinate(m->m_Lon, "long", g_NavTools.Coordinates, 2) + "\t" +
+                distText + "\t" +
+                CUtils::FormatBearingTrueMag(bearing, true, p->m_Lat, p->m_Lon, 0) + "\t" + avg +
+                "\t" + SpeedCell(est) + "\t" + terTtg + "\t" + eta + "\t" + arrived + "\n";
         p = m;
     }
     text += "#\n#  " + ResString(36222) + " = " + Distance(totalDist) + "\n";

@@ -19,11 +19,12 @@ class CTurnMark;
 // One row of the leg table (the leg that ends at mark `mark`).
 struct LegRow {
     int image = 2;  // 0 both ends passed, 1 the leg being sailed, 2 still ahead
-    std::string cells[9];  // TurnMark, Location, Arrived, Dist., Hdg, Avg.Spd, Est.Spd, [TER]/TTG, ETA
+    std::string
+        cells[9];  // TurnMark, Location, Arrived, Dist., Hdg, Avg.Spd, Est.Spd, [TER]/TTG, ETA
 };
 
 struct RouteTotals {
-    std::string ter, der, ser, ttg, dtg, est;  // controls 1186, 1187, 1188, 1190, 1197, 1198
+    std::string ter, der, ser, ttg, dtg, est;    // controls 1186, 1187, 1188, 1190, 1197, 1198
     std::string totalTime, totalDist, routeAvg;  // 1199, 1200, 1201
 };
 

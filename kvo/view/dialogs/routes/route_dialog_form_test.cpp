@@ -181,8 +181,9 @@ TEST_F(Plan, TheListingMatchesItsFixtureByteForByte) {
     f.InitPlanning();
     f.m_Speed = 6.0f;
     const std::string text = f.TextListing();
-    std::ifstream in(kvo::testing::SourceDir() / "kvo/view/dialogs/routes/testdata/harbour_exit.txt",
-                     std::ios::binary);
+    std::ifstream in(
+        kvo::testing::SourceDir() / "kvo/view/dialogs/routes/testdata/harbour_exit.txt",
+        std::ios::binary);
     std::stringstream fixture;
     fixture << in.rdbuf();
     if (std::getenv("KVO_WRITE_FIXTURES"))

@@ -22,7 +22,8 @@ void WaypointForm::Init() {
 
 WaypointLiveTexts WaypointForm::LiveData() const {
     WaypointLiveTexts t;
-    t.position = "Location:  " + CUtils::FormatPosition(m_Wp.lat, m_Wp.lon, g_NavTools.Coordinates, 4);
+    t.position =
+        "Location:  " + CUtils::FormatPosition(m_Wp.lat, m_Wp.lon, g_NavTools.Coordinates, 4);
     double d = 0, bearing = 0;
     CUtils::DistanceBearing(g_NMEA.m_Lat, g_NMEA.m_Lng, m_Wp.lat, m_Wp.lon, &d, &bearing);
     t.distance = CUtils::FormatDistance(d, g_NavTools.Distances, 0);
@@ -49,9 +50,11 @@ bool WaypointForm::Set(const std::string& latText, const std::string& lonText,
                        std::string* problem) {
     double la = 0, lo = 0;
     std::string why;
-    if (!ParseCoordinateText(latText, 90, &la)) why = "Latitude: \"" + latText + "\" is no position";
+    if (!ParseCoordinateText(latText, 90, &la))
+        why = "Latitude: \"" + latText + "\" is no position";
     if (!ParseCoordinateText(lonText, 180, &lo))
-        why += std::string(why.empty() ? "" : "\n") + "Longitude: \"" + lonText + "\" is no position";
+        why +=
+            std::string(why.empty() ? "" : "\n") + "Longitude: \"" + lonText + "\" is no position";
     if (!why.empty()) {
         if (m_Beep) m_Beep();
         if (problem) *problem = why;
