@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <unordered_map>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
@@ -79,6 +81,34 @@ void Circle(DC& dc, Point c, int r) {
     dc.Ellipse(c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
 }
 
+// "116°T [124°M]": the magnetic figure from the variation at the position.
+// A redraw asks it for every leg start again and the variation model is
+// slow, so the figures of the marks drawn are kept (the year is part of the key).
+std::string BearingTrueMag(double bearing, double lat, double lon) {
+    struct Key {
+        double lat, lon;
+        int year;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            return std::hash<double>()(k.lat) * 31 ^ std::hash<double>()(k.lon) ^ size_t(k.year);
+        }
+    };
+    static std::unordered_map<Key, double, Hash> shifts;
+    const time_t now = time_t(CUtcClock::Now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    const Key key{lat, lon, local.tm_year + 1900};
+    auto it = shifts.find(key);
+    if (it == shifts.end()) {
+        if (shifts.size() > 20000) shifts.clear();
+        it = shifts.emplace(key, CUtils::TrueToMagnetic(0.0, lat, lon, key.year)).first;
+    }
+    const double magnetic = std::fmod(bearing + it->second, 360.0);
+    return StrPrintf("%03.f\xc2\xb0T [%03.f\xc2\xb0M]", bearing, magnetic);
+}
+
 }  // namespace
 
 std::string LegLabel(const CRoute& route, const CTurnMark& m, const CTurnMark& x, bool current,
@@ -101,10 +131,11 @@ std::string LegLabel(const CRoute& route, const CTurnMark& m, const CTurnMark& x
     std::string label;
     if (mode >= 1 || current) {
         label = CUtils::FormatDistance(d, g_NavTools.Distances, 0) + ", " +
-                CUtils::FormatBearingTrueMag(bearing, true, m.m_Lat, m.m_Lon, 0) + " ";
+                BearingTrueMag(bearing, m.m_Lat, m.m_Lon) + " ";
     }
     if (mode >= 2 || current) {
-        CUtcClock clock;
+        // Times given are never 0 here, so the clock's zone offset plays no part.
+        static const CUtcClock clock;
         if (x.m_PassedTime) {
             const double hours = double(x.m_PassedTime - m.m_PassedTime) / 3600.0;
             label += "\n " + ResString(36091) + ": " + CUtils::FormatDuration(hours, 0);
@@ -136,8 +167,8 @@ void DrawMarkName(DC& dc, Point p, const std::string& name, uint32_t colour) {
         o = u > 0 ? -6 : 10;
     else if (std::abs(v) < 45)
         o = v > 0 ? -6 : 10;
+    // Left-aligned and unclipped: the text starts at the corner whatever its size.
     LRect r{p.x + 9, p.y + o, p.x + 9, p.y + o};
-    dc.DrawText(name, &r, DT_LEFT | DT_NOCLIP | DT_CALCRECT);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(colour);
     dc.DrawText(name, &r, DT_LEFT | DT_NOCLIP);

@@ -33,7 +33,7 @@ int64_t LocalWallTimeAt(int64_t utc) {
 }
 
 std::string PlanTimeText(int64_t utc, bool local, int style, const std::string& localSuffix) {
-    CUtcClock clock;
+    static const CUtcClock clock;  // styles of a given time need no zone offset
     if (local) return clock.FormatTimeStyle(LocalWallTimeAt(utc), style) + localSuffix;
     return clock.FormatTimeStyle(utc, style) + "z";
 }

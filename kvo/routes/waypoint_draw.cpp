@@ -71,6 +71,18 @@ void CentreDot(DC& dc, Point p, uint32_t colour) {
     dc.Ellipse(p.x - 1, p.y - 1, p.x + 2, p.y + 2);
 }
 
+// True to magnetic at the own ship (degrees to add, 0 to 360): every
+// waypoint's label asks it for the same position, so the last one is kept.
+double ShipMagneticShift(double lat, double lon) {
+    static double lastLat = NAN, lastLon = NAN, shift = 0;
+    if (lat != lastLat || lon != lastLon) {
+        shift = CUtils::TrueToMagnetic(0.0, lat, lon, 0);
+        lastLat = lat;
+        lastLon = lon;
+    }
+    return shift;
+}
+
 }  // namespace
 
 // How each shape is drawn: by the program, or as its picture (icon number).
@@ -224,13 +236,14 @@ void CWaypoint::Draw(DC& dc, int wind, int declutter, bool printing) {
             CUtils::DistanceBearing(g_NMEA.m_Lat, g_NMEA.m_Lng, lat, lon, &d, &bearing);
             if (label & 8) {
                 const double magnetic =
-                    CUtils::TrueToMagnetic(bearing, g_NMEA.m_Lat, g_NMEA.m_Lng, 0);
+                    std::fmod(bearing + ShipMagneticShift(g_NMEA.m_Lat, g_NMEA.m_Lng), 360.0);
                 text += CUtils::FormatDistance(d, g_NavTools.Distances, 0) +
                         StrPrintf(", %03.0f\xc2\xb0T [%03.f\xc2\xb0M]\n", bearing, magnetic);
             }
             if (label & 16) {
                 const float v =
                     float(CUtils::VelocityMadeGood(g_NMEA.m_Sog, g_NMEA.m_Cog, bearing));
+                static const CUtcClock clock;  // a given time needs no zone offset
                 const int64_t now = CUtcClock::Now();
                 const LegTime leg = TimeToGo(d, v, now);
                 text += "At VMG " + CUtils::FormatSpeed(v, g_NavTools.Speeds, 1, 0) + "\n";
@@ -239,7 +252,7 @@ void CWaypoint::Draw(DC& dc, int wind, int declutter, bool printing) {
                 } else {
                     text += "  >TTG: " + leg.text + "\n";
                     if (leg.known && leg.hours < 87600)
-                        text += "  >ETA: " + CUtcClock().FormatTimeStyle(leg.arrival, 6);
+                        text += "  >ETA: " + clock.FormatTimeStyle(leg.arrival, 6);
                 }
             }
         }
@@ -251,8 +264,8 @@ void CWaypoint::Draw(DC& dc, int wind, int declutter, bool printing) {
         const bool strong = !declutter && visible && !small;
         dc.SelectFont(strong ? bold : light);
         dc.SetBkMode(TRANSPARENT);
+        // Left-aligned and unclipped from its corner: no measuring needed.
         LRect box{left, top, left, top};
-        dc.DrawText(text, &box, DT_LEFT | DT_NOCLIP | DT_CALCRECT);
         if (strong) {
             dc.SetTextColor(kWhite);
             dc.DrawText(text, &box, DT_LEFT | DT_NOCLIP);
