@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/drawing_helpers.h"

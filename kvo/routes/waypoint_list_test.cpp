@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/routes/test_data_root.h"
 #include "kvo/routes/test_messages.h"
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "kvo/view/dialogs/dialog_form.h"
+
 class CRoute;
 class CRouteList;
 
@@ -20,8 +22,9 @@ struct ButtonState {
     std::string caption;  // empty: the template's own
 };
 
-class AllRoutesForm {
+class AllRoutesForm : public DialogForm {
   public:
+    std::string Name() const override { return "All Routes"; }
     explicit AllRoutesForm(CRouteList& routes);
 
     // The dialog opens: the folder is the data root's "Routes"; exactly one

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/str_printf.h"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "kvo/view/dialogs/dialog_form.h"
+
 class CRoute;
 class CTurnMark;
 
@@ -28,8 +30,9 @@ struct RouteTotals {
     std::string totalTime, totalDist, routeAvg;  // 1199, 1200, 1201
 };
 
-class RouteDialogForm {
+class RouteDialogForm : public DialogForm {
   public:
+    std::string Name() const override { return "Route"; }
     explicit RouteDialogForm(CRoute& route) : m_Route(route) {}
 
     // Properties exchanged with the route.

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/res/string_table.h"
 #include "kvo/routes/route.h"

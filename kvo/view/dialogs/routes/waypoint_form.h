@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "kvo/view/dialogs/dialog_form.h"
+
 class CWaypoint;
 
 struct WaypointLiveTexts {
@@ -14,8 +16,9 @@ struct WaypointLiveTexts {
     std::string ttg[3], eta[3], speedLabel[3];  // speed over ground, boat speed, VMG
 };
 
-class WaypointForm {
+class WaypointForm : public DialogForm {
   public:
+    std::string Name() const override { return "Waypoint"; }
     explicit WaypointForm(CWaypoint& wp);
 
     // Opening: the live texts, the position kept for Reset, the label boxes.
