@@ -9,8 +9,8 @@
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
-#include "kvo/routes/core_links.h"
 #include "kvo/routes/data_files.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/text_lines.h"
 
 namespace {

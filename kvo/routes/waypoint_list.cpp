@@ -6,15 +6,15 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/routes/core_links.h"
+#include "kvo/hub/hub.h"
 #include "kvo/routes/data_files.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/waypoint_file.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/routes/core_links.h"
 #include "kvo/routes/data_files.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
 

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
-#include "kvo/routes/core_links.h"
 #include "kvo/routes/data_files.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_text.h"
 

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/test_data_root.h"

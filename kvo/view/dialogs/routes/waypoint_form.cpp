@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "kvo/core/alarms/signals.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/routes/route_text.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/routes/waypoint_symbols.h"
