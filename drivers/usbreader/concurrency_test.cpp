@@ -102,6 +102,46 @@ TEST(SharedInterfaceCopy, ATransferKeepsThePipeItCheckedWhileAnotherCallerSelect
     }
 }
 
+TEST(SharedInterfaceCopy, CallersTransferWhileAnotherSwitchesSettings) {
+    for (const BuildInfo& build : kBuilds) {
+        if (!build.vka2) continue;
+        ReaderRig rig(DefaultConfig());
+        rig.Plug(build.name, ReaderModel::Vka2());
+        std::atomic<bool> stop{false};
+        std::atomic<int> failures{0};
+        std::atomic<int> started{0};
+        std::vector<std::thread> callers;
+        for (int t = 0; t < kThreads - 1; ++t) {
+            callers.emplace_back([&] {
+                UserHandle h = rig.Open(build.baseName);
+                ++started;
+                while (!stop) {
+                    // Pipes 0 and 1 are the same endpoints in both settings.
+                    if (rig.Ioctl(h, 0x222051, ReaderRig::Index(1), 4).status != STATUS_SUCCESS)
+                        ++failures;
+                    if (rig.Ioctl(h, 0x22203D, ReaderRig::Index(0), 0).status != STATUS_SUCCESS)
+                        ++failures;
+                    Reply info = rig.Ioctl(h, 0x222000, 256);
+                    auto* copy = reinterpret_cast<PUSBD_INTERFACE_INFORMATION>(info.output.data());
+                    if (info.status != STATUS_SUCCESS || info.information != copy->Length)
+                        ++failures;
+                }
+                rig.host().user().Close(h);
+            });
+        }
+        UserHandle h = rig.Open(build.baseName);
+        while (started < kThreads - 1) std::this_thread::yield();
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<uint8_t> setting = {0, static_cast<uint8_t>(round % 2)};
+            EXPECT_EQ(rig.Ioctl(h, 0x222040, setting, 0).status, STATUS_SUCCESS);
+        }
+        stop = true;
+        for (auto& caller : callers) caller.join();
+        EXPECT_EQ(failures.load(), 0) << build.name;
+        rig.host().user().Close(h);
+    }
+}
+
 class Together : public ::testing::TestWithParam<BuildInfo> {};
 
 TEST_P(Together, ManyCallersUseOneReaderAtOnce) {

@@ -143,10 +143,12 @@ NTSTATUS SetInterface(PDEVICE_OBJECT fdo, UCHAR interfaceNumber, UCHAR alternate
     for (ULONG i = 0; i < pipes; ++i) UsbdPipe(info, i)->MaximumTransferSize = kPipeTransferSize;
 
     NTSTATUS status = CallUSBD(fdo, urb);
-    if (NT_SUCCESS(status)) {
-        // The old pipes are gone with the old setting, copied or not.
+    // The old pipes are gone with the old setting, copied or not. The new
+    // copy takes the old one's place in one step: callers on other threads
+    // find one setting or the other, never none.
+    if (NT_SUCCESS(status) && !KeepInterfaceCopy(pdx, info)) {
         ForgetInterfaceCopy(pdx);
-        if (!KeepInterfaceCopy(pdx, info)) status = STATUS_NO_MEMORY;
+        status = STATUS_NO_MEMORY;
     }
     FreePool(urb);
     FreePool(configuration);
