@@ -7,13 +7,15 @@
 // longitudes are put into [-180, 180) and the variation into [0, 360), and
 // every text is escaped. The text is UTF-8 and says so.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
 #include <unordered_map>
 
-#include "kvo/routes/core_links.h"
+#include "kvo/core/util/civil_date.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/gpx_format.h"
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"
@@ -94,16 +96,6 @@ std::string Line(const std::string& indent, const char* tag, const std::string& 
 
 std::string Kvo(const char* tag, const std::string& text) {
     return std::string("    <kvo:") + tag + ">" + text + "</kvo:" + tag + ">\n";
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
 int Digits(const std::string& t, size_t at, size_t count, bool* ok) {
@@ -280,7 +272,28 @@ int64_t CWaypoint::ParseGpxTime(const std::string& raw) {
     return days * 86400 + hour * 3600 + minute * 60 + second - offset;
 }
 
-std::string CWaypoint::GpxHeaderText() {
+namespace {
+
+// "<bounds .../>" of the points as their "wpt" elements write them (a
+// longitude folded into [-180, 180)); empty without points.
+std::string BoundsLine(const std::vector<const CWaypoint*>& points) {
+    if (points.empty()) return {};
+    double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
+    for (const CWaypoint* w : points) {
+        const double lat = kvo::routes::LenientDouble(GpxLatitude(w->lat));
+        const double lon = kvo::routes::LenientDouble(GpxLongitude(w->lon));
+        minLat = std::min(minLat, lat);
+        maxLat = std::max(maxLat, lat);
+        minLon = std::min(minLon, lon);
+        maxLon = std::max(maxLon, lon);
+    }
+    return "  <bounds minlat=\"" + FormatFixed(minLat) + "\" minlon=\"" + FormatFixed(minLon) +
+           "\" maxlat=\"" + FormatFixed(maxLat) + "\" maxlon=\"" + FormatFixed(maxLon) + "\"/>\n";
+}
+
+}  // namespace
+
+std::string CWaypoint::GpxHeaderText(const std::vector<const CWaypoint*>& exported) {
     std::string h;
     h += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     h += "<gpx \n";
@@ -300,6 +313,7 @@ std::string CWaypoint::GpxHeaderText() {
          "</text></link>\n";
     h += Line("  ", "time", GpxTimeText(0));
     h += Line("  ", "keywords", "KVO KESTRANE WAYPOINT GPS NAVIGATION CHARTS ORVANE");
+    h += BoundsLine(exported);
     h += "  <extensions>\n";
     h += "  </extensions>\n";
     h += "</metadata>\n";
