@@ -1,5 +1,6 @@
 // The host's objects: names and links that refuse duplicates, device
-// interfaces, device objects kept while referenced, and the pool.
+// interfaces, device objects kept while referenced, drivers kept while
+// held, and the pool.
 
 #include <gtest/gtest.h>
 
