@@ -12,7 +12,7 @@
 #include "kvo/weather/recording_grib_canvas.h"
 
 // Fontconfig keeps its configuration until the process ends (the library's
-// allocation, not ours).
+// allocation, not ours); for every test of this program.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }

@@ -38,6 +38,7 @@ void ConrecSegments(const ContourGrid& grid, int iLow, int iHigh, int jLow, int 
             const double dmin = std::min(std::min(d[0], d[1]), std::min(d[2], d[3]));
             const double dmax = std::max(std::max(d[0], d[1]), std::max(d[2], d[3]));
             if (dmax < levels.front() || dmin > levels[static_cast<size_t>(nc - 1)]) continue;
+            if (dmax - dmin > grid.m_MaxSpan) continue;
             for (int k = 0; k < nc; ++k) {
                 const double z = levels[static_cast<size_t>(k)];
                 if (z < dmin || z > dmax) continue;

@@ -10,6 +10,7 @@
 // Used by the GRIB isobars and wave-height lines (x = longitude, y =
 // latitude) and by the magnetic-variation overlay.
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct ContourGrid {
     // Value of column i, row j; false when the point has no value (its
     // squares give no lines).
     std::function<bool(int i, int j, double& value)> m_Value;
+    // Squares whose corners differ by more than this give no lines: the
+    // field jumps there (an angle wrapping round from +180 to -180) and
+    // lines across the jump would be false.
+    double m_MaxSpan = HUGE_VAL;
 };
 
 // Calls `segment` for every piece of every level, with the level's index

@@ -43,6 +43,9 @@ void CGrib::DrawMagVarLines(GribCanvas& canvas, const std::vector<float>& grid, 
     if (grid.size() < longitudes.size() * latitudes.size()) return;
     g.m_X.assign(longitudes.begin(), longitudes.end());
     g.m_Y.assign(latitudes.begin(), latitudes.end());
+    // Near the magnetic poles the variation wraps from +180 to -180 along a
+    // line; the squares across it hold no line of equal variation.
+    g.m_MaxSpan = 180;
     const size_t nx = longitudes.size();
     g.m_Value = [&grid, nx](int i, int j, double& value) {
         value = grid[static_cast<size_t>(j) * nx + static_cast<size_t>(i)];

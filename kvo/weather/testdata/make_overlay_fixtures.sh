@@ -40,7 +40,7 @@ field() {
     function v(lat, lon) { r = dist(lat, lon); return -swirl(r) * dx / r }
     function pa(lat, lon) { r = dist(lat, lon);
         hi = exp(-((lat + 27) ^ 2 + (lon - 150) ^ 2) / 50);
-        return 100 * (1016 - (22 + 0.6 * h) * exp(-r * r / 32) + 9 * hi) }
+        return 100 * (1015.7 + 0.05 * (lon - 140) - (22 + 0.6 * h) * exp(-r * r / 32) + 9 * hi) }
     BEGIN {
         for (j = 0; j < nj; j++) for (i = 0; i < ni; i++) {
             lat = la1 - j * d; lon = lo1 + i * d;
