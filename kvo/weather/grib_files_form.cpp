@@ -184,7 +184,7 @@ int GribFilesForm::BuildTree(const std::string& path, int single) {
     try {
         bool full = false;
         for (const std::string& name : names) {
-            if (m_ItemCount >= kMaxItems || full) break;
+            if (full) break;
             reading = name;
             if (!ReadFileIntoTree(folder, name, currentRoot, pastRoot, full)) {
                 AskUser(StrPrintf("Can't add file '%s' to KVO GRIB Tree list", name.c_str()),
