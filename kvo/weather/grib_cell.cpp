@@ -135,7 +135,13 @@ bool WindBarb(GribCanvas& canvas, GribCell& cell, uint32_t colour, const CellPla
 void CGrib::DrawCell(GribCanvas& canvas, GribCell& cell, uint32_t colour, int kind,
                      const GribCellStyle& st) {
     Point nw, se;
-    GribDrawingSegment(cell.m_North, cell.m_West, cell.m_South, cell.m_East, nw, se);
+    if (st.m_Memo) {
+        nw = {st.m_Memo->East(cell.m_West), st.m_Memo->North(cell.m_North)};
+        se = {st.m_Memo->East(cell.m_East), st.m_Memo->North(cell.m_South)};
+        ovMercLine2Screen(&nw.x, &nw.y, &se.x, &se.y);
+    } else {
+        GribDrawingSegment(cell.m_North, cell.m_West, cell.m_South, cell.m_East, nw, se);
+    }
     const int left = std::min(nw.x, se.x), right = std::max(nw.x, se.x);
     const int top = std::min(nw.y, se.y), bottom = std::max(nw.y, se.y);
     if (left > canvas.Width() || right < 0 || top > canvas.Height() || bottom < 0) {

@@ -163,6 +163,8 @@ void CGrib::DrawMessage(GribCanvas& canvas, GribMessage& record) {
     style.m_Feather = static_cast<int>(s.m_FlagLength * (1 + 0.5 * s.m_Large));
     style.m_Rotation = ovGetRotAngle();
     style.m_Settings = &s;
+    GribMercatorMemo memo;
+    style.m_Memo = &memo;
 
     const int p = record.m_Parameter;
     int contourMode = 0;

@@ -13,10 +13,23 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kvo/weather/grib.h"
 #include "kvo/weather/grib_canvas.h"
+
+// The chart library's Mercator values of the latitudes and longitudes of
+// one message's cell edges: the cells of a row share their latitudes and
+// the rows their longitudes, so each is converted once a drawing.
+class GribMercatorMemo {
+  public:
+    int North(double lat);
+    int East(double lon);
+
+  private:
+    std::unordered_map<double, int> north_, east_;
+};
 
 // What CGrib::DrawCell needs beside the cell, fixed for one message.
 struct GribCellStyle {
@@ -26,6 +39,7 @@ struct GribCellStyle {
     int m_Feather = 5;    // feather length F, pixels
     int m_Rotation = 0;   // chart rotation, degrees clockwise
     const GribDisplaySettings* m_Settings = nullptr;
+    GribMercatorMemo* m_Memo = nullptr;  // none: every corner converted anew
 };
 
 // Zoom classes of a message at the chart scale 1:`scale`: fine below the
