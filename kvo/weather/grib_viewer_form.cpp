@@ -10,6 +10,7 @@
 
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/weather/grib_selection.h"
 #include "platform/profile/profile_store.h"
 
@@ -177,6 +178,23 @@ void GribViewerForm::OnMouseWheel(bool away) {
     if (next == s) return;
     SelectGribListEntry(list, next);
     Redraw();
+}
+
+void GribViewerForm::OnGribWeatherOverlays() {
+    m_ShowGribs = m_ShowGribs ? 0 : 1;
+    m_Visible = m_ShowGribs != 0;
+    Redraw();
+}
+
+bool GribViewerForm::OnViewInitialUpdate(const kvo::profile::ProfileStore& profile,
+                                         const std::string& dataRoot, GribWindowRect& placement) {
+    Attach(g_Grib);
+    if (m_Files.m_InboxFolder.empty() && !dataRoot.empty())
+        m_Files.m_InboxFolder = CUtils::ResolveNoCase(dataRoot, "GRIBS/INBOX/");
+    const bool placed = OnInitDialog(profile, placement);
+    m_Files.LoadGribTables(dataRoot);
+    m_Visible = m_ShowGribs != 0;
+    return placed;
 }
 
 void GribViewerForm::OnShowHide() {

@@ -79,6 +79,15 @@ class GribViewerForm {
     void OnLoadGribFiles();
     // "&Hide" and the close box: the window hides, nothing else changes.
     void OnHide() { m_Visible = false; }
+    // The chart view's command "GRIB Weather Overlays [G]": the overlay and
+    // the viewer on or off together, and the chart redrawn.
+    void OnGribWeatherOverlays();
+    // The chart view's first update: attached to g_Grib, the settings and
+    // placement read (OnInitDialog), the inbox folder set below the data
+    // root (ending in '/') when empty, the look-up tables loaded, and the
+    // viewer shown when the overlay is on. The placement as OnInitDialog.
+    bool OnViewInitialUpdate(const kvo::profile::ProfileStore& profile, const std::string& dataRoot,
+                             GribWindowRect& placement);
 
     struct ToolTip {
         int m_Control;
