@@ -84,11 +84,6 @@ void SetScreenBox(GribMessage& r, const Corners& c) {
     r.m_ScreenBottom = bottom;
 }
 
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 void ForgetGribDecodeFailure(const GribMessage& record) {
@@ -130,7 +125,7 @@ void CGrib::Draw(GribCanvas& canvas) {
             char info[512];
             std::snprintf(info, sizeof info,
                           "\nFile: %s \nIssuer: %s \nIssued: %s   Forecast: %02ihrs\n",
-                          FileNameOf(record->m_FilePath).c_str(), centre.c_str(),
+                          CUtils::GetFileNamePart(record->m_FilePath, 0).c_str(), centre.c_str(),
                           FormatGribIssueText(record->m_RefTime).c_str(), record->m_ForecastHours);
             canvas.SetTextColour(kBoxRed);
             canvas.SetTransparentText(true);

@@ -179,13 +179,8 @@ TEST(GribDraw, TurnedChartsTurnTheBoxes) {
 
 TEST(GribDraw, AMessageThatCannotBeDecodedIsReportedOnceNotAtEveryRedraw) {
     kvo::testing::TempDir dir;
-    // The wind file's first message with its data section cut short.
-    std::string bytes = kvo::testing::ReadFileText(DemoInbox() / "tasman_pressure.grb");
-    const size_t length = (static_cast<unsigned char>(bytes[4]) << 16) |
-                          (static_cast<unsigned char>(bytes[5]) << 8) |
-                          static_cast<unsigned char>(bytes[6]);
-    std::string message = bytes.substr(0, length);
-    kvo::testing::WriteFileText(dir / "broken.grb", message);
+    kvo::testing::WriteFileText(dir / "broken.grb",
+                                grib_testing::DemoMessage("tasman_pressure.grb", 0));
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
     Scene scene(dir.path());
     ASSERT_EQ(scene.viewer.m_Files.m_ItemCount, 1);

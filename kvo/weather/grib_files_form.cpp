@@ -28,11 +28,6 @@ namespace {
 constexpr const char* kAppTitle = "KVO";
 constexpr int kFileNotFound = 35504;  // "File Not Found"
 
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool StartsWithGrib(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char head[4] = {};
@@ -174,7 +169,7 @@ int GribFilesForm::BuildTree(const std::string& path, int single) {
     // The files in name order, as the platform's folder listing gives them.
     std::vector<std::string> names;
     if (single) {
-        names.push_back(FileNameOf(path));
+        names.push_back(CUtils::GetFileNamePart(path, 0));
     } else {
         for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
             if (!e.is_directory(ec)) names.push_back(e.path().filename().string());

@@ -20,24 +20,7 @@ using grib_testing::kDemoIssue;
 using grib_testing::RecordingPrompt;
 using kvo::testing::TempDir;
 
-// The message of a file that begins at `offset`, and the offset after it.
-std::string MessageAt(const std::string& bytes, size_t& offset) {
-    const size_t length = (static_cast<unsigned char>(bytes[offset + 4]) << 16) |
-                          (static_cast<unsigned char>(bytes[offset + 5]) << 8) |
-                          static_cast<unsigned char>(bytes[offset + 6]);
-    const std::string m = bytes.substr(offset, length);
-    offset += length;
-    return m;
-}
-
-// The n-th message (from 0) of a demo file.
-std::string DemoMessage(const std::string& file, int n) {
-    const std::string bytes = kvo::testing::ReadFileText(DemoInbox() / file);
-    size_t offset = 0;
-    std::string m;
-    for (int k = 0; k <= n; ++k) m = MessageAt(bytes, offset);
-    return m;
-}
+using grib_testing::DemoMessage;
 
 struct Form {
     Form() {
@@ -354,9 +337,7 @@ TEST(GribFilesTree, TruncatedWronglySizedAndRandomFilesNeverCrash) {
     kvo::testing::WriteFileText(dir / "too_long.grb", longer);
     // A grid that claims more points than the data section holds.
     std::string wider = pressure;
-    const size_t grid = 8 + ((static_cast<unsigned char>(pressure[8]) << 16) |
-                             (static_cast<unsigned char>(pressure[9]) << 8) |
-                             static_cast<unsigned char>(pressure[10]));
+    const size_t grid = 8 + grib_testing::Octets3(pressure, 8);
     wider[grid + 6] = static_cast<char>(0x10);  // Ni's high octet: 81 + 4096 points a row
     kvo::testing::WriteFileText(dir / "wrong_grid.grb", wider);
     // Random bytes, after "GRIB" and on their own.

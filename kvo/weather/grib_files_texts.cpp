@@ -6,17 +6,13 @@
 
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/weather/grib_files_form.h"
 #include "platform/raster/raster.h"
 
 using kvo::raster::Rgb;
 
 namespace {
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string ProjectionName(int type) {
     static const struct {
@@ -89,7 +85,7 @@ GribFilesForm::InfoBox GribFilesForm::GribInfo(GribTreeItem item) const {
     const GribLevelEntry& level = m_Tables.Level(r->m_LevelType);
     const std::string& model = m_Tables.Model(r->m_Process);
     std::string t;
-    t += StrPrintf("%s : %s\n\n", "File name", FileNameOf(r->m_FilePath).c_str());
+    t += StrPrintf("%s : %s\n\n", "File name", CUtils::GetFileNamePart(r->m_FilePath, 0).c_str());
     t += StrPrintf("%s %i\n\n", "GRIB Edition", r->m_Edition);
     t +=
         StrPrintf("[%03d] Issuer      : %s\r\n", r->m_Centre, m_Tables.Centre(r->m_Centre).c_str());

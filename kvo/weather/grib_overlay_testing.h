@@ -50,6 +50,22 @@ inline std::string Run(const std::string& command) {
     return out;
 }
 
+// The three-octet number at `at` of a GRIB file's bytes (the length of a
+// message at octet 5, of a section at its first octet).
+inline size_t Octets3(const std::string& bytes, size_t at) {
+    return (static_cast<size_t>(static_cast<unsigned char>(bytes[at])) << 16) |
+           (static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8) |
+           static_cast<unsigned char>(bytes[at + 2]);
+}
+
+// The n-th message (from 0) of a file of the demo inbox.
+inline std::string DemoMessage(const std::string& file, int n) {
+    const std::string bytes = kvo::testing::ReadFileText(DemoInbox() / file);
+    size_t offset = 0;
+    for (int k = 0; k < n; ++k) offset += Octets3(bytes, offset + 4);
+    return bytes.substr(offset, Octets3(bytes, offset + 4));
+}
+
 struct OraclePoint {
     double lat, lon, value;
 };

@@ -101,9 +101,7 @@ struct TwoIssues {
         // The day of each message's reference time.
         for (size_t at = 0; at + 8 < temperature.size();) {
             temperature[at + 8 + 14] = 5;
-            at += (static_cast<unsigned char>(temperature[at + 4]) << 16) |
-                  (static_cast<unsigned char>(temperature[at + 5]) << 8) |
-                  static_cast<unsigned char>(temperature[at + 6]);
+            at += grib_testing::Octets3(temperature, at + 4);
         }
         kvo::testing::WriteFileText(dir / "pressure.grb", pressure);
         kvo::testing::WriteFileText(dir / "temperature.grb", temperature);
