@@ -2,9 +2,10 @@
 JOBS     ?= $(shell nproc)
 WERROR   ?= $(if $(CI),ON,OFF)
 ASAN_DIR := build/asan
+TSAN_DIR := build/tsan
 REL_DIR  := build/release
 
-.PHONY: run test deps build-asan build-release bench clean
+.PHONY: run test deps build-asan build-tsan build-release bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,13 +18,19 @@ build-asan: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKVO_SANITIZE=ON -DKVO_WERROR=$(WERROR)
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
+# The USB host and card-reader driver alone, under ThreadSanitizer.
+build-tsan: deps
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKVO_TSAN=ON -DKVO_WERROR=$(WERROR)
+	cmake --build $(TSAN_DIR) -j$(JOBS)
+
 run: build-release
 	$(REL_DIR)/bin/KVO
 
 # Tests never touch the user's own profile: a test that forgets to pick a
 # file of its own writes to one below the build folder.
-test: build-asan
+test: build-asan build-tsan
 	cd $(ASAN_DIR) && KVO_PROFILE=$(CURDIR)/$(ASAN_DIR)/test-profile/kvo.ini xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 600 -j$(JOBS)
+	cd $(TSAN_DIR) && ctest --output-on-failure --timeout 600 -j$(JOBS)
 
 bench: build-release
 	@for b in $(REL_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "chartlib/chart_state.h"
+#include "chartlib/ov_readers.h"
 #include "chartlib/world_chart.h"
 #include "platform/raster/dc.h"
 
@@ -153,6 +154,12 @@ int ovcCustomFunction(int selector, intptr_t value) {
             return 0;
         case OV_CF_READER_SELECT:
             return 1;  // there is no reader to select
+        case OV_CF_READER_OBJECT: {
+            auto* request = reinterpret_cast<ovReaderRequest*>(value);
+            if (!request) return 1;
+            request->result = ReaderObject(request->kind);
+            return 0;
+        }
         default:
             std::fprintf(stderr, "chartlib: custom function %d is not known\n", selector);
             return 1;

@@ -104,8 +104,9 @@ int ovTurnValueAddedData(int on);
 int ovSetHumanDataDictionaryState(int on);
 int ovSetSimplifiedInfoState(int on);
 // Selector-dependent value: a text (const char*) for selectors 0 and 46, a
-// number for 45 and 9, and for 2 the address of the caller's 16-bit count
-// (reinterpret_cast<intptr_t>(&count)).
+// number for 45 and 9, for 2 the address of the caller's 16-bit count
+// (reinterpret_cast<intptr_t>(&count)), and for 21 the address of an
+// ovReaderRequest (chartlib/ov_readers.h).
 int ovcCustomFunction(int selector, const char* text);
 int ovcCustomFunction(int selector, intptr_t value);
 

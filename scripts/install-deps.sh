@@ -13,6 +13,7 @@ packages=(
   libeccodes-tools libeccodes-data gdal-bin sox
   xdg-utils python3-nmea2
   libsystemd-dev dbus-daemon
+  tshark
 )
 
 missing=()
@@ -23,6 +24,8 @@ done
 
 echo "installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+# Non-interactive, through sudo too (it drops the environment): tshark's
+# question about capturing as a normal user keeps its default (no).
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

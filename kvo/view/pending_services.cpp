@@ -28,10 +28,6 @@ void ViewStartUpSequence() {
         "AIS and NMEA logs, view timers, GLB00001.DLL check, !autoplay.rte)");
 }
 
-void UserCardDevices() {
-    SayOnce("user-card devices (cardstore FS_SetDeviceTable, FS_Init \"B:\")");
-}
-
 void DatumOffsetAndLastTrack() {
     SayOnce("chart datum offset (ApplyDatumOffset) and the last past track");
 }

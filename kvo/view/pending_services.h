@@ -17,9 +17,6 @@ void ShowMessagesPanel();
 // Not built.
 void ViewStartUpSequence();
 
-// cardstore's device table and FS_Init("B:"). Not built.
-void UserCardDevices();
-
 // The chart datum offset of the hub and the last past track, applied after
 // the display settings at start. Not built.
 void DatumOffsetAndLastTrack();

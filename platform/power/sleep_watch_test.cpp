@@ -62,6 +62,10 @@ class PrivateBus {
             std::this_thread::sleep_for(10ms);
         address_ = "unix:path=" + socket;
         setenv("DBUS_SYSTEM_BUS_ADDRESS", address_.c_str(), 1);
+        // The socket file appears when it is bound, a moment before the daemon
+        // listens and answers: wait for a first real conversation.
+        while (pid_ && std::chrono::steady_clock::now() < end && !Answers())
+            std::this_thread::sleep_for(10ms);
     }
     ~PrivateBus() {
         if (pid_) {
@@ -72,6 +76,16 @@ class PrivateBus {
     bool Running() const { return pid_ != 0 && std::filesystem::exists(dir_ / "bus"); }
 
   private:
+    static bool Answers() {
+        sd_bus* bus = nullptr;
+        const bool ok =
+            sd_bus_open_system(&bus) >= 0 && sd_bus_is_ready(bus) >= 0 &&
+            sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus", "GetId", nullptr, nullptr, "") >= 0;
+        sd_bus_flush_close_unref(bus);
+        return ok;
+    }
+
     kvo::testing::TempDir dir_;
     pid_t pid_ = 0;
     std::string address_;

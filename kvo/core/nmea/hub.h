@@ -358,6 +358,9 @@ class kvoNMEA {
 
     // Replay, fix and links to the windows
     int m_ReplayState = 4;  // 2 replaying, 5 the replayed file is exhausted
+    // Dead reckoning is on (a key of the chart view switches it): new
+    // past-track points are stamped with the computer's time, not the fix's.
+    uint8_t m_DeadReckoning = 0;
     int m_bFixValid = 0;
     NmeaViewLink* m_pView = nullptr;
     RawNmeaWindowLink* m_pWindow = nullptr;

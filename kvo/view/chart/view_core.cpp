@@ -10,6 +10,7 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/chart/user_card_devices.h"
 #include "kvo/view/pending_services.h"
 #include "platform/profile/profile_store.h"
 
@@ -144,7 +145,7 @@ bool CTesselViewCore::StartChartLibrary(const std::string& data_root) {
     ovTurnValueAddedData(1);
     ovSetHumanDataDictionaryState(1);
     ovSetSimplifiedInfoState(1);
-    kvo::view::pending::UserCardDevices();
+    StartUserCardDevices(data_root);
     return true;
 }
 

@@ -11,10 +11,11 @@ namespace {
 
 std::optional<int> g_requested_exit;
 
-// A session end or `kill` sends SIGTERM (Ctrl+C in a terminal SIGINT): the
-// program closes as if the user closed the window, so the tool-bar layout,
-// the window placement and every setting are saved and the chart library is
-// closed. The toolkit calls this from its event loop, not from the signal.
+// A session end or `kill` sends SIGTERM (Ctrl+C in a terminal SIGINT, a
+// logout or a closed terminal SIGHUP): the program closes as if the user
+// closed the window, so the tool-bar layout, the window placement and every
+// setting are saved and the chart library is closed. The toolkit calls this from its event loop,
+// not from the signal.
 void CloseOnSignal(int) {
     if (!wxTheApp) return;
     if (wxWindow* top = wxTheApp->GetTopWindow())
@@ -50,6 +51,7 @@ bool CTesselApp::OnInit() {
     SetTopWindow(start_.frame);
     SetSignalHandler(SIGTERM, CloseOnSignal);
     SetSignalHandler(SIGINT, CloseOnSignal);
+    SetSignalHandler(SIGHUP, CloseOnSignal);
     return true;
 }
 

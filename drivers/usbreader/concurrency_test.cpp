@@ -1,0 +1,149 @@
+// Requests on several threads at once, as user-mode callers send them,
+// while the reader is used, put to sleep or pulled out.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "drivers/usbreader/driver.h"
+#include "drivers/usbreader/reader_rig.h"
+#include "platform/usbhost/wide_text.h"
+
+namespace usbreader::testing {
+namespace {
+
+constexpr int kThreads = 6;
+constexpr int kRounds = 40;
+
+std::vector<uint8_t> Vendor(UCHAR direction, UCHAR request, USHORT value) {
+    return {direction,
+            2,
+            0,
+            0,
+            request,
+            0,
+            static_cast<uint8_t>(value),
+            static_cast<uint8_t>(value >> 8),
+            0,
+            0};
+}
+
+class Together : public ::testing::TestWithParam<BuildInfo> {};
+
+TEST_P(Together, ManyCallersUseOneReaderAtOnce) {
+    ReaderRig rig(DefaultConfig());
+    const BuildInfo& build = GetParam();
+    PDEVICE_OBJECT pdo =
+        rig.Plug(build.name, build.vka2 ? ReaderModel::Vka2() : ReaderModel::Trx());
+    SimulatedReader& reader = rig.Reader(pdo);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            UserHandle h = rig.host().user().Open(DosPath(build.baseName, 0)).handle;
+            auto& user = rig.host().user();
+            for (int round = 0; round < kRounds; ++round) {
+                // Each caller owns four registers of the firmware.
+                auto offset = static_cast<USHORT>(t * 4);
+                std::vector<uint8_t> mine = {static_cast<uint8_t>(t), static_cast<uint8_t>(round),
+                                             0xA5, 0x5A};
+                std::vector<uint8_t> write =
+                    Vendor(0, kvo::usbhost::kFirmwareWriteRegisters, offset);
+                ULONG moved = 0;
+                if (user.DeviceIoControl(h, 0x222059, write.data(), 10, mine.data(), 4, &moved) !=
+                    STATUS_SUCCESS) {
+                    ++failures;
+                }
+                Reply back = rig.Ioctl(h, 0x222059,
+                                       Vendor(1, kvo::usbhost::kFirmwareReadRegisters, offset), 4);
+                if (back.status != STATUS_SUCCESS || back.output != mine) ++failures;
+                std::vector<uint8_t> pipe1 = ReaderRig::Index(1);
+                if (user.DeviceIoControl(h, 0x22204E, pipe1.data(), 4, mine.data(), 4, &moved) !=
+                    STATUS_SUCCESS) {
+                    ++failures;
+                }
+                // Every caller queues a packet before it reads one: none waits for ever.
+                reader.QueueInData(0x81, {static_cast<uint8_t>(t)});
+                if (rig.Ioctl(h, 0x222051, ReaderRig::Index(0), 8).information != 1) ++failures;
+                if (rig.Ioctl(h, 0x222004, 18).information != 18) ++failures;
+                if (rig.Ioctl(h, 0x22208C, 4).status != STATUS_SUCCESS) ++failures;
+                rig.Ioctl(h, 0x222084, 4);
+            }
+            user.Close(h);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(reader.OutData(0x02).size(), static_cast<size_t>(kThreads * kRounds));
+    EXPECT_EQ(Extension(rig.Fdo(pdo))->OpenHandles, 0);
+    EXPECT_EQ(Extension(rig.Fdo(pdo))->UsageCount, 1);
+}
+
+TEST_P(Together, TheReaderIsPulledOutWhileCallersUseIt) {
+    ReaderRig rig(DefaultConfig());
+    const BuildInfo& build = GetParam();
+    PDEVICE_OBJECT pdo =
+        rig.Plug(build.name, build.vka2 ? ReaderModel::Vka2() : ReaderModel::Trx());
+    std::atomic<int> unexpected{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    std::vector<UserHandle> handles;
+    for (int t = 0; t < kThreads; ++t) handles.push_back(rig.Open(build.baseName));
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go) std::this_thread::yield();
+            for (int round = 0; round < kRounds; ++round) {
+                NTSTATUS s = rig.Ioctl(handles[t], 0x222059,
+                                       Vendor(1, kvo::usbhost::kFirmwareReadRegisters, 0), 4)
+                                 .status;
+                if (s != STATUS_SUCCESS && s != STATUS_DEVICE_NOT_CONNECTED &&
+                    s != STATUS_DELETE_PENDING) {
+                    ++unexpected;
+                }
+                s = rig.Ioctl(handles[t], 0x22208C, 4).status;
+                if (s != STATUS_SUCCESS && s != STATUS_DELETE_PENDING) ++unexpected;
+            }
+        });
+    }
+    go = true;
+    rig.host().pnp().Unplug(pdo);
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(unexpected.load(), 0);
+    for (UserHandle h : handles) rig.host().user().Close(h);
+    EXPECT_FALSE(rig.host().io().NameExists(
+        kvo::usbhost::Wide("\\Device\\" + std::string(build.baseName) + "-0")));
+}
+
+TEST_P(Together, SleepAndWakeWhileCallersUseTheReader) {
+    ReaderRig rig(DefaultConfig());
+    const BuildInfo& build = GetParam();
+    auto reader =
+        std::make_shared<SimulatedReader>(build.vka2 ? ReaderModel::Vka2() : ReaderModel::Trx());
+    PDEVICE_OBJECT pdo = rig.host().pnp().Connect(reader, build.name);
+    rig.host().bus().Behaviour(pdo).completePowerLater = true;
+    rig.host().bus().Behaviour(pdo).completePowerAtDispatch = true;
+    rig.host().pnp().Start(pdo);
+    std::atomic<bool> stop{false};
+    std::atomic<int> failures{0};
+    std::thread caller([&] {
+        UserHandle h = rig.host().user().Open(DosPath(build.baseName, 0)).handle;
+        while (!stop) {
+            if (rig.Ioctl(h, 0x222004, 18).status != STATUS_SUCCESS) ++failures;
+        }
+        rig.host().user().Close(h);
+    });
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(rig.host().power().Sleep(pdo, PowerSystemSleeping3), STATUS_SUCCESS);
+        EXPECT_EQ(rig.host().power().Wake(pdo), STATUS_SUCCESS);
+    }
+    stop = true;
+    caller.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, Together, ::testing::ValuesIn(kBuilds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace usbreader::testing

@@ -1,0 +1,374 @@
+#include "kvo/weather/pasttrack/track_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "kvo/weather/pasttrack/poo.h"
+
+namespace kvo::pasttrack {
+
+namespace {
+
+constexpr size_t kBlockBytes = 1 << 20;
+
+bool WriteAll(int fd, const char* p, size_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+// "\n" to CR LF, appended to the buffer.
+void AppendCrLf(std::string& buffer, std::string_view text) {
+    size_t from = 0;
+    for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', from)) {
+        buffer.append(text.data() + from, nl - from);
+        if (nl == 0 || text[nl - 1] != '\r') buffer += '\r';
+        buffer += '\n';
+        from = nl + 1;
+    }
+    buffer.append(text.data() + from, text.size() - from);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+// A rename or a new name lasts a power cut only once its folder is flushed.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Puts `temp` in place of `target`: a rename, or without replacing a hard
+// link (which fails when the target exists) and the temporary name removed.
+bool PutInPlace(const std::string& temp, const std::string& target, bool noReplace, int* err) {
+    if (!noReplace) {
+        if (std::rename(temp.c_str(), target.c_str()) == 0) return true;
+        *err = errno;
+        return false;
+    }
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return true;
+    }
+    *err = errno;
+    if (*err == EEXIST) return false;
+    // File systems without hard links (a memory stick's): look, then rename.
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {
+        *err = EEXIST;
+        return false;
+    }
+    if (std::rename(temp.c_str(), target.c_str()) == 0) return true;
+    *err = errno;
+    return false;
+}
+
+}  // namespace
+
+bool IsTrackCommentOrBlank(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line.empty() || line[0] == '#' || line.substr(0, 2) == " -";
+}
+
+bool IsCompleteTrackLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (std::count(line.begin(), line.end(), '\t') != 18) return false;
+    return line.back() != '\t';
+}
+
+// ---- TrackLogFile ----------------------------------------------------------
+
+TrackLogFile::~TrackLogFile() {
+    Close();
+}
+
+void TrackLogFile::Fail(const char* what) {
+    if (!failed_) error_ = std::string(what) + ": " + std::strerror(errno);
+    failed_ = true;
+}
+
+TrackLogFile::Opened TrackLogFile::Open(const std::string& path) {
+    Close();
+    failed_ = false;
+    error_.clear();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        const int err = errno;
+        error_ = std::strerror(err);
+        return err == ENOENT || err == ENOTDIR ? Opened::kFolderMissing : Opened::kFailed;
+    }
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = "not a file";
+        ::close(fd_);
+        fd_ = -1;
+        return Opened::kFailed;
+    }
+    length_ = st.st_size;
+    if (!RepairTail()) {
+        ::close(fd_);
+        fd_ = -1;
+        return Opened::kFailed;
+    }
+    if (length_ == 0) Append(PastTrackColumnHeader());
+    return Opened::kOk;
+}
+
+bool TrackLogFile::RepairTail() {
+    if (length_ == 0) return true;
+    const int64_t window = std::min<int64_t>(length_, int64_t(TrackFileReader::kMaxLineBytes));
+    std::string tail(size_t(window), '\0');
+    if (::pread(fd_, tail.data(), tail.size(), length_ - window) != ssize_t(tail.size())) {
+        error_ = std::strerror(errno);
+        return false;
+    }
+    if (tail.back() == '\n') return true;
+    if (tail.back() == '\r') return WriteAll(fd_, "\n", 1);
+    const size_t nl = tail.rfind('\n');
+    // No line end anywhere near: not a file of ours to cut; end its line.
+    if (nl == std::string::npos && window < length_) return WriteAll(fd_, "\r\n", 2);
+    const std::string_view last =
+        std::string_view(tail).substr(nl == std::string::npos ? 0 : nl + 1);
+    if (IsCompleteTrackLine(last)) return WriteAll(fd_, "\r\n", 2);
+    // A line the last run was writing when it ended: it never got saved whole.
+    if (::ftruncate(fd_, length_ - int64_t(last.size())) != 0) {
+        error_ = std::strerror(errno);
+        return false;
+    }
+    length_ -= int64_t(last.size());
+    return true;
+}
+
+void TrackLogFile::Append(std::string_view text) {
+    AppendCrLf(buffer_, text);
+    if (buffer_.size() >= kBlockBytes && fd_ >= 0) {
+        if (!WriteAll(fd_, buffer_.data(), buffer_.size())) Fail("write");
+        buffer_.clear();
+    }
+}
+
+bool TrackLogFile::Flush() {
+    if (fd_ < 0) return false;
+    if (!buffer_.empty()) {
+        if (!WriteAll(fd_, buffer_.data(), buffer_.size())) Fail("write");
+        buffer_.clear();
+    }
+    if (::fdatasync(fd_) != 0) Fail("flush");
+    return !failed_;
+}
+
+bool TrackLogFile::Close() {
+    if (fd_ < 0) return !failed_;
+    Flush();
+    if (::close(fd_) != 0) Fail("close");
+    fd_ = -1;
+    return !failed_;
+}
+
+// ---- AtomicTrackFile -------------------------------------------------------
+
+AtomicTrackFile::~AtomicTrackFile() {
+    Abandon();
+}
+
+void AtomicTrackFile::Abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+    }
+    fd_ = -1;
+    buffer_.clear();
+}
+
+bool AtomicTrackFile::Open(const std::string& path) {
+    Abandon();
+    error_.clear();
+    path_ = path;
+    temp_ = FolderOf(path) + kSavingTempName;
+    // One program writes the folder at a time, so the name is fixed: a
+    // temporary file left by a crash is simply written over.
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        error_ = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool AtomicTrackFile::WriteBuffer() {
+    if (fd_ < 0) return false;
+    if (!error_.empty()) return false;
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
+        error_ = std::strerror(errno);
+        return false;
+    }
+    buffer_.clear();
+    return true;
+}
+
+void AtomicTrackFile::Append(std::string_view text) {
+    AppendCrLf(buffer_, text);
+    if (buffer_.size() >= kBlockBytes) WriteBuffer();
+}
+
+void AtomicTrackFile::AppendBytes(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBlockBytes) WriteBuffer();
+}
+
+bool AtomicTrackFile::Commit(bool noReplace) {
+    if (fd_ < 0) {
+        if (error_.empty()) error_ = "not open";
+        return false;
+    }
+    bool ok = WriteBuffer();
+    if (ok && ::fsync(fd_) != 0) {
+        error_ = std::strerror(errno);
+        ok = false;
+    }
+    if (::close(fd_) != 0 && ok) {
+        error_ = std::strerror(errno);
+        ok = false;
+    }
+    fd_ = -1;
+    int err = 0;
+    if (ok && !PutInPlace(temp_, path_, noReplace, &err)) {
+        error_ = err == EEXIST ? "the file exists" : std::strerror(err);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp_.c_str());
+        return false;
+    }
+    SyncFolder(FolderOf(path_));
+    return true;
+}
+
+bool CopyTrackFile(const std::string& source, const std::string& target, std::string* error) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {
+        ::close(in);
+        if (error) *error = "the file exists";
+        return false;
+    }
+    AtomicTrackFile out;
+    bool ok = out.Open(target);
+    std::string block(kBlockBytes, '\0');
+    while (ok) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            if (error) *error = std::strerror(errno);
+            ::close(in);
+            return false;
+        }
+        if (n == 0) break;
+        out.AppendBytes(std::string_view(block.data(), size_t(n)));
+    }
+    ::close(in);
+    if (ok) ok = out.Commit(true);
+    if (!ok && error) *error = out.Error();
+    return ok;
+}
+
+// ---- TrackFileReader -------------------------------------------------------
+
+TrackFileReader::~TrackFileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool TrackFileReader::Open(const std::string& path) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    length_ = st.st_size;
+    position_ = 0;
+    block_.clear();
+    at_ = 0;
+    eof_ = false;
+    return true;
+}
+
+bool TrackFileReader::Fill() {
+    if (eof_ || fd_ < 0) return false;
+    block_.resize(kBlockBytes);
+    for (;;) {
+        const ssize_t n = ::read(fd_, block_.data(), block_.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // A read error ends the file where it is, as its end would.
+            eof_ = true;
+            block_.clear();
+            at_ = 0;
+            return false;
+        }
+        block_.resize(size_t(n));
+        at_ = 0;
+        return true;
+    }
+}
+
+bool TrackFileReader::Next(std::string_view* line, bool* unterminated, bool* overlong) {
+    *unterminated = false;
+    *overlong = false;
+    line_.clear();
+    bool pending = false;
+    for (;;) {
+        if (at_ >= block_.size() && !Fill()) {
+            if (!pending) return false;
+            *unterminated = true;
+            *line = line_;
+            if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+            return true;
+        }
+        const size_t nl = block_.find('\n', at_);
+        const size_t end = nl == std::string::npos ? block_.size() : nl;
+        const std::string_view piece(block_.data() + at_, end - at_);
+        position_ += int64_t(end - at_) + (nl == std::string::npos ? 0 : 1);
+        at_ = nl == std::string::npos ? block_.size() : nl + 1;
+        if (!pending && nl != std::string::npos && piece.size() <= kMaxLineBytes) {
+            // The whole line lies in the block: no copy.
+            *line = piece;
+        } else {
+            const size_t room = kMaxLineBytes - std::min(kMaxLineBytes, line_.size());
+            if (piece.size() > room) *overlong = true;
+            line_.append(piece.substr(0, room));
+            pending = true;
+            if (nl == std::string::npos) continue;
+            *line = line_;
+        }
+        if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+        return true;
+    }
+}
+
+}  // namespace kvo::pasttrack

@@ -1,0 +1,166 @@
+#pragma once
+// One simulated card reader on a port of the simulated bus: its
+// descriptors, its configuration and pipes, the data on its endpoints, its
+// firmware's answers to vendor and class requests, stalls, transfers that
+// wait for data, and removal at any moment. The bus hands it each URB.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/usbhost/reader_models.h"
+#include "platform/usbhost/usb.h"
+#include "platform/usbhost/usbmon_capture.h"
+
+namespace kvo::usbhost {
+
+struct ControlSetup {
+    UCHAR requestType;  // bmRequestType
+    UCHAR request;
+    USHORT value;
+    USHORT index;
+    USHORT length;
+};
+
+struct ControlReply {
+    bool stall = false;
+    std::vector<uint8_t> data;  // device to host: what the device sends
+};
+
+// What the bus saw of one URB, for tests.
+struct UrbRecord {
+    USHORT function;
+    USHORT length;
+    ULONG transferFlags = 0;
+    ULONG transferLength = 0;
+    std::vector<ULONG> maximumTransferSizes;  // asked for by a select request
+};
+
+class SimulatedReader {
+  public:
+    using Firmware = std::function<ControlReply(const ControlSetup&, const std::vector<uint8_t>&)>;
+
+    explicit SimulatedReader(ReaderModel model);
+
+    const ReaderModel& Model() const { return model_; }
+
+    // ---- The device's side, driven by tests ----
+    // The next IN transfer on the endpoint gets these bytes; a waiting one completes now.
+    void QueueInData(UCHAR endpoint, std::vector<uint8_t> bytes);
+    std::vector<std::vector<uint8_t>> OutData(UCHAR endpoint) const;
+    // The endpoint halts: its transfers stall until the pipe is reset.
+    void Stall(UCHAR endpoint);
+    bool Halted(UCHAR endpoint) const;
+    // Control requests with this bRequest stall.
+    void StallRequest(UCHAR request);
+    void SetFirmware(Firmware firmware);
+    // After `urbs` more URBs the device is gone, as if pulled out.
+    void DisconnectAfter(int urbs);
+    int HeldTransfers() const;
+    // The host clock (100 ns units) each time a waiting transfer was cancelled.
+    std::vector<LONGLONG> CancelTimes() const;
+    std::vector<UrbRecord> Urbs() const;
+    UCHAR ConfigurationValue() const;
+    UCHAR AlternateSetting(UCHAR interfaceNumber) const;
+    int PortResets() const;
+    bool Connected() const;
+
+    // ---- The bus's side ----
+    struct Outcome {
+        bool held = false;  // marked pending; the reader completes it later
+        NTSTATUS status = STATUS_SUCCESS;
+    };
+    Outcome Submit(PIRP irp, PURB urb);
+    NTSTATUS ResetPort(UCHAR port);
+    void Disconnect();
+    // A fresh, unconfigured device on the port (after a port cycle).
+    void Reconnect();
+    void CancelHeld(PIRP irp);
+    void Attach(UCHAR deviceNumber, PDRIVER_CANCEL cancelRoutine, UsbmonRecorder* recorder,
+                std::function<void()> onDisconnect);
+    void SetRecorder(UsbmonRecorder* recorder);
+
+  private:
+    struct Pipe {
+        UCHAR endpoint;
+        UCHAR type;
+        UCHAR interfaceNumber;
+        ULONG maximumTransfer;
+        UCHAR interval;
+    };
+    struct Held {
+        PIRP irp;
+        PURB urb;
+        PVOID pipe;
+        uint64_t captureId;
+    };
+    // A transfer finished outside the lock: completions may come straight back in.
+    struct Finished {
+        PIRP irp;
+        NTSTATUS status;
+    };
+
+    Outcome Execute(PIRP irp, PURB urb, std::vector<Finished>& finished);
+    Outcome GetDescriptor(PURB urb);
+    Outcome SelectConfiguration(PURB urb);
+    Outcome SelectInterface(PURB urb);
+    Outcome PipeRequest(PURB urb, std::vector<Finished>& finished);
+    Outcome Transfer(PIRP irp, PURB urb, std::vector<Finished>& finished);
+    Outcome VendorOrClass(PURB urb);
+
+    std::optional<std::vector<uint8_t>> Descriptor(UCHAR type, UCHAR index, USHORT language) const;
+    const USB_INTERFACE_DESCRIPTOR* FindInterface(UCHAR number, UCHAR alternate) const;
+    std::vector<const USB_ENDPOINT_DESCRIPTOR*> Endpoints(const USB_INTERFACE_DESCRIPTOR* d) const;
+    bool FillInterface(PUSBD_INTERFACE_INFORMATION info, const USB_INTERFACE_DESCRIPTOR* d);
+    void DropPipesOf(UCHAR interfaceNumber);
+    ControlReply DefaultFirmware(const ControlSetup& setup, const std::vector<uint8_t>& out);
+    void ClaimHeld(const std::function<bool(const Held&)>& which, NTSTATUS status, USBD_STATUS usbd,
+                   std::vector<Finished>& finished);
+    void CompleteOutside(std::vector<Finished>& finished);
+    bool DisconnectNow(std::vector<Finished>& finished);
+
+    void CaptureControl(UCHAR device, const ControlSetup& setup, const uint8_t* outData,
+                        int32_t status, uint32_t moved, const uint8_t* inData);
+    void CaptureTransfer(char type, uint64_t id, UsbTransferType transfer, UCHAR endpoint,
+                         int32_t status, uint32_t length, const uint8_t* data, UCHAR interval);
+    uint64_t CaptureSubmit(UsbTransferType type, UCHAR endpoint, uint32_t length,
+                           const uint8_t* outData, UCHAR interval);
+    void CaptureComplete(uint64_t id, UsbTransferType type, UCHAR endpoint, int32_t status,
+                         uint32_t moved, const uint8_t* inData, UCHAR interval);
+
+    const ReaderModel model_;
+    mutable std::mutex lock_;
+    bool connected_ = true;
+    int disconnectAfter_ = -1;
+    UCHAR configured_ = 0;
+    std::map<UCHAR, UCHAR> alternates_;
+    std::map<PVOID, Pipe> pipes_;
+    unsigned generation_ = 0;
+    std::set<UCHAR> halted_;
+    std::set<UCHAR> stalledRequests_;
+    std::map<UCHAR, std::deque<std::vector<uint8_t>>> inData_;
+    std::map<UCHAR, std::vector<std::vector<uint8_t>>> outData_;
+    std::vector<Held> held_;
+    std::vector<LONGLONG> cancelTimes_;
+    std::vector<UrbRecord> urbs_;
+    uint8_t registers_[256] = {};
+    Firmware firmware_;
+    int portResets_ = 0;
+    UCHAR deviceNumber_ = 0;
+    PDRIVER_CANCEL cancelRoutine_ = nullptr;
+    UsbmonRecorder* recorder_ = nullptr;
+    uint64_t nextCaptureId_ = 0;
+    std::function<void()> onDisconnect_;
+};
+
+// Vendor requests the default firmware answers: a 256-byte register file.
+constexpr UCHAR kFirmwareWriteRegisters = 0x01;  // host to device, data at wValue
+constexpr UCHAR kFirmwareReadRegisters = 0x02;   // device to host, from wValue
+constexpr UCHAR kFirmwareClassStatus = 0xFE;     // class, device to host: one status byte
+
+}  // namespace kvo::usbhost
