@@ -98,6 +98,7 @@ struct ChartState {
     int palette = -1;
     int nightLevel = OV_NIGHT_LEVEL_UNDIMMED;
     int fillMethod = 0;
+    int oneObjectCode = 0;  // ovSetOneObjectToDraw
 
     std::shared_ptr<const WorldChart> world;
     std::string worldError;  // why no world chart is drawn

@@ -8,12 +8,6 @@
 #include "platform/raster/dc.h"
 #include "testing/test_support.h"
 
-// Fontconfig keeps its configuration until the process ends (the library's,
-// not ours).
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 using kvo::raster::Raster;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "chartlib/chart_state.h"
+#include "chartlib/object_draw.h"
 #include "chartlib/world_chart.h"
 #include "platform/raster/dc.h"
 
@@ -107,6 +108,15 @@ void DrawGraticule(kvo::raster::DC& dc, uint32_t colour) {
     for (double lat = std::ceil(-kMercLatLimit / step) * step; lat <= kMercLatLimit; lat += step)
         plot(lat, lonC - spanLon, lat, lonC + spanLon);
     dc.RestoreDC(-1);
+}
+
+// The chart objects at the chart region's place on the raster (the whole
+// surface, or the region of the caller's raster when printing without one).
+void DrawObjectsOn(kvo::raster::Raster& raster, int onlyCode) {
+    ChartState& s = State();
+    kvo::raster::DC plain(raster);
+    if (&raster != s.surface.get()) plain.SetViewportOrg(s.regionLeft, s.regionTop);
+    DrawChartObjects(plain, onlyCode);
 }
 
 }  // namespace
@@ -276,17 +286,22 @@ int ovUpdateScreen() {
             DrawGraticule(plain, colours.grid);
         }
     }
+    DrawObjectsOn(raster, 0);
     return 0;
 }
 
 int ovSetOneObjectToDraw(int objectCode) {
     Record("ovSetOneObjectToDraw", objectCode);
+    State().oneObjectCode = objectCode;
     return 0;
 }
 
 int ovUpdateScreenWithOneObject(int flags) {
     Record("ovUpdateScreenWithOneObject", flags);
-    // The world chart has land only, no object classes to draw on their own.
+    kvo::raster::DC* dc = Target();
+    // Code 0 would draw every object again: only a chosen class is redrawn.
+    if (!dc || State().oneObjectCode == 0) return 0;
+    DrawObjectsOn(dc->Target(), State().oneObjectCode);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "chartlib/chart_objects.h"
 #include "chartlib/chart_state.h"
 #include "chartlib/ov_readers.h"
 #include "chartlib/world_chart.h"
@@ -39,6 +40,7 @@ bool WorldChartLoaded() {
 
 void ResetForTests() {
     State() = ChartState{};
+    UnloadChartObjects();
 }
 
 }  // namespace kvo::chartlib
@@ -63,10 +65,12 @@ int ovInit() {
             std::fprintf(stderr, "chartlib: world chart unreadable: %s\n", error.c_str());
             return OV_INIT_NO_WORLD;
         }
+        LoadChartObjects(s.chartFolders, true);
         return OV_INIT_OK;
     }
     s.worldError = "no " + std::string(kWorldChartFile) + " in the chart folders";
     std::fprintf(stderr, "chartlib: %s: only the sea is drawn\n", s.worldError.c_str());
+    LoadChartObjects(s.chartFolders, false);
     return OV_INIT_NO_CHARTS;
 }
 
@@ -75,6 +79,7 @@ int ovClose() {
     ChartState& s = State();
     s.libraryOpen = false;
     s.world.reset();
+    UnloadChartObjects();
     return 0;
 }
 

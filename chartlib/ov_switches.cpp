@@ -137,7 +137,6 @@ KVO_OV_SWITCH(ovSetLightSectorsDrawLevel)
 KVO_OV_SWITCH(ovTurnValueAddedData)
 KVO_OV_SWITCH(ovSetHumanDataDictionaryState)
 KVO_OV_SWITCH(ovSetSimplifiedInfoState)
-KVO_OV_SWITCH(ovSetNearestSearchLevel)
 KVO_OV_SWITCH(ovgiSetFillMethod)
 #undef KVO_OV_SWITCH
 

@@ -111,15 +111,19 @@ TEST_F(ChartView, RecorderKeepsCallsInOrder) {
                                         "ovDegree2Merc(1.5,2.25)"}));
 }
 
-TEST_F(ChartView, SearchesAndStationsFindNothing) {
+TEST_F(ChartView, WithoutChartFilesSearchesAndStationsFindNothing) {
     unsigned char buffer[300 * OV_NEAR_OBJECT_SIZE] = {};
     int count = 19;
-    EXPECT_EQ(ovGetNearestPorts(0, 0, 243, buffer, &count), 0);
+    EXPECT_EQ(ovGetNearestPorts(0, 0, 244, buffer, &count), 0);
     EXPECT_EQ(count, 0);
     count = 19;
     ovGetNearestObjects(0, 0, 242, buffer, &count);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(ovFindNearExt(0x1ffff, 10, 10, buffer, 300, 0x11), 0);
+    count = 300;
+    int radius = 17;
+    while (ovFindNearExt(0x1ffff, 10, 10, buffer, &count, &radius)) {
+    }
+    EXPECT_EQ(count, 0);
     EXPECT_EQ(ovFindNear(0x1ffff, 10, 10, buffer), 0);
     EXPECT_EQ(ovGetNumOfCartridges(), 0);
     EXPECT_NE(ovGetCdgInfo(0, buffer), 0);
@@ -127,7 +131,7 @@ TEST_F(ChartView, SearchesAndStationsFindNothing) {
     ovDate d{2026, 12, 19};
     EXPECT_EQ(ovStartPrediction(1, 2, &d, 0.25), 0);
     ovStreamPrediction p{1, 1};
-    EXPECT_EQ(ovGetStreamPrediction(buffer, &d, nullptr, &p), 0);
+    EXPECT_NE(ovGetStreamPrediction(buffer, &d, nullptr, &p), 0);
     EXPECT_EQ(p.speed, 0.0f);
 }
 

@@ -18,6 +18,7 @@
 //
 // Everything runs on the user-interface thread; nothing is locked.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -233,23 +234,251 @@ int ovSetRoads(int on);
 int ovSetAirport(int on);
 
 // ---------------------------------------------------------------------------
-// Object search, chart information, tides, tidal streams and cartridges. This
-// library holds no chart objects, tide or stream stations and no cartridges
-// (only the world background chart): every call answers "nothing found".
+// Chart objects, their search and information, tides, tidal streams and the
+// cartridges. Read at ovInit from the chart folders (chartlib/objects.md says
+// how the files look); see the records below for what each call fills.
+
+// Object codes the program tells apart.
+inline constexpr int OV_CODE_TIDE_STATION = 242;
+inline constexpr int OV_CODE_STREAM_STATION = 297;
+inline constexpr int OV_CODE_PORT = 243;
+inline constexpr int OV_CODE_MULTIMEDIA = 411;
+// Objects whose information is a ready text (ovFastObjInfo): 185 to 188.
+inline constexpr int OV_CODE_READY_TEXT_FIRST = 185;
+inline constexpr int OV_CODE_READY_TEXT_LAST = 188;
+
+// Search classes of ovFindNear and ovFindNearExt (bits of the class mask).
+inline constexpr int OV_CLASS_NAVAIDS = 0x00001;      // buoys and beacons
+inline constexpr int OV_CLASS_LIGHTS = 0x00008;       // lights, landmarks, fog signals
+inline constexpr int OV_CLASS_OTHER = 0x00010;        // every other point object
+inline constexpr int OV_CLASS_MULTIMEDIA = 0x00020;   // pictures (code 411)
+inline constexpr int OV_CLASS_PORTS = 0x00800;        // ports and their services
+inline constexpr int OV_CLASS_INFORMATION = 0x01000;  // ready texts (185..188)
+inline constexpr int OV_CLASS_TIDES = 0x10000;        // tide and stream stations
+
+// Object kinds (byte 14 of the near-object entry).
+inline constexpr uint8_t OV_KIND_PLAIN = 0;
+inline constexpr uint8_t OV_KIND_NAVAID = 1;
+inline constexpr uint8_t OV_KIND_VALUE_ADDED = 5;  // ports and port services
+inline constexpr uint8_t OV_KIND_COMPLEX_PART = 11;
+
+// Byte 15 of the near-object entry: the low 7 bits are a complex part's
+// level (from 1; 0 for other objects), bit 7 asks the caller to select the
+// entry (the nearest tide or stream station of a search).
+inline constexpr uint8_t OV_LEVEL_MASK = 0x7f;
+inline constexpr uint8_t OV_SELECT_FLAG = 0x80;
+
+// Attribute kind (byte 171 of the attribute record) of a multimedia list.
+inline constexpr uint8_t OV_ATTR_KIND_MULTIMEDIA = 7;
+// Attribute value types (byte 2 of the attribute record).
+inline constexpr uint8_t OV_VALUE_INT = 0;
+inline constexpr uint8_t OV_VALUE_REAL = 1;
+inline constexpr uint8_t OV_VALUE_TEXT = 2;
+inline constexpr uint8_t OV_VALUE_LIST = 3;
+// Multimedia element kinds (first byte of an element); 1 to 4 are pictures.
+inline constexpr uint8_t OV_MEDIA_PICTURE = 1;
+
+// One object found by an area search (40 bytes). Callers pass it back by
+// address; only the fields named here mean anything to them.
+struct ovNearObject {
+    uint16_t key;       // 0: the chart the object comes from (1 = first)
+    uint16_t code;      // 2: object code (0 = none)
+    uint32_t id;        // 4: object number within the library (from 1)
+    uint32_t distance;  // 8: pixels from the search point
+    uint8_t reserved1[2];
+    uint8_t kind;   // 14
+    uint8_t level;  // 15: OV_LEVEL_MASK and OV_SELECT_FLAG
+    int32_t north;  // 16: the object's position (Mercator)
+    int32_t east;   // 20
+    uint8_t reserved2[16];
+};
+static_assert(sizeof(ovNearObject) == OV_NEAR_OBJECT_SIZE);
+
+// An object read by ovExpandObject, with the cursor of its attribute walk.
+struct ovExpandedObject {
+    uint16_t code;  // 0
+    uint8_t kind;   // 2
+    uint8_t level;  // 3
+    uint8_t reserved;
+    char name[99];          // 5: the object class's name text ("Lateral buoy")
+    uint32_t id;            // 104: object number (0 = not expanded)
+    int32_t nextAttribute;  // 108: index of the attribute the walk gives next
+    uint8_t reserved2[16];
+};
+static_assert(offsetof(ovExpandedObject, name) == 5);
+static_assert(sizeof(ovExpandedObject) == 128);
+
+// One attribute of an object (ovExpandAttribute and its relatives).
+struct ovAttribute {
+    uint16_t code;      // 0
+    uint8_t valueType;  // 2: OV_VALUE_*
+    uint8_t hasUnit;    // 3
+    uint8_t reserved0;
+    char name[166];  // 5: the attribute's short name ("OBJNAM")
+    uint8_t kind;    // 171: OV_ATTR_KIND_MULTIMEDIA for a multimedia list
+    uint8_t reserved1;
+    char prefix[64];  // 173: text the library puts before a value (often empty)
+    uint8_t reserved2[3];
+    int32_t intValue;     // 240: OV_VALUE_INT
+    float realValue;      // 244: OV_VALUE_REAL
+    uint32_t moreValues;  // 248: OV_VALUE_LIST: non-zero when the list holds more than one value
+    uint8_t unit[2];      // 252: the unit codes for ovGetNewUnit
+    uint8_t reserved3[2];
+    char text[512];  // 256: OV_VALUE_TEXT, or the current list value's text
+    // The library's cursor: the object, the attribute and the list position.
+    uint32_t objectId;     // 768
+    int32_t attribute;     // 772
+    int32_t listIndex;     // 776
+    int32_t elementIndex;  // 780
+};
+static_assert(offsetof(ovAttribute, name) == 5);
+static_assert(offsetof(ovAttribute, kind) == 171);
+static_assert(offsetof(ovAttribute, prefix) == 173);
+static_assert(sizeof(ovAttribute) == 784);
+
+// A multimedia element (48 bytes): byte 0 its kind (OV_MEDIA_*).
+struct ovMediaElement {
+    uint8_t kind;
+    uint8_t reserved[3];
+    uint32_t objectId;
+    int32_t picture;  // the library's picture number
+    char caption[36];
+};
+static_assert(sizeof(ovMediaElement) == 48);
+
+// Picture information (ovGetBinaryImageInfo). Byte 0 the pixel format (1 one
+// palette index per pixel, 2 red, green, blue); the palette from byte 2; at
+// 818 and 820 width and height; 822 x 824 bytes is the row buffer the caller
+// allocates and whose address it stores at 828 before reading blocks; each
+// block is one row, top row first.
+struct ovImageInfo {
+    uint8_t format;
+    uint8_t reserved0;
+    uint8_t palette[768];
+    uint8_t reserved1[48];
+    uint16_t width;     // 818
+    uint16_t height;    // 820
+    uint16_t rowBytes;  // 822
+    uint16_t rows;      // 824: rows per block
+    uint8_t reserved2[2];
+    uint8_t buffer[8];  // 828: the caller's row buffer (its address, as bytes)
+    int32_t nextRow;    // 836: the library's cursor
+};
+static_assert(offsetof(ovImageInfo, width) == 818);
+static_assert(offsetof(ovImageInfo, buffer) == 828);
+static_assert(sizeof(ovImageInfo) == 840);
+// The row buffer's address in and out of the record.
+void ovSetImageBuffer(ovImageInfo* info, uint8_t* buffer);
+uint8_t* ovImageBuffer(const ovImageInfo* info);
+
+// Result record of ovGetNearestPorts and ovGetNearestObjects (136 bytes).
+struct ovPortResult {
+    ovNearObject object;  // 0: the port (port search) or the object itself
+    uint8_t reserved[40];
+    ovNearObject service;  // 80: the service within the port (port search)
+    int32_t north;         // 120: the result's position (Mercator)
+    int32_t east;          // 124
+    uint32_t metres;       // 128: its geodesic distance from the search point
+    uint8_t reserved2[4];
+};
+static_assert(sizeof(ovPortResult) == OV_PORT_RESULT_SIZE);
+static_assert(offsetof(ovPortResult, service) == 80);
+static_assert(offsetof(ovPortResult, north) == 120);
+
+// Sun and twilight times of ovGetAstro: begin of civil twilight, sunrise,
+// sunset, end of civil twilight, in the station's standard time; hour -1
+// when the event does not happen that day.
+struct ovAstroTime {
+    int16_t hour;
+    int16_t minute;
+};
+
+// Searches. Screen points are library pixels (y up). ovFindNear fills up to
+// 50 entries and returns their number, nearest first, a complex object's
+// parts together; ovFindNearExt takes the capacity in *count (the number
+// found out) and a search radius in pixels in *radius: when nothing lies
+// within it, the radius is doubled and 1 returned ("call again"), until 8
+// times the first radius has been tried; otherwise it returns 0.
+short ovFindNear(int classMask, int x, int y, void* objects);
+int ovFindNearExt(int classMask, int x, int y, void* objects, int* count, int* radius);
+// The services of `objectCode` of every port, or the objects of that code
+// visible at the nearest-search level, nearest first (geodesic distance from
+// the point): in *count the capacity, out the number found. Returns 0.
 int ovGetNearestPorts(int east, int north, int objectCode, void* results, int* count);
 int ovGetNearestObjects(int east, int north, int objectCode, void* results, int* count);
 int ovSetNearestSearchLevel(int level);
-int ovFindNearExt(int classMask, int x, int y, void* objects, int capacity, int flags);
-short ovFindNear(int classMask, int x, int y, void* objects);
+// Geodesic distance on the WGS84 ellipsoid between two Mercator points
+// (northing first), in nautical miles whatever `unit` says (the caller
+// converts with its own unit); `exact` 0 takes the sphere of ovGeomDistMerc.
+double ovGeomDistMerc(int north1, int east1, int north2, int east2, int unit, int exact);
+
+// Objects and their attributes. ovExpandObject gives non-zero when the entry
+// names an object. Text calls with flag 1 work on what the caller's buffer
+// already holds (see each); every text is cut to the buffer's size.
+int ovExpandObject(const void* nearObject, void* expanded);
+// Flag 1: ": " and the object's name are appended (when it has one); flag 0:
+// the buffer gets the class name and the object's name.
+int ovReadObjString(const void* expanded, char* text, int size, int flag);
+int ovInitAttributeExpansion(void* expanded);
+int ovExpandAttribute(void* expanded, void* attribute);  // non-zero: one more written
+int ovExpandSelectedTypeAttribute(void* expanded, int kind, void* attribute);
+int ovExpandSelectedAttribute(void* expanded, int code, void* attribute);
+// The attribute's description ("COLOUR"): it replaces the buffer.
+int ovReadAttrDescString(const void* attribute, char* text, int size, int flag);
+// A text value's display form: flag 1 replaces the raw value at the end of
+// the buffer, or appends the display form when the buffer does not end with it.
+int ovReadAttrValString(const void* attribute, char* text, int size, int flag);
+// A coded list value at the end of the buffer is replaced by its word (with
+// the human data dictionary on); 1 while something was replaced.
+int ovReadAttrListString(const void* attribute, char* text, int size, int flag);
+int ovReadNextListValue(void* attribute);  // non-zero: moved to a further value
+// Unit text (at most 20 characters and the terminator) of the unit codes.
+int ovGetNewUnit(int unit1, int unit2, char* text);
+// The ready text of objects 185 to 188 (lines separated by LF); 0 for others.
+int ovFastObjInfo(const void* nearObject, int workSize, void* work, char* text, int size);
+int ovIsValueAddedDataObject(uint32_t id, uint16_t key);
+// Multimedia: the current element of a multimedia attribute, and the move to
+// the next one (non-zero while there is one).
+int ovGetMultimediaElement(const void* attribute, void* element);
+int ovReadNextBinListElement(void* attribute);
+// Pictures, row by row; each returns 1 on success.
+int ovGetBinaryImageInfo(void* info, const void* element);
+int ovInitNearestColor(int colours, const void* palette);
+int ovGetFirstBinaryImageBlock(void* info, const void* element);
+int ovGetNextBinaryImageBlock(void* info, const void* element);
+
+// Cartridges: the world background and each chart file of the folders.
 int ovGetNumOfCartridges();
-int ovGetCdgInfo(int cartridge, void* record);               // non-zero: no such cartridge
-int ovGetReleaseDate(int cartridge, char* text);             // 16 bytes
-int ovExpandObject(const void* nearObject, void* expanded);  // 0: not readable
-int ovStartPrediction(int key, int id, const ovDate* date, double step);  // 0: no station
+int ovGetCdgInfo(int cartridge, void* record);    // 0 done; non-zero: no such cartridge
+int ovGetReleaseDate(int cartridge, char* text);  // 16 bytes, "dd-mm-yyyy"
+
+// Tides: ovStartPrediction readies the heights (centimetres above the
+// station's datum) of one day of the station's standard time from 00:00 in
+// steps of `step` hours (those before 24:00) and returns their number plus
+// one, or 0 when the station has no prediction for that day; ovGetNextPredict
+// gives them one by one (0 once they are used up).
+int ovStartPrediction(int key, int id, const ovDate* date, double step);
 float ovGetNextPredict();
+// Sun and twilight times at the position for the station's date; 0 done,
+// 1 when the station is not known (the times then all read -1).
+int ovGetAstro(int key, int id, double lat, double lon, const ovDate* date, ovAstroTime* times);
+// The moment (UTC) for which stream arrows are drawn; `on` 0 draws them at
+// the present time.
 int ovSetStreamDateAndTime(int on, const ovDate* date, const ovTime* time);
+// The stream at a station at a moment (UTC): 0 done, 1 no such station (the
+// result then reads 0, 0).
 int ovGetStreamPrediction(const void* nearObject, const ovDate* date, const ovTime* time,
-                          ovStreamPrediction* result);  // 0: no station
+                          ovStreamPrediction* result);
+
+// ---------------------------------------------------------------------------
+// What the last ovInit had to say about the chart folders (a file it could
+// not read, a line it skipped, a tide station without constants), one line
+// each, for the program to show the user; and the harmonics file the tide
+// and stream constants came from ("" when none was found).
+namespace kvo::chartlib {
+std::vector<std::string> LoadMessages();
+std::string HarmonicsFile();
+}  // namespace kvo::chartlib
 
 // ---------------------------------------------------------------------------
 // What tests (and only tests) read back: the stored switches and the calls made.

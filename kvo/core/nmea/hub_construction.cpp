@@ -5,6 +5,7 @@
 #include "kvo/core/alarms/dampen_filter.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/targets/ais_friend.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
 #include "platform/profile/profile_store.h"
@@ -38,9 +39,17 @@ kvoNMEA::kvoNMEA() : m_pClockMs(&SteadyMilliseconds), m_pFilters(&g_DlgDampen) {
 kvoNMEA::~kvoNMEA() {
     if (m_RawLog.is_open()) m_RawLog.close();
     m_GpsWaypoints.clear();
+    // The network threads read the lists: they must see the server stop
+    // before anything goes.
+    if (m_pShutdown) m_pShutdown->StopWanServer();
     ClearTargets();
     if (m_AisLog.is_open()) m_AisLog.close();
+    if (m_pShutdown) {
+        m_pShutdown->WriteWanList(m_WanList);
+        m_pShutdown->WriteFriendsList(m_FriendsList);
+    }
     m_WanList.clear();
+    m_FriendsList.clear();
     if (m_bFuelLoaded && !SaveFuelSettings(kvo::profile::AppProfile(), m_Fuel))
         KvoTrace("kvoNMEA::~kvoNMEA: the fuel values could not be saved");
 }

@@ -85,6 +85,12 @@ int NmeaSentence::Int(size_t i) const {
     return static_cast<int>(v);
 }
 
+bool kvoNMEA::Reportable(double value, double lo, double hi) {
+    if (value >= lo && value <= hi) return true;
+    ++m_nBadFields;
+    return false;
+}
+
 int kvoNMEA::NmeaChecksum(const std::string& text) {
     const size_t star = text.find('*');
     if (star == std::string::npos || star < 5) return -1;
@@ -129,6 +135,18 @@ std::string kvoNMEA::SentenceSummary() const {
     std::snprintf(tail, sizeof tail, "\r\nTOTAL NMEA SENTENCES RECEIVED = %lld, (%zu different)",
                   total, m_SentenceCounts.size());
     return out + tail;
+}
+
+void kvoNMEA::OnShowNmeaSummary(int checked) {
+    m_bShowSummary = checked ? 1 : 0;
+}
+
+void kvoNMEA::CountSentence(const std::string& address) {
+    auto known = m_SentenceCounts.find(address);
+    if (known == m_SentenceCounts.end() && m_SentenceCounts.size() >= kMaxSentenceAddresses)
+        known = m_SentenceCounts.try_emplace(kOtherAddresses, 0).first;
+    if (known == m_SentenceCounts.end()) known = m_SentenceCounts.emplace(address, 0).first;
+    known->second += 1;
 }
 
 int64_t kvoNMEA::ReplayFileLength() {
@@ -184,22 +202,37 @@ void kvoNMEA::EchoLine(const std::string& text) {
 // also tested for lines from a network connection, whose own-ship data go
 // into a remote target instead of the own ship.
 const kvoNMEA::HandlerRow kvoNMEA::kHandlers[] = {
-    {"HDT", true, &kvoNMEA::OnHDT},  {"HDM", true, &kvoNMEA::OnHDM},
-    {"HCC", true, &kvoNMEA::OnHDM},  {"HCD", true, &kvoNMEA::OnHDM},
-    {"HDG", true, &kvoNMEA::OnHDG},  {"VHW", true, &kvoNMEA::OnVHW},
-    {"RMC", true, &kvoNMEA::OnRMC},  {"VTG", true, &kvoNMEA::OnVTG},
-    {"GGA", true, &kvoNMEA::OnGGA},  {"GLL", true, &kvoNMEA::OnGLL},
-    {"GLP", true, &kvoNMEA::OnGLP},  {"GSA", false, &kvoNMEA::OnGSA},
-    {"GSV", false, &kvoNMEA::OnGSV}, {"ZDA", true, &kvoNMEA::OnZDA},
-    {"ZTG", false, &kvoNMEA::OnZTG}, {"VPW", false, &kvoNMEA::OnRecognisedOnly},
-    {"VWR", false, &kvoNMEA::OnVWR}, {"VWT", false, &kvoNMEA::OnRecognisedOnly},
-    {"MWD", false, &kvoNMEA::OnMWD}, {"MWV", false, &kvoNMEA::OnMWV},
-    {"DBK", false, &kvoNMEA::OnDBK}, {"DBS", false, &kvoNMEA::OnDBS},
-    {"DBT", false, &kvoNMEA::OnDBT}, {"DPT", false, &kvoNMEA::OnDPT},
-    {"MTW", false, &kvoNMEA::OnMTW}, {"VLW", false, &kvoNMEA::OnRecognisedOnly},
+    {"HDT", true, &kvoNMEA::OnHDT},
+    {"HDM", true, &kvoNMEA::OnHDM},
+    {"HCC", true, &kvoNMEA::OnHDM},
+    {"HCD", true, &kvoNMEA::OnHDM},
+    {"HDG", true, &kvoNMEA::OnHDG},
+    {"VHW", true, &kvoNMEA::OnVHW},
+    {"RMC", true, &kvoNMEA::OnRMC},
+    {"VTG", true, &kvoNMEA::OnVTG},
+    {"GGA", true, &kvoNMEA::OnGGA},
+    {"GLL", true, &kvoNMEA::OnGLL},
+    {"GLP", true, &kvoNMEA::OnGLP},
+    {"GSA", false, &kvoNMEA::OnGSA},
+    {"GSV", false, &kvoNMEA::OnGSV},
+    {"ZDA", true, &kvoNMEA::OnZDA},
+    {"ZTG", false, &kvoNMEA::OnZTG},
+    {"VPW", false, &kvoNMEA::OnRecognisedOnly},
+    {"VWR", false, &kvoNMEA::OnVWR},
+    {"VWT", false, &kvoNMEA::OnRecognisedOnly},
+    {"MWD", false, &kvoNMEA::OnMWD},
+    {"MWV", false, &kvoNMEA::OnMWV},
+    {"DBK", false, &kvoNMEA::OnDBK},
+    {"DBS", false, &kvoNMEA::OnDBS},
+    {"DBT", false, &kvoNMEA::OnDBT},
+    {"DPT", false, &kvoNMEA::OnDPT},
+    {"MTW", false, &kvoNMEA::OnMTW},
+    {"VLW", false, &kvoNMEA::OnRecognisedOnly},
     {"XDR", false, &kvoNMEA::OnXDR},
-    {"RSD", false, &kvoNMEA::OnRSD}, {"TTM", false, &kvoNMEA::OnTTM},
-    {"TLL", true, &kvoNMEA::OnTLL},  {"TLB", true, &kvoNMEA::OnRecognisedOnly},
+    {"RSD", false, &kvoNMEA::OnRSD},
+    {"TTM", false, &kvoNMEA::OnTTM},
+    {"TLL", true, &kvoNMEA::OnTLL},
+    {"TLB", true, &kvoNMEA::OnRecognisedOnly},
     {"SGD", false, &kvoNMEA::OnRecognisedOnly},
 };
 
@@ -279,7 +312,7 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
             }
         }
 
-        m_SentenceCounts[s.f[0]] += 1;
+        CountSentence(s.f[0]);
 
         if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr))
             used = (this->*(row->handle))(s);

@@ -12,12 +12,6 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/res/icons.h"
 
-// Fontconfig keeps its configuration until the process ends; LeakSanitizer
-// would report it (the library's, not ours).
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 using kvo::raster::DC;

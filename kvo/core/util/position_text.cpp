@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/text_edit.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 
@@ -28,11 +29,6 @@ constexpr const char* kDeg = "\xC2\xB0";  // UTF-8 "°"
 constexpr char kDegMark = '\xB0';
 
 enum : int { kNorth = 36114, kSouth = 36172, kEast = 36059, kWest = 36242 };
-
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
-}
 
 // Brings the marks a user may type to the parsers' single-byte forms: "°"
 // and "º" (UTF-8 or a Windows-1252 byte) to kDegMark; the prime, double
@@ -173,9 +169,16 @@ double CUtils::ParseLatLongDecimalMinutes(std::string text) {
     if (sep == 0) return kFailMalformed;
     if (sep > 4) return kFailSeparatorFarMinutes;
 
-    const int degrees = std::abs(std::atoi(work.substr(0, sep).c_str()));
     std::string minutesText = work.substr(sep + 1);
     RemoveAll(minutesText, " ");
+    // Decimal degrees with their sign ("12.3°"): the sign ends the number;
+    // it separates no minutes, and the fraction is the degrees' own.
+    const std::string degreesText = work.substr(0, sep);
+    if (work[sep] == kDegMark && degreesText.find('.') != std::string::npos) {
+        if (!minutesText.empty()) return kFailMalformed;
+        return std::fabs(std::strtod(degreesText.c_str(), nullptr)) * sign;
+    }
+    const int degrees = std::abs(std::atoi(degreesText.c_str()));
     // Digits after the minute mark would be seconds, not more minute digits.
     const size_t mark = minutesText.find('\'');
     if (mark != std::string::npos) {

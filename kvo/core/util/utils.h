@@ -60,6 +60,10 @@ class CUtils {
     static int CompassQuadrantF(float bearing);
     // Mathematical angle (counter-clockwise from east) in (0, 360].
     static double CompassToScreenAngle(double bearing);
+    // A finite angle in degrees reduced into [0, 360) at once, whatever its
+    // size (a damaged field of 1e13 must not be stepped down by 360s); NaN
+    // and infinities come back as they are.
+    static double ReduceAngle(double degrees);
     // Difference in degrees 0 to 180 the shorter way round. When *mid holds
     // exactly -1.0 it is left alone, else it receives the mid longitude.
     static double LongitudeDifference(double lon1, double lon2, double* mid);
@@ -193,6 +197,34 @@ class CUtils {
     static int ShellOpenIfExists(const std::string& folder, const std::string& fileName);
     // 10 GPS Utility, 11 C-Plot, 9 our own route text, 0 anything else.
     static int SniffRouteFileCreator(const std::string& path);
+
+    // ---- Chart attribute texts and service categories ----------------------
+
+    // The value of a chart object's attribute record (ovAttribute, as the
+    // chart library fills it) as text with its unit, in `text` of `size`
+    // bytes (always terminated, never written past); further list values
+    // stop once the text holds more than 1000 characters. Returns `text`.
+    static char* FormatAttributeValue(const void* attribute, char* text, int size);
+    // The chart library's search code of a nearest-service category (0 to
+    // 42); 0, which finds nothing, for any other index.
+    static uint16_t ServiceSearchCode(int index);
+    // The category's name: the string table's for 0 to 40, "Ship Wrecks"
+    // for 41, "???" for any other.
+    static std::string ServiceCategoryName(int index);
+
+    // ---- System colours -----------------------------------------------------
+    // The 30 display colours of our windows (colour values, red in the low
+    // byte), in the order of SystemColourElements (system_colours.h).
+
+    // Fills colours[0 .. count-1] from the profile's "Control Panel\\Colors"
+    // values ("255 0 0"), leaving a position whose value is missing or no
+    // colour as it was; without that section, from the window toolkit's
+    // colours when the window layer gives them. 1 when either was there, else
+    // 0 (the array unchanged).
+    static int ReadSystemColours(uint32_t* colours, int count);
+    // Makes the 30 colours the colours of every KVO window (never the
+    // desktop's). Always 1.
+    static int ApplySystemColours(const uint32_t* colours);
 
     // ---- String, list and system helpers ----------------------------------
 

@@ -142,6 +142,10 @@ bool CTesselViewCore::StartChartLibrary(const std::string& data_root) {
         return false;
     }
     library_open_ = true;
+    // A chart file the library could not read, a line it skipped, stations
+    // without tide constants: the sailor is told, in red.
+    for (const std::string& message : kvo::chartlib::LoadMessages())
+        PostMessagesPanel("Charts: " + message + "\n", 10, 0x0000C0, false);
     ovTurnValueAddedData(1);
     ovSetHumanDataDictionaryState(1);
     ovSetSimplifiedInfoState(1);

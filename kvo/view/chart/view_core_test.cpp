@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/panel_messages.h"
 #include "platform/profile/profile_store.h"
 #include "testing/test_support.h"
 
@@ -90,6 +92,33 @@ TEST_F(ViewCore, UnitsFollowTheUsersChoice) {
         EXPECT_EQ(Calls(), c.calls) << c.depths << c.distances << c.speeds;
         kvo::chartlib::StopRecording();
     }
+}
+
+// Collects what reaches the Messages panel.
+struct PanelLines : PanelMessageSink {
+    void Post(const std::string& text, int, Colour colour, bool) override {
+        lines.push_back(text);
+        colours.push_back(colour);
+    }
+    std::vector<std::string> lines;
+    std::vector<Colour> colours;
+};
+
+TEST_F(ViewCore, WhatTheChartLibraryCouldNotReadIsToldInTheMessagesPanel) {
+    std::filesystem::create_directories(dir_ / "DemoCharts");
+    kvo::testing::WriteFileText(dir_ / "DemoCharts" / "bad.kvc",
+                                "object 17 32.7 -79.8\nattr 80 txt Buoy\n");
+    PanelLines panel;
+    SetMessagesPanelSink(&panel);
+    CTesselViewCore view;
+    ASSERT_TRUE(view.StartChartLibrary(dir_.path().string() + "/"));
+    SetMessagesPanelSink(nullptr);
+    ASSERT_EQ(panel.lines.size(), 1u);
+    EXPECT_EQ(
+        panel.lines[0],
+        "Charts: bad.kvc line 2: unknown attribute type \"txt\" (int, real, text, list); line "
+        "skipped\n");
+    EXPECT_EQ(panel.colours[0], 0x0000C0u);
 }
 
 TEST_F(ViewCore, StartUpGivesTheFoldersAndResolutionThenInits) {

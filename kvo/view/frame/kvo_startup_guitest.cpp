@@ -182,6 +182,32 @@ TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
     EXPECT_GT(kvo::profile::AppProfile().GetInt("Settings\\Windows", "pos_right", 0), 0);
 }
 
+TEST_F(KvoStartUpTest, TheDemoHarbourShowsItsStationsBuoysAndPortsOnTheChart) {
+    // Home on Charleston at a harbour level, as the README tells.
+    auto& profile = kvo::profile::AppProfile();
+    profile.WriteInt("Settings", "HomeLat", 3862829);
+    profile.WriteInt("Settings", "HomeLon", -8892201);
+    profile.WriteInt("Settings", "Level", 9);
+    KvoStart start = Start();
+    ASSERT_TRUE(start.run) << "exit code " << start.exit_code;
+    CTesselView* view = start.frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->Refresh();
+    view->Update();
+    Pump();
+    const kvo::raster::Raster& picture = view->Picture();
+    auto count = [&picture](uint32_t colour) {
+        int n = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x) n += picture.Pixel(x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(count(kvo::raster::Rgb(0, 60, 200)), 20) << "no tide station";
+    EXPECT_GT(count(kvo::raster::Rgb(180, 0, 140)), 20) << "no port";
+    EXPECT_GT(count(kvo::raster::Rgb(220, 30, 30)), 10) << "no red buoy";
+    Close(start);
+}
+
 TEST_F(KvoStartUpTest, ASecondStartIsRefusedUnlessShiftOrCtrlIsHeld) {
     KvoStart first = Start();
     ASSERT_TRUE(first.run);

@@ -1,0 +1,32 @@
+#pragma once
+// CChartScaleCtl: the chart view's companion for operations on the chart
+// library that several windows share. It keeps no state: the library holds
+// it, and a caller may make one on the stack for a single call.
+//
+// Here: the moment for which the library draws tidal streams, the stream
+// at a station, its one-line text, and the multimedia flags of an object.
+// Times are seconds since 1970 UTC, broken down in UTC for the library.
+
+#include <cstdint>
+#include <string>
+
+// GetObjectMediaFlags bits.
+inline constexpr uint8_t kMediaValueAdded = 0x10;  // a value-added data object
+inline constexpr uint8_t kMediaPicture = 0x01;     // has a picture (element kind 1 to 4)
+
+class CChartScaleCtl {
+  public:
+    CChartScaleCtl() = default;
+    virtual ~CChartScaleCtl() = default;
+
+    // With a non-zero switch, hands the library the moment (0 or less: now)
+    // for its tidal-stream arrows. Returns 1.
+    int SetStreamTime(int tideSymbols, int64_t time);
+    // The stream at a stream station (a near-object entry) at a moment (0:
+    // now), as the library gives it: speed in knots, direction degrees true.
+    void GetStreamPrediction(const void* object, int64_t time, float* speed, float* direction);
+    // "Speed 1.2kn, Direction: 313.0°T" (the words from the string table).
+    std::string FormatStreamPrediction(const void* object, int64_t time);
+    // kMediaValueAdded and kMediaPicture of an object; 0 when it cannot be read.
+    uint8_t GetObjectMediaFlags(const void* object);
+};

@@ -1,0 +1,136 @@
+// The Cartographic Info form on the demo harbour: the object tree, the
+// selection's modes and texts, pictures, and the edge cases of its tree.
+
+#include "kvo/view/dialogs/chartinfo/carto_info_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "chartlib/demo_harbour_fixture.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/view/dialogs/chartinfo/carto_info_test_support.h"
+
+namespace {
+
+using kvo::chartinfo::testing::CartoForm;
+using kvo::chartlib::testing::kStreamLat;
+using kvo::chartlib::testing::kStreamLon;
+using kvo::chartlib::testing::kTideLat;
+using kvo::chartlib::testing::kTideLon;
+
+TEST_F(CartoForm, AComplexObjectNestsItsPartsUnderItsFirst) {
+    Open(32.7581, -79.8431);
+    const std::vector<int> roots = form_.m_Tree.Children(-1);
+    ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(form_.m_Tree.At(roots[0]).text, "Landmark: Charleston Light [complex]");
+    const std::vector<int> parts = form_.m_Tree.Children(roots[0]);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(form_.m_Tree.At(parts[0]).text, "Light: Charleston Light ");
+    EXPECT_EQ(form_.m_Tree.At(parts[1]).text, "Fog signal: Charleston Light fog signal ");
+    // Complex parts show no image.
+    EXPECT_EQ(form_.m_Tree.At(parts[0]).image, -1);
+    EXPECT_EQ(form_.m_InitialSelection, -1);
+    EXPECT_EQ(form_.m_Mode, CDlgCartoInfoForm::kModeText);
+}
+
+TEST_F(CartoForm, OnlyTheFirstHundredObjectsAndOnlyThoseThatExpandGetItems) {
+    const ovNearObject buoy = ObjectAt(32.6990, -79.7480, 17);
+    std::vector<ovNearObject> many(150, buoy);
+    many[3].id = 999999;  // names nothing
+    form_.m_Objects = many.data();
+    form_.m_ObjectCount = 150;
+    form_.OnInitDialog();
+    EXPECT_EQ(form_.m_Items.size(), 99u);
+    EXPECT_EQ(form_.m_Tree.At(form_.m_Items[0]).image, 0);  // a navigation aid's icon
+}
+
+TEST_F(CartoForm, TheTideStationIsSelectedAtTheStartAndShowsItsNameAndZone) {
+    Open(kTideLat, kTideLon);
+    ASSERT_GE(form_.m_InitialSelection, 0);
+    EXPECT_EQ(form_.m_Mode, CDlgCartoInfoForm::kModeTide);
+    EXPECT_EQ(form_.m_StationName, "Charleston, Cooper River entrance");
+    EXPECT_EQ(form_.m_GroupCaption, "Charleston, Cooper River entrance");
+    EXPECT_EQ(form_.m_Zone, "-5");
+    EXPECT_EQ(form_.m_DetailCaption, "Tide Predictions (using Standard Time)");
+    EXPECT_TRUE(form_.m_ShowTideControls);
+    EXPECT_FALSE(form_.m_ShowDetailText);
+    EXPECT_TRUE(form_.m_FullForm);
+    // DST only counts where the computer's zone keeps daylight saving.
+    form_.OnDST(true);
+    EXPECT_EQ(form_.m_Zone, "-5");
+    UseZone("EST5EDT,M3.2.0,M11.1.0");
+    form_.OnDST(true);
+    EXPECT_EQ(form_.m_Zone, "-4");
+    EXPECT_EQ(form_.m_DetailCaption, "Tide Predictions (using Daylight Time)");
+}
+
+TEST_F(CartoForm, AReadyTextReplacesTheWholeDetailText) {
+    Open(32.7275, -79.8350);
+    for (int item : form_.m_Items)
+        if (form_.m_Tree.At(item).text.rfind("Notice", 0) == 0) form_.OnSelChangedTree(item);
+    EXPECT_EQ(form_.m_DetailText.substr(0, 28), "CHARLESTON HARBOR ENTRANCE\r\n");
+    EXPECT_EQ(form_.m_DetailText.find("Notice"), std::string::npos);
+}
+
+TEST_F(CartoForm, AttributesAreListedAsDescriptionAndValueLines) {
+    Open(32.6990, -79.7480);
+    form_.OnSelChangedTree(form_.m_Items.at(0));
+    EXPECT_EQ(form_.m_DetailText,
+              "Lateral buoy: Charleston Entrance Channel Buoy 2 :\r\n\r\n"
+              "OBJECT NAME: Charleston Entrance Channel Buoy 2\r\n"
+              "CATEGORY OF LATERAL MARK: starboard-hand\r\n"
+              "COLOUR: red\r\n"
+              "BUOY SHAPE: conical\r\n");
+    EXPECT_EQ(form_.m_DetailCaption, "Detailed information:");
+    form_.OnSelChangedTree(12345);
+    EXPECT_EQ(form_.m_DetailText, "Cannot find item");
+}
+
+TEST_F(CartoForm, AnObjectWithoutAttributesSaysSo) {
+    kvo::testing::TempDir tmp;
+    kvo::testing::WriteFileText(tmp / "bare.kvc", "object 147 32.70 -79.80\n");
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp.path().c_str());
+    ovInit();
+    Open(32.70, -79.80);
+    form_.OnSelChangedTree(form_.m_Items.at(0));
+    EXPECT_EQ(form_.m_DetailText, "Sounding :\r\n\r\nNo Attributes");
+}
+
+TEST_F(CartoForm, APictureIsShownWithItsFirstAttributeAsTheCaption) {
+    Open(32.7560, -79.8490);
+    for (int item : form_.m_Items)
+        if (form_.m_Tree.At(item).text.rfind("Multimedia", 0) == 0) form_.OnSelChangedTree(item);
+    ASSERT_EQ(form_.m_Mode, CDlgCartoInfoForm::kModePictures);
+    EXPECT_EQ(form_.m_DetailCaption, "Charleston Light from the beach");
+    EXPECT_EQ(form_.m_PictureCount, 1);
+    EXPECT_EQ(form_.m_PictureIndex, 0);
+    EXPECT_FALSE(form_.m_ShowArrows);  // only one picture
+    const kvo::raster::Raster p = form_.PictureRaster();
+    ASSERT_EQ(p.Width(), 160);
+    ASSERT_EQ(p.Height(), 220);
+    EXPECT_EQ(p.Pixel(75, 100), kvo::raster::Rgb(255, 255, 245));  // the tower's sunny side
+    // Stretched to a width, the proportions kept; "Enlarge" is spent by one drawing.
+    kvo::raster::Raster frame(320, 500, kvo::raster::Rgb(1, 2, 3));
+    kvo::raster::DC dc(frame);
+    form_.OnEnlarge();
+    EXPECT_TRUE(form_.m_Enlarge);
+    form_.DrawPicture(dc, 320);
+    EXPECT_FALSE(form_.m_Enlarge);
+    EXPECT_EQ(frame.Pixel(150, 200), p.Pixel(75, 100));
+    EXPECT_EQ(frame.Pixel(10, 445), kvo::raster::Rgb(1, 2, 3));  // below 440 rows: untouched
+    // ">>" wraps round the one picture.
+    form_.OnNext();
+    EXPECT_EQ(form_.m_PictureIndex, 0);
+}
+
+TEST_F(CartoForm, TheStreamStationTurnsTheViewIntoItsRose) {
+    Open(kStreamLat, kStreamLon);
+    ASSERT_EQ(form_.m_Mode, CDlgCartoInfoForm::kModeStream);
+    EXPECT_TRUE(form_.m_ShowArrows);
+    EXPECT_FALSE(form_.m_ShowTideControls);
+    EXPECT_FALSE(form_.m_ShowDetailText);
+}
+
+}  // namespace

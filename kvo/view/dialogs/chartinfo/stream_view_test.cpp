@@ -1,0 +1,177 @@
+// The stream view of the Cartographic Info form, and the Tidal Stream
+// Predictions form.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/dialogs/chartinfo/carto_info_test_support.h"
+#include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
+
+namespace {
+
+using kvo::chartinfo::testing::CartoForm;
+using kvo::chartinfo::testing::kJuly4At16Utc;
+using kvo::chartlib::testing::kStreamLat;
+using kvo::chartlib::testing::kStreamLon;
+using kvo::raster::Raster;
+
+class StreamView : public CartoForm {
+  protected:
+    void SetUp() override {
+        CartoForm::SetUp();
+        Open(kStreamLat, kStreamLon);
+        form_.SetTideGraphGeometry(400, 400, 20);
+    }
+};
+
+TEST_F(StreamView, TheDayIsSampledEveryTenMinutesFromLocalMidnight) {
+    form_.PredictStreamDay(0);
+    // 4 July 2026 00:00 on this computer (UTC), then exactly 600 s apart.
+    CChartScaleCtl ctl;
+    for (int i : {0, 1, 71, 143}) {
+        float speed, direction;
+        ctl.GetStreamPrediction(&form_.m_Selected, 1783123200 + i * 600, &speed, &direction);
+        EXPECT_EQ(form_.m_Streams[size_t(i)].rate, speed) << i;
+        EXPECT_EQ(form_.m_Streams[size_t(i)].direction, direction) << i;
+    }
+    form_.m_StreamDayOffset = -1;
+    form_.PredictStreamDay(0);
+    float speed, direction;
+    ctl.GetStreamPrediction(&form_.m_Selected, 1783123200 - 86400 + 600, &speed, &direction);
+    EXPECT_EQ(form_.m_Streams[1].rate, speed);
+}
+
+TEST_F(StreamView, TheRoseScaleSteps) {
+    struct Case {
+        double largest;
+        bool fit;
+        double scale;
+    };
+    for (const Case& c : {Case{4.99, false, 5}, Case{5.0, false, 10}, Case{9.99, false, 10},
+                          Case{12, false, 12}, Case{2.4, true, 2.4}, Case{0.0, true, 0.1}})
+        EXPECT_DOUBLE_EQ(CDlgCartoInfoForm::StreamScaleFor(c.largest, c.fit), c.scale) << c.largest;
+}
+
+TEST_F(StreamView, TheGraphDrawsTheTraceAndTheHoverNamesItsSample) {
+    Raster frame(400, 400);
+    kvo::raster::DC dc(frame);
+    form_.m_Fit = false;
+    form_.DrawStreamGraph(dc);
+    EXPECT_EQ(form_.m_DetailCaption, "Tide Stream Station : Charleston Harbor (off Fort Sumter)");
+    EXPECT_EQ(form_.m_Streams[0].name, form_.m_DetailCaption);
+    EXPECT_EQ(form_.m_EnlargeText, "View Table");
+    // The rose is white inside its square; the trace in its two pens.
+    EXPECT_EQ(frame.Pixel(60, 100), kvo::raster::Rgb(255, 255, 255));
+    int morning = 0, afternoon = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+            morning += frame.Pixel(x, y) == kvo::raster::Rgb(190, 110, 110);
+            afternoon += frame.Pixel(x, y) == kvo::raster::Rgb(250, 100, 100);
+        }
+    EXPECT_GT(morning, 20);
+    EXPECT_GT(afternoon, 20);
+    // A point of the trace: the samples' hit boxes lie where it was drawn.
+    const auto& s = form_.m_Streams[40];
+    const int x = (s.hit.left + s.hit.right) / 2, y = (s.hit.top + s.hit.bottom) / 2;
+    ASSERT_TRUE(form_.OnMouseMoveStream(x, y));
+    int first = 0;
+    while (!(x >= form_.m_Streams[size_t(first)].hit.left &&
+             x < form_.m_Streams[size_t(first)].hit.right &&
+             y >= form_.m_Streams[size_t(first)].hit.top &&
+             y < form_.m_Streams[size_t(first)].hit.bottom))
+        ++first;
+    // Overlapping boxes: the earlier sample of the day.
+    EXPECT_EQ(form_.m_HoverTime, StrPrintf("%02i:%02i", first / 6, (first % 6) * 10));
+    EXPECT_EQ(form_.m_RateText, StrPrintf("Drift %5.2fkn\r\nSet %03.f\xC2\xB0T",
+                                          double(form_.m_Streams[size_t(first)].rate),
+                                          double(form_.m_Streams[size_t(first)].direction)));
+    EXPECT_FALSE(form_.OnMouseMoveStream(-5, 10));
+}
+
+TEST_F(StreamView, TheDayStepsAndTheTable) {
+    int redraws = 0;
+    form_.m_Redraw = [&redraws] { ++redraws; };
+    form_.OnNext();
+    form_.OnNext();
+    EXPECT_EQ(form_.m_StreamDayOffset, 2);
+    EXPECT_EQ(redraws, 2);
+    form_.OnPrevious();
+    EXPECT_EQ(form_.m_StreamDayOffset, 1);
+    form_.PredictStreamDay(0);
+    const std::string t = form_.BuildStreamTable("Tide Stream Station : Fort Sumter");
+    EXPECT_NE(t.find("** Date : Sun 05-Jul-2026\n\n"), std::string::npos);
+    EXPECT_NE(t.find(" Morning\t\t\tAfternoon\n"), std::string::npos);
+    EXPECT_NE(t.find("Time    kn   \xC2\xB0T     \t| Time    kn   \xC2\xB0T\n"), std::string::npos);
+    const auto& a = form_.m_Streams[0];
+    const auto& b = form_.m_Streams[72];
+    EXPECT_NE(t.find(StrPrintf("00:00  %.2f  %03i %s\t| 12:00  %.2f  %03i %s\n", double(a.rate),
+                               int(a.direction), CUtils::CompassPointText(a.direction).c_str(),
+                               double(b.rate), int(b.direction),
+                               CUtils::CompassPointText(b.direction).c_str())),
+              std::string::npos);
+    EXPECT_EQ(t.substr(t.size() - 47), std::string(46, '=') + "\n");
+}
+
+class TidalStreamForm : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        form_.m_Now = [this] { return now_; };
+        form_.m_pRedrawFlag = &redraw_;
+        form_.m_InvalidateView = [this] { ++invalidated_; };
+    }
+    CDlgTidalStreamForm form_;
+    int64_t now_ = kJuly4At16Utc;
+    int redraw_ = 0, invalidated_ = 0;
+};
+
+TEST_F(TidalStreamForm, ShowingStartsAtThePresentAndHidingReturnsTheChartToIt) {
+    form_.OnInitDialog();
+    EXPECT_EQ(form_.m_Time, 0);
+    form_.OnShowWindow(true);
+    EXPECT_EQ(form_.m_Time, now_);
+    EXPECT_EQ(redraw_, 1);
+    EXPECT_EQ(invalidated_, 1);
+    EXPECT_EQ(form_.m_TimeText, "16:00");
+    EXPECT_EQ(form_.m_DateText, "04-Jul-2026");
+    form_.OnButton(CDlgTidalStreamForm::kForwardHourId);
+    EXPECT_EQ(form_.m_TimeText, "17:00");
+    form_.OnHide();
+    EXPECT_EQ(form_.m_Time, 0);
+    EXPECT_EQ(invalidated_, 3);
+    // Nobody is told while the view has not given its flag.
+    CDlgTidalStreamForm lone;
+    lone.OnButton(CDlgTidalStreamForm::kNowId);
+    EXPECT_NE(lone.m_Time, 0);
+}
+
+TEST_F(TidalStreamForm, EveryButtonStepsByItsSecondsAndAMonthIsThirtyDays) {
+    for (const CDlgTidalStreamForm::Button& b : CDlgTidalStreamForm::Buttons()) {
+        if (b.seconds == 0) continue;
+        form_.m_Time = 1000000;
+        form_.OnButton(b.id);
+        EXPECT_EQ(form_.m_Time, 1000000 + b.seconds) << b.tip;
+    }
+    // 31 January 2027 10:00 and ">>" of the date row: 2 March 10:00.
+    form_.m_Time = 1801389600;
+    form_.OnButton(CDlgTidalStreamForm::kForwardMonthId);
+    EXPECT_EQ(form_.m_DateText, "02-Mar-2027");
+    EXPECT_EQ(form_.m_TimeText, "10:00");
+    // Over a change of daylight saving one day is exactly 86400 s; the clock
+    // shown moves by an hour.
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    tzset();
+    form_.m_Time = 1772892000;  // 2026-03-07 09:00 EST
+    form_.OnButton(CDlgTidalStreamForm::kForwardDayId);
+    form_.OnButton(CDlgTidalStreamForm::kForwardDayId);
+    EXPECT_EQ(form_.m_Time, 1772892000 + 2 * 86400);
+    EXPECT_EQ(form_.m_TimeText, "10:00");  // 09:00 EST is 10:00 EDT two days on
+    EXPECT_EQ(CDlgTidalStreamForm::Buttons().size(), 12u);
+}
+
+}  // namespace
