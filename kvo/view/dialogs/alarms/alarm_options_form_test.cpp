@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kvo/core/alarms/signals.h"
 #include "kvo/view/dialogs/alarms/alarm_forms_test_support.h"
 #include "kvo/view/dialogs/alarms/alarm_settings_form.h"
 
@@ -200,9 +201,14 @@ TEST_F(AlarmsDialog, TheShallowButtonSoundsTheAlarmAndOpensItsSettings) {
 
 TEST_F(AlarmsDialog, TheOtherButtonsSoundTheirSignalsAndOpenTheTalkingPilot) {
     const std::string bells = SoundFile("2Bells.wav");
+    // Signals sound on their own worker, and the same signal asked for while
+    // it sounds is merged into it: let each finish before the next button.
     form.OnButton(F::kXteSounds);
+    WaitForSignals();
     form.OnButton(F::kOffCourseSounds);
+    WaitForSignals();
     form.OnButton(F::kShipsBellsSounds);
+    WaitForSignals();
     EXPECT_EQ(sound->Events(), (std::vector<SoundEvent>{ToneEvent(700, 150), ToneEvent(950, 100),
                                                         ToneEvent(700, 150), ToneEvent(950, 100),
                                                         FileEvent(bells)}));

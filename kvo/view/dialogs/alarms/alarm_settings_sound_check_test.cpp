@@ -12,6 +12,7 @@
 #include <mutex>
 #include <regex>
 
+#include "kvo/core/alarms/signals.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/view/dialogs/alarms/alarm_forms_test_support.h"
 #include "kvo/view/dialogs/alarms/alarm_settings_form.h"
@@ -256,6 +257,7 @@ TEST_F(SoundCheck, TheFileTestPlaysTheWavOrGivesTheErrorBeep) {
     g_NavTools.TicsTocsAndBeeps = 1;
     form.OnKindChanged(S::kWavFile);
     form.OnTestFileOrSentence();  // the default file is not there
+    WaitForSignals();             // the error beep sounds on the signal worker
     const std::string horn = SoundFile("horn.wav");
     form.OnBrowseChosen(horn);
     form.OnTestFileOrSentence();
