@@ -17,7 +17,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 void DrawGribLayer(GribCanvas& canvas, const GribLayerView& view, const GribViewerForm& viewer) {
-    if (view.m_MagVar) g_Grib.DrawMagVarContours(canvas);
     if (view.m_Perspective || !viewer.m_ShowGribs) return;
     g_Grib.Draw(canvas);
     ovSetExist(kObjectsOnTop, 3);

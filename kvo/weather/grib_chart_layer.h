@@ -11,16 +11,16 @@
 
 // What the view's layer knows of itself when the overlay is drawn.
 struct GribLayerView {
-    bool m_MagVar = false;       // the magnetic-variation overlay is on
     bool m_Perspective = false;  // the chart is seen in perspective
     bool m_TopBar = false;       // the view's top bar is shown
 };
 
-// The overlay layer of the chart's paint, after the chart: the magnetic
-// variation lines when on; then, unless the chart is in perspective and
-// while Show / Hide GRIBS is set, the GRIB messages, the chart library's
-// object class 81 redrawn on top of them, and the colour-scale legend when
-// it is switched on (15 pixels in, 30 below the top, 70 under the top bar).
+// The weather layer of the chart's paint, after the chart and the
+// magnetic-variation layer (g_Grib.DrawMagVarContours, while that overlay is
+// on): unless the chart is in perspective and while Show / Hide GRIBS is
+// set, the GRIB messages, the chart library's object class 81 redrawn on top
+// of them, and the colour-scale legend when it is switched on (15 pixels in,
+// 30 below the top, 70 under the top bar).
 void DrawGribLayer(GribCanvas& canvas, const GribLayerView& view, const GribViewerForm& viewer);
 
 // The view's one-second timer: while Show / Hide GRIBS and animate are set,

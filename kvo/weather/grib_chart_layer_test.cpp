@@ -31,7 +31,7 @@ TEST(GribChartLayer, MessagesThenTheChartObjectsOnTopThenTheLegend) {
     scene.viewer.m_Settings.m_ShowLegend = 1;
     RecordingGribCanvas canvas(1920, 1080);
     kvo::chartlib::StartRecording();
-    DrawGribLayer(canvas, GribLayerView{false, false, true}, scene.viewer);
+    DrawGribLayer(canvas, GribLayerView{false, true}, scene.viewer);
     kvo::chartlib::StopRecording();
     EXPECT_EQ(OnTopCalls(),
               (std::vector<std::string>{"ovSetExist(81,3)", "ovSetOneObjectToDraw(81)",
@@ -47,12 +47,10 @@ TEST(GribChartLayer, MessagesThenTheChartObjectsOnTopThenTheLegend) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->m_Points[1].y, 1080 - 70 + 26);
 
-    // In perspective nothing of the weather; the variation lines still.
+    // In perspective nothing.
     canvas.Clear();
-    DrawGribLayer(canvas, GribLayerView{true, true, false}, scene.viewer);
-    EXPECT_EQ(canvas.Texts().back().rfind("YEAR = ", 0), 0u);
-    for (const GribDrawOp& op : canvas.Ops())
-        EXPECT_TRUE(op.m_Kind == GribDrawOp::kLine || op.m_Kind == GribDrawOp::kText);
+    DrawGribLayer(canvas, GribLayerView{true, false}, scene.viewer);
+    EXPECT_TRUE(canvas.Ops().empty());
     // Show / Hide GRIBS off: nothing.
     scene.viewer.m_ShowGribs = 0;
     canvas.Clear();

@@ -219,11 +219,7 @@ void GribViewerForm::OnLoadGribFiles() {
     m_Title = "Scanning Inbox...";
     // The mail inbox and the outside folder are listed by the e-mail
     // service, which this program does not have yet.
-    if (OncePerRun("GRIB inbox scan"))
-        PostMessagesPanel(
-            "GRIB replies by e-mail are not built yet: only the GRIBS/INBOX "
-            "folder is read.",
-            10, 0x000000C0, false);
+    NotBuilt("the GRIB replies by e-mail and the outside GRIB folder (only GRIBS/INBOX is read)");
     m_Title = title;
     m_FilesTitle = filesTitle;
 }
