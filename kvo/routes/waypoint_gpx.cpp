@@ -13,11 +13,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "kvo/core/nmea/waypoint_symbols.h"
 #include "kvo/routes/core_links.h"
 #include "kvo/routes/gpx_format.h"
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"
-#include "kvo/routes/waypoint_symbols.h"
 
 using kvo::routes::FormatFixed;
 

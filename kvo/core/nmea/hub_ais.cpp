@@ -14,6 +14,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/targets/ais_assembly.h"
 #include "kvo/targets/ais_bits.h"
+#include "kvo/targets/ais_friend.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/targets_panel.h"
 
@@ -131,6 +132,16 @@ bool IsOwnShipPosition(const CTargets& r) {
 }
 
 }  // namespace
+
+int kvoNMEA::FindFriend(int32_t mmsi, int any) const {
+    for (size_t i = 0; i < m_FriendsList.size(); ++i) {
+        const CAisFriend& f = *m_FriendsList[i];
+        if (f.m_Mmsi != mmsi) continue;
+        // Only the first record of the MMSI counts.
+        return (!any && f.m_Remembered) ? -1 : static_cast<int>(i);
+    }
+    return -1;
+}
 
 CTargets* kvoNMEA::FindTarget(int32_t mmsi) const {
     for (const auto& target : m_TargetList) {

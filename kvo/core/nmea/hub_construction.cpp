@@ -5,6 +5,7 @@
 #include "kvo/core/alarms/dampen_filter.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/targets/ais_friend.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
 #include "platform/profile/profile_store.h"
@@ -41,6 +42,7 @@ kvoNMEA::~kvoNMEA() {
     ClearTargets();
     if (m_AisLog.is_open()) m_AisLog.close();
     m_WanList.clear();
+    m_FriendsList.clear();
     if (m_bFuelLoaded && !SaveFuelSettings(kvo::profile::AppProfile(), m_Fuel))
         KvoTrace("kvoNMEA::~kvoNMEA: the fuel values could not be saved");
 }

@@ -182,26 +182,69 @@ void kvoNMEA::EchoLine(const std::string& text) {
 
 // Sentence types in the order they are tested. Rows with `network` set are
 // also tested for lines from a network connection, whose own-ship data go
-// into a remote target instead of the own ship.
+// into a remote target instead of the own ship. A row with `fewest` 0
+// leaves every length test to its handler.
 const kvoNMEA::HandlerRow kvoNMEA::kHandlers[] = {
-    {"HDT", true, &kvoNMEA::OnHDT},  {"HDM", true, &kvoNMEA::OnHDM},
-    {"HCC", true, &kvoNMEA::OnHDM},  {"HCD", true, &kvoNMEA::OnHDM},
-    {"HDG", true, &kvoNMEA::OnHDG},  {"VHW", true, &kvoNMEA::OnVHW},
-    {"RMC", true, &kvoNMEA::OnRMC},  {"VTG", true, &kvoNMEA::OnVTG},
-    {"GGA", true, &kvoNMEA::OnGGA},  {"GLL", true, &kvoNMEA::OnGLL},
-    {"GLP", true, &kvoNMEA::OnGLP},  {"GSA", false, &kvoNMEA::OnGSA},
-    {"GSV", false, &kvoNMEA::OnGSV}, {"ZDA", true, &kvoNMEA::OnZDA},
-    {"ZTG", false, &kvoNMEA::OnZTG}, {"VPW", false, &kvoNMEA::OnRecognisedOnly},
-    {"VWR", false, &kvoNMEA::OnVWR}, {"VWT", false, &kvoNMEA::OnRecognisedOnly},
-    {"MWD", false, &kvoNMEA::OnMWD}, {"MWV", false, &kvoNMEA::OnMWV},
-    {"DBK", false, &kvoNMEA::OnDBK}, {"DBS", false, &kvoNMEA::OnDBS},
-    {"DBT", false, &kvoNMEA::OnDBT}, {"DPT", false, &kvoNMEA::OnDPT},
-    {"MTW", false, &kvoNMEA::OnMTW}, {"VLW", false, &kvoNMEA::OnRecognisedOnly},
-    {"XDR", false, &kvoNMEA::OnXDR},
-    {"RSD", false, &kvoNMEA::OnRSD}, {"TTM", false, &kvoNMEA::OnTTM},
-    {"TLL", true, &kvoNMEA::OnTLL},  {"TLB", true, &kvoNMEA::OnRecognisedOnly},
-    {"SGD", false, &kvoNMEA::OnRecognisedOnly},
+    // type  network fewest short_unused handler
+    {"HDT", true, 0, false, &kvoNMEA::OnHDT},
+    {"HDM", true, 0, false, &kvoNMEA::OnHDM},
+    {"HCC", true, 0, false, &kvoNMEA::OnHDM},
+    {"HCD", true, 0, false, &kvoNMEA::OnHDM},
+    {"HDG", true, 0, false, &kvoNMEA::OnHDG},
+    {"VHW", true, 0, false, &kvoNMEA::OnVHW},
+    {"RMC", true, 0, false, &kvoNMEA::OnRMC},
+    {"VTG", true, 0, false, &kvoNMEA::OnVTG},
+    {"GGA", true, 0, false, &kvoNMEA::OnGGA},
+    {"GLL", true, 0, false, &kvoNMEA::OnGLL},
+    {"GLP", true, 0, false, &kvoNMEA::OnGLP},
+    {"GSA", false, 0, false, &kvoNMEA::OnGSA},
+    {"GSV", false, 0, false, &kvoNMEA::OnGSV},
+    {"ZDA", true, 0, false, &kvoNMEA::OnZDA},
+    {"ZTG", false, 0, false, &kvoNMEA::OnZTG},
+    {"VPW", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"VWR", false, 0, false, &kvoNMEA::OnVWR},
+    {"VWT", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"MWD", false, 0, false, &kvoNMEA::OnMWD},
+    {"MWV", false, 0, false, &kvoNMEA::OnMWV},
+    {"DBK", false, 0, false, &kvoNMEA::OnDBK},
+    {"DBS", false, 0, false, &kvoNMEA::OnDBS},
+    {"DBT", false, 0, false, &kvoNMEA::OnDBT},
+    {"DPT", false, 0, false, &kvoNMEA::OnDPT},
+    {"RMA", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"RMB", false, 12, false, &kvoNMEA::OnRMB},
+    {"RME", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"RMZ", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"R00", false, 0, false, &kvoNMEA::OnR00},
+    {"RTE", false, 0, false, &kvoNMEA::OnRTE},
+    {"SGD", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"RSD", false, 0, false, &kvoNMEA::OnRSD},
+    {"TTM", false, 0, false, &kvoNMEA::OnTTM},
+    {"TLL", true, 0, false, &kvoNMEA::OnTLL},
+    {"TLB", true, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"WCV", false, 4, false, &kvoNMEA::OnWCV},
+    {"WDC", false, 4, false, &kvoNMEA::OnWDC},
+    {"WDR", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"WPL", false, 6, false, &kvoNMEA::OnWPL},
+    {"RSA", false, 5, false, &kvoNMEA::OnRSA},
+    {"MTW", false, 0, false, &kvoNMEA::OnMTW},
+    {"VLW", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"XTE", false, 5, false, &kvoNMEA::OnXTE},
+    {"APA", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"APB", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"ASD", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"BOD", false, 7, false, &kvoNMEA::OnBOD},
+    {"BWC", false, 13, false, &kvoNMEA::OnBWC},
+    {"BWR", false, 13, false, &kvoNMEA::OnBWC},
+    {"BWW", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"AAM", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"ALR", false, 6, false, &kvoNMEA::OnALR},
+    {"TXT", false, 5, false, &kvoNMEA::OnTXT},
+    {"XDR", false, 0, false, &kvoNMEA::OnXDR},
 };
+
+std::span<const kvoNMEA::HandlerRow> kvoNMEA::TypeRows() {
+    return kHandlers;
+}
 
 const kvoNMEA::HandlerRow* kvoNMEA::FindHandler(const std::string& address, bool network) const {
     // The sentence type is the last three characters; the talker plays no part.
@@ -281,8 +324,16 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
 
         m_SentenceCounts[s.f[0]] += 1;
 
-        if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr))
-            used = (this->*(row->handle))(s);
+        used = DispatchByAddress(s, connection != nullptr);
+        if (used == kGoOn) {
+            used = 0;
+            if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr)) {
+                if (s.n() >= row->fewest)
+                    used = (this->*(row->handle))(s);
+                else
+                    used = row->short_unused ? 0 : 1;
+            }
+        }
         // The depth alarms test the water depth this line has just stored.
         if (m_bDepthArrived) TestDepthAlarms();
     } catch (...) {
