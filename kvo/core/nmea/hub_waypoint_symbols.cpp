@@ -132,7 +132,9 @@ int kvoNMEA::IsGpsWaypointCaptured(const std::string& /*name*/, double lat, doub
     // Only the position counts: two names for one place are one waypoint.
     for (const auto& waypoint : m_GpsWaypoints) {
         // The list keeps its names without trailing blanks.
-        waypoint->m_Name = WithoutTrailingBlanks(waypoint->m_Name);
+        std::string& stored = waypoint->m_Name;
+        while (!stored.empty() && (stored.back() == ' ' || stored.back() == '\t'))
+            stored.pop_back();
         if (SamePlace(waypoint->m_Lat, waypoint->m_Lng, lat, lng)) return 1;
     }
     return 0;
