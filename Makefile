@@ -4,8 +4,11 @@ WERROR   ?= $(if $(CI),ON,OFF)
 ASAN_DIR := build/asan
 TSAN_DIR := build/tsan
 REL_DIR  := build/release
+FUZZ_DIR := build/fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps build-asan build-tsan build-release bench clean
+.PHONY: run test deps build-asan build-tsan build-release bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +37,20 @@ test: build-asan build-tsan
 
 bench: build-release
 	@for b in $(REL_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# Each parser's libFuzzer target (clang) runs for FUZZ_SECONDS, starting
+# from its committed corpus (fuzz/corpus/<name>, left unchanged); new inputs
+# and any crash land in build/fuzz/.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DKVO_FUZZ=ON -DKVO_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target kvo_fuzzers
+	@for f in $(FUZZ_DIR)/fuzz/*_fuzz; do \
+	  n=$$(basename $$f _fuzz); mkdir -p $(FUZZ_DIR)/corpus/$$n $(FUZZ_DIR)/crashes/$$n; \
+	  echo "== $$n: $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/crashes/$$n/ $(FUZZ_DIR)/corpus/$$n fuzz/corpus/$$n || exit 1; \
+	done
 
 clean:
 	rm -rf build

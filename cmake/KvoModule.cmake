@@ -44,9 +44,8 @@ function(kvo_module name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} kvo_test_support
                           GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      # One value per property: a list here would be split into properties.
+      # Every fixture lies in the checkout (testdata/ and beside the tests).
       PROPERTIES ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-                 ENVIRONMENT_MODIFICATION "KVO_SHARED_DIR=set:${KVO_SHARED_DIR}"
                  LABELS unit)
   endif()
 
@@ -56,7 +55,7 @@ function(kvo_module name)
                           kvo_gui_test_main GTest::gtest GTest::gmock)
     add_test(NAME ${name}_guitests COMMAND ${name}_guitests)
     set_tests_properties(${name}_guitests PROPERTIES
-      ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};KVO_SHARED_DIR=${KVO_SHARED_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan-toolkit.supp:print_suppressions=0"
+      ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan-toolkit.supp:print_suppressions=0"
       LABELS gui RUN_SERIAL TRUE)
   endif()
 endfunction()

@@ -11,10 +11,11 @@ packages=(
   xvfb xauth fonts-dejavu-core
   libxml2-utils geographiclib-tools proj-bin gpsbabel gpsd-clients
   libeccodes-tools libeccodes-data sox
-  xdg-utils python3-nmea2
+  xdg-utils python3 python3-nmea2
   libsystemd-dev dbus-daemon
   tshark
   libtcd-dev xtide-data tcd-utils python3-astral
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -30,12 +30,21 @@ TempDir::~TempDir() {
 
 static std::filesystem::path EnvPath(const char* name) {
     const char* v = std::getenv(name);
-    if (!v || !*v) throw std::runtime_error(std::string(name) + " is not set (run the tests through ctest)");
+    if (!v || !*v)
+        throw std::runtime_error(std::string(name) + " is not set (run the tests through ctest)");
     return v;
 }
 
-std::filesystem::path SharedDataDir() { return EnvPath("KVO_SHARED_DIR"); }
-std::filesystem::path SourceDir() { return EnvPath("KVO_SOURCE_DIR"); }
+std::filesystem::path SourceDir() {
+    return EnvPath("KVO_SOURCE_DIR");
+}
+
+std::filesystem::path TestDataFile(const std::string& relative) {
+    const std::filesystem::path file = SourceDir() / "testdata" / relative;
+    if (!std::filesystem::is_regular_file(file))
+        throw std::runtime_error("missing test fixture " + file.string());
+    return file;
+}
 
 std::string ReadFileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -8,7 +8,7 @@ namespace kvo::testing {
 
 // A fresh folder below the system's temporary folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -17,14 +17,17 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
-// The reference data folder (AIS logs, GPX schema, WMM coefficients, land polygons).
-std::filesystem::path SharedDataDir();
 // The checkout's root folder, for fixtures committed beside the tests.
 std::filesystem::path SourceDir();
+// A file of the checkout's reference data (testdata/: AIS logs, GPX schema,
+// WMM coefficients, land polygons), e.g. TestDataFile("ais/sample.aivdm").
+// Throws, naming the path, when the file is missing: a test never passes or
+// skips for want of its fixture.
+std::filesystem::path TestDataFile(const std::string& relative);
 
 std::string ReadFileText(const std::filesystem::path& file);
 void WriteFileText(const std::filesystem::path& file, const std::string& text);

@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
     QuietTargets quietTargets;
     SetMessagesPanelSink(&quiet);
     SetTargetsPanelSink(&quietTargets);
-    // The new-target signal is a 5 ms tone per new ship: left on, it
-    // would measure the speaker, not the intake.
+    // The new-target signals go to the sound worker and hold no intake; a
+    // bench run is quiet all the same.
     g_NavTools.NewTarget = 0;
     const long before = PeakKilobytes();
     auto hub = std::make_unique<kvoNMEA>();

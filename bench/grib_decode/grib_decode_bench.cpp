@@ -8,8 +8,12 @@
 // overlay does (read each message, unpack its values) and computes minimum,
 // maximum and average of every message, and times
 // `grib_get -p min,max,average` doing the same on the same file. Best of
-// several runs each; prints values per second. A third line adds the
-// overlay's display cells (positions, units) to the decoding.
+// several runs each; prints values per second. Two figures of ours:
+//   warm  - passes inside this one process, code loaded and file cached;
+//   cold  - one pass in a fresh process (this program run again with
+//           --one-pass), start-up included: the way grib_get is timed, so
+//           this is the figure to set beside ecCodes.
+// A further line adds the overlay's display cells (positions, units).
 
 #include <chrono>
 #include <cmath>
@@ -112,6 +116,12 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One pass and nothing else: the cold figure times this whole process.
+    if (argc == 3 && std::string(argv[1]) == "--one-pass") {
+        const Decoded one = DecodeFile(argv[2], false);
+        std::printf("%zu %zu %.6f\n", one.messages, one.values, one.checksum);
+        return one.messages ? 0 : 1;
+    }
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "kvo-grib-bench";
     std::filesystem::create_directories(dir);
     std::string file = argc > 1 ? argv[1] : "";
@@ -137,6 +147,16 @@ int main(int argc, char** argv) {
         DecodeFile(file, true);
         bestCells = std::min(bestCells, Seconds(a, Clock::now()));
     }
+    double bestCold = 1e9;
+    for (int r = 0; r < runs; ++r) {
+        const auto a = Clock::now();
+        if (Run("'" + std::string(argv[0]) + "' --one-pass '" + file + "' > /dev/null") != 0) {
+            std::fprintf(stderr, "the one-pass run failed\n");
+            bestCold = 0;
+            break;
+        }
+        bestCold = std::min(bestCold, Seconds(a, Clock::now()));
+    }
     double bestEc = 1e9;
     const std::string ecOut = (dir / "grib_get.txt").string();
     for (int r = 0; r < runs; ++r) {
@@ -157,14 +177,23 @@ int main(int argc, char** argv) {
 
     std::printf("file: %s (%.1f MB, %zu messages, %zu values)\n", file.c_str(), size / 1e6,
                 d.messages, d.values);
-    std::printf("kvo_weather read+unpack+min/max/average: %8.3f s  %8.1f million values/s\n", best,
-                d.values / best / 1e6);
-    std::printf("kvo_weather the same and display cells:  %8.3f s  %8.1f million values/s\n",
-                bestCells, d.values / bestCells / 1e6);
+    std::printf(
+        "kvo_weather read+unpack+min/max/average, warm (in process):   %8.3f s  %8.1f million "
+        "values/s\n",
+        best, d.values / best / 1e6);
+    if (bestCold > 0)
+        std::printf(
+            "kvo_weather read+unpack+min/max/average, cold (fresh process): %8.3f s  %8.1f million "
+            "values/s (with its start-up)\n",
+            bestCold, d.values / bestCold / 1e6);
+    std::printf(
+        "kvo_weather the same and display cells, warm (in process):   %8.3f s  %8.1f million "
+        "values/s\n",
+        bestCells, d.values / bestCells / 1e6);
     if (bestEc > 0)
         std::printf(
-            "ecCodes grib_get -p min,max,average:     %8.3f s  %8.1f million values/s"
-            " (with its start-up)\n",
+            "ecCodes grib_get -p min,max,average, cold (fresh process):   %8.3f s  %8.1f million "
+            "values/s (with its start-up)\n",
             bestEc, d.values / bestEc / 1e6);
     std::printf("sum of message averages: kvo %.4f, ecCodes %.4f\n", d.checksum, ecChecksum);
     return 0;

@@ -1,12 +1,19 @@
-// Replays a log of NMEA sentences through kvoNMEA::ReceiveText and prints
-// the sentences per second.
+// Replays NMEA logs through kvoNMEA::ReceiveText and prints lines per
+// second and peak memory.
 //
 //   hub_intake_bench [log]   replays the given log, line by line
 //   hub_intake_bench         writes a log of 200 000 mixed own-ship
 //                            sentences to $TMPDIR/kvo-hub-bench.log first
 //
-// The written log is kept, so another decoder can read the same file, e.g.
-//   time gpsdecode < $TMPDIR/kvo-hub-bench.log > /dev/null
+// Then a real AIS-heavy receiver log (testdata/ais/ais-nmea.log, NMEA and
+// AIS of a harbour, with testdata/ais/sample.aivdm), repeated to 200 000
+// lines and fed as serial port 1 with "COMM Checksums" on, so every line's
+// checksum is checked as on a port that requires them. Its repeated form is
+// kept as $TMPDIR/kvo-hub-bench-ais.log; the like-for-like peer figure is
+// gpsd's decoder parsing it without printing a report per message:
+//   time gpsdecode -m < $TMPDIR/kvo-hub-bench-ais.log > /dev/null
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +27,7 @@
 #include "bench/intake_log.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/targets/targets_panel.h"
 
 namespace {
 
@@ -89,6 +97,44 @@ class QuietPanel : public PanelMessageSink {
   public:
     void Post(const std::string&, int, Colour, bool) override {}
 };
+class QuietTargets : public TargetsPanelSink {
+  public:
+    void Post(const std::string&, uint32_t) override {}
+};
+
+// Serial port 1 with "COMM Checksums" on: a line without a right checksum
+// is dropped, as on a port that requires them.
+class ChecksumPort : public NmeaViewLink {
+  public:
+    bool CommChecksums(int port) const override { return port == 1; }
+};
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The lines of the AIS-heavy logs of the test data, repeated to `atLeast`.
+std::vector<std::string> ReceiverLog(size_t atLeast) {
+    std::vector<std::string> once;
+    for (const char* name : {"ais/ais-nmea.log", "ais/sample.aivdm"}) {
+        const std::string path = std::string(KVO_TESTDATA_DIR) + "/" + name;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+            return {};
+        }
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            if (!l.empty() && (l[0] == '$' || l[0] == '!')) once.push_back(l);
+        }
+    }
+    std::vector<std::string> lines;
+    while (!once.empty() && lines.size() < atLeast)
+        lines.insert(lines.end(), once.begin(), once.end());
+    return lines;
+}
 
 }  // namespace
 
@@ -101,16 +147,42 @@ int main(int argc, char** argv) {
     const std::filesystem::path& path = loaded->path;
 
     QuietPanel quiet;  // the once-only notices of parts not built yet
+    QuietTargets quietTargets;
     SetMessagesPanelSink(&quiet);
+    SetTargetsPanelSink(&quietTargets);
     auto hub = std::make_unique<kvoNMEA>();
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     for (const std::string& l : lines) hub->ReceiveText(l, 0);
-    const double seconds =
+    double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    SetMessagesPanelSink(nullptr);
 
     std::printf("hub_intake: %zu sentences from %s in %.3f s: %.0f sentences/s (%ld skipped)\n",
                 lines.size(), path.string().c_str(), seconds, lines.size() / seconds,
                 hub->m_nSkipped);
+
+    // The real receiver log, checksums checked.
+    std::vector<std::string> receiver = ReceiverLog(200000);
+    if (receiver.empty()) return 1;
+    const auto kept = std::filesystem::temp_directory_path() / "kvo-hub-bench-ais.log";
+    {
+        std::ofstream out(kept, std::ios::binary);
+        for (const std::string& l : receiver) out << l << "\r\n";
+    }
+    for (std::string& l : receiver) l += "\r\n";
+    ChecksumPort port;
+    auto real = std::make_unique<kvoNMEA>();
+    real->m_pView = &port;
+    const long before = PeakKilobytes();
+    start = std::chrono::steady_clock::now();
+    for (const std::string& l : receiver) real->ReceiveText(l, 1);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "hub_intake: %zu lines of the AIS-heavy receiver log (%s), checksums checked, in %.3f s: "
+        "%.0f lines/s; %ld AIS messages, %zu targets, %ld lines not used\n",
+        receiver.size(), kept.string().c_str(), seconds, receiver.size() / seconds,
+        real->m_nAisReceived, real->m_TargetList.size(), real->m_nSkipped);
+    std::printf("  peak memory %ld KiB (%ld KiB before this replay)\n", PeakKilobytes(), before);
+    SetTargetsPanelSink(nullptr);
+    SetMessagesPanelSink(nullptr);
     return 0;
 }

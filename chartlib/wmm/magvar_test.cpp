@@ -62,7 +62,7 @@ TEST(Wmm, OvMagvarIsTheSeaLevelDeclination) {
 
 TEST(Wmm, ShippedCoefficientsAreTheReferenceFile) {
     const auto shipped = kvo::testing::SourceDir() / "chartlib/wmm/WMM.COF";
-    const auto reference = kvo::testing::SharedDataDir() / "wmm/WMM.COF";
+    const auto reference = kvo::testing::TestDataFile("wmm/WMM.COF");
     ASSERT_TRUE(std::filesystem::exists(reference)) << reference;
     EXPECT_EQ(kvo::testing::ReadFileText(shipped), kvo::testing::ReadFileText(reference));
 }

@@ -3,7 +3,7 @@
 1:10m) into the chart library's world background chart "world-land.kvw".
 
     python3 chartlib/world/make_world_chart.py \
-        ../shared/data/charts/land-10m.json demo/DemoCharts/world-land.kvw
+        testdata/charts/land-10m.json demo/DemoCharts/world-land.kvw
 
 File format (little-endian):
     8 bytes  "KVOWLD01"

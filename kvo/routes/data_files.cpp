@@ -1,17 +1,14 @@
 #include "kvo/routes/data_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
+#include "kvo/core/util/atomic_file.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/routes/text_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -31,63 +28,10 @@ std::string Key(const std::string& path) {
     return p.lexically_normal().string();
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool AtomicWriteFile(const std::string& path, const std::string& text, std::string* error) {
-    std::string tmpl = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
-    bool ok = WriteAll(fd, text);
-    int savedErrno = errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok) {
-        // mkstemp makes the file 0600; data files are the user's ordinary files.
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(tmpl.c_str(), 0666 & ~mask);
-        if (std::rename(tmpl.c_str(), path.c_str()) != 0) {
-            ok = false;
-            savedErrno = errno;
-        }
-    }
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        if (error) *error = std::strerror(savedErrno);
-        return false;
-    }
-    // The rename itself must survive a power cut too.
-    std::string folder = fs::path(path).parent_path().string();
-    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    return WriteFileAtomically(path, text, error);
 }
 
 void ReportBadLine(const std::string& path, int line, const std::string& what) {
@@ -114,10 +58,17 @@ bool KeepBackupIfUnreadable(const std::string& path, std::string* backupPath) {
         files.erase(it);
         return true;
     }
-    for (int n = 1; n < 1000; ++n) {
+    // The backup is written like a save, so a cut-short copy never stands as it.
+    std::string error;
+    const auto original = ReadWholeFile(path, &error);
+    for (int n = 1; original && n < 1000; ++n) {
         std::string target = path + ".bak" + (n == 1 ? std::string() : std::to_string(n));
         if (fs::exists(target, ec)) continue;
-        if (!fs::copy_file(path, target, fs::copy_options::none, ec)) break;
+        bool taken = false;
+        if (!WriteFileAtomically(target, *original, &error, false, &taken)) {
+            if (taken) continue;
+            break;
+        }
         if (backupPath) *backupPath = target;
         PostMessagesPanel("Kept the file with unreadable lines as " + target, 0, 0x000000C0, false);
         files.erase(it);

@@ -16,8 +16,10 @@
 
 namespace kvo::routes {
 
-// Writes `text` to `path` through a temporary file and a rename. On failure
-// the old file is untouched, the temporary file removed and `error` says why.
+// Writes `text` to `path` through a temporary file and a rename
+// (WriteFileAtomically); temporaries an earlier, killed save left are
+// removed. On failure the old file is untouched, the temporary file removed
+// and `error` says why.
 bool AtomicWriteFile(const std::string& path, const std::string& text,
                      std::string* error = nullptr);
 

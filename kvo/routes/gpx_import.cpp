@@ -157,7 +157,7 @@ GpxImportResult ImportGpxFile(const std::string& path,
 }
 
 std::string GpxDocumentText(const std::vector<const CWaypoint*>& waypoints) {
-    std::string text = CWaypoint::GpxHeaderText();
+    std::string text = CWaypoint::GpxHeaderText(waypoints);
     for (const CWaypoint* wp : waypoints) text += wp->GpxWaypointText("kVo.3");
     text += CWaypoint::GpxFooterText(1);
     return text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,7 @@ int RunQuiet(const std::string& command) {
 }
 
 bool ValidGpx(const fs::path& file) {
-    fs::path xsd = kvo::testing::SharedDataDir() / "gpx/gpx11.xsd";
+    fs::path xsd = kvo::testing::TestDataFile("gpx/gpx11.xsd");
     return RunQuiet("xmllint --noout --schema '" + xsd.string() + "' '" + file.string() + "'") == 0;
 }
 
@@ -368,4 +369,41 @@ TEST(Gpx, WalkingTheWholeTreeGivesTheSameWaypoints) {
         EXPECT_EQ(a[i]->WriteRecord("kVo.3"), b[i]->WriteRecord("kVo.3"));
         EXPECT_EQ(a[i]->source_file, "same.gpx");
     }
+}
+
+namespace {
+
+// The number of `attribute="..."` in `text` from `at` on; NAN when missing.
+double AttributeAfter(const std::string& text, size_t at, const std::string& attribute) {
+    const size_t p = text.find(attribute + "=\"", at);
+    return p == std::string::npos ? NAN
+                                  : std::strtod(text.c_str() + p + attribute.size() + 2, nullptr);
+}
+
+}  // namespace
+
+// The metadata's bounds are the least and greatest latitude and longitude
+// of the points as written; a file without points has none.
+TEST(Gpx, MetadataBoundsCoverTheExportedPoints) {
+    const auto samples = Samples();
+    const std::string text = kvo::routes::GpxDocumentText(Pointers(samples));
+    double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
+    for (size_t at = text.find("<wpt "); at != std::string::npos; at = text.find("<wpt ", at + 1)) {
+        const double lat = AttributeAfter(text, at, "lat"), lon = AttributeAfter(text, at, "lon");
+        minLat = std::min(minLat, lat), maxLat = std::max(maxLat, lat);
+        minLon = std::min(minLon, lon), maxLon = std::max(maxLon, lon);
+    }
+    const size_t bounds = text.find("<bounds ");
+    ASSERT_NE(bounds, std::string::npos) << text;
+    EXPECT_LT(bounds, text.find("</metadata>"));
+    EXPECT_DOUBLE_EQ(AttributeAfter(text, bounds, "minlat"), minLat);
+    EXPECT_DOUBLE_EQ(AttributeAfter(text, bounds, "maxlat"), maxLat);
+    EXPECT_DOUBLE_EQ(AttributeAfter(text, bounds, "minlon"), minLon);
+    EXPECT_DOUBLE_EQ(AttributeAfter(text, bounds, "maxlon"), maxLon);
+    EXPECT_DOUBLE_EQ(minLon, -180.0);  // the point on the meridian, as written
+
+    kvo::testing::TempDir dir;
+    ASSERT_TRUE(kvo::routes::WriteGpxFile((dir / "b.gpx").string(), Pointers(samples)));
+    EXPECT_TRUE(ValidGpx(dir / "b.gpx"));
+    EXPECT_EQ(kvo::routes::GpxDocumentText({}).find("<bounds"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "kvo/core/nmea/hub.h"
@@ -31,9 +32,29 @@ double Leg(const CTurnMark& a, const CTurnMark& b) {
     return Distance(a.m_Lat, a.m_Lon, b.m_Lat, b.m_Lon);
 }
 
+constexpr int64_t kLastTime = std::numeric_limits<int64_t>::max();
+constexpr int64_t kFirstTime = std::numeric_limits<int64_t>::min();
+
+// Time sums saturate: times from a damaged file are clamped to the largest
+// value, and adding to them must not run past it.
+int64_t AddSeconds(int64_t t, int64_t seconds) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(t, seconds, &sum)) return sum;
+    return seconds > 0 ? kLastTime : kFirstTime;
+}
+int64_t SecondsBetween(int64_t later, int64_t earlier) {
+    int64_t d = 0;
+    if (!__builtin_sub_overflow(later, earlier, &d)) return d;
+    return later > earlier ? kLastTime : kFirstTime;
+}
+
+// A leg at a speed near zero takes "forever": the largest time, not a
+// conversion of a number beyond any time.
 int64_t LegSeconds(double nm, double knots) {
     if (!(knots > 0.0)) return 0;
-    return static_cast<int64_t>(nm / knots * 3600.0);
+    const double seconds = nm / knots * 3600.0;
+    if (!(seconds < 9.0e18)) return std::isnan(seconds) ? 0 : kLastTime;
+    return static_cast<int64_t>(seconds);
 }
 
 int64_t Now() {
@@ -141,7 +162,7 @@ float CRoute::GetRequiredSpeed(int64_t departure, int64_t arrival) {
                 toSail += Distance(g_NMEA.m_Lat, g_NMEA.m_Lng, m->m_Lat, m->m_Lon);
             } else if (!pPassed && !mPassed) {
                 if (m->m_LegSpeed > 0.0) {
-                    fixed += LegSeconds(Leg(*prev, *m), m->m_LegSpeed);
+                    fixed = AddSeconds(fixed, LegSeconds(Leg(*prev, *m), m->m_LegSpeed));
                 } else {
                     toSail += Leg(*prev, *m);
                 }
@@ -152,9 +173,11 @@ float CRoute::GetRequiredSpeed(int64_t departure, int64_t arrival) {
     int64_t arrive = arrival != 0 ? arrival : m_PlannedArrival;
     int64_t depart = departure != 0 ? departure : m_PlannedDeparture;
     if (depart == 0 || m_Active) depart = Now();
-    int64_t seconds = std::llabs(arrive - fixed - depart);
+    // In doubles: the times may lie anywhere a damaged file put them.
+    double seconds = std::fabs(static_cast<double>(arrive) - static_cast<double>(fixed) -
+                               static_cast<double>(depart));
     if (seconds == 0) seconds = 1;
-    return static_cast<float>(toSail / static_cast<double>(seconds) * 3600.0);
+    return static_cast<float>(toSail / seconds * 3600.0);
 }
 
 int64_t CRoute::GetEstimatedArrival(float speed, int64_t departure) {
@@ -164,7 +187,7 @@ int64_t CRoute::GetEstimatedArrival(float speed, int64_t departure) {
     } else {
         start = departure != 0 ? departure : m_PlannedDeparture;
         if (start <= 0) start = Now();
-        start += 3600;
+        start = AddSeconds(start, 3600);
     }
     if (start <= 0) start = Now();
     double knots = speed;
@@ -186,12 +209,13 @@ int64_t CRoute::GetEstimatedArrival(float speed, int64_t departure) {
                     // ground; without way on, at the planning speed instead.
                     double sog = g_NMEA.m_Sog;
                     double d = Distance(g_NMEA.m_Lat, g_NMEA.m_Lng, m->m_Lat, m->m_Lon);
-                    t = Now() + LegSeconds(d, sog > 0.1 ? sog : knots);
+                    t = AddSeconds(Now(), LegSeconds(d, sog > 0.1 ? sog : knots));
                 } else {
-                    t += LegSeconds(Leg(*prev, *m), knots);
+                    t = AddSeconds(t, LegSeconds(Leg(*prev, *m), knots));
                 }
             } else {
-                t += LegSeconds(Leg(*prev, *m), m->m_LegSpeed > 0.0 ? m->m_LegSpeed : knots);
+                t = AddSeconds(
+                    t, LegSeconds(Leg(*prev, *m), m->m_LegSpeed > 0.0 ? m->m_LegSpeed : knots));
             }
         }
         prev = m.get();
@@ -203,7 +227,7 @@ int64_t CRoute::GetEstimatedDuration(float speed) {
     int64_t arrival = GetEstimatedArrival(speed, 0);
     int64_t start = m_Active ? m_ActualStart : m_PlannedDeparture;
     if (!m_Active && start <= 0) start = Now();
-    return arrival - start;
+    return SecondsBetween(arrival, start);
 }
 
 std::string CRoute::GetNextTurnText(int kind, int style) {

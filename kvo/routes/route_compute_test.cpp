@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 #include "kvo/core/nmea/hub.h"
@@ -150,6 +151,27 @@ TEST(RouteDistances, EstimatedArrivalAndDuration) {
     (*it++)->m_PassedTime = 1700000000;
     (*it)->m_PassedTime = 1700005000;
     EXPECT_EQ(p.GetEstimatedArrival(10.0f, 1700000000), 1700005000 + 3600);
+}
+
+// Times read from a damaged file are clamped to the largest time value;
+// sums on them saturate there instead of running past it, and a leg at a
+// speed near zero takes "forever", not an undefined number of seconds.
+TEST(RouteDistances, TimeSumsSaturate) {
+    constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
+    CRoute r;
+    Meridian(r, {0, 10});
+    r.m_PlannedDeparture = kLast;
+    EXPECT_EQ(r.GetEstimatedArrival(5.0f, 0), kLast);
+    EXPECT_EQ(r.GetEstimatedArrival(5.0f, kLast - 100), kLast);
+    EXPECT_GE(r.GetEstimatedDuration(5.0f), 0);
+
+    CRoute slow;
+    Meridian(slow, {0, 10, 20});
+    slow.m_PlannedDeparture = 1700000000;
+    slow.TurnMarks().back()->m_LegSpeed = 1e-30;
+    EXPECT_EQ(slow.GetEstimatedArrival(5.0f, 0), kLast);
+    EXPECT_GT(slow.GetRequiredSpeed(std::numeric_limits<int64_t>::min(), kLast), 0.0f);
+    EXPECT_GE(slow.GetRequiredSpeed(1700000000, 1700003600), 0.0f);
 }
 
 TEST(RouteDistances, ActiveRouteCountsFromNow) {

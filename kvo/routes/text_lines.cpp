@@ -1,5 +1,7 @@
 #include "kvo/routes/text_lines.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -37,7 +39,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
         if (error) *error = std::strerror(errno);
         return std::nullopt;
     }
+    // Read straight into a text of the file's size (large GPX and waypoint
+    // files: no growing copies); a file that grows meanwhile is read on.
     std::string text;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0)
+        text.resize(static_cast<size_t>(st.st_size));
+    size_t have = std::fread(text.data(), 1, text.size(), f);
+    text.resize(have);
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvo::routes {
 class TextLines;
@@ -53,7 +54,9 @@ class CWaypoint {
     bool SaveDefaultStyle(std::string* error = nullptr);
 
     // GPX 1.1 (waypoint_gpx.cpp).
-    static std::string GpxHeaderText();
+    // The metadata's bounds are those of the `exported` points; a file
+    // without points has none.
+    static std::string GpxHeaderText(const std::vector<const CWaypoint*>& exported = {});
     std::string GpxWaypointText(const std::string& version) const;
     static std::string GpxFooterText(int extensions);
     static std::string XmlEscape(const std::string& text);

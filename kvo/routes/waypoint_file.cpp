@@ -25,21 +25,23 @@ WaypointFileResult ReadWaypointFile(const std::string& path,
     if (!text) return result;
     result.opened = true;
     TextLines file(std::move(*text));
-    std::string tag;
-    if (!file.Next(tag)) return result;
-    result.version = tag;
+    std::string line;
+    if (!file.Next(line)) return result;
+    result.version = line;
+    // One reading of the tag for the archive decision and the layout, so a
+    // tag with blanks around it is the version it names.
+    const std::string tag = TrimBlanks(line);
     const std::filesystem::path where(path);
     const std::string fileName = where.filename().string();
     // A file of an older version is rewritten in the current one when it is
     // next saved: a copy of it as it was goes into "archived" first. The tag
     // becomes part of the copy's name, so it is reduced to safe characters.
-    if (ToLower(TrimBlanks(tag)) != "kvo.3") {
+    if (ToLower(tag) != "kvo.3") {
         ArchiveCopy(where.parent_path().string() + "/", fileName,
                     "[" + SafeFileName(tag.substr(0, 40)) + "]");
     }
 
     CWaypoint::RecordProblem problem;
-    std::string line;
     while (!file.RestIsBlank()) {
         auto wp = std::make_unique<CWaypoint>();
         if (wp->ReadRecord(tag, file, &problem)) {

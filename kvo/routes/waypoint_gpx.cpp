@@ -7,6 +7,7 @@
 // longitudes are put into [-180, 180) and the variation into [0, 360), and
 // every text is escaped. The text is UTF-8 and says so.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -280,7 +281,28 @@ int64_t CWaypoint::ParseGpxTime(const std::string& raw) {
     return days * 86400 + hour * 3600 + minute * 60 + second - offset;
 }
 
-std::string CWaypoint::GpxHeaderText() {
+namespace {
+
+// "<bounds .../>" of the points as their "wpt" elements write them (a
+// longitude folded into [-180, 180)); empty without points.
+std::string BoundsLine(const std::vector<const CWaypoint*>& points) {
+    if (points.empty()) return {};
+    double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
+    for (const CWaypoint* w : points) {
+        const double lat = kvo::routes::LenientDouble(GpxLatitude(w->lat));
+        const double lon = kvo::routes::LenientDouble(GpxLongitude(w->lon));
+        minLat = std::min(minLat, lat);
+        maxLat = std::max(maxLat, lat);
+        minLon = std::min(minLon, lon);
+        maxLon = std::max(maxLon, lon);
+    }
+    return "  <bounds minlat=\"" + FormatFixed(minLat) + "\" minlon=\"" + FormatFixed(minLon) +
+           "\" maxlat=\"" + FormatFixed(maxLat) + "\" maxlon=\"" + FormatFixed(maxLon) + "\"/>\n";
+}
+
+}  // namespace
+
+std::string CWaypoint::GpxHeaderText(const std::vector<const CWaypoint*>& exported) {
     std::string h;
     h += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     h += "<gpx \n";
@@ -300,6 +322,7 @@ std::string CWaypoint::GpxHeaderText() {
          "</text></link>\n";
     h += Line("  ", "time", GpxTimeText(0));
     h += Line("  ", "keywords", "KVO KESTRANE WAYPOINT GPS NAVIGATION CHARTS ORVANE");
+    h += BoundsLine(exported);
     h += "  <extensions>\n";
     h += "  </extensions>\n";
     h += "</metadata>\n";

@@ -2,6 +2,7 @@
 // waypoint files in its three versions.
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "kvo/routes/text_lines.h"
@@ -151,12 +152,30 @@ std::string CWaypoint::CreatedText(int64_t time) {
     std::time_t t = static_cast<std::time_t>(time);
     std::tm tm{};
     if (time <= 0 || !localtime_r(&t, &tm) || tm.tm_year + 1900 > 9999) return "time not known";
-    // Fixed English names: the files and dialogs show this form whatever the locale.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %s %2d %02d:%02d:%02d %04d", kDays[tm.tm_wday],
-                  kMonths[tm.tm_mon], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  tm.tm_year + 1900);
-    return buf;
+    // Fixed English names: the files and dialogs show this form whatever the
+    // locale. "Www Mmm dd hh:mm:ss yyyy", the day blank-padded; written by
+    // hand, as every waypoint of a large import makes one.
+    char buf[25];
+    auto two = [&](int at, int v, char pad) {
+        buf[at] = v >= 10 ? static_cast<char>('0' + v / 10) : pad;
+        buf[at + 1] = static_cast<char>('0' + v % 10);
+    };
+    std::memcpy(buf, kDays[tm.tm_wday], 3);
+    buf[3] = ' ';
+    std::memcpy(buf + 4, kMonths[tm.tm_mon], 3);
+    buf[7] = ' ';
+    two(8, tm.tm_mday, ' ');
+    buf[10] = ' ';
+    two(11, tm.tm_hour, '0');
+    buf[13] = ':';
+    two(14, tm.tm_min, '0');
+    buf[16] = ':';
+    two(17, tm.tm_sec, '0');
+    buf[19] = ' ';
+    const int year = tm.tm_year + 1900;
+    two(20, year / 100, '0');
+    two(22, year % 100, '0');
+    return std::string(buf, 24);
 }
 
 std::string CWaypoint::WriteRecord(const std::string& version) {

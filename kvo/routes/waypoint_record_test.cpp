@@ -319,3 +319,65 @@ TEST(WaypointFile, FailedSaveLeavesTheOldFile) {
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos);
     }
 }
+
+// The tag line is read once, trimmed: its layout and the archive decision
+// follow the same reading, so blanks around the tag change neither.
+TEST(WaypointFile, TagWithBlanksIsReadInItsOwnLayout) {
+    CWaypoint a = Sample();
+    struct Case {
+        const char* tag;
+        const char* layout;
+        bool archived;
+    } cases[] = {
+        {"kVo.3 ", "kVo.3", false},
+        {"  kvo.3\t", "kVo.3", false},
+        {"kvo.2  ", "kvo.2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        kvo::testing::TempDir dir;
+        const std::string path = (dir / "tagged.wpt").string();
+        kvo::testing::WriteFileText(path, std::string(c.tag) + "\n" + a.WriteRecord(c.layout));
+        std::vector<std::unique_ptr<CWaypoint>> out;
+        const auto res = kvo::routes::ReadWaypointFile(path, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(res.bad, 0);
+        EXPECT_EQ(out[0]->name, a.name);
+        EXPECT_DOUBLE_EQ(out[0]->lat, a.lat);
+        EXPECT_DOUBLE_EQ(out[0]->lon, a.lon);
+        EXPECT_EQ(out[0]->note, "Line oneline two");
+        EXPECT_EQ(out[0]->size, a.size);
+        EXPECT_EQ(fs::exists(dir / "archived"), c.archived);
+    }
+}
+
+// A save killed between writing its temporary file and the rename leaves
+// "<file>.tmp-*" behind; the next save of that file removes it.
+TEST(WaypointFile, SaveRemovesStaleTemporariesOfItsFile) {
+    kvo::testing::TempDir dir;
+    const std::string path = (dir / "trip.wpt").string();
+    kvo::testing::WriteFileText(path + ".tmp-Ab12Cd", "half a file");
+    kvo::testing::WriteFileText(dir / "other.wpt.tmp-Ab12Cd", "not ours");
+    CWaypoint w = Sample();
+    ASSERT_TRUE(kvo::routes::WriteWaypointFile(path, {&w}));
+    EXPECT_FALSE(fs::exists(path + ".tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(dir / "other.wpt.tmp-Ab12Cd"));
+}
+
+// The creation time's text: weekday, month, the day blank-padded to two
+// places, the time and the year, in local time.
+TEST(WaypointRecord, CreatedTextForm) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    EXPECT_EQ(CWaypoint::CreatedText(1796649249), "Mon Dec  7 13:14:09 2026");
+    EXPECT_EQ(CWaypoint::CreatedText(1709288430), "Fri Mar  1 10:20:30 2024");
+    EXPECT_EQ(CWaypoint::CreatedText(1700000000), "Tue Nov 14 22:13:20 2023");
+    EXPECT_EQ(CWaypoint::CreatedText(0), "time not known");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}

@@ -22,6 +22,20 @@ void CXmlNode::SetValue(std::string value) {
     m_HasValue = true;
 }
 
+void CXmlNode::Reuse(int type, std::string_view name, int line) {
+    m_Type = type;
+    m_Name.assign(name);
+    m_Value.clear();
+    m_HasValue = false;
+    m_Line = line;
+    m_Cursor = 0;
+}
+
+void CXmlNode::HandOverChildren(std::vector<std::unique_ptr<CXmlNode>>& into) {
+    for (auto& child : m_Children) into.push_back(std::move(child));
+    m_Children.clear();
+}
+
 CXmlNode* CXmlNode::AddChild(std::unique_ptr<CXmlNode> child) {
     m_Children.push_back(std::move(child));
     return m_Children.back().get();
@@ -78,8 +92,10 @@ class Parser {
     Parser(const std::string& text, std::string& error) : t_(text), error_(error) {}
 
     // Hands every finished element of `depth` to `hook` instead of keeping
-    // it in the tree (a GPX import then holds one waypoint at a time).
-    void SetHook(int depth, const std::function<void(CXmlNode&, std::unique_ptr<CXmlNode>)>& hook) {
+    // it in the tree (a GPX import then holds one waypoint at a time); its
+    // nodes are made again for the next one, so a large import does not
+    // allocate and free every node of every waypoint.
+    void SetHook(int depth, const std::function<void(CXmlNode&, CXmlNode&)>& hook) {
         hookDepth_ = depth;
         hook_ = hook;
     }
@@ -111,6 +127,27 @@ class Parser {
     }
 
   private:
+    // A node from the pool of finished waypoints' nodes, or a new one.
+    std::unique_ptr<CXmlNode> NewNode(int type, std::string_view name, int line) {
+        if (pool_.empty()) return std::make_unique<CXmlNode>(type, std::string(name), line);
+        std::unique_ptr<CXmlNode> node = std::move(pool_.back());
+        pool_.pop_back();
+        node->Reuse(type, name, line);
+        return node;
+    }
+    // Takes a finished subtree back into the pool, nodes and all.
+    void Recycle(std::unique_ptr<CXmlNode> node) {
+        std::vector<std::unique_ptr<CXmlNode>> pending;
+        pending.push_back(std::move(node));
+        while (!pending.empty()) {
+            std::unique_ptr<CXmlNode> n = std::move(pending.back());
+            pending.pop_back();
+            n->HandOverChildren(pending);
+            if (pool_.size() < kPoolSize) pool_.push_back(std::move(n));
+        }
+    }
+    static constexpr size_t kPoolSize = 4096;
+
     bool Starts(const char* s) const { return t_.compare(p_, std::strlen(s), s) == 0; }
 
     void SkipSpace() {
@@ -137,12 +174,18 @@ class Parser {
         return false;
     }
 
-    bool ReadName(std::string& name) {
+    bool ReadName(std::string_view& name) {
         size_t b = p_;
         if (p_ >= t_.size() || !IsNameStart(static_cast<unsigned char>(t_[p_])))
             return Fail("a name was expected");
         while (p_ < t_.size() && IsNameChar(static_cast<unsigned char>(t_[p_]))) ++p_;
-        name.assign(t_, b, p_ - b);
+        name = std::string_view(t_).substr(b, p_ - b);
+        return true;
+    }
+    bool ReadName(std::string& name) {
+        std::string_view v;
+        if (!ReadName(v)) return false;
+        name.assign(v);
         return true;
     }
 
@@ -156,11 +199,11 @@ class Parser {
             if (c == '>' || c == '/' || c == '?') return true;
             if (p_ == before) return Fail("a blank was expected between attributes");
             size_t at = p_;
-            std::string name;
+            std::string_view name;
             if (!ReadName(name)) return false;
             SkipSpace();
             if (p_ >= t_.size() || t_[p_] != '=')
-                return Fail("\"=\" was expected after attribute " + name);
+                return Fail("\"=\" was expected after attribute " + std::string(name));
             ++p_;
             SkipSpace();
             if (p_ >= t_.size() || (t_[p_] != '"' && t_[p_] != '\''))
@@ -168,13 +211,12 @@ class Parser {
             char q = t_[p_++];
             size_t end = t_.find(q, p_);
             if (end == std::string::npos)
-                return FailAt(at, "attribute " + name + " has no closing quote");
+                return FailAt(at, "attribute " + std::string(name) + " has no closing quote");
             std::string value(t_, p_, end - p_);
             if (value.find('<') != std::string::npos)
-                return FailAt(at, "\"<\" inside attribute " + name);
+                return FailAt(at, "\"<\" inside attribute " + std::string(name));
             p_ = end + 1;
-            auto node =
-                std::make_unique<CXmlNode>(CXmlNode::kAttribute, std::move(name), LineAt(at));
+            auto node = NewNode(CXmlNode::kAttribute, name, LineAt(at));
             node->SetValue(std::move(value));
             into.AddChild(std::move(node));
         }
@@ -231,17 +273,16 @@ class Parser {
         }
         size_t at = p_;
         ++p_;
-        std::string name;
+        std::string_view name;
         if (!ReadName(name)) return false;
-        auto element = std::make_unique<CXmlNode>(CXmlNode::kElement, std::move(name), LineAt(at));
+        auto element = NewNode(CXmlNode::kElement, name, LineAt(at));
         const std::string& elementName = element->GetName();
         if (!ReadAttributes(*element)) return false;
         if (t_[p_] == '?') return Fail("\"?\" inside a start tag");
         if (t_[p_] == '/') {
             if (p_ + 1 >= t_.size() || t_[p_ + 1] != '>') return Fail("\"/\" inside a start tag");
             p_ += 2;
-            element->AddChild(
-                std::make_unique<CXmlNode>(CXmlNode::kText, std::string(), LineAt(at)));
+            element->AddChild(NewNode(CXmlNode::kText, {}, LineAt(at)));
             Finish(parent, std::move(element), depth);
             return true;
         }
@@ -258,7 +299,15 @@ class Parser {
             // holds nothing but text keeps it.
             if (!hasElements) text.append(t_, p_, lt - p_);
             p_ = lt;
-            if (Starts("</")) {
+            // The character after "<" tells the kind of markup; most are
+            // child elements and end tags, so they are told apart first.
+            const char kind = p_ + 1 < t_.size() ? t_[p_ + 1] : '\0';
+            if (kind != '/' && kind != '!' && kind != '?') {
+                if (!ParseElement(*element, depth + 1)) return false;
+                hasElements = true;
+                continue;
+            }
+            if (kind == '/') {
                 size_t endAt = p_;
                 p_ += 2;
                 size_t nameAt = p_;
@@ -289,23 +338,19 @@ class Parser {
                 size_t end = t_.find("?>", p_);
                 if (end == std::string::npos) return Fail("processing instruction is not closed");
                 p_ = end + 2;
-            } else if (Starts("<!")) {
-                return Fail("declaration inside an element");
             } else {
-                if (!ParseElement(*element, depth + 1)) return false;
-                hasElements = true;
+                return Fail("declaration inside an element");
             }
         }
-        if (!hasElements)
-            element->AddChild(
-                std::make_unique<CXmlNode>(CXmlNode::kText, std::move(text), textLine));
+        if (!hasElements) element->AddChild(NewNode(CXmlNode::kText, text, textLine));
         Finish(parent, std::move(element), depth);
         return true;
     }
 
     void Finish(CXmlNode& parent, std::unique_ptr<CXmlNode> element, int depth) {
         if (hook_ && depth == hookDepth_) {
-            hook_(parent, std::move(element));
+            hook_(parent, *element);
+            Recycle(std::move(element));
         } else {
             parent.AddChild(std::move(element));
         }
@@ -315,7 +360,8 @@ class Parser {
     std::string& error_;
     size_t p_ = 0;
     int hookDepth_ = 0;
-    std::function<void(CXmlNode&, std::unique_ptr<CXmlNode>)> hook_;
+    std::function<void(CXmlNode&, CXmlNode&)> hook_;
+    std::vector<std::unique_ptr<CXmlNode>> pool_;
     size_t linePos_ = 0;
     int line_ = 1;
 };
@@ -413,14 +459,14 @@ bool CXmlDocument::ParseText(std::string text, const std::string& path, bool wal
     Parser parser(m_Text, error);
     if (walkGpx) {
         // The children of "gpx" are walked as they are finished and dropped.
-        parser.SetHook(2, [this](CXmlNode& gpx, std::unique_ptr<CXmlNode> child) {
+        parser.SetHook(2, [this](CXmlNode& gpx, CXmlNode& child) {
             if (!m_GpxAttributesSeen) {
                 m_GpxAttributesSeen = true;
                 for (const auto& a : gpx.Children()) {
                     if (a->GetType() == CXmlNode::kAttribute) WalkGpxTopChild(a.get());
                 }
             }
-            WalkGpxTopChild(child.get());
+            WalkGpxTopChild(&child);
         });
     }
     if (!parser.ParseDocument(*m_Root)) {

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kvo/routes/waypoint.h"
@@ -49,6 +50,12 @@ class CXmlNode {
     CXmlNode* GetFirstChild();
     CXmlNode* GetNextChild();
     const std::vector<std::unique_ptr<CXmlNode>>& Children() const { return m_Children; }
+
+    // For the reader's node pool: makes this node anew (no value, no
+    // children) keeping the room its texts and child list had, and hands
+    // the children over to `into`.
+    void Reuse(int type, std::string_view name, int line);
+    void HandOverChildren(std::vector<std::unique_ptr<CXmlNode>>& into);
 
   private:
     int m_Type = kElement;

@@ -232,6 +232,27 @@ TEST(AisDecode, MessageTwentyFourParts) {
     EXPECT_EQ(partA.m_ShipType, 60);
 }
 
+// Some transponders send message 5 as 70 characters (420 bits): the
+// vessel still gets its name, call sign, type and size; the missing bits
+// read as 0 (a blank at the end of the destination, DTE ready).
+TEST(AisDecode, StaticDataOf420Bits) {
+    AisPayloadWriter b = Head(5, 244000003);
+    b.Put(0, 2).Put(9134270, 30).PutText("PD1234", 7).PutText("SEA FOX", 20).Put(36, 8);
+    b.Put(10, 9).Put(2, 9).Put(3, 6).Put(1, 6).Put(1, 4);
+    b.Put(5, 4).Put(15, 5).Put(14, 5).Put(30, 6).Put(25, 8).PutText("ROTTERDAM", 20);
+    const std::string payload = b.Armour().substr(0, 70);
+    CTargets t;
+    ASSERT_EQ(t.DecodeAisPayload(payload, 0, 0), 5);
+    EXPECT_EQ(t.m_Mmsi, 244000003);
+    EXPECT_EQ(t.m_Name, "SEA FOX ");
+    EXPECT_EQ(t.m_CallSign, "PD1234 ");
+    EXPECT_EQ(t.m_ShipType, 36);
+    EXPECT_EQ(t.m_DimBow, 10);
+    EXPECT_EQ(t.m_DimStarboard, 1);
+    EXPECT_EQ(t.m_Destination, "ROTTERDAM           ");
+    EXPECT_EQ(t.m_DteReady, 1);
+}
+
 TEST(AisDecode, ResultCodes) {
     struct {
         const char* what;
@@ -248,6 +269,9 @@ TEST(AisDecode, ResultCodes) {
         {"fill bits cut the heading", Head(1, 4).PadTo(138).Armour(), 4, 0},
         {"shortest position report", Head(1, 4).PadTo(138).Armour(), 0, 1},
         {"truncated static data", Head(5, 5).PadTo(400).Armour(), 0, 0},
+        {"static data four bits short, as some transponders send", Head(5, 5).PadTo(420).Armour(),
+         0, 5},
+        {"static data cut inside its destination", Head(5, 5).PadTo(414).Armour(), 0, 0},
         {"24 part B needs its dimensions", Head(24, 6).Put(1, 2).PadTo(150).Armour(), 0, 0},
         {"outside the armour", "1" + std::string(27, 'x'), 0, 0},
         {"empty", "", 0, 0},

@@ -213,7 +213,10 @@ struct MessageLayout {
     int type;
     // The fewest bits of a payload that holds every field the handler
     // reads; a shorter (truncated) payload is rejected rather than read as
-    // zeros into a bogus MMSI or position.
+    // zeros into a bogus MMSI or position. Message 5 is the exception: many
+    // transponders send it as 70 characters (420 of its 424 bits), so it
+    // needs its destination but not the last characters' bits and the DTE
+    // flag, which read as 0.
     int minBits;
     MessageDecoder decode;
 };
@@ -221,7 +224,7 @@ struct MessageLayout {
 constexpr MessageLayout kLayouts[] = {
     {1, 137, DecodePositionReportA},   {2, 137, DecodePositionReportA},
     {3, 137, DecodePositionReportA},   {4, 138, DecodeBaseStation},
-    {5, 422, DecodeStaticAndVoyage},   {6, 38, DecodeAddressedBinary},
+    {5, 420, DecodeStaticAndVoyage},   {6, 38, DecodeAddressedBinary},
     {8, 38, DecodeBroadcastBinary},    {9, 143, DecodeSarAircraft},
     {11, 138, DecodeBaseStation},      {18, 133, DecodeClassBReport},
     {19, 307, DecodeClassBExtended},   {21, 260, DecodeAidToNavigation},

@@ -276,12 +276,12 @@ bool Compared(int type) {
 }
 
 TEST(AisDecodeAgainstGpsd, SampleFileFieldByField) {
-    const auto dir = kvo::testing::SharedDataDir() / "ais";
     const std::vector<Decoded> decoded =
-        DecodeFile(kvo::testing::ReadFileText(dir / "sample.aivdm"));
+        DecodeFile(kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/sample.aivdm")));
     std::vector<std::vector<std::string>> reference;
     for (const std::string& line :
-         Split(kvo::testing::ReadFileText(dir / "sample.aivdm.chk"), '\n')) {
+         Split(kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/sample.aivdm.chk")),
+               '\n')) {
         if (line.empty()) continue;
         std::vector<std::string> f = Split(line, '|');
         if (Compared(Int(f[0]))) reference.push_back(std::move(f));
@@ -319,9 +319,8 @@ TEST(AisDecodeAgainstGpsd, SampleFileFieldByField) {
 
 // Types that carry no target update and types the program does not decode.
 TEST(AisDecodeAgainstGpsd, OtherTypesAreIgnoredOrNotHandled) {
-    const auto dir = kvo::testing::SharedDataDir() / "ais";
     const std::vector<Decoded> decoded =
-        DecodeFile(kvo::testing::ReadFileText(dir / "sample.aivdm"));
+        DecodeFile(kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/sample.aivdm")));
     int ignored = 0;
     int notHandled = 0;
     for (const Decoded& d : decoded) {

@@ -16,8 +16,12 @@ std::string CTargets::GetInfoText(double ownLat, double ownLon, float ownCog, fl
     std::string text;
     if (m_Name != NotReceivedText()) text += m_Name + " ";
     text += "MMSI:" + std::to_string(m_Mmsi) + "\r\n";
-    text += CUtils::FormatSpeed(m_Sog, g_NavTools.Speeds, 1, 0) + ",  " +
-            CUtils::FormatHeading(m_Cog, false, m_Lat, m_Lon, g_NavTools.CompassDecimal);
+    // A course the ship does not report (AIS 360) reads N/A, like its speed.
+    const std::string course =
+        IsCogNotAvailable(m_Cog)
+            ? ResString(36115)
+            : CUtils::FormatHeading(m_Cog, false, m_Lat, m_Lon, g_NavTools.CompassDecimal);
+    text += CUtils::FormatSpeed(m_Sog, g_NavTools.Speeds, 1, 0) + ",  " + course;
     text += "\r\nDest: " + m_Destination + "\r\n---\r\n";
     // A shore base station shows no collision geometry.
     if (g_NavTools.BaseStationMode) return text;

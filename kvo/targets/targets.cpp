@@ -9,19 +9,21 @@ namespace {
 
 TargetClockFn g_clock = nullptr;
 
-// The value a point takes from an update: the target keeps its present
-// value when the update says "not available", and, from a source that may
-// leave the field out, when the update holds 0.
+// The value a point takes from an update. A source that always carries the
+// motion (`given`) says what it knows now: its "not available" is stored, so
+// the collision check never runs on motion the ship no longer reports. From
+// a source that may leave a field out, 0 and "not available" mean "not in
+// this report" and the target keeps its present value.
 float ChooseSog(float update, float present, bool given) {
-    if (IsSogNotAvailable(update) || (!given && update == 0.0f)) return present;
+    if (!given && (IsSogNotAvailable(update) || update == 0.0f)) return present;
     return update;
 }
 float ChooseCog(float update, float present, bool given) {
-    if (IsCogNotAvailable(update) || (!given && update == 0.0f)) return present;
+    if (!given && (IsCogNotAvailable(update) || update == 0.0f)) return present;
     return update;
 }
 float ChooseHeading(float update, float present, bool given) {
-    if (update == kHeadingNotAvailable || (!given && update == 0.0f)) return present;
+    if (!given && (update == kHeadingNotAvailable || update == 0.0f)) return present;
     return update;
 }
 // A coordinate of exactly 0 is how every source says "no position".

@@ -69,8 +69,9 @@ TEST_F(TargetRecordTest, IdenticalReportsAddOnePoint) {
     EXPECT_EQ(t.m_Lat, 54.2);
 }
 
-// A real 0 kn or 000° is a value; only the "not available" codes keep the
-// previous value.
+// A real 0 kn or 000° is a value. From a source that always carries the
+// motion (AIS, TTM) a "not available" code is stored as such: the ship no
+// longer reports that motion, so the old value must not stand in for it.
 TEST_F(TargetRecordTest, ZeroSpeedAndCourseAreValuesNotMissing) {
     CTargets t;
     Report(54.1, 10.2, 45.0f, 6.5f, &t);
@@ -83,9 +84,10 @@ TEST_F(TargetRecordTest, ZeroSpeedAndCourseAreValuesNotMissing) {
         float wantCog, wantSog, wantHeading;
     } cases[] = {
         {1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-        {1, 360.0f, 102.3f, 511.0f, 0.0f, 0.0f, 0.0f},  // all not available: kept
+        {1, 360.0f, 102.3f, 511.0f, 360.0f, 102.3f, 511.0f},  // all not available
         {1, 90.0f, 3.0f, 91.0f, 90.0f, 3.0f, 91.0f},
-        {1, 360.0f, -99999.0f, 511.0f, 90.0f, 3.0f, 91.0f},
+        {1, 360.0f, -99999.0f, 511.0f, 360.0f, -99999.0f, 511.0f},
+        {1, 90.0f, 3.0f, 91.0f, 90.0f, 3.0f, 91.0f},
         // A source that may leave fields out: its zeros are "not given".
         {0, 0.0f, 0.0f, 0.0f, 90.0f, 3.0f, 91.0f},
         {0, 0.0f, 0.0f, 511.0f, 90.0f, 3.0f, 91.0f},

@@ -1,5 +1,6 @@
 // The kind table, the shading colours and the persistent display settings.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,16 +60,26 @@ std::vector<uint32_t> BuildGribColourTable() {
     return colours;
 }
 
+namespace {
+
+// A two-digit field of the string: a text of 100 or more (or a sign) would
+// print wider and shift every later position on the next read.
+int TwoDigits(const std::string& text) {
+    return std::clamp(std::atoi(text.c_str()), 0, 99);
+}
+
+}  // namespace
+
 std::string FormatGribDisplayString(const GribDisplaySettings& s, int showGribs) {
     char buf[160];
     std::snprintf(
         buf, sizeof buf, "%i%i%i%i%i%i%i-%02i%i%02i%02i%i-%i%i%i%i%i-%i%i%i%i%i%i%i%i%i%i",
         showGribs, s.m_Wind, s.m_Pressure, s.m_Temperature, s.m_WavesHeight, s.m_Height500,
-        s.m_RainRate, std::atoi(s.m_HoursForCurrent.c_str()), s.m_SpareValue & 0xFF,
-        std::atoi(s.m_SpareText.c_str()), std::atoi(s.m_AnimateSeconds.c_str()), s.m_Animate,
-        s.m_ColouredPoles, s.m_ColouredFlags, s.m_ShowFlags, s.m_Large, s.m_DitherShade,
-        s.m_ShowBoxes, s.m_ShowLegend, s.m_PressureSolid, s.m_Fahrenheit, s.m_RainTotal,
-        s.m_SpareFlag, s.m_WavesDirection, s.m_WavesPeriod, s.m_IceSnow, s.m_CurrentSeaLevel);
+        s.m_RainRate, TwoDigits(s.m_HoursForCurrent), s.m_SpareValue & 0xFF,
+        TwoDigits(s.m_SpareText), TwoDigits(s.m_AnimateSeconds), s.m_Animate, s.m_ColouredPoles,
+        s.m_ColouredFlags, s.m_ShowFlags, s.m_Large, s.m_DitherShade, s.m_ShowBoxes, s.m_ShowLegend,
+        s.m_PressureSolid, s.m_Fahrenheit, s.m_RainTotal, s.m_SpareFlag, s.m_WavesDirection,
+        s.m_WavesPeriod, s.m_IceSnow, s.m_CurrentSeaLevel);
     return buf;
 }
 

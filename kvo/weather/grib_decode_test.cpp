@@ -146,6 +146,7 @@ const char* kOracleFixtures[] = {
     "ll_16bit_dneg.grib1",
     "ll_24bit.grib1",
     "ll_bitmap.grib1",
+    "ll_bitmap_padded.grib1",
     "scan_ineg.grib1",
     "scan_jpos.grib1",
     "scan_jcons.grib1",
@@ -421,6 +422,52 @@ TEST(GribRead, ValuesThatDoNotFitTheGridAreRefused) {
         EXPECT_NE(g_Grib.m_LastError.find(c.error), std::string::npos) << g_Grib.m_LastError;
         EXPECT_NE(g_Grib.m_LastError.find("at byte 0 of \"f.grb\""), std::string::npos);
     }
+}
+
+// A constant field needs no values, so nothing in its data section tells
+// the claimed point count wrong: a grid must fit its own definition (the
+// globe) and the reader's limit before anything is allocated for it.
+TEST(GribRead, GridsBeyondTheirDefinitionOrTheLimitAreRefused) {
+    const std::string sample = Bytes("samples/regular_ll_sfc_grib1.grib1");
+    const size_t grid =
+        8 + ((uint8_t(sample[8]) << 16) | (uint8_t(sample[9]) << 8) | uint8_t(sample[10]));
+    ASSERT_EQ(uint8_t(sample[grid + 5]), 0);  // a latitude/longitude grid, constant field
+    auto put16 = [](std::string& s, size_t at, uint32_t v) {
+        s[at] = static_cast<char>(v >> 8);
+        s[at + 1] = static_cast<char>(v);
+    };
+    struct Case {
+        const char* what;
+        uint32_t ni, nj, di, dj;
+        const char* error;
+    } cases[] = {
+        {"a billion points 2 degrees apart", 31623, 31623, 2000, 2000, "does not fit the globe"},
+        {"rows longer than the globe", 200, 31, 2000, 2000, "does not fit the globe"},
+        {"a billion points a millidegree apart", 31623, 31623, 1, 1, "limit"},
+        {"a 0.01 degree globe", 36000, 18001, 10, 10, "limit"},
+    };
+    kvo::testing::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = sample;
+        put16(bytes, grid + 6, c.ni);
+        put16(bytes, grid + 8, c.nj);
+        put16(bytes, grid + 23, c.di);
+        put16(bytes, grid + 25, c.dj);
+        kvo::testing::WriteFileText(dir / "huge.grb", bytes);
+        ReadResult r = ReadAll(dir / "huge.grb");
+        EXPECT_TRUE(r.messages.empty());
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("at byte 0 of \"huge.grb\""), std::string::npos) << r.error;
+    }
+    // A whole globe at half a degree is an ordinary file.
+    std::string globe = sample;
+    put16(globe, grid + 6, 720);
+    put16(globe, grid + 8, 361);
+    put16(globe, grid + 23, 500);
+    put16(globe, grid + 25, 500);
+    kvo::testing::WriteFileText(dir / "globe.grb", globe);
+    EXPECT_EQ(ReadAll(dir / "globe.grb").messages.size(), 1u) << g_Grib.m_LastError;
 }
 
 TEST(GribRead, PadOctetNotCountedAsUnusedIsAccepted) {

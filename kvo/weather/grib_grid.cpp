@@ -312,17 +312,20 @@ int GribUnpackValues(GribMessage& record, int second) {
     };
 
     if (record.m_BitsPerValue == 0) {
-        // A constant field: the reference value everywhere the field has a value.
+        // A constant field: the reference value everywhere the field has a
+        // value, in the array asked for, so that a constant member of a wind
+        // or current pair still gives its component.
         size_t n = bitmap ? gridPoints : static_cast<size_t>(std::max(record.m_GridPoints, 0));
         if (n == 0) n = 1;
         record.m_GridPoints = static_cast<int32_t>(n);
+        GribValues& values = second ? record.m_SecondValues : record.m_FirstValues;
         try {
-            allocate(record.m_FirstValues, n);
+            allocate(values, n);
         } catch (const std::bad_alloc&) {
             return 0;
         }
         const float v = static_cast<float>(record.m_Reference / f10);
-        std::vector<float>& out = *record.m_FirstValues;
+        std::vector<float>& out = *values;
         for (size_t p = 0; p < n; ++p) out[p] = (!bitmap || present(p)) ? v : missing;
         return static_cast<int>(n);
     }

@@ -144,6 +144,43 @@ TEST_F(TreeFixture, WindPairSharesItsComponents) {
     EXPECT_TRUE(shown.empty());
 }
 
+// One component a constant field (0 bits per value, as ecCodes writes an
+// even field): decoding from either member still gives both components.
+TEST_F(TreeFixture, WindPairWithAConstantComponent) {
+    struct Case {
+        const char* file;
+        double (*u)(size_t), (*v)(size_t);
+    } cases[] = {
+        {"wind_pair_constant_u.grib1", [](size_t) { return 5.0; },
+         [](size_t k) { return 6 * std::cos(k * 0.04) + 0.5; }},
+        {"wind_pair_constant_v.grib1", [](size_t k) { return 8 * std::sin(k * 0.05) + 0.5; },
+         [](size_t) { return -3.0; }},
+    };
+    for (const Case& c : cases) {
+        for (size_t first : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << c.file << " from message " << first);
+            tree.Clear();
+            shown.clear();
+            lists = GribViewerLists{};
+            const std::vector<GribTreeItem> items = Load(c.file);
+            ASSERT_EQ(items.size(), 2u);
+            GribMessage& rec = *tree.Record(items[first]);
+            GribMessage& other = *tree.Record(items[1 - first]);
+            ASSERT_EQ(GribDecodeMessage(items[first], rec), 1) << g_Grib.m_LastError;
+            EXPECT_TRUE(shown.empty());
+            ASSERT_EQ(rec.m_Cells.size(), 496u);
+            const GribMessage& u = rec.m_Parameter == 33 ? rec : other;
+            ASSERT_TRUE(u.m_FirstValues && u.m_SecondValues);
+            ASSERT_EQ(u.m_FirstValues->size(), 496u);
+            ASSERT_EQ(u.m_SecondValues->size(), 496u);
+            for (size_t k = 0; k < 496; k += 31) {
+                EXPECT_NEAR((*u.m_FirstValues)[k], c.u(k), 0.01) << k;
+                EXPECT_NEAR((*u.m_SecondValues)[k], c.v(k), 0.01) << k;
+            }
+        }
+    }
+}
+
 TEST_F(TreeFixture, LoneWindComponentIsReported) {
     // Only the U message of the pair: the V partner is missing.
     int64_t offset = 0;
@@ -383,20 +420,23 @@ TEST(GribDisplay, DefaultStringAndOverlongFields) {
     };
     for (const auto& f : flags) EXPECT_EQ(f.value, f.expected) << f.name;
 
-    // Hours for current of 100 or more take three digits: the next read sees
-    // every later field one position late.
+    // A two-digit field is saved as 0 to 99: three digits (or a sign) would
+    // shift every later flag on the next read.
     GribDisplaySettings a;
     a.m_HoursForCurrent = "120";
+    a.m_SpareText = "1000";
+    a.m_AnimateSeconds = "-4";
     a.m_ShowBoxes = 1;
     a.m_ShowLegend = 0;
     const std::string text = FormatGribDisplayString(a, 1);
-    EXPECT_EQ(text.size(), 34u);
+    EXPECT_EQ(text.size(), 33u) << text;
     GribDisplaySettings b;
     ParseGribDisplayString(text, b, show);
-    EXPECT_EQ(b.m_HoursForCurrent, "12");
-    EXPECT_EQ(b.m_SpareText, "00");  // "0" of 120 and the spare flag
-    EXPECT_EQ(b.m_ShowBoxes, 0);     // reads the "-" before it
-    EXPECT_EQ(b.m_ShowLegend, 1);    // reads the boxes flag
+    EXPECT_EQ(b.m_HoursForCurrent, "99");
+    EXPECT_EQ(b.m_SpareText, "99");
+    EXPECT_EQ(b.m_AnimateSeconds, "00");
+    EXPECT_EQ(b.m_ShowBoxes, 1);
+    EXPECT_EQ(b.m_ShowLegend, 0);
 }
 
 TEST(GribDisplay, SaveWritesTheSection) {

@@ -329,9 +329,12 @@ int GribDecodeBitmapSection(bool gridPresent, uint32_t numberOfPoints) {
         return 1;
     }
     if (m.m_Length < 7) return 0;  // no bitmap follows (a predefined one is not held)
-    if (m.m_UnusedBits > 7) {
-        g_Grib.m_LastError =
-            "bitmap section claims " + std::to_string(m.m_UnusedBits) + " unused bits";
+    // Encoders pad the section to an even length and count the pad among
+    // the unused bits, so there may be more than seven of them; the bits
+    // left must still be the grid's points.
+    if (m.m_UnusedBits > 8 * m.m_Length - 48) {
+        g_Grib.m_LastError = "bitmap section of " + std::to_string(m.m_Length) + " bytes claims " +
+                             std::to_string(m.m_UnusedBits) + " unused bits";
         return 1;
     }
     m.m_BitCount = 8 * m.m_Length - 48 - m.m_UnusedBits;
@@ -351,6 +354,40 @@ int GribDecodeBitmapSection(bool gridPresent, uint32_t numberOfPoints) {
     m.m_SetBits = set;
     return 0;
 }
+
+namespace {
+
+// The most points a grid may have: a 0.1 degree globe has 6.5 million. The
+// reader keeps a float and a display cell of each point, so a damaged count
+// must not ask for gigabytes.
+constexpr uint64_t kGribMaxPoints = 10000000;
+
+// A constant field carries no values that could tell a wrong point count:
+// the grid must fit its own definition. Rows and columns of a latitude and
+// longitude grid with given increments span at most the globe (a degree of
+// slack for increments rounded to millidegrees).
+bool GribGridFitsItsDefinition() {
+    const GribGridSection& g = g_Grib.m_Grid;
+    const std::string size = std::to_string(g.m_Ni) + " x " + std::to_string(g.m_Nj) + " points";
+    const bool latLon = g.m_DataRepType == 0 || g.m_DataRepType == 10 || g.m_DataRepType == 20 ||
+                        g.m_DataRepType == 30;
+    const bool incrementsGiven =
+        (g.m_ResolutionFlags & 0x80) && g.m_Di != 0xFFFF && g.m_Dj != 0xFFFF;
+    if (latLon && incrementsGiven &&
+        (uint64_t{g.m_Ni - 1} * g.m_Di > 361000 || uint64_t{g.m_Nj - 1} * g.m_Dj > 181000)) {
+        g_Grib.m_LastError = "grid of " + size + " at " + std::to_string(g.m_Di) + " x " +
+                             std::to_string(g.m_Dj) + " millidegrees does not fit the globe";
+        return false;
+    }
+    if (uint64_t{g.m_Ni} * g.m_Nj > kGribMaxPoints) {
+        g_Grib.m_LastError = "grid of " + size + " is beyond the limit of " +
+                             std::to_string(kGribMaxPoints) + " points";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int GribDecodeHeaders(const GribHeader& header, uint32_t& bitPosition, uint32_t& unusedBits) {
     const uint8_t* b = header.m_Buffer.data();
@@ -421,11 +458,7 @@ int GribDecodeHeaders(const GribHeader& header, uint32_t& bitPosition, uint32_t&
             g_Grib.m_LastError = "grid of no points";
             return 0;
         }
-        if (static_cast<uint64_t>(g_Grib.m_Grid.m_Ni) * g_Grib.m_Grid.m_Nj > 0x7FFFFFFFu) {
-            g_Grib.m_LastError = "grid of " + std::to_string(g_Grib.m_Grid.m_Ni) + " x " +
-                                 std::to_string(g_Grib.m_Grid.m_Nj) + " points is too large";
-            return 0;
-        }
+        if (!GribGridFitsItsDefinition()) return 0;
     }
     if (header.m_Bitmap != GribHeader::kNoSection) {
         g_Grib.m_Cursor = header.m_Bitmap;

@@ -280,8 +280,12 @@ std::string ProfileStore::Serialise() const {
     std::lock_guard lock(mutex_);
     std::ostringstream out;
     auto write_values = [&](const Section& s) {
-        for (const auto& v : s.values)
+        for (const auto& v : s.values) {
+            // A name that starts like a comment line gets a backslash before
+            // it, so the reader takes it for the value it is.
+            if (!v.name.empty() && (v.name[0] == ';' || v.name[0] == '#')) out << '\\';
             out << Escape(v.name, "=[") << '=' << Escape(v.text, "") << '\n';
+        }
     };
     if (const Section* root = FindSection("")) write_values(*root);
     for (const auto& s : sections_) {

@@ -12,7 +12,8 @@
 //
 // The file: values of the empty section (the application key itself) come
 // first, then "[Section\Name]" headers each followed by its "name=value"
-// lines. Backslash, line breaks, tabs and "=" in names are escaped.
+// lines. Backslash, line breaks, tabs and "=" in names are escaped, and so
+// is a ";" or "#" that begins a name (else the line would read as a comment).
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +26,7 @@
 namespace kvo::profile {
 
 class ProfileStore {
-public:
+  public:
     // Opens the profile at `file`; a missing file is an empty profile.
     explicit ProfileStore(std::filesystem::path file);
 
@@ -66,7 +67,7 @@ public:
     // The file's text as a save would write it.
     std::string Serialise() const;
 
-private:
+  private:
     friend class ProfileBatch;
     struct Value {
         std::string name;
@@ -94,13 +95,13 @@ private:
 
 // Collects the writes made while it lives into one save.
 class ProfileBatch {
-public:
+  public:
     explicit ProfileBatch(ProfileStore& store);
     ~ProfileBatch();
     ProfileBatch(const ProfileBatch&) = delete;
     ProfileBatch& operator=(const ProfileBatch&) = delete;
 
-private:
+  private:
     ProfileStore& store_;
 };
 

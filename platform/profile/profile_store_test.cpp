@@ -5,6 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <map>
+#include <random>
+#include <set>
+
 #include "testing/test_support.h"
 
 using kvo::profile::ProfileBatch;
@@ -132,4 +137,44 @@ TEST(ProfileStore, TemporariesOfKilledSavesAreRemovedOnceStale) {
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(fresh));  // may be another program's save under way
     EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+// Every name and value survives a save and a reload, whatever its
+// characters: a name that starts as a comment line would ("; x", "#x") or
+// as a section header would ("[x") must not be read back as one.
+TEST(ProfileStore, RandomNamesAndValuesRoundTrip) {
+    const std::string alphabet = ";#[]=\\ \t\r\nab Z9\x01\xC3\xA9";
+    std::mt19937 rng(20260419);
+    auto random = [&](size_t most) {
+        std::string s;
+        const size_t n = rng() % (most + 1);
+        for (size_t i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
+        return s;
+    };
+    TempDir dir;
+    std::map<std::pair<std::string, std::string>, std::string> written;
+    std::set<std::pair<std::string, std::string>> lowered;  // names match without case
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    {
+        ProfileStore p(dir / "kvo.ini");
+        ProfileBatch batch(p);
+        const std::string fixed[] = {";comment", "#hash", "[bracket", "=equals", "\\", ""};
+        for (int i = 0; i < 400; ++i) {
+            const std::string section = i % 5 == 0 ? "" : "Settings\\" + random(6);
+            const std::string name = i < 6 ? fixed[i] : random(12);
+            if (!lowered.insert({lower(section), lower(name)}).second) continue;
+            const std::string value = random(20);
+            ASSERT_TRUE(p.WriteString(section, name, value));
+            written[{section, name}] = value;
+        }
+    }
+    ProfileStore q(dir / "kvo.ini");
+    for (const auto& [key, value] : written) {
+        const auto read = q.Find(key.first, key.second);
+        ASSERT_TRUE(read.has_value()) << "[" << key.first << "] " << key.second;
+        EXPECT_EQ(*read, value) << "[" << key.first << "] " << key.second;
+    }
 }

@@ -12,6 +12,9 @@ using kvo::profile::ProfileStore;
 class AlarmOptions : public ::testing::Test {
   protected:
     void TearDown() override {
+        for (AlarmSound* a : {&g_NavTools.DepthHi, &g_NavTools.DepthLo, &g_NavTools.N2DXTE,
+                              &g_NavTools.N2DOffCourse, &g_NavTools.Alarm1, &g_NavTools.Alarm2})
+            *a = AlarmSound{};
         kvo::testing::TempDir empty;
         ProfileStore fresh(empty / "kvo.ini");
         g_AlarmOptions.LoadSettings(fresh);
@@ -82,4 +85,48 @@ TEST(AlarmClockThreshold, PadsToFourDigits) {
         int threshold;
     } cases[] = {{"930", 930}, {"0930", 930}, {"7", 7}, {"2400", 2400}, {"", 0}, {"12345", 2345}};
     for (const auto& c : cases) EXPECT_EQ(AlarmClockThreshold(c.text), c.threshold) << c.text;
+}
+
+TEST_F(AlarmOptions, SixAlarmsOfTenDefinitionsRoundTripToTheSameFile) {
+    const char* kinds[] = {"PCBEEP", "WAV", "TTS", "KAM"};
+    int n = 0;
+    for (AlarmSound* a : {&g_NavTools.DepthHi, &g_NavTools.DepthLo, &g_NavTools.N2DXTE,
+                          &g_NavTools.N2DOffCourse, &g_NavTools.Alarm1, &g_NavTools.Alarm2}) {
+        a->def_count = AlarmSound::kMaxDefs;
+        for (AlarmSoundDef& d : a->defs) {
+            ++n;
+            d = {};
+            d.type = kinds[n % 4];
+            d.def =
+                d.type == "KAM" ? "$PKVOA,3,1,0,-2,7,13,50,2000*" : "sound " + std::to_string(n);
+            d.enable = n % 2;
+            d.autocancel = n % 3 == 0;
+            d.rpt_delay = n % 7;
+            d.rpt_multipletimes = n % 5;
+            d.delay_secmin = n;
+            if (d.type == "KAM") {
+                d.kam_module = 3;
+                d.kam_volume = "-2";
+                d.kam_frequency = 7;
+                d.kam_duration = 13;
+                d.kam_repeat_count = 50;
+                d.kam_repeat_delay = 2000;
+            }
+        }
+    }
+    g_NavTools.DepthHi.threshold = 12.5f;
+    g_NavTools.Alarm2.threshold = 2359.0f;
+    g_NavTools.Alarm2Freq = 1;
+    ProfileStore first(dir / "first.ini");
+    g_AlarmOptions.SaveSettings(first);
+
+    ProfileStore reread(dir / "first.ini");
+    g_AlarmOptions.LoadSettings(reread);
+    EXPECT_EQ(g_NavTools.DepthHi.defs[2].kam_volume, "-2");  // slot 2 is a module sound
+    ProfileStore second(dir / "second.ini");
+    g_AlarmOptions.SaveSettings(second);
+    const std::string text = kvo::testing::ReadFileText(dir / "first.ini");
+    EXPECT_EQ(kvo::testing::ReadFileText(dir / "second.ini"), text);
+    EXPECT_NE(text.find("Alarm2_4_kam_repeat_delay=2000"), std::string::npos);
+    EXPECT_NE(text.find("DepthHighValue=125"), std::string::npos);
 }

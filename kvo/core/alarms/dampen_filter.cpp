@@ -1,5 +1,7 @@
 #include "kvo/core/alarms/dampen_filter.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -217,13 +219,19 @@ void DampenFilters::SaveSettings() const {
     SaveSettings(kvo::profile::AppProfile());
 }
 
-void DampenFilters::TickSeconds() {
+void DampenFilters::TickSeconds(int seconds) {
+    // A counter only has to pass the window's length; saturating keeps a
+    // machine that slept for days from overflowing it.
+    auto advance = [seconds](int elapsed) {
+        return static_cast<int>(
+            std::min<long long>(static_cast<long long>(elapsed) + std::max(seconds, 0), INT_MAX));
+    };
     for (const FilterRow& row : kFilterRows) {
         CDampenFilter& f = this->*row.filter;
         const bool counting = (f.m_nMode == CDampenFilter::kModeSeconds);
-        f.m_Elapsed1 = counting ? f.m_Elapsed1 + 1 : 0;
+        f.m_Elapsed1 = counting ? advance(f.m_Elapsed1) : 0;
         if (row.filter == &DampenFilters::m_FilterFix)
-            f.m_Elapsed2 = counting ? f.m_Elapsed2 + 1 : 0;
+            f.m_Elapsed2 = counting ? advance(f.m_Elapsed2) : 0;
     }
 }
 

@@ -82,11 +82,12 @@ class DampenFilters {
     void LoadSettings();  // from the program's profile
     void SaveSettings() const;
 
-    // One second of the time windows has passed: filters averaging by seconds
-    // count it, the others restart at 0. Driven by a one-second timer, which
-    // must run whenever the settings loaded may average by seconds: without
-    // ticks a seconds window never ends and keeps handing out its first sample.
-    void TickSeconds();
+    // `seconds` whole seconds of the time windows have passed: filters
+    // averaging by seconds count them, the others restart at 0. Driven by a
+    // one-second timer, which must run whenever the settings loaded may
+    // average by seconds: without ticks a seconds window never ends and keeps
+    // handing out its first sample.
+    void TickSeconds(int seconds = 1);
 
     // "Reset All": the reset values into every filter's working settings.
     void ResetAll();

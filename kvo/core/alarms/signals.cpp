@@ -1,8 +1,12 @@
 #include "kvo/core/alarms/signals.h"
 
+#include <condition_variable>
 #include <cstdio>
-#include <initializer_list>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
@@ -15,22 +19,117 @@ struct Beep {
     int ms;
 };
 
-void Beeps(std::initializer_list<Beep> pattern) {
-    for (const Beep& b : pattern) kvo::sound::Sound()->Tone(b.hz, b.ms);
+// One signal as the sound worker plays it: the sound files to start (in
+// turn), else the beeps. Files are looked up by the caller, which owns the
+// data root; the worker only plays.
+struct SignalJob {
+    std::string key;  // signals with the same key are one signal
+    std::vector<std::string> files;
+    std::vector<Beep> beeps;
+};
+
+void PlayJob(const SignalJob& job) {
+    const auto sound = kvo::sound::Sound();
+    bool played = !job.files.empty();
+    for (const std::string& file : job.files) played = sound->PlayFileAsync(file) && played;
+    if (played) return;
+    for (const Beep& b : job.beeps) sound->Tone(b.hz, b.ms);
 }
 
-std::string SoundFile(const std::string& name) {
-    return CUtils::DataRootFile("Media/Sounds/" + name);
+// The one sound worker of the signals. A speaker beep takes its time on
+// this thread, never on the caller's; a signal asked for again while it is
+// waiting or sounding is merged into it, so a burst (500 new AIS targets)
+// sounds once instead of queuing for seconds.
+class SignalWorker {
+  public:
+    SignalWorker() {
+        // The output's own statics are made first, so they outlive the worker.
+        kvo::sound::Sound();
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~SignalWorker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Add(SignalJob job) {
+        {
+            std::lock_guard lock(mutex_);
+            if (job.key == sounding_) return;
+            for (const SignalJob& waiting : queue_)
+                if (waiting.key == job.key) return;
+            // A flood of different signals keeps only the newest few.
+            if (queue_.size() >= kMaxWaiting) queue_.pop_front();
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_all();
+    }
+    void WaitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && sounding_.empty(); });
+    }
+
+  private:
+    static constexpr size_t kMaxWaiting = 16;
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            SignalJob job = std::move(queue_.front());
+            queue_.pop_front();
+            sounding_ = job.key;
+            lock.unlock();
+            PlayJob(job);
+            lock.lock();
+            sounding_.clear();
+            if (queue_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<SignalJob> queue_;
+    std::string sounding_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+SignalWorker& Worker() {
+    static SignalWorker worker;
+    return worker;
 }
 
-// Starts a sound file when it exists; false when it does not (the caller beeps instead).
-bool StartSoundFile(const std::string& name) {
-    const std::string path = SoundFile(name);
-    return CUtils::FileExists(path) && kvo::sound::Sound()->PlayFileAsync(path);
+void Queue(std::string key, std::vector<std::string> files, std::vector<Beep> beeps) {
+    Worker().Add({std::move(key), std::move(files), std::move(beeps)});
+}
+
+void Beeps(std::string key, std::vector<Beep> pattern) {
+    Queue(std::move(key), {}, std::move(pattern));
+}
+
+// The path of a sound file when it exists; empty when not (the signal beeps instead).
+std::string ExistingSoundFile(const std::string& name) {
+    const std::string path = CUtils::DataRootFile("Media/Sounds/" + name);
+    return CUtils::FileExists(path) ? path : std::string();
+}
+
+// A signal that plays a file when it is there, else the beeps.
+void FileOrBeeps(std::string key, const std::string& name, int times, std::vector<Beep> beeps) {
+    const std::string file = ExistingSoundFile(name);
+    Queue(std::move(key),
+          file.empty() ? std::vector<std::string>{}
+                       : std::vector<std::string>(static_cast<size_t>(times), file),
+          std::move(beeps));
 }
 
 void GeneralAlarm() {
-    Beeps({{2000, 100}, {2000, 100}, {2000, 100}});
+    Beeps("general", {{2000, 100}, {2000, 100}, {2000, 100}});
 }
 
 }  // namespace
@@ -43,58 +142,60 @@ int ShipsBellsAt(int hour, int minute) {
 void PlayShipsBells(int count) {
     char name[32];
     std::snprintf(name, sizeof name, "%iBells.wav", count);
-    StartSoundFile(name);
+    const std::string file = ExistingSoundFile(name);
+    if (!file.empty()) Queue(name, {file}, {});
+}
+
+void WaitForSignals() {
+    Worker().WaitUntilIdle();
 }
 
 void PlaySignal(int code, int enabled, int parameter) {
     if (!enabled) return;
+    const std::string key = "signal " + std::to_string(code);
     switch (code) {
         case 1:
         case 21:
-            Beeps({{200, 300}, {400, 300}});
+            Beeps("signal 1", {{200, 300}, {400, 300}});
             break;
         case 2:
-            Beeps({{700, 150}, {950, 100}});
+            Beeps(key, {{700, 150}, {950, 100}});
             break;
         case 3:
-            Beeps({{2000, 300}, {300, 300}, {2000, 300}, {300, 300}});
+            Beeps(key, {{2000, 300}, {300, 300}, {2000, 300}, {300, 300}});
             break;
         case 5:
-            Beeps({{500, 5}});
+            Beeps(key, {{500, 5}});
             break;
         case 6:
-            if (!StartSoundFile("AL_ping.wav")) Beeps({{2000, 30}});
+            FileOrBeeps(key, "AL_ping.wav", 1, {{2000, 30}});
             break;
         case 7:
-            Beeps({{3000, 300}, {2000, 200}});
+            Beeps(key, {{3000, 300}, {2000, 200}});
             break;
         case 8:
-            if (StartSoundFile("AL_ping.wav")) {
-                StartSoundFile("AL_ping.wav");
-            } else {
-                Beeps({{2000, 200}, {3000, 400}});
-            }
+            FileOrBeeps(key, "AL_ping.wav", 2, {{2000, 200}, {3000, 400}});
             break;
         case 9:
-            Beeps({{2000, 200}, {2000, 200}, {2000, 200}});
+            Beeps(key, {{2000, 200}, {2000, 200}, {2000, 200}});
             break;
         case 10:
             PlayShipsBells(parameter);
             break;
         case 11:
-            if (!StartSoundFile("AL_tada.wav")) Beeps({{2000, 200}, {2000, 200}});
+            FileOrBeeps(key, "AL_tada.wav", 1, {{2000, 200}, {2000, 200}});
             break;
         case 12:
-            Beeps({{2000, 200}});
+            Beeps(key, {{2000, 200}});
             break;
         case 13:
-            if (!StartSoundFile("AL_SOUND7.WAV")) Beeps({{2000, 200}, {2000, 200}});
+            FileOrBeeps(key, "AL_SOUND7.WAV", 1, {{2000, 200}, {2000, 200}});
             break;
         case 14:
-            Beeps({{1000, 200}, {2000, 200}, {1000, 300}, {2000, 400}});
+            Beeps(key, {{1000, 200}, {2000, 200}, {1000, 300}, {2000, 400}});
             break;
         case 15:
-            Beeps({{2000, 300}, {3000, 100}, {2000, 300}});
+            Beeps(key, {{2000, 300}, {3000, 100}, {2000, 300}});
             break;
         default:
             GeneralAlarm();
@@ -104,15 +205,16 @@ void PlaySignal(int code, int enabled, int parameter) {
 
 void BeepClick() {
     if (!g_NavTools.TicsTocsAndBeeps) return;
-    Beeps({{1000, 10}, {2000, 50}});
+    Beeps("click", {{1000, 10}, {2000, 50}});
 }
 
 void BeepIfEnabled(int frequency, int milliseconds) {
     if (!g_NavTools.TicsTocsAndBeeps) return;
-    kvo::sound::Sound()->Tone(frequency, milliseconds);
+    Beeps("beep " + std::to_string(frequency) + " " + std::to_string(milliseconds),
+          {{frequency, milliseconds}});
 }
 
 void BeepError() {
     if (!g_NavTools.TicsTocsAndBeeps) return;
-    Beeps({{500, 150}});
+    Beeps("error", {{500, 150}});
 }

@@ -18,6 +18,7 @@ class Signals : public ::testing::Test {
         SetSoundOutput(rec);
     }
     void TearDown() override {
+        WaitForSignals();
         SetSoundOutput(nullptr);
         kvo::util::SetProgramPathForTests("");
         g_NavTools.TicsTocsAndBeeps = 0;
@@ -65,9 +66,11 @@ TEST_F(Signals, EachCodeSoundsItsPattern) {
     for (const auto& c : cases) {
         rec->Clear();
         PlaySignal(c.code, 1, 0);
+        WaitForSignals();
         EXPECT_EQ(rec->Events(), c.expected) << "code " << c.code;
         rec->Clear();
         PlaySignal(c.code, 0, 0);
+        WaitForSignals();
         EXPECT_TRUE(rec->Events().empty()) << "code " << c.code << " disabled";
     }
 }
@@ -80,6 +83,7 @@ TEST_F(Signals, SoundFilesPlayWhenPresentWhateverTheirCase) {
     PlaySignal(8, 1, 0);
     PlaySignal(11, 1, 0);
     PlaySignal(13, 1, 0);
+    WaitForSignals();
     EXPECT_EQ(rec->Events(),
               (std::vector<SoundEvent>{FileEvent(ping), FileEvent(ping), FileEvent(ping),
                                        FileEvent(tada), FileEvent(mob)}));
@@ -89,7 +93,9 @@ TEST_F(Signals, ShipsBellsPlayTheirFileOrNothing) {
     const std::string three = AddSound("3Bells.wav");
     PlaySignal(10, 1, 3);
     PlaySignal(10, 1, 4);  // no such file: silence
+    WaitForSignals();
     PlayShipsBells(3);
+    WaitForSignals();
     EXPECT_EQ(rec->Events(), (std::vector<SoundEvent>{FileEvent(three), FileEvent(three)}));
 
     const struct {
@@ -104,11 +110,13 @@ TEST_F(Signals, FeedbackBeepsFollowTheirSwitch) {
     BeepClick();
     BeepIfEnabled(5000, 30);
     BeepError();
+    WaitForSignals();
     EXPECT_TRUE(rec->Events().empty());
     g_NavTools.TicsTocsAndBeeps = 1;
     BeepClick();
     BeepIfEnabled(5000, 30);
     BeepError();
+    WaitForSignals();
     EXPECT_EQ(rec->Events(), (std::vector<SoundEvent>{ToneEvent(1000, 10), ToneEvent(2000, 50),
                                                       ToneEvent(5000, 30), ToneEvent(500, 150)}));
 }

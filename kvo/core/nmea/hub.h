@@ -42,6 +42,10 @@ namespace kvo::serial {
 class SerialPort;
 }
 
+// The ETA of a ship that has none: sent as AIS's "not available" (hour 24,
+// minute 60, day and month 0).
+inline constexpr int64_t kAisEtaNotAvailable = -1;
+
 // Missing depth (and other quantities) marker.
 inline constexpr float kNoDepth = -99999.0f;
 
@@ -108,6 +112,21 @@ class RawNmeaWindowLink {
     virtual void RedrawSatellites() = 0;
 };
 
+// What the hub's destructor hands to the network link and to the list
+// files, which come with their own parts of the program. Without one (null)
+// there is no server to stop and the lists are not written.
+class HubShutdownLink {
+  public:
+    virtual ~HubShutdownLink() = default;
+    // Clears the network server's run flag and waits (340 ms) until its
+    // threads have seen it, before the lists they read go.
+    virtual void StopWanServer() = 0;
+    // "LogFiles\\!WAN_list.txt" and "LogFiles\\!FRIENDS_list.txt"; the hub
+    // deletes the records afterwards.
+    virtual void WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) = 0;
+    virtual void WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) = 0;
+};
+
 enum RawNmeaControl : int {
     kCtlDataSource = 1000,
     kCtlTotalBytes = 1001,
@@ -165,6 +184,15 @@ class kvoNMEA {
     static int CheckNmeaChecksum(const std::string& text);
     // The sentence statistics: counts per address field, two to a line.
     std::string SentenceSummary() const;
+    // Counts one line under its address field. At most kMaxSentenceAddresses
+    // addresses get an entry of their own; lines of further ones (the
+    // garbage of a port at the wrong speed) count under kOtherAddresses.
+    void CountSentence(const std::string& address);
+    static constexpr size_t kMaxSentenceAddresses = 200;
+    static constexpr const char* kOtherAddresses = "(other addresses)";
+    // Handler of the window's "Show NMEA Summary" check box, with its state:
+    // the raw text shows the statistics instead of the lines while it is set.
+    void OnShowNmeaSummary(int checked);
 
     // --- own-ship setters --------------------------------------------------------
     // 0 when a hemisphere letter is not valid, else 1 (stored or not).
@@ -290,11 +318,19 @@ class kvoNMEA {
                  const std::string& lng);
     // The time stamp line for the raw log, ending in CR LF.
     std::string MakeZDA() const;
+    // The own position as "$GPGLL" with two decimals of the minutes and no
+    // checksum.
+    void SendGLL(kvo::serial::SerialPort* port);
+    // The AIS display engine's channel (0 "A", 1 "B", 2 "Switch") and the
+    // threshold of m_NasaThreshold (1 to 63; none below 1), then both saved
+    // under "Settings\\AIS". With the AIS output off the Messages panel says
+    // so and nothing is sent.
+    void SendNasaSettings(kvo::serial::SerialPort* port, int channel);
     // Selector 2 asks a Magellan set for its waypoints, 1 resets it. Returns 1.
     int SendMagellanCommand(int selector, kvo::serial::SerialPort* port);
     // Own-ship static and voyage data for the AIS transponder; dimensions in
     // metres from the position reference point, draught in metres, ETA in
-    // seconds since 1970 UTC.
+    // seconds since 1970 UTC, or kAisEtaNotAvailable for none.
     void SendAisStaticData(kvo::serial::SerialPort* port, const std::string& callsign,
                            const std::string& name, int a, int b, int c, int d);
     void SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught, int persons,
@@ -406,6 +442,10 @@ class kvoNMEA {
     float m_WaterTemp = 0;  // degrees Celsius
     long m_nAisReceived = 0;
     long m_nSkipped = 0;  // received lines the parser did not use
+    // Received values no instrument can give (a speed beyond 1000 kn, a
+    // depth below 12 000 m, a negative speed or depth): not available, never
+    // stored.
+    long m_nBadFields = 0;
     int m_bMultiplex = 0, m_bAis = 0, m_bAutopilot = 0, m_bGps = 0;
     std::string m_NasaThreshold;
     int m_bInsertZda = 0;
@@ -450,6 +490,7 @@ class kvoNMEA {
     bool m_bTargetListFullWarned = false;
     std::vector<std::unique_ptr<CAisFriend>> m_FriendsList;  // friends and remembered names
     std::vector<std::unique_ptr<CWanTarget>> m_WanList;
+    HubShutdownLink* m_pShutdown = nullptr;
 
     // Parser state kept between lines.
     SatelliteRecord m_SatelliteTable[kMaxSatellites];
@@ -533,6 +574,9 @@ class kvoNMEA {
     void TestManOverBoardWaypoint(const NmeaSentence& s);
 
     bool WindowShown() const { return m_bVisible && m_pWindow; }
+    // True when a received value lies within what an instrument can report;
+    // otherwise it is counted in m_nBadFields and must not be stored.
+    bool Reportable(double value, double lo, double hi);
     int64_t ReplayFileLength();
     void EchoLine(const std::string& text);
     DampenFilters& Filters() { return *m_pFilters; }

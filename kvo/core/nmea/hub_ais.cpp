@@ -65,23 +65,11 @@ struct FriendMarks {
     int hide = 0;
 };
 
-// The friends list, with the ship names remembered from AIS, is not built
-// yet: no MMSI has a record, so no target is marked as a friend and no name
-// is taken from the list. Said once.
-FriendMarks LookUpFriend(int32_t /*mmsi*/, bool /*anyRecord*/) {
-    if (OncePerRun("kvoNMEA: friends list")) {
-        KvoTrace("kvoNMEA: the friends list is not built yet; targets get no friend marks");
-    }
-    return {};
-}
-
-// Remembering every AIS ship name ("AutoSaveAllAISNames") needs the friends
-// list, which is not built yet. Said once.
-void RememberAisName(int32_t mmsi, const std::string& name) {
-    if (OncePerRun("kvoNMEA: remembered AIS names")) {
-        KvoTrace("kvoNMEA: the friends list is not built yet; AIS name of %d (%s) not remembered",
-                 mmsi, name.c_str());
-    }
+FriendMarks MarksOf(const kvoNMEA& hub, int32_t mmsi, int any) {
+    const int at = hub.FindFriend(mmsi, any);
+    if (at < 0) return {};
+    const CAisFriend& f = *hub.m_FriendsList[static_cast<size_t>(at)];
+    return {true, f.m_Remembered != 0, f.m_Name, f.m_Colour, f.m_Hide};
 }
 
 // Writing a removed target's line to the AIS data log belongs to the
@@ -169,7 +157,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
     }
     std::vector<std::string_view> fields;
     SplitFields(work, fields);
-    m_SentenceCounts[std::string(fields[0])] += 1;
+    CountSentence(std::string(fields[0]));
 
     const std::string_view address = fields[0];
     const std::string_view kind =
@@ -249,7 +237,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
         return 1;
     }
 
-    const FriendMarks marks = LookUpFriend(mmsi, true);
+    const FriendMarks marks = MarksOf(*this, mmsi, 1);
     if (marks.found && marks.remembered) {
         record->m_Name = marks.name;
         record->m_StaticReceived = 1;
@@ -257,7 +245,12 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
         ApplyFriendMarks(*record, marks);
     } else if (g_NavTools.AutoSaveAllAISNames && (type == 5 || type == 19) &&
                !BeginsWithBrace(record->m_Name) && (!known || BeginsWithBrace(known->m_Name))) {
-        RememberAisName(mmsi, record->m_Name);
+        auto remembered = std::make_unique<CAisFriend>();
+        remembered->m_Mmsi = mmsi;
+        remembered->m_Name = record->m_Name;
+        remembered->m_Remembered = 1;
+        remembered->m_Hide = 0;
+        m_FriendsList.push_back(std::move(remembered));
     }
 
     if (known) {
@@ -302,7 +295,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
 int kvoNMEA::UpdateTarget(std::unique_ptr<CTargets> report, const std::string& tag) {
     if (!report || report->m_Mmsi == 0) return 1;
 
-    const FriendMarks marks = LookUpFriend(report->m_Mmsi, false);
+    const FriendMarks marks = MarksOf(*this, report->m_Mmsi, 0);
     if (marks.found) ApplyFriendMarks(*report, marks);
 
     if (CTargets* known = FindTarget(report->m_Mmsi)) {

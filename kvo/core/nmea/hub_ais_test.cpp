@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "kvo/core/alarms/signals.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
@@ -30,7 +31,10 @@ class RecordedSound : public ::testing::Environment {
         g_sound = std::make_shared<kvo::sound::RecordingSound>();
         kvo::sound::SetSoundOutput(g_sound);
     }
-    void TearDown() override { kvo::sound::SetSoundOutput(nullptr); }
+    void TearDown() override {
+        WaitForSignals();
+        kvo::sound::SetSoundOutput(nullptr);
+    }
 };
 const auto* const g_soundEnvironment = ::testing::AddGlobalTestEnvironment(new RecordedSound);
 
@@ -180,12 +184,14 @@ TEST(AisIntake, NewTargetSoundsItsSignalWhenSwitchedOn) {
     g_NavTools.NewTarget = 1;
     t.hub.OnAisSentence(Ais(kType1));
     t.hub.OnAisSentence(Ais(kType1));  // known: no signal
+    WaitForSignals();
     ASSERT_EQ(g_sound->Events().size(), 1u);
     EXPECT_EQ(g_sound->Events()[0].kind, kvo::sound::SoundEvent::kTone);
     g_NavTools.NewTarget = 0;
     t.hub.OnAisSentence(Ais(kType5a));
     t.hub.OnAisSentence(Ais(kType5b));
     EXPECT_EQ(t.hub.m_TargetList.size(), 2u);
+    WaitForSignals();
     EXPECT_EQ(g_sound->Events().size(), 1u);
     g_NavTools.NewTarget = saved;
 }
@@ -350,9 +356,9 @@ struct ReferencePosition {
 };
 
 TEST(AisIntake, ReplayedLogLeavesOneTargetPerMmsiAtItsLastPosition) {
-    const auto dir = kvo::testing::SharedDataDir() / "ais";
     TestHub t;
-    std::istringstream log(kvo::testing::ReadFileText(dir / "ais-nmea.log"));
+    std::istringstream log(
+        kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log")));
     std::string line;
     while (std::getline(log, line)) t.hub.ReceiveText(line + "\n", 0);
 
@@ -360,7 +366,8 @@ TEST(AisIntake, ReplayedLogLeavesOneTargetPerMmsiAtItsLastPosition) {
     // our rules: position reports move a target, a base station keeps the
     // position of its first report, and "not available" keeps the last one.
     std::map<long, ReferencePosition> expected;
-    std::istringstream reference(kvo::testing::ReadFileText(dir / "ais-nmea.log.chk"));
+    std::istringstream reference(
+        kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log.chk")));
     while (std::getline(reference, line)) {
         if (line.find("\"class\":\"AIS\"") == std::string::npos) continue;
         long type = 0, mmsi = 0, lat = 0, lon = 0;
@@ -479,10 +486,10 @@ void ExpectSaneTargets(const kvoNMEA& hub) {
 }
 
 TEST(AisIntake, DamagedSentencesNeverCrashOrCorruptARecord) {
-    const auto dir = kvo::testing::SharedDataDir() / "ais";
-    std::vector<std::string> clean = AisLinesOf(kvo::testing::ReadFileText(dir / "sample.aivdm"));
+    std::vector<std::string> clean =
+        AisLinesOf(kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/sample.aivdm")));
     const std::vector<std::string> log =
-        AisLinesOf(kvo::testing::ReadFileText(dir / "ais-nmea.log"));
+        AisLinesOf(kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log")));
     clean.insert(clean.end(), log.begin(), log.end());
     ASSERT_GT(clean.size(), 200u);
 

@@ -39,8 +39,15 @@ kvoNMEA::kvoNMEA() : m_pClockMs(&SteadyMilliseconds), m_pFilters(&g_DlgDampen) {
 kvoNMEA::~kvoNMEA() {
     if (m_RawLog.is_open()) m_RawLog.close();
     m_GpsWaypoints.clear();
+    // The network threads read the lists: they must see the server stop
+    // before anything goes.
+    if (m_pShutdown) m_pShutdown->StopWanServer();
     ClearTargets();
     if (m_AisLog.is_open()) m_AisLog.close();
+    if (m_pShutdown) {
+        m_pShutdown->WriteWanList(m_WanList);
+        m_pShutdown->WriteFriendsList(m_FriendsList);
+    }
     m_WanList.clear();
     m_FriendsList.clear();
     if (m_bFuelLoaded && !SaveFuelSettings(kvo::profile::AppProfile(), m_Fuel))

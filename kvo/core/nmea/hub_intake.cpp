@@ -85,6 +85,12 @@ int NmeaSentence::Int(size_t i) const {
     return static_cast<int>(v);
 }
 
+bool kvoNMEA::Reportable(double value, double lo, double hi) {
+    if (value >= lo && value <= hi) return true;
+    ++m_nBadFields;
+    return false;
+}
+
 int kvoNMEA::NmeaChecksum(const std::string& text) {
     const size_t star = text.find('*');
     if (star == std::string::npos || star < 5) return -1;
@@ -129,6 +135,18 @@ std::string kvoNMEA::SentenceSummary() const {
     std::snprintf(tail, sizeof tail, "\r\nTOTAL NMEA SENTENCES RECEIVED = %lld, (%zu different)",
                   total, m_SentenceCounts.size());
     return out + tail;
+}
+
+void kvoNMEA::OnShowNmeaSummary(int checked) {
+    m_bShowSummary = checked ? 1 : 0;
+}
+
+void kvoNMEA::CountSentence(const std::string& address) {
+    auto known = m_SentenceCounts.find(address);
+    if (known == m_SentenceCounts.end() && m_SentenceCounts.size() >= kMaxSentenceAddresses)
+        known = m_SentenceCounts.try_emplace(kOtherAddresses, 0).first;
+    if (known == m_SentenceCounts.end()) known = m_SentenceCounts.emplace(address, 0).first;
+    known->second += 1;
 }
 
 int64_t kvoNMEA::ReplayFileLength() {
@@ -322,7 +340,7 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
             }
         }
 
-        m_SentenceCounts[s.f[0]] += 1;
+        CountSentence(s.f[0]);
 
         used = DispatchByAddress(s, connection != nullptr);
         if (used == kGoOn) {

@@ -276,3 +276,32 @@ TEST(SentenceIntake, ElapsedTimeShownWhileTheWindowIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A port at the wrong speed reads garbage, and every "$" line of it has an
+// address of its own: the statistics keep a bounded number of addresses and
+// count the rest under one entry, so nothing is lost from the total.
+TEST(SentenceStatistics, AddressesAreCappedWithTheRestCountedTogether) {
+    hubtest::TestHub t;
+    t.hub.ReceiveText(hubtest::Sentence("GPHDT,123.4,T"), 1);
+    for (int i = 0; i < 5000; ++i) {
+        t.hub.ReceiveText("$" + std::to_string(i * 7919) + "\x9f\xe3,1,2\r\n", 1);
+        t.hub.OnAisSentence("!" + std::to_string(i) + "VDM,1,1,,A,1,0\r\n", 1);
+    }
+    t.hub.ReceiveText(hubtest::Sentence("GPHDT,123.4,T"), 1);
+    const auto& counts = t.hub.m_SentenceCounts;
+    EXPECT_LE(counts.size(), kvoNMEA::kMaxSentenceAddresses + 1);
+    long total = 0;
+    for (const auto& [address, n] : counts) total += n;
+    EXPECT_EQ(total, 10002);
+    EXPECT_EQ(counts.at("$GPHDT"), 2);  // an address seen before stays counted as itself
+    ASSERT_EQ(counts.count(kvoNMEA::kOtherAddresses), 1u);
+    // All but "$GPHDT" and the other entry were seen once.
+    EXPECT_EQ(counts.at(kvoNMEA::kOtherAddresses),
+              10002 - 2 - static_cast<long>(counts.size() - 2));
+    EXPECT_NE(t.hub.SentenceSummary().find("TOTAL NMEA SENTENCES RECEIVED = 10002"),
+              std::string::npos);
+}
+
+}  // namespace

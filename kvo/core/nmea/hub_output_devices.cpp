@@ -2,16 +2,21 @@
 // transponder (SSD, VSD) and to the raw log (ZDA), and the output schedule
 // that the chart view's 1999 ms timer runs.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_output_text.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/res/string_table.h"
+#include "platform/profile/profile_store.h"
 #include "platform/serial/serial_port.h"
 
 using nmeaout::FieldText;
@@ -25,8 +30,11 @@ namespace {
 constexpr int kAisUploadTicks = 12;
 
 // The ETA of the ship's AIS data: month/day hour:minute:00 local time in the
-// current local year, as seconds since 1970.
+// current local year, as seconds since 1970. Day or month 0 is no ETA (mktime
+// would make day 0 of month 0 the 30th of November).
 int64_t EtaTime(const ShipStaticDataRecord& ship, int64_t now) {
+    if (ship.EtaMonth < 1 || ship.EtaMonth > 12 || ship.EtaDay < 1 || ship.EtaDay > 31)
+        return kAisEtaNotAvailable;
     std::tm tm{};
     tm.tm_year = nmeaout::LocalYear(now) - 1900;
     tm.tm_mon = ship.EtaMonth - 1;
@@ -60,6 +68,32 @@ std::string kvoNMEA::MakeZDA() const {
     return "$GPZDA," + UtcText(now, "%H%M%S,%d,%m,%Y,") + zone + "\r\n";
 }
 
+void kvoNMEA::SendGLL(kvo::serial::SerialPort* port) {
+    SendSentence("$GPGLL," + NmeaLatLonField(m_Lat, "lat", 2) + "," +
+                     NmeaLatLonField(m_Lng, "lng", 2) + "\r\n",
+                 port);
+}
+
+void kvoNMEA::SendNasaSettings(kvo::serial::SerialPort* port, int channel) {
+    if (!m_bAis) {
+        PostMessagesPanel("NASA " + ResString(36140) + "\n");
+        return;
+    }
+    static const char* const kChannels[] = {"A", "B", "S"};  // "A", "B", "Switch"
+    if (channel >= 0 && channel <= 2)
+        SendSentence(WithChecksum(std::string("$PNMLC,") + kChannels[channel] + "*"), port);
+    const int threshold = std::atoi(m_NasaThreshold.c_str());
+    if (threshold >= 1) {
+        char text[32];
+        std::snprintf(text, sizeof text, "$PNMLT,%i*", std::min(threshold, 63));
+        SendSentence(WithChecksum(text), port);
+    }
+    kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
+    kvo::profile::ProfileBatch batch(profile);
+    profile.WriteInt("Settings\\AIS", "NASA_Channel", channel);
+    profile.WriteInt("Settings\\AIS", "NASA_Threshold", threshold);
+}
+
 int kvoNMEA::SendMagellanCommand(int selector, kvo::serial::SerialPort* port) {
     if (selector == 2) {
         SendSentence(WithChecksum("$PMGNCMD,WAYPOINT*"), port);
@@ -85,11 +119,13 @@ void kvoNMEA::SendAisStaticData(kvo::serial::SerialPort* port, const std::string
 void kvoNMEA::SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught,
                                 int persons, const std::string& destination, int64_t eta,
                                 int navStatus) {
+    const bool none = eta == kAisEtaNotAvailable;
     char text[128];
     std::snprintf(text, sizeof text, "$ECVSD,%02i,%.1f,%i,%.20s,%s,%s,%s,%i,%i*", shipType,
                   static_cast<double>(draught), persons, FieldText(destination).c_str(),
-                  UtcText(eta, "%H%M%S").c_str(), UtcText(eta, "%d").c_str(),
-                  UtcText(eta, "%m").c_str(), navStatus, 0);
+                  none ? "246000" : UtcText(eta, "%H%M%S").c_str(),
+                  none ? "00" : UtcText(eta, "%d").c_str(),
+                  none ? "00" : UtcText(eta, "%m").c_str(), navStatus, 0);
     SendSentence(WithChecksum(text), port);
 }
 

@@ -180,6 +180,34 @@ TEST(NmeaOutputSchedule, AisUploadTwelveTimesEverySecondTick) {
     EXPECT_EQ(h.m_bAisUploadPending, 0);
 }
 
+// A ship without an ETA (day and month 0) sends the AIS "not available"
+// ETA (hour 24, minute 60, day 00, month 00), never a date made up from 0.
+TEST(NmeaOutputSchedule, AisUploadOfAnUnsetEta) {
+    NavToolsGuard guard;
+    ShipStaticDataRecord& ship = g_NavTools.ShipStaticData;
+    ship.ShipType = 37;
+    ship.Draught = 2.1f;
+    ship.Destination = "LORD HOWE";
+    ship.NavStatus = 0;
+    outtest::TimeZone zone("Australia/Sydney");
+    const struct { int month, day; } unset[] = {{0, 0}, {0, 24}, {12, 0}};
+    for (const auto& eta : unset) {
+        SCOPED_TRACE(testing::Message() << eta.month << "/" << eta.day);
+        ship.EtaMonth = eta.month;
+        ship.EtaDay = eta.day;
+        ship.EtaHour = 0;
+        ship.EtaMinute = 0;
+        OutputHub o;
+        kvoNMEA& h = o.hub();
+        h.m_bAisUploadPending = 1;
+        o.view.index[int(PortRole::kNasa)] = 3;  // slot 4
+        h.RunOutputSchedule();
+        h.RunOutputSchedule();
+        ASSERT_EQ(o.written(4).size(), 2u);
+        EXPECT_EQ(o.written(4)[1], hubtest::Sentence("ECVSD,37,2.1,0,LORD HOWE,246000,00,00,0,0"));
+    }
+}
+
 TEST(NmeaOutputSchedule, AisUploadWithoutAPortStillCountsDown) {
     NavToolsGuard guard;
     for (bool chosen : {true, false}) {

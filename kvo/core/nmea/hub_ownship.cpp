@@ -9,6 +9,7 @@
 #include "kvo/core/alarms/dampen_filter.h"
 #include "kvo/core/nmea/hub.h"
 #include "kvo/core/nmea/hub_sentence.h"
+#include "kvo/core/util/utils.h"
 
 namespace {
 
@@ -74,12 +75,13 @@ uint8_t kvoNMEA::SetOwnPosition(const std::string& lat_text, char ns, const std:
 }
 
 int kvoNMEA::SetSogCog(const std::string& sog, const std::string& cog) {
-    m_Sog = static_cast<float>(
-        Filters().m_FilterSog.DampenValue(NmeaValue(sog), CDampenFilter::kPlain));
+    const double speed = NmeaValue(sog);
+    if (Reportable(speed, 0.0, kMaxSpeedKnots))
+        m_Sog = static_cast<float>(Filters().m_FilterSog.DampenValue(speed, CDampenFilter::kPlain));
     // An empty course field is no course: the last one stands.
     if (!cog.empty())
-        m_Cog = static_cast<float>(
-            Filters().m_FilterCog.DampenValue(NmeaValue(cog), CDampenFilter::kAngle));
+        m_Cog = static_cast<float>(Filters().m_FilterCog.DampenValue(
+            CUtils::ReduceAngle(NmeaValue(cog)), CDampenFilter::kAngle));
     return 1;
 }
 
@@ -124,7 +126,8 @@ int kvoNMEA::OnHDT(NmeaSentence& s) {
     // A heading of exactly 0 is north; only an empty field keeps the old one.
     double h;
     if (s.Number(1, &h))
-        m_Hdg = static_cast<float>(Filters().m_FilterHdg.DampenValue(h, CDampenFilter::kAngle));
+        m_Hdg = static_cast<float>(
+            Filters().m_FilterHdg.DampenValue(CUtils::ReduceAngle(h), CDampenFilter::kAngle));
     return 1;
 }
 
@@ -138,8 +141,8 @@ int kvoNMEA::OnHDM(NmeaSentence& s) {
     }
     double h;
     if (s.Number(1, &h))
-        m_Hdg = static_cast<float>(
-            Filters().m_FilterHdg.DampenValue(TrueFromMagnetic(h), CDampenFilter::kAngle));
+        m_Hdg = static_cast<float>(Filters().m_FilterHdg.DampenValue(
+            TrueFromMagnetic(CUtils::ReduceAngle(h)), CDampenFilter::kAngle));
     return 1;
 }
 
@@ -162,7 +165,8 @@ int kvoNMEA::OnHDG(NmeaSentence& s) {
         if (s.First(5) == 'E') h += s.Value(4);
         if (s.First(5) == 'W') h -= s.Value(4);
     }
-    m_Hdg = static_cast<float>(Filters().m_FilterHdg.DampenValue(h, CDampenFilter::kAngle));
+    m_Hdg = static_cast<float>(
+        Filters().m_FilterHdg.DampenValue(CUtils::ReduceAngle(h), CDampenFilter::kAngle));
     return 1;
 }
 
@@ -178,14 +182,15 @@ int kvoNMEA::OnVHW(NmeaSentence& s) {
         return 1;
     }
     double stw;
-    if (s.Number(5, &stw))
+    if (s.Number(5, &stw) && Reportable(stw, 0.0, kMaxSpeedKnots))
         m_Stw = static_cast<float>(Filters().m_FilterStw.DampenValue(stw, CDampenFilter::kPlain));
     double h;
     if (s.Number(1, &h)) {
-        m_Hdg = static_cast<float>(Filters().m_FilterHdg.DampenValue(h, CDampenFilter::kAngle));
-    } else if (s.Number(3, &h)) {
         m_Hdg = static_cast<float>(
-            Filters().m_FilterHdg.DampenValue(TrueFromMagnetic(h), CDampenFilter::kAngle));
+            Filters().m_FilterHdg.DampenValue(CUtils::ReduceAngle(h), CDampenFilter::kAngle));
+    } else if (s.Number(3, &h)) {
+        m_Hdg = static_cast<float>(Filters().m_FilterHdg.DampenValue(
+            TrueFromMagnetic(CUtils::ReduceAngle(h)), CDampenFilter::kAngle));
     }
     return 1;
 }

@@ -25,9 +25,17 @@ double UnitFactor(const NmeaSentence& s, size_t field) {
     }
 }
 
+// A field of any size is reduced at once: stepping 1e13 down by 360s would
+// hold the UI thread for minutes.
 double ReduceBearing(double bearing) {
-    while (bearing > 360.0) bearing -= 360.0;
-    return bearing;
+    return CUtils::ReduceAngle(bearing);
+}
+
+// Whole degrees of an own-ship angle: one beyond a turn is reduced first,
+// and one that is no number is none (0), so the conversion is always defined.
+int WholeDegrees(float angle) {
+    const double a = std::fabs(angle) <= 360.0f ? angle : CUtils::ReduceAngle(angle);
+    return std::isfinite(a) ? static_cast<int>(a) : 0;
 }
 
 struct Position {
@@ -69,8 +77,8 @@ int kvoNMEA::OnRSD(NmeaSentence& s) {
     const double factor = UnitFactor(s, 12);
     // Bearings are relative to the ship's head (its course when there is no
     // heading), in whole degrees.
-    int base = static_cast<int>(m_Hdg);
-    if (base == 0) base = static_cast<int>(m_Cog);
+    int base = WholeDegrees(m_Hdg);
+    if (base == 0) base = WholeDegrees(m_Cog);
     auto bearing = [&](size_t field) { return ReduceBearing(s.Value(field) + base); };
 
     m_Radar.m_RadarTime = TargetClockNow();
@@ -128,7 +136,9 @@ int kvoNMEA::OnTTM(NmeaSentence& s) {
     const double factor = UnitFactor(s, 10);
     const double distance = s.Value(2) / factor;
     double bearing = s.Value(3);
-    if (s.First(4) == 'R') bearing += m_Cog;
+    // A relative bearing is measured from the ship's head: the heading makes
+    // it true; the course stands in only when there is no heading (0).
+    if (s.First(4) == 'R') bearing += m_Hdg != 0.0f ? m_Hdg : m_Cog;
     bearing = ReduceBearing(bearing);
     const Position position = Destination(m_Lat, m_Lng, distance, bearing);
 
@@ -142,7 +152,9 @@ int kvoNMEA::OnTTM(NmeaSentence& s) {
     record->m_Lat = position.lat;
     record->m_Lon = position.lon;
     // The speed is in the unit of the distance: knots, km/h or mph.
-    record->m_Sog = static_cast<float>(s.Value(5) / factor);
+    const double speed = s.Value(5) / factor;
+    record->m_Sog =
+        Reportable(speed, 0.0, kMaxSpeedKnots) ? static_cast<float>(speed) : kSogNotAvailable;
     double course = s.Value(6);
     if (s.First(7) == 'R') course += m_Cog;
     record->m_Cog = static_cast<float>(ReduceBearing(course));

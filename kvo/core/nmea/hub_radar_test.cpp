@@ -73,6 +73,28 @@ TEST(TtmSentence, RangeBearingUnitsAndIdentity) {
     }
 }
 
+// A relative bearing is measured from the ship's head: with a heading
+// sensor aboard it is made true with the heading, not the course (they differ
+// by the drift angle); the course stands in only without a heading.
+TEST(TtmSentence, RelativeBearingIsTakenFromTheShipsHead) {
+    const struct {
+        float hdg, cog;
+        double bearing;
+    } cases[] = {
+        {30.0f, 20.0f, 20.0},  // 350 + 30
+        {0.0f, 20.0f, 10.0},   // no heading: 350 + the course
+        {355.5f, 20.0f, 345.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.hdg);
+        RadarHub t;
+        t.hub.m_Hdg = c.hdg;
+        t.hub.m_Cog = c.cog;
+        t.hub.ReceiveText(Sentence("RATTM,07,2.0,350,R,10.0,20,T,,,N,TGT,T,,123519,A"), 1);
+        t.ExpectAt(t.Target(999999907), 2.0, c.bearing);
+    }
+}
+
 TEST(TtmSentence, NeedsARightChecksumAndUpdatesTheSameTarget) {
     RadarHub t;
     t.hub.ReceiveText("$RATTM,07,2.0,350,T,10.0,20,T,,,N,TGT,T,,123519,A\r\n", 0);

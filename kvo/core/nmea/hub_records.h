@@ -39,6 +39,7 @@ struct OutputLeg {
     int m_bLegActive = 0;
     double m_LegOriginLat = -99999.0;  // -99999: the leg starts at the own position
     double m_LegOriginLng = 0;
+    int m_LegReserved = 1;  // the record's last int: starts at 1, nothing reads it yet
 };
 
 // Values of RSD sentences.

@@ -35,7 +35,7 @@ int64_t JsonTime(const std::string& json) {
 }
 
 TEST(ReplayLog, OwnShipMatchesGpsdFixByFix) {
-    std::ifstream chk(kvo::testing::SharedDataDir() / "ais" / "ais-nmea.log.chk");
+    std::ifstream chk(kvo::testing::TestDataFile("ais/ais-nmea.log.chk"));
     ASSERT_TRUE(chk.is_open());
     hubtest::TestHub t;
     t.view.on[1] = true;  // every line of the log carries a right checksum
@@ -75,7 +75,7 @@ TEST(ReplayLog, OwnShipMatchesGpsdFixByFix) {
 
 TEST(ReplayLog, FinalStateFromThePlainLog) {
     // The log itself, as the replay feeds it: comments skipped, "\r\n" added.
-    std::ifstream log(kvo::testing::SharedDataDir() / "ais" / "ais-nmea.log");
+    std::ifstream log(kvo::testing::TestDataFile("ais/ais-nmea.log"));
     ASSERT_TRUE(log.is_open());
     hubtest::TestHub t;
     std::string line;

@@ -35,6 +35,12 @@ struct NmeaSentence {
     int Int(size_t i) const;
 };
 
+// What instruments can report; a received value beyond is not available.
+inline constexpr double kMaxSpeedKnots = 1000.0;    // boat, wind and target speeds
+inline constexpr double kMaxDepthMetres = 12000.0;  // the deepest sea is about 11 000 m
+inline constexpr double kMinWaterTempC = -10.0;
+inline constexpr double kMaxWaterTempC = 60.0;
+
 // The decimal value of a text as the handlers read numbers: leading blanks
 // allowed, trailing text ignored, anything else (and infinities, NaN and
 // magnitudes beyond 1e15) is 0.

@@ -83,6 +83,9 @@ std::string TrimmedLineEnd(const std::string& text) {
 }  // namespace
 
 void kvoNMEA::StoreAppWind(double angle, double speed) {
+    if (!Reportable(speed, 0.0, kMaxSpeedKnots)) return;
+    // An angle of any size is folded at once into -180..180 off the bow.
+    angle = FoldAngle(angle);
     m_WindAppAngle =
         static_cast<float>(Filters().m_FilterWindAngle.DampenValue(angle, CDampenFilter::kAngle));
     m_WindAppSpeed =
@@ -163,7 +166,7 @@ int kvoNMEA::OnMWV(NmeaSentence& s) {
     const double speed = SpeedWithUnit(s, 3, 4);
     if (speed == 0) return 1;
     if (s.Text(2) == "R") {
-        StoreAppWind(angle > 180 ? angle - 360 : angle, speed);
+        StoreAppWind(angle, speed);
     } else if (s.Text(2) == "T") {
         // True wind angle relative to the bow and true wind speed.
         StoreTrueWindAsApparent(FoldAngle(angle), speed);
@@ -204,6 +207,7 @@ void kvoNMEA::AgeSurfaceDepth() {
 
 int kvoNMEA::OnDBK(NmeaSentence& s) {
     const double depth = s.n() < 3 ? 0.0 : DepthFromPairs(s);
+    if (!Reportable(depth, 0.0, kMaxDepthMetres)) return 1;
     m_DepthKeel = CheckDepthAlarms(static_cast<float>(depth), 3);
     EnableDepthControl(kCtlTitleDepthKeel);
     AgeSurfaceDepth();
@@ -213,6 +217,7 @@ int kvoNMEA::OnDBK(NmeaSentence& s) {
 
 int kvoNMEA::OnDBS(NmeaSentence& s) {
     const double depth = s.n() < 3 ? 0.0 : DepthFromPairs(s);
+    if (!Reportable(depth, 0.0, kMaxDepthMetres)) return 1;
     SetSurfaceDepth(CheckDepthAlarms(static_cast<float>(depth), 1));
     return 1;
 }
@@ -220,7 +225,9 @@ int kvoNMEA::OnDBS(NmeaSentence& s) {
 int kvoNMEA::OnDBT(NmeaSentence& s) {
     if (s.n() < 3) return 1;
     const bool status_form = s.Text(1) == "A" || s.Text(1) == "V";
-    m_DepthTransducer = CheckDepthAlarms(static_cast<float>(DepthFromPairs(s)), 2);
+    const double depth = DepthFromPairs(s);
+    if (!Reportable(depth, 0.0, kMaxDepthMetres)) return 1;
+    m_DepthTransducer = CheckDepthAlarms(static_cast<float>(depth), 2);
     if (!status_form && m_bFeetToMetres)
         m_DepthTransducer = static_cast<float>(m_DepthTransducer * kFeetToMetres);
     EnableDepthControl(kCtlTitleDepthTransducer);
@@ -231,6 +238,7 @@ int kvoNMEA::OnDBT(NmeaSentence& s) {
 
 int kvoNMEA::OnDPT(NmeaSentence& s) {
     if (s.n() < 3) return 1;
+    if (!Reportable(s.Value(1), 0.0, kMaxDepthMetres)) return 1;
     m_DepthTransducer = CheckDepthAlarms(static_cast<float>(s.Value(1)), 2);
     if (m_DepthTransducer == 0) return 1;
     EnableDepthControl(kCtlTitleDepthTransducer);
@@ -255,7 +263,8 @@ int kvoNMEA::OnDPT(NmeaSentence& s) {
 
 int kvoNMEA::OnMTW(NmeaSentence& s) {
     if (s.n() < 3) return 1;
-    if (s.First(2) == 'C') m_WaterTemp = static_cast<float>(s.Value(1));
+    if (s.First(2) == 'C' && Reportable(s.Value(1), kMinWaterTempC, kMaxWaterTempC))
+        m_WaterTemp = static_cast<float>(s.Value(1));
     return 1;
 }
 

@@ -8,7 +8,6 @@ namespace {
 
 constexpr const char* kSection = "Settings\\Alarms";
 
-
 // A stored count outside 1..10 (a hand-edited or damaged profile) is read as
 // the nearest count in use, so every slot that sounds is also one that was loaded.
 int ClampCount(int count) {
@@ -26,7 +25,9 @@ std::string DescribeDef(const AlarmSoundDef& def) {
 }
 
 void AlarmSoundDef::Load(const std::string& prefix, kvo::profile::ProfileStore& store) {
-    auto ReadInt = [&](const std::string& key, int def) { return store.GetInt(kSection, key, def); };
+    auto ReadInt = [&](const std::string& key, int def) {
+        return store.GetInt(kSection, key, def);
+    };
     auto ReadText = [&](const std::string& key, const char* def) {
         return store.GetString(kSection, key, def);
     };
@@ -41,6 +42,12 @@ void AlarmSoundDef::Load(const std::string& prefix, kvo::profile::ProfileStore& 
     delay_firstsounding = ReadInt(prefix + "_delay_firstsounding", 0);
     delay_timecounter = ReadInt(prefix + "_delay_timecounter", 0);
     delay_secmin = ReadInt(prefix + "_delay_secmin", 0);
+    kam_module = ReadInt(prefix + "_kam_module", 0);
+    kam_volume = ReadText(prefix + "_kam_volume", "");
+    kam_frequency = ReadInt(prefix + "_kam_frequency", 0);
+    kam_duration = ReadInt(prefix + "_kam_duration", 0);
+    kam_repeat_count = ReadInt(prefix + "_kam_repeat_count", 0);
+    kam_repeat_delay = ReadInt(prefix + "_kam_repeat_delay", 0);
     description = DescribeDef(*this);
 }
 
@@ -56,6 +63,13 @@ void AlarmSoundDef::Save(const std::string& prefix, kvo::profile::ProfileStore& 
     p.WriteInt(kSection, prefix + "_delay_firstsounding", delay_firstsounding);
     p.WriteInt(kSection, prefix + "_delay_timecounter", delay_timecounter);
     p.WriteInt(kSection, prefix + "_delay_secmin", delay_secmin);
+    if (type != "KAM") return;
+    p.WriteInt(kSection, prefix + "_kam_module", kam_module);
+    p.WriteString(kSection, prefix + "_kam_volume", kam_volume);
+    p.WriteInt(kSection, prefix + "_kam_frequency", kam_frequency);
+    p.WriteInt(kSection, prefix + "_kam_duration", kam_duration);
+    p.WriteInt(kSection, prefix + "_kam_repeat_count", kam_repeat_count);
+    p.WriteInt(kSection, prefix + "_kam_repeat_delay", kam_repeat_delay);
 }
 
 void AlarmSound::Load(const std::string& name, const std::string& default_type,

@@ -21,7 +21,9 @@ struct AlarmSoundDef {
     int rpt_delay = 5;  // seconds of pause after each repetition
     int rpt_delayunit = 0;
     int rpt_multipletimes = 1;
-    // Alarm-module ("KAM") command fields; not stored in the profile.
+    // Alarm-module ("KAM") command fields: the sentence the module hears.
+    // Stored after the other keys, only for "KAM" definitions; a definition
+    // saved before they were kept loads these initial values.
     int kam_module = 0;
     std::string kam_volume;
     int kam_duration = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/profile/profile_store.h"
 #include "testing/test_support.h"
 
@@ -115,4 +117,51 @@ TEST(DescribeDef, NamesEachKind) {
         d.def = c.def;
         EXPECT_EQ(DescribeDef(d), c.text) << c.type;
     }
+}
+
+TEST_F(AlarmSoundProfile, AlarmModuleDefinitionsKeepTheirSentenceFieldsAfterTheOtherKeys) {
+    AlarmSound a;
+    a.def_count = 2;
+    a.defs[0].type = "KAM";
+    a.defs[0].def = "$PKVOA,2,1,0,+1,4,10,3,500*";
+    a.defs[0].kam_module = 2;
+    a.defs[0].kam_volume = "+1";
+    a.defs[0].kam_frequency = 4;
+    a.defs[0].kam_duration = 10;
+    a.defs[0].kam_repeat_count = 3;
+    a.defs[0].kam_repeat_delay = 500;
+    a.defs[1].type = "TTS";  // other kinds write no module keys
+    a.defs[1].def = "Deep water";
+    a.defs[1].kam_module = 4;
+    a.Save("DepthHi");
+
+    const auto names = AppProfile().ValueNames("Settings\\Alarms");
+    ASSERT_EQ(names.size(), 1u + 17u + 11u);
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 11, names.begin() + 18),
+              (std::vector<std::string>{"DepthHi_0_delay_secmin", "DepthHi_0_kam_module",
+                                        "DepthHi_0_kam_volume", "DepthHi_0_kam_frequency",
+                                        "DepthHi_0_kam_duration", "DepthHi_0_kam_repeat_count",
+                                        "DepthHi_0_kam_repeat_delay"}));
+    EXPECT_EQ(names[18], "DepthHi_1_type");
+
+    AlarmSound b;
+    b.Load("DepthHi", "PCBEEP", "2000,300|3000,100|2000,300");
+    const AlarmSoundDef& k = b.defs[0];
+    EXPECT_EQ(k.description, "KAM:$PKVOA,2,1,0,+1,4,10,3,500*");
+    EXPECT_EQ(std::tie(k.kam_module, k.kam_volume, k.kam_frequency, k.kam_duration,
+                       k.kam_repeat_count, k.kam_repeat_delay),
+              std::make_tuple(2, std::string("+1"), 4, 10, 3, 500));
+    EXPECT_EQ(b.defs[1].kam_module, 0);
+
+    // A module definition saved before the fields were kept loads them as built.
+    for (const char* key : {"_kam_module", "_kam_volume", "_kam_frequency", "_kam_duration",
+                            "_kam_repeat_count", "_kam_repeat_delay"})
+        AppProfile().DeleteValue("Settings\\Alarms", std::string("DepthHi_0") + key);
+    AlarmSound older;
+    older.Load("DepthHi", "PCBEEP", "2000,300|3000,100|2000,300");
+    const AlarmSoundDef& o = older.defs[0];
+    EXPECT_EQ(o.type, "KAM");
+    EXPECT_EQ(std::tie(o.kam_module, o.kam_volume, o.kam_frequency, o.kam_duration,
+                       o.kam_repeat_count, o.kam_repeat_delay),
+              std::make_tuple(0, std::string(), 0, 0, 0, 0));
 }

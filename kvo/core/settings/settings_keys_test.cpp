@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
+#include <sstream>
+#include <vector>
 
 #include "kvo/core/settings/settings_test_support.h"
 
@@ -14,61 +17,57 @@ bool HasRuleOfItsOwn(const std::string& key) {
     return key == "ShipShape";  // forced to 0 while A + B + C + D is 0
 }
 
-// A stored text for `row` that differs from its default and that its rules
-// keep, with the text the save must write back for it.
-struct Probe {
-    std::string stored;
-    std::string saved;
+// One line of testdata/plain_keys.txt.
+struct PlainKey {
+    std::string section, key, stored, saved;
 };
 
-Probe ProbeFor(const KeyRow& row) {
-    switch (row.kind) {
-        case KeyKind::Text: {
-            std::string t = std::string("text of ") + row.key;
-            return {t, t};
+std::vector<PlainKey> ExpectedPlainKeys() {
+    std::istringstream in(kvo::testing::ReadFileText(kvo::testing::SourceDir() /
+                                                     "kvo/core/settings/testdata/plain_keys.txt"));
+    std::vector<PlainKey> keys;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        for (size_t at = 0;;) {
+            const size_t tab = line.find('\t', at);
+            f.push_back(line.substr(at, tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
         }
-        case KeyKind::Switch:
-            // A stored 7 loads as 1 and is written back as 1.
-            return row.def ? Probe{"0", "0"} : Probe{"7", "1"};
-        case KeyKind::Raw: {
-            int v = row.def + 3;
-            if ((row.flags & kRanged) && (v < row.lo || v > row.hi)) v = row.hi;
-            if (v == row.def) v = row.lo;
-            return {std::to_string(v), std::to_string(v)};
-        }
-        case KeyKind::Scaled: {
-            // Keys kept in whole units come back in whole units only.
-            bool whole = (row.flags & (kWholeOnLoad | kWholePartOnSave)) != 0;
-            int v = row.def + (whole ? 3 * row.factor : 37);
-            return {std::to_string(v), std::to_string(v)};
-        }
-        case KeyKind::Custom:
-            break;
+        EXPECT_EQ(f.size(), 4u) << line;
+        if (f.size() != 4) continue;
+        keys.push_back({f[0] == "-" ? "" : f[0], f[1], f[2], f[3]});
     }
-    return {};
+    return keys;
 }
 
 TEST_F(SettingsStoreTest, EveryPlainKeyLoadsAndSavesItsOwnValue) {
-    int checked = 0;
+    const std::vector<PlainKey> expected = ExpectedPlainKeys();
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const PlainKey& k : expected) {
+        SCOPED_TRACE(k.section + " " + k.key);
+        listed.insert({k.section, k.key});
+        auto in = Profile("");
+        in->WriteString(k.section, k.key, k.stored);
+        Objects o;
+        LoadSettings(*in, o.t);
+        std::filesystem::remove(File("out.ini"));
+        kvo::profile::ProfileStore out(File("out.ini"));
+        ASSERT_TRUE(SaveSettings(out, o.t));
+        EXPECT_EQ(out.GetString(k.section, k.key, "(missing)"), k.saved);
+    }
+    EXPECT_GT(expected.size(), 120u);
+    // A plain key added to the store needs its line in the file.
     for (const SectionTable* table : AllSectionTables()) {
         for (const KeyRow& row : table->rows) {
             if (row.kind == KeyKind::Custom || !row.loaded() || !row.saved() ||
                 HasRuleOfItsOwn(row.key))
                 continue;
-            Probe p = ProbeFor(row);
-            auto in = Profile("");
-            in->WriteString(table->section, row.key, p.stored);
-            Objects o;
-            LoadSettings(*in, o.t);
-            std::filesystem::remove(File("out.ini"));
-            kvo::profile::ProfileStore out(File("out.ini"));
-            ASSERT_TRUE(SaveSettings(out, o.t));
-            EXPECT_EQ(out.GetString(table->section, row.key, "(missing)"), p.saved)
-                << table->section << " " << row.key;
-            ++checked;
+            EXPECT_EQ(listed.count({table->section, row.key}), 1u)
+                << table->section << " " << row.key << " is not in plain_keys.txt";
         }
     }
-    EXPECT_GT(checked, 120);
 }
 
 TEST_F(SettingsStoreTest, SaveOrdersNameOnlyKeysOfTheirTables) {

@@ -70,8 +70,16 @@ int32_t CUtcClock::MeasureOffset() {
     return offset;
 }
 
+namespace {
+UtcNowSource g_nowSource = nullptr;
+}  // namespace
+
+void SetUtcNowSource(UtcNowSource source) {
+    g_nowSource = source;
+}
+
 int64_t CUtcClock::Now() {
-    return int64_t(std::time(nullptr));
+    return g_nowSource ? g_nowSource() : int64_t(std::time(nullptr));
 }
 
 int64_t CUtcClock::LocalNow() const {
@@ -139,13 +147,10 @@ int64_t GetLocalWallTime() {
     return now + LocalOffsetAt(now);
 }
 
-int SetPcClock(int64_t t) {
-    if (t < 0) return 0;
-    const time_t tt = static_cast<time_t>(t);
-    std::tm fields{};
-    if (!localtime_r(&tt, &fields)) return 0;
-    // The fields of the local breakdown are the wanted UTC time.
-    const int64_t utc = int64_t(timegm(&fields));
+int SetPcClock(int64_t utc) {
+    // The hub keeps its GPS time as true UTC: the value is set as it is, so
+    // the zone (and daylight saving) cannot put the clock off.
+    if (utc < 0) return 0;
     std::string reason;
     if (kvo::clock::Clock().SetUtc(utc, &reason)) return 1;
     KvoTrace("SetPcClock: the system refused to set the clock to %s: %s",

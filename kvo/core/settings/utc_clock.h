@@ -48,13 +48,18 @@ class CUtcClock {
     int32_t offset = 0;
 };
 
+// The clock CUtcClock::Now reads: the computer's, unless a test installs a
+// source of its own; nullptr restores the computer's.
+using UtcNowSource = int64_t (*)();
+void SetUtcNowSource(UtcNowSource source);
+
 int64_t NowTime();
 // Now, as local wall time.
 int64_t GetLocalWallTime();
-// Sets the computer's clock to the UTC time that the local breakdown of t
-// shows (as the hub keeps its GPS time); non-zero on success, 0 when t is
-// negative or the system refuses (the reason goes to the trace).
-int SetPcClock(int64_t t);
+// Sets the computer's clock to `utc` (seconds since 1970 UTC, as the hub
+// keeps its GPS time); non-zero on success, 0 when the value is negative or
+// the system refuses (the reason goes to the trace).
+int SetPcClock(int64_t utc);
 // t below 0 gives "Mon Jan 01 02:03:04 1980\n".
 std::string FormatTimeValue(int64_t t, int style, int toUtc, int toLocal);
 // amount / hours between a and b; 0 when they are equal or either is 0.

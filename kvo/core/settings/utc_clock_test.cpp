@@ -49,26 +49,72 @@ TEST(UtcClock, OffsetOfAZoneWithoutDaylightSaving) {
     EXPECT_EQ(FormatGmtOffset(), "GMT+10:00");
 }
 
+// The instant CUtcClock reads, for one test: pinned, or stepping on by a
+// second every time it is read (the second ticking over between readings).
+class PinnedNow {
+  public:
+    explicit PinnedNow(int64_t t, int64_t step = 0) {
+        now_ = t;
+        step_ = step;
+        SetUtcNowSource(&Read);
+    }
+    ~PinnedNow() { SetUtcNowSource(nullptr); }
+
+  private:
+    static int64_t Read() {
+        const int64_t t = now_;
+        now_ += step_;
+        return t;
+    }
+    static inline int64_t now_ = 0;
+    static inline int64_t step_ = 0;
+};
+
+// Sydney leaves daylight saving at 03:00 AEDT on Sunday 5 April 2026
+// (16:00 UTC the day before) and starts it at 02:00 AEST on Sunday 4 October
+// 2026 (16:00 UTC the day before).
+constexpr int64_t kSydneySummerEnds = 1775318400;    // 2026-04-04T16:00:00Z
+constexpr int64_t kSydneySummerStarts = 1791043200;  // 2026-10-03T16:00:00Z
+
 TEST(UtcClock, DaylightSavingIsSeenFromTheOffset) {
-    // Southern summer in December: daylight time (UTC+11) is in force.
     ZoneScope zone("AEST-10AEDT,M10.1.0,M4.1.0/3");
-    CUtcClock clock;
-    const bool summer = clock.GetOffsetSeconds() == -39600;
-    EXPECT_EQ(clock.IsDaylightTime(), summer);
-    EXPECT_EQ(clock.GetZoneName(0), summer ? "AEDT" : "AEST");
-    // The wall time now carries the offset in force, daylight saving included.
-    const int64_t wall = GetLocalWallTime();
-    EXPECT_NEAR(double(wall - NowTime()), -double(clock.GetOffsetSeconds()), 1.0);
+    const struct {
+        int64_t instant;
+        int32_t offset;
+        bool daylight;
+        const char* name;
+    } cases[] = {
+        {kSydneySummerEnds - 1, -39600, true, "AEDT"},
+        {kSydneySummerEnds, -36000, false, "AEST"},
+        {kSydneySummerStarts - 1, -36000, false, "AEST"},
+        {kSydneySummerStarts, -39600, true, "AEDT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.instant);
+        PinnedNow now(c.instant);
+        CUtcClock clock;
+        EXPECT_EQ(clock.GetOffsetSeconds(), c.offset);
+        EXPECT_EQ(clock.IsDaylightTime(), c.daylight);
+        EXPECT_EQ(clock.GetZoneName(0), c.name);
+        // The wall time carries the offset in force, daylight saving included.
+        EXPECT_EQ(GetLocalWallTime(), c.instant - c.offset);
+    }
 }
 
 TEST(UtcClock, OffsetIsMeasuredFromOneReading) {
-    // Whatever the second does between calls, the offset of a whole-hour
-    // zone stays a whole number of minutes.
-    ZoneScope zone("EST5");
-    for (int i = 0; i < 200; ++i) {
-        CUtcClock clock;
-        ASSERT_EQ(clock.GetOffsetSeconds(), 18000);
-        ASSERT_FALSE(clock.IsDaylightTime());
+    // New York starts daylight saving at 02:00 EST on Sunday 8 March 2026
+    // (07:00 UTC). The clock steps a second on every reading: an offset made
+    // of two readings would come out a second off.
+    ZoneScope zone("EST5EDT,M3.2.0,M11.1.0");
+    constexpr int64_t kSpringForward = 1772953200;  // 2026-03-08T07:00:00Z
+    for (int64_t start : {kSpringForward - 100, kSpringForward + 100}) {
+        PinnedNow now(start, 1);
+        const int32_t expected = start < kSpringForward ? 18000 : 14400;
+        for (int i = 0; i < 50; ++i) {
+            CUtcClock clock;
+            ASSERT_EQ(clock.GetOffsetSeconds(), expected) << start;
+            ASSERT_EQ(clock.IsDaylightTime(), expected == 14400) << start;
+        }
     }
 }
 
@@ -141,10 +187,10 @@ TEST(UtcClock, SettingTheComputerClock) {
     kvo::clock::SetClock(&recorder);
     EXPECT_EQ(SetPcClock(-5), 0);
     EXPECT_TRUE(recorder.requests.empty());
-    // The local breakdown of the value is the wanted UTC time.
+    // The value is UTC, as the hub keeps its GPS time: the zone plays no part.
     EXPECT_EQ(SetPcClock(kThursday), 1);
     ASSERT_EQ(recorder.requests.size(), 1u);
-    EXPECT_EQ(recorder.requests[0], kThursday + 36000);
+    EXPECT_EQ(recorder.requests[0], kThursday);
     recorder.result = false;
     EXPECT_EQ(SetPcClock(kThursday), 0);
     kvo::clock::SetClock(nullptr);

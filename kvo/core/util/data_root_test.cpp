@@ -242,3 +242,22 @@ TEST_F(DataRoot, ShellOpenTellsWhenTheFileIsMissingOrUnopened) {
 }
 
 }  // namespace
+
+// An archive copy is written like a save: a temporary file beside it,
+// flushed and then put in place, so a copy cut short never stands as the
+// archived file; a temporary left by an earlier cut is removed.
+TEST(FileArchive, CopyIsWrittenLikeASave) {
+    TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    const std::string text(100000, 'r');
+    WriteFileText(dir / "trip.rte", text);
+    fs::create_directories(dir / "archived");
+    WriteFileText(dir / "archived" / "trip.rte.tmp-Zz9Yy8", "");
+    ASSERT_EQ(CUtils::ArchiveFile(folder, "trip.rte", ""), 1);
+    EXPECT_EQ(kvo::testing::ReadFileText(dir / "archived" / "trip.rte"), text);
+    ASSERT_EQ(CUtils::ArchiveFile(folder, "trip.rte", ""), 1);
+    EXPECT_EQ(kvo::testing::ReadFileText(dir / "archived" / "trip001.rte"), text);
+    for (const auto& e : fs::directory_iterator(dir / "archived")) {
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    }
+}

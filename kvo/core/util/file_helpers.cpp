@@ -6,8 +6,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "kvo/core/util/atomic_file.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
@@ -176,11 +178,18 @@ int CUtils::ArchiveFile(const std::string& path, const std::string& fileName,
     if (archived.back() != '/') archived += '/';
     std::string target = archived + prefix + GetFileNamePart(fileName, 0);
 
+    // The copy is written like a save (a temporary file, flushed, then put in
+    // place): a copy cut short never stands as the archived file.
+    std::ifstream in(source, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in) return 0;
+    const std::string text = content.str();
     // At most 51 retries after the first attempt.
     for (int retry = 0; retry <= 51; ++retry) {
-        ec.clear();
-        if (fs::copy_file(source, target, fs::copy_options::none, ec)) return 1;
-        if (ec != std::errc::file_exists) return 0;
+        bool taken = false;
+        if (WriteFileAtomically(target, text, nullptr, false, &taken)) return 1;
+        if (!taken) return 0;
         const std::string ext = GetFileExtPart(target);
         const std::string next = MakeNextFileName(archived, GetFileTitlePart(target), ext, 0);
         if (next.empty()) return 0;

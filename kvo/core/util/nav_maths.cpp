@@ -74,7 +74,7 @@ void CUtils::GreatCircleDestination(double lat, double lon, double distance, dou
         if (lon2) *lon2 = 0.0;
         return;
     }
-    while (bearing > 360.0) bearing -= 360.0;
+    bearing = ReduceAngle(bearing);
     const double delta = std::fabs(distance) / 60.0 * kDegToRad;
     const double b = bearing * kDegToRad;
     const double phi1 = lat * kDegToRad;
@@ -163,10 +163,16 @@ int CUtils::CompassQuadrantF(float bearing) {
 
 double CUtils::CompassToScreenAngle(double bearing) {
     if (!std::isfinite(bearing)) return bearing;
-    double a = 450.0 - bearing;
-    while (a < 360.0) a += 360.0;
-    while (a > 360.0) a -= 360.0;
-    return a;
+    const double a = ReduceAngle(450.0 - bearing);
+    return a == 0.0 ? 360.0 : a;
+}
+
+double CUtils::ReduceAngle(double degrees) {
+    if (!std::isfinite(degrees)) return degrees;
+    const double r = std::fmod(degrees, 360.0);
+    // fmod keeps the sign; a tiny negative rest can round up to 360 itself.
+    const double up = r < 0.0 ? r + 360.0 : r;
+    return up >= 360.0 ? 0.0 : up;
 }
 
 double CUtils::LongitudeDifference(double lon1, double lon2, double* mid) {

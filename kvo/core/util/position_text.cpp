@@ -169,9 +169,16 @@ double CUtils::ParseLatLongDecimalMinutes(std::string text) {
     if (sep == 0) return kFailMalformed;
     if (sep > 4) return kFailSeparatorFarMinutes;
 
-    const int degrees = std::abs(std::atoi(work.substr(0, sep).c_str()));
     std::string minutesText = work.substr(sep + 1);
     RemoveAll(minutesText, " ");
+    // Decimal degrees with their sign ("12.3°"): the sign ends the number;
+    // it separates no minutes, and the fraction is the degrees' own.
+    const std::string degreesText = work.substr(0, sep);
+    if (work[sep] == kDegMark && degreesText.find('.') != std::string::npos) {
+        if (!minutesText.empty()) return kFailMalformed;
+        return std::fabs(std::strtod(degreesText.c_str(), nullptr)) * sign;
+    }
+    const int degrees = std::abs(std::atoi(degreesText.c_str()));
     // Digits after the minute mark would be seconds, not more minute digits.
     const size_t mark = minutesText.find('\'');
     if (mark != std::string::npos) {

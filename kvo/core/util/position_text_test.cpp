@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "kvo/core/util/utils.h"
 
@@ -183,6 +185,57 @@ TEST(PositionText, RandomTypedTextsGiveANumber) {
         const double b = CUtils::ParseLatLongDecimalMinutes(text);
         EXPECT_FALSE(std::isnan(a)) << text;
         EXPECT_FALSE(std::isnan(b)) << text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Decimal degrees typed with their degree sign keep their fraction: the
+// sign ends the number, it does not separate degrees from minutes.
+TEST(PositionText, DecimalDegreesWithTheirSign) {
+    const ParseCase cases[] = {
+        {"1.1" + D, 1.1},
+        {"12.3" + D, 12.3},
+        {"0.50" + D, 0.5},
+        {"-12.3" + D, -12.3},
+        {"151.2345" + D + "E", 151.2345},
+        {"33.5" + D + " S", -33.5},
+        {"  5" + D, 5.0},
+        {"12" + D, 12.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(CUtils::ParseLatLong(c.text), c.expected, 1e-9) << "\"" << c.text << "\"";
+    }
+}
+
+// Every text the formatters write reads back to the value it shows, in
+// every style and at every precision.
+TEST(PositionText, EveryFormattedTextReadsBack) {
+    std::mt19937 rng(20260419);
+    std::uniform_real_distribution<double> any(-180.0, 180.0);
+    for (int i = 0; i < 3000; ++i) {
+        const double v =
+            i < 8 ? std::vector<double>{0.5, -0.5, 1.1, 12.3, 0.05, -179.95, 89.9, -0.0001}
+                        [static_cast<size_t>(i)]
+                  : any(rng);
+        for (const char* kind : {"lat", "lng"}) {
+            const double value = std::string(kind) == "lat" ? v / 2 : v;
+            for (int decimals = 0; decimals <= 6; ++decimals) {
+                const std::string degrees = CUtils::FormatCoordinate(value, kind, 0, decimals);
+                EXPECT_NEAR(CUtils::ParseLatLong(degrees), value, 0.5 * std::pow(10.0, -decimals))
+                    << degrees;
+                if (decimals > 4) continue;
+                const std::string minutes = CUtils::FormatCoordinate(value, kind, 1, decimals);
+                // The parsers' single-precision minute adds its own small error.
+                EXPECT_NEAR(CUtils::ParseLatLong(minutes), value,
+                            0.5 * std::pow(10.0, -decimals) / 60 + 2e-6)
+                    << minutes;
+            }
+            const std::string dms = CUtils::FormatCoordinate(value, kind, 2, 0);
+            EXPECT_NEAR(CUtils::ParseLatLong(dms), value, 0.5 / 3600 + 2e-6) << dms;
+        }
     }
 }
 

@@ -33,7 +33,7 @@ void CUtils::ComputeTrueWind() {
         boatDir = n.m_Cog;
         boatSpeed = n.m_Sog;
     }
-    while (windDir > 360.0) windDir -= 360.0;
+    windDir = ReduceAngle(windDir);
 
     // Apparent wind (where the air goes) plus the boat's motion: the true wind.
     double dir = 0, speed = 0;

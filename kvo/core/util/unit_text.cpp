@@ -16,6 +16,8 @@ constexpr double kFeetPerMetre = 3.28083989501312;
 constexpr double kFathomsPerMetre = 0.546806649168854;
 constexpr double kMsPerKnot = 0.5144444704055786;
 constexpr double kMphPerKnot = 1.151;
+// Far beyond anything that moves, and well inside int once in hundredths.
+constexpr float kLargestSpeed = 1e6f;
 
 // String-table ids of the unit words.
 enum : int {
@@ -165,8 +167,11 @@ std::string CUtils::FormatDepth(double depth, int unit, int form) {
 }
 
 std::string CUtils::FormatSpeed(float knots, int unit, int withUnit, int shortForm) {
-    // -99999 and -999 are "no value"; 102.3 is AIS's 1023 ("not available") in knots.
-    if (knots == -99999.0f || knots == -999.0f || std::fabs(knots - 102.3f) < 0.1f)
+    // -99999 and -999 are "no value"; 102.3 is AIS's 1023 ("not available")
+    // in knots. A value that is no number or beyond any speed (a damaged
+    // field) is none either, and never meets the integer conversion below.
+    if (knots == -99999.0f || knots == -999.0f || std::fabs(knots - 102.3f) < 0.1f ||
+        !(std::fabs(knots) <= kLargestSpeed))
         return ResString(kNA);
     switch (unit) {
         case 0:

@@ -143,3 +143,14 @@ TEST(UnitText, NumbersAndRounding) {
 }
 
 }  // namespace
+
+// A speed that is no number or beyond any speed (a damaged field) reads N/A:
+// it is never converted to an integer it does not fit.
+TEST(UnitText, SpeedsThatAreNoSpeedReadNotAvailable) {
+    for (float knots : {1e30f, -1e30f, NAN, INFINITY, -INFINITY, 3e9f}) {
+        for (int unit : {0, 1, 2, 3}) {
+            EXPECT_EQ(CUtils::FormatSpeed(knots, unit, 1, 0), "N/A") << knots << " unit " << unit;
+        }
+    }
+    EXPECT_EQ(CUtils::FormatSpeed(1.0f, 1, 1, 0), " 1.0 knot");
+}

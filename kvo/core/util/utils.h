@@ -60,6 +60,10 @@ class CUtils {
     static int CompassQuadrantF(float bearing);
     // Mathematical angle (counter-clockwise from east) in (0, 360].
     static double CompassToScreenAngle(double bearing);
+    // A finite angle in degrees reduced into [0, 360) at once, whatever its
+    // size (a damaged field of 1e13 must not be stepped down by 360s); NaN
+    // and infinities come back as they are.
+    static double ReduceAngle(double degrees);
     // Difference in degrees 0 to 180 the shorter way round. When *mid holds
     // exactly -1.0 it is left alone, else it receives the mid longitude.
     static double LongitudeDifference(double lon1, double lon2, double* mid);

@@ -103,6 +103,7 @@ class ManOverBoardTest : public ::testing::Test {
         mob.m_pClock = &MobClock;
     }
     void TearDown() override {
+        WaitForSignals();
         g_NavTools.CourseLine = saved_course_line;
         kvo::sound::SetSoundOutput(previous_sound);
         kvo::shell::SetOpener(nullptr);
@@ -114,6 +115,7 @@ class ManOverBoardTest : public ::testing::Test {
         const auto previous = kvo::sound::Sound();
         kvo::sound::SetSoundOutput(recorder);
         PlaySignal(13, 1, 0);
+        WaitForSignals();
         kvo::sound::SetSoundOutput(previous);
         return recorder->Events();
     }
@@ -197,6 +199,7 @@ TEST_F(ManOverBoardTest, TheCommandAsksWithItsHelpAndMakesTheMobWaypoint) {
     EXPECT_DOUBLE_EQ(leg.m_LegDestLat, 50.7935);
     EXPECT_EQ(leg.m_bLegActive, 1);
     EXPECT_EQ(ovGetLevel(), 9);
+    WaitForSignals();
     EXPECT_EQ(sound->Events(), signal13);
 }
 
@@ -245,6 +248,7 @@ TEST_F(ManOverBoardTest, HelpNeverStartsAndAnyOtherAnswerStartsNothing) {
     EXPECT_EQ(opener.requests.size(), 1u);
     EXPECT_TRUE(view.list.empty());
     EXPECT_EQ(ovGetLevel(), 4);
+    WaitForSignals();
     EXPECT_TRUE(sound->Events().empty());
     EXPECT_EQ(hub.hub.m_OutLeg.m_bLegActive, 0);
     EXPECT_EQ(view.redraws, 1);

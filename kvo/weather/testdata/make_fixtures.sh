@@ -67,6 +67,12 @@ make ll_bitmap.grib1 "$T set indicatorOfParameter = 80; set bitmapPresent = 1;
 set missingValue = 9999; set bitsPerValue = 12;
 set values = {$(values 496 '(k%7==3 || (k>=200 && k<230)) ? 9999 : 283+5*sin(k*0.1)')};"
 
+# A bitmap padded to an even section length: 20 points need 3 octets, the
+# section takes 4, so 12 bits at its end are unused (more than one octet).
+make ll_bitmap_padded.grib1 "$T set indicatorOfParameter = 11; $(grid 5 4 60 0 54 8 2 2)
+set bitmapPresent = 1; set missingValue = 9999; set bitsPerValue = 12;
+set values = {$(values 20 '(k%7==0) ? 9999 : 281+k')};"
+
 # Scanning modes: i negative (east to west), j positive (south to north),
 # j consecutive (columns first), and all three.
 make scan_ineg.grib1 "$T set indicatorOfParameter = 11; $(grid 16 31 60 30 0 0 2 2)
@@ -95,6 +101,18 @@ set values = {$(values 496 "($p==33 ? 8*sin(k*0.05) : 6*cos(k*0.04)) + 0.5")};"
 done
 cat wind_33.part wind_34.part > wind_pair.grib1
 rm -f wind_33.part wind_34.part
+
+# Wind pairs in which one component is a constant field (0 bits per value):
+# U of 5 m/s with a varying V, and a varying U with V of -3 m/s.
+for c in u v; do
+    if [ $c = u ]; then u="5"; v="6*cos(k*0.04)+0.5"; else u="8*sin(k*0.05)+0.5"; v="-3"; fi
+    make wind_const_33.part "$T set indicatorOfParameter = 33; set indicatorOfTypeOfLevel = 105;
+set level = 10; set P1 = 6; set bitsPerValue = 12; set values = {$(values 496 "$u")};"
+    make wind_const_34.part "$T set indicatorOfParameter = 34; set indicatorOfTypeOfLevel = 105;
+set level = 10; set P1 = 6; set bitsPerValue = 12; set values = {$(values 496 "$v")};"
+    cat wind_const_33.part wind_const_34.part > "wind_pair_constant_$c.grib1"
+    rm -f wind_const_33.part wind_const_34.part
+done
 
 # Dates, forecast time units and layer levels, one message each, in one file.
 : > times.grib1

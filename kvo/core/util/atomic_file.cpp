@@ -1,0 +1,97 @@
+#include "kvo/core/util/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename (or link) itself must survive a power cut too.
+void SyncFolderOf(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& path) {
+    // The program runs once per user (the single-instance lock) and nothing
+    // else writes its data files, so every temporary of the file is stale.
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path(), ec);
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error,
+                         bool replace, bool* exists) {
+    if (exists) *exists = false;
+    RemoveStaleTemporaries(path);
+    std::string tmpl = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, text);
+    int savedErrno = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok) {
+        // mkstemp makes the file 0600; data files are the user's ordinary files.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(tmpl.c_str(), 0666 & ~mask);
+        // A link fails when the name is taken, so an existing file is never
+        // replaced by accident; the temporary name goes afterwards.
+        const int rc =
+            replace ? std::rename(tmpl.c_str(), path.c_str()) : ::link(tmpl.c_str(), path.c_str());
+        if (rc != 0) {
+            ok = false;
+            savedErrno = errno;
+            if (exists && savedErrno == EEXIST) *exists = true;
+        }
+    }
+    if (!replace || !ok) ::unlink(tmpl.c_str());
+    if (!ok) {
+        if (error) *error = std::strerror(savedErrno);
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}

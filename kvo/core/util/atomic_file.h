@@ -1,0 +1,18 @@
+#pragma once
+// Files written so that a crash or a kill never leaves a damaged one: the
+// text goes to a temporary file "<file>.tmp-XXXXXX" in the same folder, is
+// flushed to the disk, and only then takes the file's name. A save killed
+// before that leaves the old file (or none) and its temporary, which the
+// next save of the same file removes.
+
+#include <string>
+
+// Writes `text` as `path`. With `replace` an existing file is replaced;
+// without it an existing file is left alone and the result is false with
+// `exists` set. On failure nothing but the old file remains and `error`
+// (when given) says why.
+bool WriteFileAtomically(const std::string& path, const std::string& text,
+                         std::string* error = nullptr, bool replace = true, bool* exists = nullptr);
+
+// Removes the temporaries "<path>.tmp-*" that earlier saves of `path` left.
+void RemoveStaleTemporaries(const std::string& path);

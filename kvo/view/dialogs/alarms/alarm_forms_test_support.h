@@ -1,0 +1,98 @@
+#pragma once
+// What the tests of the alarm and dampening forms share: a profile and a
+// data root of their own, a recording sound output and voice, the user's
+// answers recorded, and the alarm settings of g_NavTools back at their
+// defaults after each test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kvo/core/alarms/alarm_options.h"
+#include "kvo/core/alarms/alarm_player.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/data_root.h"
+#include "kvo/core/util/user_prompt.h"
+#include "platform/profile/profile_store.h"
+#include "platform/sound/recording_sound.h"
+#include "platform/speech/speech_engine.h"
+#include "platform/uiqueue/ui_queue.h"
+#include "testing/test_support.h"
+
+namespace formtest {
+
+// Answers every message box with OK and keeps "caption: text".
+class RecordingPrompt : public UserPrompt {
+  public:
+    RecordingPrompt() { SetUserPrompt(this); }
+    ~RecordingPrompt() override { SetUserPrompt(nullptr); }
+    bool MessageBox(const std::string& text, const std::string& caption, Buttons) override {
+        messages.push_back(caption + ": " + text);
+        return true;
+    }
+    std::string ChooseFolder(const std::string&) override { return {}; }
+    void RequestQuit(int) override {}
+    std::vector<std::string> messages;
+};
+
+// Resets the alarm block of g_NavTools to what a fresh profile gives.
+inline void LoadFreshAlarmSettings() {
+    for (AlarmSound* a : {&g_NavTools.DepthHi, &g_NavTools.DepthLo, &g_NavTools.N2DXTE,
+                          &g_NavTools.N2DOffCourse, &g_NavTools.Alarm1, &g_NavTools.Alarm2})
+        *a = AlarmSound{};
+    kvo::testing::TempDir empty;
+    kvo::profile::ProfileStore fresh(empty / "kvo.ini");
+    g_AlarmOptions.LoadSettings(fresh);
+    g_AlarmOptions.SetAlarmClockTimes("0", "0");
+    g_NavTools.DscMsgReceived = 0;
+    g_NavTools.RouteTurning = 0;
+    g_NavTools.Depths = 0;
+}
+
+class FormTest : public ::testing::Test {
+  protected:
+    // In the constructor, so the forms of a fixture find the data root.
+    FormTest() {
+        std::filesystem::create_directories(dir / "LogFiles");
+        std::filesystem::create_directories(dir / "Media" / "Sounds");
+        kvo::util::SetProgramPathForTests((dir / "KVO").string());
+        kvo::profile::UseAppProfileFile(dir / "kvo.ini");
+        kvo::sound::SetSoundOutput(sound);
+        kvo::speech::SetSpeechEngine(voice);
+        LoadFreshAlarmSettings();
+    }
+    void TearDown() override {
+        AwaitSoundings();
+        kvo::uiqueue::DrainUiQueue();
+        kvo::sound::SetSoundOutput(nullptr);
+        kvo::speech::SetSpeechEngine(nullptr);
+        kvo::util::SetProgramPathForTests("");
+        LoadFreshAlarmSettings();
+        g_NavTools.TicsTocsAndBeeps = 0;
+    }
+    // The alarm workers run on their own: wait (bounded) until they are done.
+    static void AwaitSoundings() {
+        for (int i = 0; i < 2000 && ActiveAlarmSoundings() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(ActiveAlarmSoundings(), 0);
+    }
+    std::string SoundFile(const std::string& name) {
+        const auto path = dir / "Media" / "Sounds" / name;
+        kvo::testing::WriteFileText(path, "RIFF");
+        return path.string();
+    }
+
+    kvo::testing::TempDir dir;
+    RecordingPrompt prompt;
+    std::shared_ptr<kvo::sound::RecordingSound> sound =
+        std::make_shared<kvo::sound::RecordingSound>();
+    std::shared_ptr<kvo::speech::RecordingSpeech> voice =
+        std::make_shared<kvo::speech::RecordingSpeech>();
+};
+
+}  // namespace formtest
