@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kvo/core/nmea/hub.h"
+#include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/routes/route.h"
 #include "testing/test_support.h"
 
@@ -95,15 +96,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// "$" + body + checksum, as the GPS sends it.
-std::string Sentence(const std::string& body) {
-    unsigned sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
-    return "$" + body + tail;
-}
-
 // The program's hub while a route is captured; left as it was found.
 struct RouteCapture {
     RouteCapture() { g_NMEA.SwitchGpsRouteCapture(true); }
@@ -116,7 +108,7 @@ struct RouteCapture {
     void Download(const std::vector<std::string>& names, const std::vector<std::string>& lines) {
         std::string rte = "GPRTE,1,1,c,SOLENT";
         for (const std::string& n : names) rte += "," + n;
-        g_NMEA.ReceiveText(Sentence(rte), 0);
+        g_NMEA.ReceiveText(hubtest::Sentence(rte), 0);
         for (const std::string& line : lines) {
             EXPECT_EQ(g_NMEA.m_bGpsRouteComplete, 0) << "complete before " << line;
             g_NMEA.ReceiveText(line, 0);
@@ -161,60 +153,63 @@ void ExpectRouteMarks(const std::vector<BabelWaypoint>& expected) {
     }
 }
 
-TEST(GpsDownload, WplSentencesOfGpsbabelBecomeTheRoutesWaypoints) {
+// The fixture's waypoints as gpsbabel writes them in `format` (one line
+// each), and what gpsbabel reads back from those lines.
+struct BabelSentences {
+    explicit BabelSentences(const std::string& format) {
+        const std::string text = Babel(dir, "gpx", Fixture(), format);
+        lines = Lines(text);
+        const std::string file = (dir / ("sentences." + format)).string();
+        kvo::testing::WriteFileText(file, text);
+        expected = ReadBack(dir, format, file);
+    }
     TempDir dir;
-    const std::string nmea = Babel(dir, "gpx", Fixture(), "nmea");
-    ASSERT_FALSE(nmea.empty()) << "gpsbabel is needed";
-    kvo::testing::WriteFileText(dir / "wpl.nmea", nmea);
-    const std::vector<BabelWaypoint> expected = ReadBack(dir, "nmea", (dir / "wpl.nmea").string());
-    ASSERT_EQ(expected.size(), 6u);
+    std::vector<std::string> lines;
+    std::vector<BabelWaypoint> expected;
+};
+
+TEST(GpsDownload, WplSentencesOfGpsbabelBecomeTheRoutesWaypoints) {
+    const BabelSentences nmea("nmea");
+    ASSERT_EQ(nmea.lines.size(), 6u) << "gpsbabel is needed";
+    ASSERT_EQ(nmea.expected.size(), 6u);
 
     RouteCapture capture;
-    capture.Download(NamesOf(expected), Lines(nmea));
+    capture.Download(NamesOf(nmea.expected), nmea.lines);
     // A linear route is complete with its last waypoint, and keeps it.
     EXPECT_EQ(g_NMEA.m_bGpsRouteComplete, 1);
     EXPECT_EQ(g_NMEA.m_GpsRouteName, "SOLENT [6] ");
-    ExpectCaptured(expected, false);
-    ExpectRouteMarks(expected);
+    ExpectCaptured(nmea.expected, false);
+    ExpectRouteMarks(nmea.expected);
 }
 
 TEST(GpsDownload, MagellanWaypointsKeepTheirCommentsAndAltitudes) {
-    TempDir dir;
-    const std::string magellan = Babel(dir, "gpx", Fixture(), "magellan");
-    ASSERT_FALSE(magellan.empty()) << "gpsbabel is needed";
-    kvo::testing::WriteFileText(dir / "wpl.mag", magellan);
-    const std::vector<BabelWaypoint> expected =
-        ReadBack(dir, "magellan", (dir / "wpl.mag").string());
-    ASSERT_EQ(expected.size(), 6u);
+    const BabelSentences magellan("magellan");
+    ASSERT_EQ(magellan.lines.size(), 6u) << "gpsbabel is needed";
+    ASSERT_EQ(magellan.expected.size(), 6u);
 
     RouteCapture capture;
-    capture.Download(NamesOf(expected), Lines(magellan));
+    capture.Download(NamesOf(magellan.expected), magellan.lines);
     EXPECT_EQ(g_NMEA.m_bGpsRouteComplete, 1);
-    ExpectCaptured(expected, true);
-    ExpectRouteMarks(expected);
+    ExpectCaptured(magellan.expected, true);
+    ExpectRouteMarks(magellan.expected);
 }
 
 TEST(GpsDownload, ACircularRouteCompletesWithEachMarkOnce) {
-    TempDir dir;
-    const std::string nmea = Babel(dir, "gpx", Fixture(), "nmea");
-    ASSERT_FALSE(nmea.empty()) << "gpsbabel is needed";
-    kvo::testing::WriteFileText(dir / "wpl.nmea", nmea);
-    const std::vector<BabelWaypoint> expected = ReadBack(dir, "nmea", (dir / "wpl.nmea").string());
-    ASSERT_EQ(expected.size(), 6u);
+    const BabelSentences nmea("nmea");
+    ASSERT_EQ(nmea.lines.size(), 6u) << "gpsbabel is needed";
+    ASSERT_EQ(nmea.expected.size(), 6u);
 
     // Round the Needles and back to the fort: the route names its first
     // waypoint again, and the GPS sends that waypoint once more at the end.
-    std::vector<std::string> names = NamesOf(expected);
+    std::vector<std::string> names = NamesOf(nmea.expected);
     names.push_back(names.front());
-    std::vector<std::string> lines = Lines(nmea);
-    const std::string closing = lines.front();
     RouteCapture capture;
-    capture.Download(names, lines);
+    capture.Download(names, nmea.lines);
     EXPECT_EQ(g_NMEA.m_bGpsRouteComplete, 1);
     EXPECT_EQ(g_NMEA.m_GpsRouteName, "SOLENT [7] ");
-    g_NMEA.ReceiveText(closing, 0);
-    ExpectCaptured(expected, false);
-    ExpectRouteMarks(expected);
+    g_NMEA.ReceiveText(nmea.lines.front(), 0);
+    ExpectCaptured(nmea.expected, false);
+    ExpectRouteMarks(nmea.expected);
 }
 
 }  // namespace
