@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/routes/route.h"
 #include "testing/test_support.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "kvo/core/nmea/waypoint_symbols.h"
+#include "kvo/hub/waypoint_symbols.h"
 #include "kvo/routes/gpx_file.h"
 #include "kvo/routes/test_messages.h"
 #include "kvo/routes/waypoint.h"

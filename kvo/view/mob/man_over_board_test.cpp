@@ -13,8 +13,8 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/data_root.h"
