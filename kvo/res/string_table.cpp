@@ -17,6 +17,7 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/commands.inc"
 #include "kvo/res/strings/core.inc"
 #include "kvo/res/strings/nmea.inc"
+#include "kvo/res/strings/route_dialogs.inc"
 #include "kvo/res/strings/routes.inc"
 #include "kvo/res/strings/serial.inc"
 #include "kvo/res/strings/settings.inc"
