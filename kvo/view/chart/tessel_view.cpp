@@ -72,9 +72,9 @@ CTesselView::~CTesselView() {
 }
 
 bool CTesselView::OnInitialUpdate(const std::string& data_root) {
-    NotBuilt(
-        "the view's start-up sequence (panels, waypoints, serial ports, the WAN and friends "
-        "lists, logs)");
+    NotBuilt("the view's start-up sequence (panels, waypoints, serial ports, logs)");
+    // The target lists and the AIS log, before the Acquired Targets form's window.
+    StartTargets();
     // The modeless forms of every subsystem, hidden until asked for.
     if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
     StartTimers();

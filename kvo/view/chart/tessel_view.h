@@ -77,6 +77,7 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
 
     // tessel_view_mouse.cpp
     void BindMouse();
+    void OnLeftDown(wxMouseEvent& event);
     void OnMiddleDown(wxMouseEvent& event);
     void OnMiddleUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);

@@ -2,6 +2,7 @@
 // move over the chart takes, and the cursor of the current mode.
 
 #include <wx/cursor.h>
+#include <wx/tooltip.h>
 
 #include "kvo/view/chart/tessel_view.h"
 
@@ -23,6 +24,9 @@ wxStockCursor StockCursor(int id) {
         case 202:  // info
         case 211:
             return wxCURSOR_QUESTION_ARROW;
+        case 245:  // a manual target's position 1 or 2 to pick
+        case 246:
+            return wxCURSOR_BULLSEYE;
         default:
             return wxCURSOR_ARROW;
     }
@@ -31,10 +35,16 @@ wxStockCursor StockCursor(int id) {
 }  // namespace
 
 void CTesselView::BindMouse() {
+    Bind(wxEVT_LEFT_DOWN, &CTesselView::OnLeftDown, this);
     Bind(wxEVT_MIDDLE_DOWN, &CTesselView::OnMiddleDown, this);
     Bind(wxEVT_MIDDLE_UP, &CTesselView::OnMiddleUp, this);
     Bind(wxEVT_MOTION, &CTesselView::OnMotion, this);
     Bind(wxEVT_SET_CURSOR, &CTesselView::OnSetCursor, this);
+}
+
+void CTesselView::OnLeftDown(wxMouseEvent& event) {
+    if (PickManualTargetPosition({event.GetX(), event.GetY()})) return;
+    event.Skip();
 }
 
 void CTesselView::OnMiddleDown(wxMouseEvent& event) {
@@ -49,6 +59,12 @@ void CTesselView::OnMiddleUp(wxMouseEvent& event) {
 
 void CTesselView::OnMotion(wxMouseEvent& event) {
     if (!HasFocus()) SetFocus();
+    // A target under the mouse is selected and tells about itself.
+    const std::string hover = HoverTarget({event.GetX(), event.GetY()});
+    if (hover.empty())
+        UnsetToolTip();
+    else if (!GetToolTip() || GetToolTip()->GetTip().utf8_string() != hover)
+        SetToolTip(wxString::FromUTF8(hover));
     event.Skip();
 }
 

@@ -52,9 +52,8 @@ const std::vector<LayerRow>& ChartLayers() {
         {"north arrow", S::kWindow, kPassPaint, kCopy, nullptr},
         {"race start line", S::kWindow, kPassPaint, kCopy, nullptr},
         {"fix box", S::kWindow, kPassPaint, kCopy, nullptr},
-        {"targets", S::kWindow, kPaintAndMoving, kNotXor, nullptr},
+        {"targets", S::kWindow, kPaintAndMoving, kNotXor, &DrawTargets},
         {"own ship", S::kWindow, kPaintAndMoving, kNotXor, nullptr},
-        {"dangerous-target warning", S::kWindow, kPassPaint, kCopy, nullptr},
     };
     return rows;
 }

@@ -68,3 +68,5 @@ void FillDrawnShip(DrawnShipRecord& record);
 void DrawCharts(DrawContext& ctx);
 void DrawRestrictedAreaIcons(DrawContext& ctx);
 void DrawCentreCross(DrawContext& ctx);
+// The targets, with the dangerous-target warning (layer_targets.cpp).
+void DrawTargets(DrawContext& ctx);

@@ -42,7 +42,7 @@ TEST(ChartLayers, TheRowsAreInTheOrderTheChartIsDrawn) {
                          "GRIB weather overlay and legend", "cursor read-out", "centre cross",
                          "routes", "waypoints", "navigation lines", "cursor information box",
                          "past track", "print overlay", "north arrow", "race start line", "fix box",
-                         "targets", "own ship", "dangerous-target warning"}));
+                         "targets", "own ship"}));
     // The chart's own layers come first, and only the targets and the own
     // ship move every second, drawn with the NOT-XOR pen.
     bool window_reached = false;

@@ -10,7 +10,10 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/user_card_devices.h"
+#include "kvo/view/model/view_targets.h"
+#include "kvo/view/targets/target_layer.h"
 #include "platform/profile/profile_store.h"
 
 std::string g_PickwellPath;
@@ -28,7 +31,10 @@ std::string Capped(std::string path) {
 
 }  // namespace
 
-ChartViewModel::ChartViewModel() = default;
+ChartViewModel::ChartViewModel()
+    : m_DangerOutputs(std::make_unique<DangerWarningOutputs>()),
+      m_TargetLayer(std::make_unique<TargetLayer>(g_NMEA, g_Radar, *m_DangerOutputs)),
+      m_RadarLink(MakeRadarViewLink(*this)) {}
 
 ViewWindow& ChartViewModel::Window() const {
     static ViewWindow no_window;
@@ -46,6 +52,8 @@ void ChartViewModel::CentreChartAt(int north, int east) {
 }
 
 ChartViewModel::~ChartViewModel() {
+    // g_Radar outlives every view: it must not reach this one afterwards.
+    if (g_Radar.m_pView == m_RadarLink.get()) g_Radar.m_pView = nullptr;
     CloseChartLibrary();
 }
 
@@ -53,7 +61,7 @@ namespace {
 
 SettingsStoreTargets TargetsOf(ChartViewModel& v) {
     return SettingsStoreTargets{
-        g_NavTools,       g_NMEA.m_Fuel,   g_NMEA,         v, g_NMEA.m_WanServer, v.m_TargetDisplay,
+        g_NavTools,       g_NMEA.m_Fuel,   g_NMEA,         v, g_NMEA.m_WanServer, g_Radar,
         v.m_PortSettings, v.m_OutputPorts, &g_AlarmOptions};
 }
 

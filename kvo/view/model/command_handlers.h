@@ -42,5 +42,7 @@ CommandState UpdatePerspectiveEnabled(const ChartViewModel& view, int id);
 
 // commands_forms.cpp
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
+void OnChartTargets(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateChartTargets(const ChartViewModel& view, int id);
 CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
