@@ -5,6 +5,7 @@
 
 #include <wx/validate.h>
 
+#include <functional>
 #include <string>
 
 // A text control, or a static text (shown only), bound to a UTF-8 text.
@@ -34,4 +35,60 @@ class CheckValidator : public wxValidator {
 
   private:
     int* m_pValue;
+};
+
+// Controls of forms that keep what each control shows under its id: the
+// validator asks the form for the value and hands the control's value back
+// to it. An empty setter leaves the control shown only (its events tell the
+// form what changed).
+
+// A text control, a static text (plain or generic) or a button's label.
+class FormTextValidator : public wxValidator {
+  public:
+    using Getter = std::function<std::string()>;
+    using Setter = std::function<void(const std::string&)>;
+    explicit FormTextValidator(Getter get, Setter set = nullptr)
+        : m_Get(std::move(get)), m_Set(std::move(set)) {}
+    wxObject* Clone() const override { return new FormTextValidator(*this); }
+    bool TransferToWindow() override;
+    bool TransferFromWindow() override;
+    bool Validate(wxWindow*) override { return true; }
+
+  private:
+    Getter m_Get;
+    Setter m_Set;
+};
+
+// A check box or a radio button; the setter gets its state.
+class FormCheckValidator : public wxValidator {
+  public:
+    using Getter = std::function<bool()>;
+    using Setter = std::function<void(bool)>;
+    explicit FormCheckValidator(Getter get, Setter set = nullptr)
+        : m_Get(std::move(get)), m_Set(std::move(set)) {}
+    wxObject* Clone() const override { return new FormCheckValidator(*this); }
+    bool TransferToWindow() override;
+    bool TransferFromWindow() override;
+    bool Validate(wxWindow*) override { return true; }
+
+  private:
+    Getter m_Get;
+    Setter m_Set;
+};
+
+// A choice (drop-down list) or a list box: the selected index, -1 none.
+class FormSelectionValidator : public wxValidator {
+  public:
+    using Getter = std::function<int()>;
+    using Setter = std::function<void(int)>;
+    explicit FormSelectionValidator(Getter get, Setter set = nullptr)
+        : m_Get(std::move(get)), m_Set(std::move(set)) {}
+    wxObject* Clone() const override { return new FormSelectionValidator(*this); }
+    bool TransferToWindow() override;
+    bool TransferFromWindow() override;
+    bool Validate(wxWindow*) override { return true; }
+
+  private:
+    Getter m_Get;
+    Setter m_Set;
 };

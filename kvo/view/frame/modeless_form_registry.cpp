@@ -19,13 +19,25 @@ void ModelessFormRegistry::CreateAll(wxWindow* parent) {
     }
 }
 
+namespace {
+
+wxWindow* BuiltWindow(const ModelessFormRegistry& registry, FormId form) {
+    wxWindow* window = registry.Window(form);
+    if (!window) NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
+    return window;
+}
+
+}  // namespace
+
 void ModelessFormRegistry::Toggle(FormId form) {
-    wxWindow* window = Window(form);
-    if (!window) {
-        NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
-        return;
+    if (wxWindow* window = BuiltWindow(*this, form)) window->Show(!window->IsShown());
+}
+
+void ModelessFormRegistry::Show(FormId form) {
+    if (wxWindow* window = BuiltWindow(*this, form)) {
+        window->Show();
+        window->Raise();
     }
-    window->Show(!window->IsShown());
 }
 
 bool ModelessFormRegistry::Shown(FormId form) const {
