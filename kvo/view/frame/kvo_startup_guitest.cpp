@@ -5,8 +5,6 @@
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/statusbr.h>
 
@@ -54,18 +52,6 @@ class KvoStartUpTest : public kvo::testing::GuiTest {
         start.lock.reset();
     }
 };
-
-// The view as the screen shows it, read back from the display.
-wxImage ScreenShot(wxWindow* window) {
-    wxSize size = window->GetClientSize();
-    wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    wxBitmap bmp(size.x, size.y, 24);
-    wxMemoryDC mem(bmp);
-    wxScreenDC screen;
-    mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    mem.SelectObject(wxNullBitmap);
-    return bmp.ConvertToImage();
-}
 
 TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
     KvoStart start = Start();
