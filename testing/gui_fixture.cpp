@@ -2,8 +2,8 @@
 
 #include <stdlib.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/utils.h>
 
 #include "chartlib/ovlib.h"
@@ -66,12 +66,14 @@ void GuiTest::Pump(int rounds) {
 }
 
 wxImage GuiTest::ScreenShot(wxWindow* window) {
+    // Read through the window's own drawing surface: the toolkit marks it
+    // changed as it paints, while a copy of the screen's root window may be
+    // served from a snapshot taken the first time.
     const wxSize size = window->GetClientSize();
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
     wxBitmap bmp(size.x, size.y, 24);
     wxMemoryDC mem(bmp);
-    wxScreenDC screen;
-    mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    wxClientDC client(window);
+    mem.Blit(0, 0, size.x, size.y, &client, 0, 0);
     mem.SelectObject(wxNullBitmap);
     return bmp.ConvertToImage();
 }
