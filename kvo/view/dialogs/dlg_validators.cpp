@@ -52,7 +52,8 @@ bool CheckValidator::TransferFromWindow() {
     return true;
 }
 
-bool FormTextValidator::TransferToWindow() {
+template <>
+bool FormValidator<std::string>::TransferToWindow() {
     const wxString text = wxString::FromUTF8(m_Get());
     if (auto* edit = dynamic_cast<wxTextCtrl*>(GetWindow())) {
         // Only a change: rewriting the text a user types in moves the caret.
@@ -66,7 +67,8 @@ bool FormTextValidator::TransferToWindow() {
     return false;
 }
 
-bool FormTextValidator::TransferFromWindow() {
+template <>
+bool FormValidator<std::string>::TransferFromWindow() {
     if (!m_Set) return true;
     if (auto* edit = dynamic_cast<wxTextCtrl*>(GetWindow())) {
         m_Set(edit->GetValue().utf8_string());
@@ -75,7 +77,8 @@ bool FormTextValidator::TransferFromWindow() {
     return false;
 }
 
-bool FormCheckValidator::TransferToWindow() {
+template <>
+bool FormValidator<bool>::TransferToWindow() {
     if (auto* box = dynamic_cast<wxCheckBox*>(GetWindow())) {
         box->SetValue(m_Get());
         return true;
@@ -88,7 +91,8 @@ bool FormCheckValidator::TransferToWindow() {
     return false;
 }
 
-bool FormCheckValidator::TransferFromWindow() {
+template <>
+bool FormValidator<bool>::TransferFromWindow() {
     if (!m_Set) return true;
     if (auto* box = dynamic_cast<wxCheckBox*>(GetWindow())) {
         m_Set(box->GetValue());
@@ -101,7 +105,8 @@ bool FormCheckValidator::TransferFromWindow() {
     return false;
 }
 
-bool FormSelectionValidator::TransferToWindow() {
+template <>
+bool FormValidator<int>::TransferToWindow() {
     auto* items = dynamic_cast<wxItemContainerImmutable*>(GetWindow());
     if (!items) return false;
     const int index = m_Get();
@@ -110,7 +115,8 @@ bool FormSelectionValidator::TransferToWindow() {
     return true;
 }
 
-bool FormSelectionValidator::TransferFromWindow() {
+template <>
+bool FormValidator<int>::TransferFromWindow() {
     if (!m_Set) return true;
     auto* items = dynamic_cast<wxItemContainerImmutable*>(GetWindow());
     if (!items) return false;

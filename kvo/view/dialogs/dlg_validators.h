@@ -40,16 +40,20 @@ class CheckValidator : public wxValidator {
 // Controls of forms that keep what each control shows under its id: the
 // validator asks the form for the value and hands the control's value back
 // to it. An empty setter leaves the control shown only (its events tell the
-// form what changed).
-
-// A text control, a static text (plain or generic) or a button's label.
-class FormTextValidator : public wxValidator {
+// form what changed). The value's type names the controls it serves:
+//   std::string  a text control, a static text (plain or generic) or a
+//                button's label;
+//   bool         a check box or a radio button;
+//   int          a choice (drop-down list) or a list box: the selected
+//                index, -1 none.
+template <class Value>
+class FormValidator : public wxValidator {
   public:
-    using Getter = std::function<std::string()>;
-    using Setter = std::function<void(const std::string&)>;
-    explicit FormTextValidator(Getter get, Setter set = nullptr)
+    using Getter = std::function<Value()>;
+    using Setter = std::function<void(const Value&)>;
+    explicit FormValidator(Getter get, Setter set = nullptr)
         : m_Get(std::move(get)), m_Set(std::move(set)) {}
-    wxObject* Clone() const override { return new FormTextValidator(*this); }
+    wxObject* Clone() const override { return new FormValidator(*this); }
     bool TransferToWindow() override;
     bool TransferFromWindow() override;
     bool Validate(wxWindow*) override { return true; }
@@ -59,36 +63,19 @@ class FormTextValidator : public wxValidator {
     Setter m_Set;
 };
 
-// A check box or a radio button; the setter gets its state.
-class FormCheckValidator : public wxValidator {
-  public:
-    using Getter = std::function<bool()>;
-    using Setter = std::function<void(bool)>;
-    explicit FormCheckValidator(Getter get, Setter set = nullptr)
-        : m_Get(std::move(get)), m_Set(std::move(set)) {}
-    wxObject* Clone() const override { return new FormCheckValidator(*this); }
-    bool TransferToWindow() override;
-    bool TransferFromWindow() override;
-    bool Validate(wxWindow*) override { return true; }
+template <>
+bool FormValidator<std::string>::TransferToWindow();
+template <>
+bool FormValidator<std::string>::TransferFromWindow();
+template <>
+bool FormValidator<bool>::TransferToWindow();
+template <>
+bool FormValidator<bool>::TransferFromWindow();
+template <>
+bool FormValidator<int>::TransferToWindow();
+template <>
+bool FormValidator<int>::TransferFromWindow();
 
-  private:
-    Getter m_Get;
-    Setter m_Set;
-};
-
-// A choice (drop-down list) or a list box: the selected index, -1 none.
-class FormSelectionValidator : public wxValidator {
-  public:
-    using Getter = std::function<int()>;
-    using Setter = std::function<void(int)>;
-    explicit FormSelectionValidator(Getter get, Setter set = nullptr)
-        : m_Get(std::move(get)), m_Set(std::move(set)) {}
-    wxObject* Clone() const override { return new FormSelectionValidator(*this); }
-    bool TransferToWindow() override;
-    bool TransferFromWindow() override;
-    bool Validate(wxWindow*) override { return true; }
-
-  private:
-    Getter m_Get;
-    Setter m_Set;
-};
+using FormTextValidator = FormValidator<std::string>;
+using FormCheckValidator = FormValidator<bool>;
+using FormSelectionValidator = FormValidator<int>;

@@ -195,14 +195,7 @@ TEST_F(AlarmWindows, AlarmClockTimesAreCheckedWhenTheFocusLeaves) {
 }
 
 TEST_F(AlarmWindows, TheShallowButtonSoundsTheAlarmAndOpensAlarmSettings) {
-    AlarmSound& lo = g_NavTools.DepthLo;
-    lo.def_count = 2;
-    lo.defs[0].enable = 0;  // the alarm is off: its first sound stays silent
-    lo.defs[1] = {};
-    lo.defs[1].type = "PCBEEP";
-    lo.defs[1].def = "1500,100";
-    lo.defs[1].enable = 1;
-    lo.defs[1].rpt_delay = 0;
+    formtest::ShallowAlarmWithOneBeep();
     CDlgAlarmOptions dialog(nullptr);
     dialog.Show();
     Answer("Alarm Settings", kvo::view::kResultCancel);
