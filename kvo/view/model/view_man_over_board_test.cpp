@@ -136,7 +136,12 @@ TEST_F(ViewManOverBoardTest, TheCommandMakesTheMobWaypointTheViewsDestinationAnd
     EXPECT_TRUE(m_View.m_RedrawChart);
     EXPECT_GE(m_Window.invalidated, 1);
     m_View.OnDraw(dc, client, client);
-    EXPECT_GT(Differences(picture, before), 50);
+    const kvo::raster::Raster painted = picture;
+    mob->deleted = 1;  // the same paint without it
+    m_View.m_RedrawChart = true;
+    m_View.OnDraw(dc, client, client);
+    mob->deleted = 0;
+    EXPECT_GT(Differences(picture, painted), 50);
 
     // The command again: No keeps it running, Yes ends it and keeps the waypoint.
     m_Window.yes = false;
