@@ -61,9 +61,14 @@ class ManOverBoardGuiTest : public kvo::testing::GuiTest {
         ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         m_Frame->Show();
         Pump();
-        // The own position, after the view has read its last one.
+        // The own position, after the view has read its last one, in the
+        // chart's centre.
         g_NMEA.m_Lat = 32.7765;
         g_NMEA.m_Lng = -79.9311;
+        int north = 0, east = 0;
+        ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &north, &east);
+        View().CentreChartAt(north, east);
+        Pump();
         kvo::shell::SetOpener(&m_Opener);
         m_PreviousSound = kvo::sound::Sound();
         kvo::sound::SetSoundOutput(m_Sound);
@@ -190,7 +195,20 @@ TEST_F(ManOverBoardGuiTest, TheToolBarsMobStartsAfterItsHelpAndEndsOnYes) {
     ASSERT_GE(heard.size(), signal13.size());
     EXPECT_EQ(std::vector<SoundEvent>(heard.end() - long(signal13.size()), heard.end()), signal13)
         << "signal 13 is the last sound";
+
+    // The chart shows it: the view's picture with it and without it.
     Pump();
+    const kvo::raster::Raster with_mob = View().Picture();
+    w.deleted = 1;
+    view.FullRedraw();
+    Pump();
+    const kvo::raster::Raster& without_mob = View().Picture();
+    int changed = 0;
+    for (int y = 0; y < with_mob.Height(); ++y)
+        for (int x = 0; x < with_mob.Width(); ++x)
+            changed += with_mob.Pixel(x, y) != without_mob.Pixel(x, y);
+    EXPECT_GT(changed, 50) << "the MOB symbol is on the chart";
+    w.deleted = 0;
 
     // The command again asks to end: No keeps it, Yes ends it.
     Answer("message box", kvo::view::kResultNo);
