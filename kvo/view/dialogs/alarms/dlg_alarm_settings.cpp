@@ -111,11 +111,15 @@ void CDlgAlarmSettings::CreateControls() {
                  2);
         auto* edit =
             new wxTextCtrl(this, edit_id, wxEmptyString, wxDefaultPosition, wxSize(50, -1));
-        // Digits only; the form keeps the count within its range.
+        // The form keeps the count within its range; a text that is no
+        // number gives the count back (an empty edit is left to the typing).
         edit->SetValidator(FormTextValidator([value] { return std::to_string(*value); }));
         edit->Bind(wxEVT_TEXT, [this, edit, edit_id](wxCommandEvent&) {
             long typed = 0;
-            if (!edit->GetValue().ToLong(&typed)) return;
+            if (!edit->GetValue().ToLong(&typed)) {
+                if (!edit->GetValue().empty()) ShowForm();
+                return;
+            }
             Act([this, edit_id, typed] {
                 m_Settings.OnRepeatEdited(edit_id, static_cast<int>(typed));
             });

@@ -221,7 +221,7 @@ TEST_F(AlarmWindows, AlarmSettingsKindsComposeSpinsAndOkRewriteTheList) {
         std::string title, browse_tts, composed_beep, composed_module;
         bool module_enabled_beep = true, frequency_enabled_beep = false, text_enabled_tts = false,
              browse_enabled_wav = false, module_enabled_kam = false;
-        std::string spin_top, spin_bottom;
+        std::string spin_top, spin_bottom, typed_top, typed_wrong;
         std::vector<std::string> rows;
     } seen;
     auto timer = WhenSettingsShown([&](CDlgAlarmSettings& d) {
@@ -244,6 +244,10 @@ TEST_F(AlarmWindows, AlarmSettingsKindsComposeSpinsAndOkRewriteTheList) {
         for (int i = 0; i < 60; ++i) d.Spin(S::kRepeatSpin, false);
         seen.spin_bottom = Value(d, S::kRepeat);
         d.Spin(S::kRepeatSpin, true);
+        Type(d, S::kBeepRepeat, "999");
+        seen.typed_top = Value(d, S::kBeepRepeat);
+        Type(d, S::kBeepRepeat, "2x");
+        seen.typed_wrong = Value(d, S::kBeepRepeat);
         // A spoken row added, then OK.
         d.ChooseKind(S::kNarrator);
         Click(d, S::kAdd);
@@ -266,6 +270,8 @@ TEST_F(AlarmWindows, AlarmSettingsKindsComposeSpinsAndOkRewriteTheList) {
     EXPECT_EQ(seen.composed_module, "$PKVOA,1,1,0,0,4,5,1,500*");
     EXPECT_EQ(seen.spin_top, "50");
     EXPECT_EQ(seen.spin_bottom, "0");
+    EXPECT_EQ(seen.typed_top, "50");  // a typed count is kept within 0 to 50 too
+    EXPECT_EQ(seen.typed_wrong, "50");
     ASSERT_FALSE(seen.rows.empty());
     EXPECT_EQ(seen.rows.back(), "TTS:Alarm; Alarm; Alarm");
 
