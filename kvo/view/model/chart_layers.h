@@ -68,5 +68,6 @@ void FillDrawnShip(DrawnShipRecord& record);
 void DrawCharts(DrawContext& ctx);
 void DrawRestrictedAreaIcons(DrawContext& ctx);
 void DrawCentreCross(DrawContext& ctx);
+void DrawWaypoints(DrawContext& ctx);
 // The targets, with the dangerous-target warning (layer_targets.cpp).
 void DrawTargets(DrawContext& ctx);

@@ -12,6 +12,8 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/user_card_devices.h"
+#include "kvo/view/model/view_hub_link.h"
+#include "kvo/view/model/view_man_over_board.h"
 #include "kvo/view/model/view_targets.h"
 #include "kvo/view/targets/target_layer.h"
 #include "platform/profile/profile_store.h"
@@ -32,9 +34,23 @@ std::string Capped(std::string path) {
 }  // namespace
 
 ChartViewModel::ChartViewModel()
-    : m_DangerOutputs(std::make_unique<DangerWarningOutputs>()),
+    : m_pMob(std::make_unique<ViewManOverBoard>(*this)),
+      m_pHubLink(std::make_unique<ChartViewHubLink>(*this)),
+      m_DangerOutputs(std::make_unique<DangerWarningOutputs>()),
       m_TargetLayer(std::make_unique<TargetLayer>(g_NMEA, g_Radar, *m_DangerOutputs)),
       m_RadarLink(MakeRadarViewLink(*this)) {}
+
+ManOverBoard& ChartViewModel::Mob() {
+    return m_pMob->Procedure();
+}
+
+const ManOverBoard& ChartViewModel::Mob() const {
+    return m_pMob->Procedure();
+}
+
+void ChartViewModel::ConnectHub() {
+    g_NMEA.m_pView = m_pHubLink.get();
+}
 
 ViewWindow& ChartViewModel::Window() const {
     static ViewWindow no_window;
@@ -52,6 +68,8 @@ void ChartViewModel::CentreChartAt(int north, int east) {
 }
 
 ChartViewModel::~ChartViewModel() {
+    // The hub must not reach a view that has gone.
+    if (g_NMEA.m_pView == m_pHubLink.get()) g_NMEA.m_pView = nullptr;
     // g_Radar outlives every view: it must not reach this one afterwards.
     if (g_Radar.m_pView == m_RadarLink.get()) g_Radar.m_pView = nullptr;
     CloseChartLibrary();
