@@ -5,6 +5,7 @@
 // "Chart TARGETS" command with its friends run.
 #include <gtest/gtest.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/tooltip.h>
 
 #include <algorithm>
@@ -77,7 +78,10 @@ class TargetsOnChartTest : public kvo::testing::GuiTest {
                 const uint32_t c = p.Pixel(x, y);
                 image.SetRGB(x, y, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
             }
-        image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG);
+        // Without its handler the save would log an error, which the
+        // toolkit shows in a window at the end.
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
         return p;
     }
     void LeftClick(int x, int y) {
