@@ -13,6 +13,7 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/chart/tessel_view_weather.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/tessel_doc.h"
@@ -60,6 +61,7 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
 
 CTesselView::~CTesselView() {
     StopTimers();
+    StopWeatherWindows(*this);
     g_Views.erase(std::remove(g_Views.begin(), g_Views.end(), this), g_Views.end());
     if (g_Views.empty()) SetActiveChartViewBottom(nullptr);
     // The save asks the library for the level and scale: before it closes.
@@ -86,6 +88,7 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     // The first paint gives the library its chart region.
     m_LastClientRect = {};
     if (!StartChartDisplay(GetHandle(), data_root)) return false;
+    StartWeatherWindows(*this, data_root);
     m_Started = true;
     FullRedraw();
     return true;
