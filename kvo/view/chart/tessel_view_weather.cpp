@@ -9,8 +9,7 @@
 void StartWeatherWindows(CTesselView& view, const std::string& data_root) {
     g_Grib.m_View = &view;
     GribWindowRect placement;
-    const bool placed =
-        StartWeatherOverlay(view, kvo::profile::AppProfile(), data_root, placement);
+    const bool placed = StartWeatherOverlay(view, kvo::profile::AppProfile(), data_root, placement);
     auto* frame = dynamic_cast<CMainFrame*>(view.GetParent());
     if (!frame) return;
     if (auto* viewer = dynamic_cast<CDlgGribViewer*>(frame->Forms().Window(FormId::kGribViewer)))

@@ -3,10 +3,9 @@
 // screen coordinates (y counted upward from the view's bottom edge), which
 // the DC maps for the time of the drawing.
 
-#include "kvo/view/model/weather_overlay.h"
-
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/weather_overlay.h"
 #include "kvo/weather/grib_canvas.h"
 #include "kvo/weather/grib_chart_layer.h"
 #include "kvo/weather/grib_viewer_form.h"
@@ -38,9 +37,8 @@ void DrawWeatherLayer(DrawContext& ctx) {
     g_DlgGribViewer.m_RedrawFlag = 0;
     // The view has no top bar over the chart: the legend stands 30 pixels down.
     const GribLayerView view{ctx.view.m_Perspective != 0, false};
-    OnLibraryScreen(ctx, [&view](GribCanvas& canvas) {
-        DrawGribLayer(canvas, view, g_DlgGribViewer);
-    });
+    OnLibraryScreen(ctx,
+                    [&view](GribCanvas& canvas) { DrawGribLayer(canvas, view, g_DlgGribViewer); });
 }
 
 bool StartWeatherOverlay(ChartViewModel& view, const kvo::profile::ProfileStore& profile,
@@ -57,8 +55,8 @@ void StopWeatherOverlay() {
     // The file window's splitter and outside folder come with the mail
     // service; until then their stored values are kept as they are.
     const char* section = "Settings\\GRIBS";
-    SaveGribSettings(g_DlgGribViewer.m_Settings, g_DlgGribViewer.m_ShowGribs,
-                     profile.GetInt(section, "Files_SplitHgt", 188),
-                     profile.GetString(section, "Files_Airmail",
-                                       "C:\\Program Files\\AirMail\\Files\\"));
+    SaveGribSettings(
+        g_DlgGribViewer.m_Settings, g_DlgGribViewer.m_ShowGribs,
+        profile.GetInt(section, "Files_SplitHgt", 188),
+        profile.GetString(section, "Files_Airmail", "C:\\Program Files\\AirMail\\Files\\"));
 }

@@ -40,7 +40,7 @@ wxImageList* MakeCheckImages(wxWindow* window) {
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
         wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(size),
-                                             checked ? wxCONTROL_CHECKED : 0);
+                                             checked ? static_cast<int>(wxCONTROL_CHECKED) : 0);
         dc.SelectObject(wxNullBitmap);
         images->Add(bitmap);
     }
@@ -56,14 +56,13 @@ wxButton* DisabledButton(wxWindow* parent, int id, const char* label) {
 }  // namespace
 
 CDlgGribFiles::CDlgGribFiles(wxWindow* parent, GribFilesForm& form)
-    : CDlgBase(parent, m_Named, "GRIB File Management",
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : CDlgBase(parent, m_Named, "GRIB File Management", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_Files(form) {
     CreateControls();
     SetSize(wxSize(720, 560));
     GribWindowRect placed;
-    if (ParseGribWindowRect(
-            kvo::profile::AppProfile().GetString(kWindowPos, "F Win", "no default"), placed) &&
+    if (ParseGribWindowRect(kvo::profile::AppProfile().GetString(kWindowPos, "F Win", "no default"),
+                            placed) &&
         placed.m_Right > placed.m_Left && placed.m_Bottom > placed.m_Top)
         SetSize(placed.m_Left, placed.m_Top, placed.m_Right - placed.m_Left,
                 placed.m_Bottom - placed.m_Top);
@@ -73,8 +72,7 @@ CDlgGribFiles::CDlgGribFiles(wxWindow* parent, GribFilesForm& form)
 CDlgGribFiles::~CDlgGribFiles() {
     const wxRect r = GetRect();
     kvo::profile::AppProfile().WriteString(
-        kWindowPos, "F Win",
-        FormatGribWindowRect({r.x, r.y, r.x + r.width, r.y + r.height}));
+        kWindowPos, "F Win", FormatGribWindowRect({r.x, r.y, r.x + r.width, r.y + r.height}));
 }
 
 void CDlgGribFiles::CreateControls() {
@@ -84,9 +82,10 @@ void CDlgGribFiles::CreateControls() {
     auto* loaded = new wxStaticBoxSizer(wxHORIZONTAL, this, "Loaded GRIB Data");
     wxWindow* box = loaded->GetStaticBox();
     m_TreeCtrl = new wxTreeCtrl(box, kIdTree, wxDefaultPosition, wxDefaultSize,
-                                wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE |
-                                    wxTR_FULL_ROW_HIGHLIGHT | wxBORDER_SUNKEN);
-    m_TreeCtrl->SetFont(wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_MODERN).FaceName("Pica")));
+                                wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT |
+                                    wxTR_SINGLE | wxTR_FULL_ROW_HIGHLIGHT | wxBORDER_SUNKEN);
+    m_TreeCtrl->SetFont(
+        wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_MODERN).FaceName("Pica")));
     m_TreeCtrl->AssignStateImageList(MakeCheckImages(m_TreeCtrl));
     loaded->Add(m_TreeCtrl, 1, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
@@ -185,8 +184,8 @@ void CDlgGribFiles::ShowTree() {
     for (GribTreeItem root : tree.Roots()) todo.emplace_back(root, top);
     for (size_t i = 0; i < todo.size(); ++i) {
         const auto [item, parent] = todo[i];
-        const wxTreeItemId id = m_TreeCtrl->AppendItem(
-            parent, wxString::FromUTF8(tree.Text(item)), -1, -1, new ItemHandle(item));
+        const wxTreeItemId id = m_TreeCtrl->AppendItem(parent, wxString::FromUTF8(tree.Text(item)),
+                                                       -1, -1, new ItemHandle(item));
         m_TreeCtrl->SetItemState(id, tree.IsChecked(item) ? 1 : 0);
         m_ControlItems[item] = id;
         for (GribTreeItem child : tree.Children(item)) todo.emplace_back(child, id);

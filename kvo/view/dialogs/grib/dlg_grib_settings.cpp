@@ -79,7 +79,8 @@ wxBitmap CDlgGribSettings::Picture(int id) {
         case 137:  // isobars
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
             dc.SetPen(wxPen(*wxBLACK, 1));
-            for (int r = 4; r <= 12; r += 4) dc.DrawEllipse(13 - r, 13 - r * 3 / 4, 2 * r, r * 3 / 2);
+            for (int r = 4; r <= 12; r += 4)
+                dc.DrawEllipse(13 - r, 13 - r * 3 / 4, 2 * r, r * 3 / 2);
             break;
         case 145:
         case 147:
@@ -114,7 +115,8 @@ void CDlgGribSettings::CreateControls() {
         for (int id : pictures) {
             for (const F::Picture& p : F::Pictures()) {
                 if (p.m_Control != id) continue;
-                auto* picture = new wxStaticBitmap(box->GetStaticBox(), p.m_Control, Picture(p.m_Bitmap));
+                auto* picture =
+                    new wxStaticBitmap(box->GetStaticBox(), p.m_Control, Picture(p.m_Bitmap));
                 picture->Bind(wxEVT_LEFT_DOWN, [this, id](wxMouseEvent&) {
                     ReadControls();
                     m_Settings.OnPictureClick(id);

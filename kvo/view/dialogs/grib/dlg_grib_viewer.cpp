@@ -16,8 +16,8 @@ using V = GribViewerForm;
 // A list box in its group frame.
 wxListBox* FramedList(wxWindow* parent, wxSizer* row, const char* caption, int id, long style) {
     auto* frame = new wxStaticBoxSizer(wxVERTICAL, parent, caption);
-    auto* list = new wxListBox(frame->GetStaticBox(), id, wxDefaultPosition, wxSize(150, 160),
-                               0, nullptr, style | wxLB_NEEDED_SB);
+    auto* list = new wxListBox(frame->GetStaticBox(), id, wxDefaultPosition, wxSize(150, 160), 0,
+                               nullptr, style | wxLB_NEEDED_SB);
     frame->Add(list, 1, wxALL | wxEXPAND, 4);
     row->Add(frame, 1, wxALL | wxEXPAND, 4);
     return list;
@@ -60,8 +60,7 @@ CDlgGribViewer::CDlgGribViewer(wxWindow* parent, GribViewerForm& viewer)
 CDlgGribViewer::~CDlgGribViewer() {
     m_Viewer.m_RunSettings = nullptr;
     const wxRect r = GetRect();
-    m_Viewer.SavePlacement(kvo::profile::AppProfile(),
-                           {r.x, r.y, r.x + r.width, r.y + r.height});
+    m_Viewer.SavePlacement(kvo::profile::AppProfile(), {r.x, r.y, r.x + r.width, r.y + r.height});
 }
 
 void CDlgGribViewer::CreateControls() {
@@ -181,7 +180,8 @@ void CDlgGribViewer::Follow() {
             break;
     }
     m_Viewer.m_Focus = V::Focus::kNone;
-    if (m_FilesWindow->IsShown() != m_Viewer.m_FilesVisible) m_FilesWindow->Show(m_Viewer.m_FilesVisible);
+    if (m_FilesWindow->IsShown() != m_Viewer.m_FilesVisible)
+        m_FilesWindow->Show(m_Viewer.m_FilesVisible);
 }
 
 void CDlgGribViewer::OnWheel(wxMouseEvent& event) {

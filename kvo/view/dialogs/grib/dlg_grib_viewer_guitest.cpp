@@ -123,7 +123,9 @@ class GribOverlayTest : public kvo::testing::GuiTest {
         files->TreeControl()->GetEventHandler()->ProcessEvent(activated);
         for (GribTreeItem message : form.m_Tree.Children(group))
             EXPECT_TRUE(form.m_Tree.IsChecked(message)) << form.m_Tree.Text(message);
-        EXPECT_EQ(files->TreeControl()->GetItemState(files->ControlItem(form.m_Tree.Children(group).front())), 1);
+        EXPECT_EQ(files->TreeControl()->GetItemState(
+                      files->ControlItem(form.m_Tree.Children(group).front())),
+                  1);
     }
 
     WxUserPrompt m_Prompt;
@@ -137,18 +139,28 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     // The overlay is on by default, and the viewer with it.
     EXPECT_TRUE(m_Viewer->IsShown());
     LoadTheDemoGroup();
-    // Every data type, the one issue, the first forecast.
-    ASSERT_GE(m_Viewer->DataTypes()->GetCount(), 4u);
-    std::vector<int> all;
-    for (unsigned i = 0; i < m_Viewer->DataTypes()->GetCount(); ++i) all.push_back(static_cast<int>(i));
-    Pick(m_Viewer->DataTypes(), all);
+    // Wind and pressure, the one issue, the first forecast.
+    wxListBox* types = m_Viewer->DataTypes();
+    ASSERT_GE(types->GetCount(), 4u) << "wind, pressure, waves, temperature";
+    const int wind = types->FindString("Wind"), pressure = types->FindString("Pressure");
+    ASSERT_NE(wind, wxNOT_FOUND);
+    ASSERT_NE(pressure, wxNOT_FOUND);
+    Pick(types, {wind, pressure});
     ASSERT_EQ(m_Viewer->IssueDates()->GetCount(), 1u);
     Pick(m_Viewer->IssueDates(), {0});
     ASSERT_EQ(m_Viewer->Forecasts()->GetCount(), 5u);
     EXPECT_EQ(m_Viewer->Forecasts()->GetString(0), "000 hrs");
     Pick(m_Viewer->Forecasts(), {0});
+    EXPECT_TRUE(types->IsSelected(wind) && types->IsSelected(pressure));
 
-    const Raster shown = Chart(-40, 140, 3);
+    // Barbs with their feathers and pennants, chosen in GRIB View Settings.
+    Answer("GRIB View Settings", kvo::view::kResultOk, [](DialogForm& form) {
+        dynamic_cast<GribSettingsDialogForm&>(form).m_Settings.m_Record.m_ShowFlags = 1;
+    });
+    Press(m_Viewer, GribViewerForm::kSettings);
+    ASSERT_EQ(g_DlgGribViewer.m_Settings.m_ShowFlags, 1);
+
+    const Raster shown = Chart(-40, 140, 4);
     Save(shown, "grib_overlay.png");
     // Isobars in their grey; the wind barbs and the rest of the overlay
     // change much of the chart.
@@ -161,7 +173,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     toggled.SetEventObject(show);
     show->GetEventHandler()->ProcessEvent(toggled);
     EXPECT_EQ(g_DlgGribViewer.m_ShowGribs, 0);
-    const Raster plain = Chart(-40, 140, 3);
+    const Raster plain = Chart(-40, 140, 4);
     EXPECT_EQ(Count(plain, kIsobarGrey), 0);
     EXPECT_GT(Differing(shown, plain), 20000) << "barbs, isobars and texts";
 
@@ -175,7 +187,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     // Heading 330: the chart turns 30 degrees, and the overlay with it.
     g_NMEA.m_Hdg = 330.0f;
     m_View->m_Orientation = 2;
-    const Raster turned = Chart(-40, 140, 3);
+    const Raster turned = Chart(-40, 140, 4);
     Save(turned, "grib_overlay_rotated.png");
     EXPECT_GT(Count(turned, kIsobarGrey), 500);
     EXPECT_GT(Differing(turned, shown), 20000);
@@ -185,7 +197,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     // The command again: overlay and viewer off.
     m_View->OnCommand(kCmdGribWeatherOverlays, CommandSource::kToolBar);
     EXPECT_FALSE(m_Viewer->IsShown());
-    EXPECT_EQ(Count(Chart(-40, 140, 3), kIsobarGrey), 0);
+    EXPECT_EQ(Count(Chart(-40, 140, 4), kIsobarGrey), 0);
 }
 
 TEST_F(GribOverlayTest, SettingsChangeTheRecordAndPreviewRedrawsTheChart) {
