@@ -17,6 +17,8 @@ void StartWeatherWindows(CTesselView& view, const std::string& data_root) {
 }
 
 void StopWeatherWindows(CTesselView& view) {
-    if (g_Grib.m_View == &view) g_Grib.m_View = nullptr;
+    // Only the view the overlay started on (the newest) ends it.
+    if (g_Grib.m_View != &view) return;
+    g_Grib.m_View = nullptr;
     StopWeatherOverlay();
 }

@@ -10,5 +10,6 @@ class CTesselView;
 // hidden with the other modeless forms, is placed and shown when the
 // overlay is on.
 void StartWeatherWindows(CTesselView& view, const std::string& data_root);
-// At the view's end: no more redraws, the display settings saved.
+// At the end of the view the overlay started on: no more redraws, the
+// display settings saved.
 void StopWeatherWindows(CTesselView& view);

@@ -200,6 +200,37 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     EXPECT_EQ(Count(Chart(-40, 140, 4), kIsobarGrey), 0);
 }
 
+// "Load GRIB Files..." fills the tree from the inbox the first time; a
+// message's "GRIB Info..." describes it; Close hides the window and the
+// next "Load GRIB Files..." shows it again.
+TEST_F(GribOverlayTest, TheFileWindowDescribesAMessageAndHides) {
+    Press(m_Viewer, GribViewerForm::kLoadFiles);
+    CDlgGribFiles* files = m_Viewer->FilesWindow();
+    ASSERT_TRUE(files->IsShown());
+    GribFilesForm& form = g_DlgGribViewer.m_Files;
+    EXPECT_EQ(form.m_ItemCount, 27);
+    EXPECT_FALSE(files->FindWindow(CDlgGribFiles::kIdGribInfo)->IsEnabled());
+    for (int id : {CDlgGribFiles::kIdRename, CDlgGribFiles::kIdArchive, CDlgGribFiles::kIdDelete,
+                   CDlgGribFiles::kIdInboxRefresh, CDlgGribFiles::kIdFolderLoad})
+        EXPECT_FALSE(files->FindWindow(id)->IsEnabled()) << id;
+    EXPECT_EQ(files->TreeControl()->GetItemText(files->ControlItem(form.m_Tree.Roots()[0])),
+              "CURRENT");
+
+    const GribTreeItem message = form.m_Items[1];
+    files->TreeControl()->SelectItem(files->ControlItem(message));
+    EXPECT_TRUE(files->FindWindow(CDlgGribFiles::kIdGribInfo)->IsEnabled());
+    Answer("message box", kvo::view::kResultOk);
+    Press(files, CDlgGribFiles::kIdGribInfo);
+    EXPECT_TRUE(Asked("GRIB File Information"));
+    EXPECT_TRUE(Asked("File name : tasman_"));
+
+    Press(files, wxID_OK);
+    EXPECT_FALSE(files->IsShown());
+    Press(m_Viewer, GribViewerForm::kLoadFiles);
+    EXPECT_TRUE(files->IsShown()) << "one press shows it again";
+    EXPECT_EQ(form.m_ItemCount, 27) << "not read again";
+}
+
 TEST_F(GribOverlayTest, SettingsChangeTheRecordAndPreviewRedrawsTheChart) {
     int asked = 0;
     Answer("GRIB View Settings", kvo::view::kResultOk, [&](DialogForm& form) {
