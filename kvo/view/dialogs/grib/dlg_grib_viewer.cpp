@@ -143,7 +143,11 @@ void CDlgGribViewer::CreateControls() {
 void CDlgGribViewer::Place(bool placed, const GribWindowRect& rect) {
     if (placed) Move(rect.m_Left, rect.m_Top);
     ShowForm();
-    Show(m_Viewer.m_Visible);
+    // At start-up the chart keeps the keyboard: the viewer comes up beside it.
+    if (m_Viewer.m_Visible)
+        ShowWithoutActivating();
+    else
+        Hide();
 }
 
 void CDlgGribViewer::ShowForm() {
