@@ -58,7 +58,7 @@ wxButton* DisabledButton(wxWindow* parent, int id, const char* label) {
 CDlgGribFiles::CDlgGribFiles(wxWindow* parent, GribFilesForm& form)
     : CDlgBase(parent, m_Named, "GRIB File Management", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_Files(form) {
-    CreateControls();
+    EnsureControls();
     SetSize(wxSize(720, 560));
     GribWindowRect placed;
     if (ParseGribWindowRect(kvo::profile::AppProfile().GetString(kWindowPos, "F Win", "no default"),
@@ -66,7 +66,6 @@ CDlgGribFiles::CDlgGribFiles(wxWindow* parent, GribFilesForm& form)
         placed.m_Right > placed.m_Left && placed.m_Bottom > placed.m_Top)
         SetSize(placed.m_Left, placed.m_Top, placed.m_Right - placed.m_Left,
                 placed.m_Bottom - placed.m_Top);
-    Bind(wxEVT_CLOSE_WINDOW, &CDlgGribFiles::OnClose, this);
 }
 
 CDlgGribFiles::~CDlgGribFiles() {
@@ -134,25 +133,12 @@ void CDlgGribFiles::CreateControls() {
     column->Add(bottom, 0, wxALL | wxEXPAND, 5);
     SetSizer(column);
 
-    // Close, Cancel and Esc hide the window (on the buttons themselves, so
-    // the dialog base's modal ending never runs for this modeless window).
-    auto hide = [this](wxCommandEvent&) { Hide(); };
-    close->Bind(wxEVT_BUTTON, hide);
-    cancel->Bind(wxEVT_BUTTON, hide);
+    // Close, Cancel, Esc and the close box end in the dialog base's hiding.
     refresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRefreshTree(); });
     m_InfoButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGribInfo(); });
     m_TreeCtrl->Bind(wxEVT_TREE_SEL_CHANGED, &CDlgGribFiles::OnSelChanged, this);
     m_TreeCtrl->Bind(wxEVT_TREE_ITEM_ACTIVATED, &CDlgGribFiles::OnActivated, this);
     m_TreeCtrl->Bind(wxEVT_LEFT_DOWN, &CDlgGribFiles::OnTreeLeftDown, this);
-}
-
-void CDlgGribFiles::OnClose(wxCloseEvent& event) {
-    if (!event.CanVeto()) {
-        event.Skip();
-        return;
-    }
-    event.Veto();
-    Hide();
 }
 
 GribTreeItem CDlgGribFiles::FormItem(const wxTreeItemId& id) const {

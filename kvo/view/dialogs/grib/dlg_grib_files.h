@@ -65,7 +65,6 @@ class CDlgGribFiles : public CDlgBase {
     void OnTreeLeftDown(wxMouseEvent& event);
     void OnRefreshTree();
     void OnGribInfo();
-    void OnClose(wxCloseEvent& event);
 
     GribFilesForm& m_Files;
     GribWindowForm m_Named{"GRIB File Management"};

@@ -19,26 +19,6 @@ namespace {
 
 using F = GribSettingsForm;
 
-// A radio button bound to one value of an int.
-class RadioValidator : public wxValidator {
-  public:
-    RadioValidator(int* value, int mine) : m_pValue(value), m_Mine(mine) {}
-    wxObject* Clone() const override { return new RadioValidator(*this); }
-    bool TransferToWindow() override {
-        static_cast<wxRadioButton*>(GetWindow())->SetValue(*m_pValue == m_Mine);
-        return true;
-    }
-    bool TransferFromWindow() override {
-        if (static_cast<wxRadioButton*>(GetWindow())->GetValue()) *m_pValue = m_Mine;
-        return true;
-    }
-    bool Validate(wxWindow*) override { return true; }
-
-  private:
-    int* m_pValue;
-    int m_Mine;
-};
-
 // A wind barb from the lower left: pole, then `flags` feathers.
 void DrawBarb(wxDC& dc, const wxColour& pole, const wxColour& flag, int flags) {
     dc.SetPen(wxPen(pole, 2));
@@ -150,7 +130,11 @@ void CDlgGribSettings::CreateControls() {
         auto* w = new wxRadioButton(box->GetStaticBox(), g.m_Controls[index],
                                     wxString::FromUTF8(g.m_Labels[index]), wxDefaultPosition,
                                     wxDefaultSize, index == 0 ? wxRB_GROUP : 0);
-        w->SetValidator(RadioValidator(&(r.*g.m_Field), index));
+        int* field = &(r.*g.m_Field);
+        w->SetValidator(FormCheckValidator([field, index] { return *field == index; },
+                                           [field, index](const bool& on) {
+                                               if (on) *field = index;
+                                           }));
         w->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ReadControls(); });
         return w;
     };

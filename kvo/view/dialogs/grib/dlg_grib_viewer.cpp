@@ -44,7 +44,7 @@ void ReadList(const wxListBox* box, std::vector<GribListEntry>& entries) {
 
 CDlgGribViewer::CDlgGribViewer(wxWindow* parent, GribViewerForm& viewer)
     : CDlgBase(parent, m_Named, "GRIB Viewer"), m_Viewer(viewer) {
-    CreateControls();
+    EnsureControls();
     m_FilesWindow = new CDlgGribFiles(parent, m_Viewer.m_Files);
     m_FilesWindow->m_MessagesChanged = [this] {
         // The decoder listed the kinds, issues and forecasts it decoded.
@@ -54,7 +54,6 @@ CDlgGribViewer::CDlgGribViewer(wxWindow* parent, GribViewerForm& viewer)
         if (m_Viewer.m_InvalidateView) m_Viewer.m_InvalidateView();
     };
     m_Viewer.m_RunSettings = [this](GribDisplaySettings& record) { RunSettings(record); };
-    Bind(wxEVT_CLOSE_WINDOW, &CDlgGribViewer::OnClose, this);
 }
 
 CDlgGribViewer::~CDlgGribViewer() {
@@ -127,13 +126,6 @@ void CDlgGribViewer::CreateControls() {
         m_Viewer.OnSettings();
         Follow();
     });
-    // On the button itself: the dialog base's modal ending is not for a
-    // modeless window.
-    hide->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        TransferDataFromWindow();
-        m_Viewer.OnHide();
-        Hide();
-    });
     // The wheel over the window or any of its lists steps the forecasts.
     Bind(wxEVT_MOUSEWHEEL, &CDlgGribViewer::OnWheel, this);
     for (wxListBox* list : {m_DataTypes, m_IssueDates, m_Forecasts})
@@ -198,12 +190,9 @@ void CDlgGribViewer::OnWheel(wxMouseEvent& event) {
     Follow();
 }
 
-void CDlgGribViewer::OnClose(wxCloseEvent& event) {
-    if (!event.CanVeto()) {
-        event.Skip();
-        return;
-    }
-    event.Veto();
+// "&Hide", Esc and the close box (which the dialog turns into "&Hide", the
+// window having no Cancel): the window hides, nothing else changes.
+void CDlgGribViewer::EndModeless(int) {
     TransferDataFromWindow();
     m_Viewer.OnHide();
     Hide();

@@ -34,6 +34,7 @@ class CDlgGribViewer : public CDlgBase {
 
   protected:
     void CreateControls() override;
+    void EndModeless(int result) override;
 
   private:
     // The list selections into the form's entries (shown in sorted order).
@@ -42,7 +43,6 @@ class CDlgGribViewer : public CDlgBase {
     // chart follow it.
     void Follow();
     void OnWheel(wxMouseEvent& event);
-    void OnClose(wxCloseEvent& event);
     void RunSettings(GribDisplaySettings& record);
 
     GribViewerForm& m_Viewer;
