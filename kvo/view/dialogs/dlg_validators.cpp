@@ -26,6 +26,23 @@ bool TextValidator::TransferFromWindow() {
     return dynamic_cast<wxStaticText*>(GetWindow()) != nullptr;
 }
 
+bool LinesValidator::TransferToWindow() {
+    std::string lines;
+    lines.reserve(m_pValue->size());
+    for (char c : *m_pValue)
+        if (c != '\r') lines += c;
+    const wxString text = wxString::FromUTF8(lines);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(GetWindow())) {
+        if (edit->GetValue() != text) edit->ChangeValue(text);
+        return true;
+    }
+    if (auto* label = dynamic_cast<wxStaticText*>(GetWindow())) {
+        label->SetLabel(text);
+        return true;
+    }
+    return false;
+}
+
 bool CheckValidator::TransferToWindow() {
     auto* box = dynamic_cast<wxCheckBox*>(GetWindow());
     if (!box) return false;
@@ -47,5 +64,19 @@ bool CheckValidator::TransferFromWindow() {
     } else {
         *m_pValue = box->GetValue() ? 1 : 0;
     }
+    return true;
+}
+
+bool FlagValidator::TransferToWindow() {
+    auto* box = dynamic_cast<wxCheckBox*>(GetWindow());
+    if (!box) return false;
+    box->SetValue(*m_pValue);
+    return true;
+}
+
+bool FlagValidator::TransferFromWindow() {
+    auto* box = dynamic_cast<wxCheckBox*>(GetWindow());
+    if (!box) return false;
+    *m_pValue = box->GetValue();
     return true;
 }

@@ -22,6 +22,20 @@ class TextValidator : public wxValidator {
     bool m_ShownOnly;
 };
 
+// A read-only edit showing a text whose lines end in CR LF (as the forms
+// write them) with the toolkit's line breaks.
+class LinesValidator : public wxValidator {
+  public:
+    explicit LinesValidator(const std::string* value) : m_pValue(value) {}
+    wxObject* Clone() const override { return new LinesValidator(*this); }
+    bool TransferToWindow() override;
+    bool TransferFromWindow() override { return true; }
+    bool Validate(wxWindow*) override { return true; }
+
+  private:
+    const std::string* m_pValue;
+};
+
 // A check box bound to an int: 0 clear, 1 checked, 2 undetermined (a
 // three-state box).
 class CheckValidator : public wxValidator {
@@ -34,4 +48,17 @@ class CheckValidator : public wxValidator {
 
   private:
     int* m_pValue;
+};
+
+// A check box bound to a flag (two states).
+class FlagValidator : public wxValidator {
+  public:
+    explicit FlagValidator(bool* value) : m_pValue(value) {}
+    wxObject* Clone() const override { return new FlagValidator(*this); }
+    bool TransferToWindow() override;
+    bool TransferFromWindow() override;
+    bool Validate(wxWindow*) override { return true; }
+
+  private:
+    bool* m_pValue;
 };
