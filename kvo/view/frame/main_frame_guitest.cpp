@@ -281,9 +281,9 @@ TEST_F(MainFrameTest, ModelessFormsAreMadeHiddenAndToggledByTheirCommand) {
     Click(frame, 360, kCmdAlarmsAndSpeech);
     EXPECT_FALSE(made->IsShown());
     // A form without a window says so.
-    frame->Forms().Toggle(FormId::kTidalStream);
+    frame->Forms().Toggle(FormId::kRaceStart);
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
-              "Not built yet: the \"Tidal Stream Predictions\" form.");
+              "Not built yet: the \"Race Start\" form.");
     Close(frame);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/view/dialogs/chartinfo/dlg_tidal_stream.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
     if (form == FormId::kCount) return;
@@ -37,7 +38,9 @@ wxWindow* ModelessFormRegistry::Window(FormId form) const {
     return form == FormId::kCount ? nullptr : m_Windows[Index(form)];
 }
 
-// No form window is built yet; each form's window registers its maker here
-// as it comes, e.g.
-//   registry.Register(FormId::kAlarms, [](wxWindow* p) { return new CDlgAlarmOptions(p); });
-void RegisterModelessForms(ModelessFormRegistry&) {}
+// The forms whose windows are built; the others say so when asked for.
+void RegisterModelessForms(ModelessFormRegistry& registry) {
+    registry.Register(FormId::kTidalStream, [](wxWindow* parent) {
+        return new CDlgTidalStream(parent, g_DlgTidalStream);
+    });
+}

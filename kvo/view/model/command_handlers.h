@@ -5,6 +5,7 @@
 //                             centre at ship, auto-panning
 //   commands_perspective.cpp  the perspective view and its controls
 //   commands_forms.cpp        commands that show and hide modeless forms
+//   commands_chart_info.cpp   the info mode and the nearest-service search
 // Each has the table's signature; an update handler's name starts "Update".
 
 #include "kvo/view/model/command_table.h"
@@ -44,3 +45,8 @@ CommandState UpdatePerspectiveEnabled(const ChartViewModel& view, int id);
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
+
+// commands_chart_info.cpp
+void OnEnableInfoMode(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateEnableInfoMode(const ChartViewModel& view, int id);
+void OnFindAPortOrService(ChartViewModel& view, const CommandCall& call);
