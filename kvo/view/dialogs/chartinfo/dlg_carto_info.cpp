@@ -170,7 +170,8 @@ void CDlgCartoInfo::CreateControls() {
 void CDlgCartoInfo::MakeTideControls() {
     auto* group = new wxStaticBox(this, CF::kTideGroupId, "Tide Info", wxPoint(8, 302),
                                   wxSize(kClientWidth - 16, 334));
-    group->SetValidator(TextValidator(&m_Info.m_GroupCaption, true));
+    // A group box takes no validator: its caption is set with the others.
+    group->SetLabel(wxString::FromUTF8(m_Info.m_GroupCaption));
     new wxStaticBox(this, kPointerGroupId, "Pointer", wxPoint(548, 318), wxSize(146, 112));
     new wxStaticBox(this, kLevelGroupId, "Level", wxPoint(548, 434), wxSize(146, 52));
     for (const Label& l : kLabels) new wxStaticText(this, l.id, l.text, wxPoint(l.x, l.y));
@@ -309,6 +310,7 @@ void CDlgCartoInfo::RefreshControls() {
     // The problem of a refused prediction stands in the "Now" line.
     if (!f.m_PredictionProblem.empty() && f.m_Mode == CF::kModeTide)
         m_Info.m_NowLine = f.m_PredictionProblem;
+    FindWindow(CF::kTideGroupId)->SetLabel(wxString::FromUTF8(f.m_GroupCaption));
     TransferDataToWindow();
     SelectListText(kDayListId, f.m_Day);
     SelectListText(kMonthListId, f.m_Month);
