@@ -60,7 +60,7 @@ const Field kFields[] = {
     {D::kSunriseId, 826, 346, 60, 22, &CF::m_Sunrise, false},
     {D::kSunsetId, 826, 372, 60, 22, &CF::m_Sunset, false},
     {D::kEndTwilightId, 826, 398, 60, 22, &CF::m_EndTwilight, false},
-    {D::kExtremesId, 548, 574, 150, 60, &CF::m_Extremes, true},
+    {D::kExtremesId, 548, 572, 176, 66, &CF::m_Extremes, true},
     {D::kNowLineId, kGraphLeft, 578, kGraphWidth, 24, &CF::m_NowLine, false},
 };
 
@@ -185,7 +185,8 @@ void CDlgCartoInfo::MakeTideControls() {
     });
     for (const Field& f : kFields) {
         long style = wxTE_READONLY | (f.lines ? wxTE_MULTILINE | wxTE_NO_VSCROLL : 0);
-        if (f.id == kExtremesId) style = wxTE_READONLY | wxTE_MULTILINE;
+        // The four extremes, one a line, never wrapped.
+        if (f.id == kExtremesId) style = wxTE_READONLY | wxTE_MULTILINE | wxTE_DONTWRAP;
         auto* edit =
             new wxTextCtrl(this, f.id, wxEmptyString, wxPoint(f.x, f.y), wxSize(f.w, f.h), style);
         edit->SetValidator(LinesValidator(&(m_Info.*f.value)));
@@ -194,14 +195,14 @@ void CDlgCartoInfo::MakeTideControls() {
         ->SetValidator(FlagValidator(&m_Info.m_Fit));
     (new wxCheckBox(this, kDstId, "DST", wxPoint(620, 552)))
         ->SetValidator(FlagValidator(&m_Info.m_DST));
-    (new wxCheckBox(this, kTodayId, "Today", wxPoint(340, 610)))
+    (new wxCheckBox(this, kTodayId, "Today", wxPoint(346, 610)))
         ->SetValidator(FlagValidator(&m_Info.m_Today));
 
-    Button(this, CF::kPreviousId, "<<", kGraphLeft, 606, 30);
-    new wxChoice(this, kDayListId, wxPoint(52, 606), wxSize(56, -1));
-    new wxChoice(this, kMonthListId, wxPoint(112, 606), wxSize(110, -1));
-    new wxChoice(this, kYearListId, wxPoint(226, 606), wxSize(72, -1));
-    Button(this, CF::kNextId, ">>", 302, 606, 30);
+    Button(this, CF::kPreviousId, "<<", 12, 606, 38);
+    new wxChoice(this, kDayListId, wxPoint(52, 606), wxSize(58, -1));
+    new wxChoice(this, kMonthListId, wxPoint(112, 606), wxSize(108, -1));
+    new wxChoice(this, kYearListId, wxPoint(222, 606), wxSize(76, -1));
+    Button(this, CF::kNextId, ">>", 300, 606, 38);
     auto* enlarge = Button(this, CF::kEnlargeId, "Enlarge", 430, 606, 108);
     enlarge->Hide();
 

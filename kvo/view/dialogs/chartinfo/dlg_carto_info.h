@@ -59,7 +59,7 @@ class CDlgCartoInfo : public CDlgBase {
     RasterPanel* GraphFrame() const { return m_Graph; }
     RasterPanel* PictureFrame() const { return m_Picture; }
     // The client height of the full form (graphs, calendar) and of the compact one.
-    static constexpr int kFullHeight = 644;
+    static constexpr int kFullHeight = 652;
     static constexpr int kCompactHeight = 302;
 
   protected:
