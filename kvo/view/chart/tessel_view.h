@@ -71,6 +71,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     bool QuickInfoShown() const override;
     // The quick-info pop-up's window, once the view showed it.
     cQuickInfo* QuickInfoWindow() const { return m_QuickInfoWindow; }
+    ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& box) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
 
   private:
     CMainFrame* Frame() const;

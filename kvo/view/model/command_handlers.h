@@ -6,6 +6,7 @@
 //   commands_perspective.cpp  the perspective view and its controls
 //   commands_forms.cpp        commands that show and hide modeless forms
 //   commands_chart_info.cpp   the info mode and the nearest-service search
+//   commands_man_over_board.cpp  the man-overboard command
 // Each has the table's signature; an update handler's name starts "Update".
 
 #include "kvo/view/model/command_table.h"
@@ -50,3 +51,6 @@ void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
 void OnEnableInfoMode(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateEnableInfoMode(const ChartViewModel& view, int id);
 void OnFindAPortOrService(ChartViewModel& view, const CommandCall& call);
+
+// commands_man_over_board.cpp
+void OnManOverBoard(ChartViewModel& view, const CommandCall& call);
