@@ -89,6 +89,7 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void BindMouse();
     void OnMiddleDown(wxMouseEvent& event);
     void OnMiddleUp(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnSetCursor(wxSetCursorEvent& event);

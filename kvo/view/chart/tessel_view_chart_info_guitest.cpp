@@ -191,7 +191,14 @@ TEST_F(ChartInfoInTheProgram, TheInfoModesPopUpTellsWhatLiesUnderThePointer) {
     // Beside the point, not over it.
     const wxRect box = pop_up->GetScreenRect();
     EXPECT_FALSE(box.Contains(m_View->ClientToScreen(at)));
+    // A click there hides it and opens the objects' Cartographic Info.
+    Answer("Cartographic Info", kvo::view::kResultOk);
+    Mouse(wxEVT_LEFT_DOWN, at);
+    EXPECT_FALSE(pop_up->IsShown());
+    EXPECT_TRUE(Asked("Chart Objects at "));
     // The mode's end hides it.
+    Mouse(wxEVT_MOTION, at + wxPoint(2, 2));
+    EXPECT_TRUE(pop_up->IsShown());
     m_View->OnCommand(kCmdEnableInfoMode, CommandSource::kToolBar);
     EXPECT_FALSE(pop_up->IsShown());
 }

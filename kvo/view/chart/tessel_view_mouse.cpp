@@ -1,4 +1,4 @@
-// The chart view's mouse: the middle and right buttons, the keyboard focus
+// The chart view's mouse: the left, middle and right buttons, the keyboard focus
 // and the info mode's hover text that every move over the chart gives, and
 // the cursor of the current mode.
 
@@ -35,6 +35,7 @@ void CTesselView::BindMouse() {
     Bind(wxEVT_MIDDLE_DOWN, &CTesselView::OnMiddleDown, this);
     Bind(wxEVT_MIDDLE_UP, &CTesselView::OnMiddleUp, this);
     Bind(wxEVT_RIGHT_DOWN, &CTesselView::OnRightDown, this);
+    Bind(wxEVT_LEFT_DOWN, &CTesselView::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CTesselView::OnMotion, this);
     Bind(wxEVT_SET_CURSOR, &CTesselView::OnSetCursor, this);
 }
@@ -46,6 +47,11 @@ void CTesselView::OnMiddleDown(wxMouseEvent& event) {
 
 void CTesselView::OnMiddleUp(wxMouseEvent& event) {
     OnMButtonUp({event.GetX(), event.GetY()});
+    event.Skip();
+}
+
+void CTesselView::OnLeftDown(wxMouseEvent& event) {
+    OnLButtonDown({event.GetX(), event.GetY()});
     event.Skip();
 }
 

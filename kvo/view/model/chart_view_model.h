@@ -145,6 +145,10 @@ class ChartViewModel : public ChartViewStoredValues,
     // in the Cartographic Info dialog, its place in g_InfoPointLat and
     // g_InfoPointLon; "No info in this point" when nothing lies there.
     void OnRButtonDown(kvo::raster::Point p);
+    // The left button: in the info mode the pop-up hides and the point's
+    // objects open as for the right button ("Click for Prediction Graph").
+    // The other modes' clicks are not built yet and say so.
+    void OnLButtonDown(kvo::raster::Point p);
     // The info mode's hover text at the pointer (view pixels): the chart
     // objects near it in the quick-info pop-up. A move of more than 2 pixels
     // both ways only moves the hover anchor; a smaller one shows the pop-up

@@ -1,11 +1,13 @@
 // What the chart says about a place: the right button's Cartographic Info
-// dialog and the info mode's quick-info pop-up.
+// dialog (the info mode's left button too) and the info mode's quick-info
+// pop-up.
 
 #include <cstdlib>
 #include <vector>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
@@ -60,6 +62,18 @@ void ChartViewModel::OnRButtonDown(kvo::raster::Point p) {
     info.m_ObjectCount = count;
     info.m_Objects = found.data();
     Window().RunModal(info);
+}
+
+void ChartViewModel::OnLButtonDown(kvo::raster::Point p) {
+    // A click ends a middle-button drag rectangle.
+    m_Dragging = false;
+    m_DragRectShown = false;
+    if (m_Mode != kModeInfo) {
+        NotBuilt("the left click on the chart outside the info mode");
+        return;
+    }
+    Window().HideQuickInfo();
+    OnRButtonDown(p);
 }
 
 void ChartViewModel::ShowHoverInfo(kvo::raster::Point p) {

@@ -122,6 +122,21 @@ TEST_F(ViewChartInfo, TheInfoModeShowsTheObjectsUnderASteadyPointerAndHidesOverW
     EXPECT_FALSE(m_FakeWindow.quick_info_shown);
 }
 
+TEST_F(ViewChartInfo, AnInfoModeClickHidesThePopUpAndOpensTheObjectsThere) {
+    m_FakeWindow.run_modal = [](DialogForm&) { return int{kvo::view::kResultOk}; };
+    const kvo::raster::Point at = PixelOf(kTideLat, kTideLon, kTideLat, kTideLon);
+    // Outside the info mode the click is not built yet, and says so.
+    m_View.OnLButtonDown(at);
+    EXPECT_TRUE(m_FakeWindow.dialogs.empty());
+    EXPECT_TRUE(
+        m_Messages.Contains("Not built yet: the left click on the chart outside the info mode"));
+    RunCommand(kCmdEnableInfoMode);
+    m_FakeWindow.quick_info_shown = true;
+    m_View.OnLButtonDown(at);
+    EXPECT_FALSE(m_FakeWindow.quick_info_shown);
+    EXPECT_EQ(m_FakeWindow.dialogs, std::vector<std::string>{"Cartographic Info"});
+}
+
 TEST_F(ViewChartInfo, FindAPortOrServiceRunsTheChooserThenTheListOfTheChosenService) {
     int north, east;
     ovDegree2Merc(32.7600, -79.9000, &north, &east);
