@@ -1,6 +1,8 @@
 #include "kvo/view/dialogs/dlg_validators.h"
 
 #include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -24,23 +26,6 @@ bool TextValidator::TransferFromWindow() {
         return true;
     }
     return dynamic_cast<wxStaticText*>(GetWindow()) != nullptr;
-}
-
-bool LinesValidator::TransferToWindow() {
-    std::string lines;
-    lines.reserve(m_pValue->size());
-    for (char c : *m_pValue)
-        if (c != '\r') lines += c;
-    const wxString text = wxString::FromUTF8(lines);
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(GetWindow())) {
-        if (edit->GetValue() != text) edit->ChangeValue(text);
-        return true;
-    }
-    if (auto* label = dynamic_cast<wxStaticText*>(GetWindow())) {
-        label->SetLabel(text);
-        return true;
-    }
-    return false;
 }
 
 bool CheckValidator::TransferToWindow() {
@@ -67,16 +52,74 @@ bool CheckValidator::TransferFromWindow() {
     return true;
 }
 
-bool FlagValidator::TransferToWindow() {
-    auto* box = dynamic_cast<wxCheckBox*>(GetWindow());
-    if (!box) return false;
-    box->SetValue(*m_pValue);
+template <>
+bool FormValidator<std::string>::TransferToWindow() {
+    const wxString text = wxString::FromUTF8(m_Get());
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(GetWindow())) {
+        // Only a change: rewriting the text a user types in moves the caret.
+        if (edit->GetValue() != text) edit->ChangeValue(text);
+        return true;
+    }
+    if (auto* control = dynamic_cast<wxControl*>(GetWindow())) {
+        if (control->GetLabel() != text) control->SetLabel(text);
+        return true;
+    }
+    return false;
+}
+
+template <>
+bool FormValidator<std::string>::TransferFromWindow() {
+    if (!m_Set) return true;
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(GetWindow())) {
+        m_Set(edit->GetValue().utf8_string());
+        return true;
+    }
+    return false;
+}
+
+template <>
+bool FormValidator<bool>::TransferToWindow() {
+    if (auto* box = dynamic_cast<wxCheckBox*>(GetWindow())) {
+        box->SetValue(m_Get());
+        return true;
+    }
+    if (auto* radio = dynamic_cast<wxRadioButton*>(GetWindow())) {
+        // A radio button is cleared by checking another of its group.
+        if (m_Get()) radio->SetValue(true);
+        return true;
+    }
+    return false;
+}
+
+template <>
+bool FormValidator<bool>::TransferFromWindow() {
+    if (!m_Set) return true;
+    if (auto* box = dynamic_cast<wxCheckBox*>(GetWindow())) {
+        m_Set(box->GetValue());
+        return true;
+    }
+    if (auto* radio = dynamic_cast<wxRadioButton*>(GetWindow())) {
+        m_Set(radio->GetValue());
+        return true;
+    }
+    return false;
+}
+
+template <>
+bool FormValidator<int>::TransferToWindow() {
+    auto* items = dynamic_cast<wxItemContainerImmutable*>(GetWindow());
+    if (!items) return false;
+    const int index = m_Get();
+    items->SetSelection(index >= 0 && index < static_cast<int>(items->GetCount()) ? index
+                                                                                  : wxNOT_FOUND);
     return true;
 }
 
-bool FlagValidator::TransferFromWindow() {
-    auto* box = dynamic_cast<wxCheckBox*>(GetWindow());
-    if (!box) return false;
-    *m_pValue = box->GetValue();
+template <>
+bool FormValidator<int>::TransferFromWindow() {
+    if (!m_Set) return true;
+    auto* items = dynamic_cast<wxItemContainerImmutable*>(GetWindow());
+    if (!items) return false;
+    m_Set(items->GetSelection());
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <wx/validate.h>
 
+#include <functional>
 #include <string>
 
 // A text control, or a static text (shown only), bound to a UTF-8 text.
@@ -22,20 +23,6 @@ class TextValidator : public wxValidator {
     bool m_ShownOnly;
 };
 
-// A read-only edit showing a text whose lines end in CR LF (as the forms
-// write them) with the toolkit's line breaks.
-class LinesValidator : public wxValidator {
-  public:
-    explicit LinesValidator(const std::string* value) : m_pValue(value) {}
-    wxObject* Clone() const override { return new LinesValidator(*this); }
-    bool TransferToWindow() override;
-    bool TransferFromWindow() override { return true; }
-    bool Validate(wxWindow*) override { return true; }
-
-  private:
-    const std::string* m_pValue;
-};
-
 // A check box bound to an int: 0 clear, 1 checked, 2 undetermined (a
 // three-state box).
 class CheckValidator : public wxValidator {
@@ -50,15 +37,45 @@ class CheckValidator : public wxValidator {
     int* m_pValue;
 };
 
-// A check box bound to a flag (two states).
-class FlagValidator : public wxValidator {
+// Controls of forms that keep what each control shows under its id: the
+// validator asks the form for the value and hands the control's value back
+// to it. An empty setter leaves the control shown only (its events tell the
+// form what changed). The value's type names the controls it serves:
+//   std::string  a text control, a static text (plain or generic) or a
+//                button's label;
+//   bool         a check box or a radio button;
+//   int          a choice (drop-down list) or a list box: the selected
+//                index, -1 none.
+template <class Value>
+class FormValidator : public wxValidator {
   public:
-    explicit FlagValidator(bool* value) : m_pValue(value) {}
-    wxObject* Clone() const override { return new FlagValidator(*this); }
+    using Getter = std::function<Value()>;
+    using Setter = std::function<void(const Value&)>;
+    explicit FormValidator(Getter get, Setter set = nullptr)
+        : m_Get(std::move(get)), m_Set(std::move(set)) {}
+    wxObject* Clone() const override { return new FormValidator(*this); }
     bool TransferToWindow() override;
     bool TransferFromWindow() override;
     bool Validate(wxWindow*) override { return true; }
 
   private:
-    bool* m_pValue;
+    Getter m_Get;
+    Setter m_Set;
 };
+
+template <>
+bool FormValidator<std::string>::TransferToWindow();
+template <>
+bool FormValidator<std::string>::TransferFromWindow();
+template <>
+bool FormValidator<bool>::TransferToWindow();
+template <>
+bool FormValidator<bool>::TransferFromWindow();
+template <>
+bool FormValidator<int>::TransferToWindow();
+template <>
+bool FormValidator<int>::TransferFromWindow();
+
+using FormTextValidator = FormValidator<std::string>;
+using FormCheckValidator = FormValidator<bool>;
+using FormSelectionValidator = FormValidator<int>;

@@ -107,6 +107,24 @@ const std::vector<int> kStreamPointer = {D::kPointerGroupId, D::kTimeLabelId, D:
                                          D::kHoverHeightId,  D::kRateId,      D::kTrendId,
                                          D::kRangeId};
 
+// A read-only text whose lines end in CR LF (as the form writes them), with
+// the toolkit's line breaks.
+FormTextValidator ShownLines(const std::string* text) {
+    return FormTextValidator([text] {
+        std::string lines;
+        lines.reserve(text->size());
+        for (char c : *text)
+            if (c != '\r') lines += c;
+        return lines;
+    });
+}
+
+// A check box on a flag of the form. Its clicks tell the form (which acts
+// on them); the box only shows the flag.
+FormCheckValidator ShownFlag(const bool* flag) {
+    return FormCheckValidator([flag] { return *flag; });
+}
+
 wxButton* Button(wxWindow* parent, int id, const char* text, int x, int y, int w, int h = 26) {
     return new wxButton(parent, id, text, wxPoint(x, y), wxSize(w, h));
 }
@@ -140,7 +158,7 @@ void CDlgCartoInfo::CreateControls() {
     caption->SetValidator(TextValidator(&m_Info.m_DetailCaption, true));
     auto* text = new wxTextCtrl(this, CF::kDetailTextId, wxEmptyString, wxPoint(286, 24),
                                 wxSize(660, 236), wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
-    text->SetValidator(LinesValidator(&m_Info.m_DetailText));
+    text->SetValidator(ShownLines(&m_Info.m_DetailText));
     m_Picture = new RasterPanel(this, CF::kPictureFrameId, wxPoint(286, 24), wxSize(660, 236),
                                 wxBORDER_SIMPLE);
     m_Picture->m_Background = kPictureGround;
@@ -189,14 +207,14 @@ void CDlgCartoInfo::MakeTideControls() {
         if (f.id == kExtremesId) style = wxTE_READONLY | wxTE_MULTILINE | wxTE_DONTWRAP;
         auto* edit =
             new wxTextCtrl(this, f.id, wxEmptyString, wxPoint(f.x, f.y), wxSize(f.w, f.h), style);
-        edit->SetValidator(LinesValidator(&(m_Info.*f.value)));
+        edit->SetValidator(ShownLines(&(m_Info.*f.value)));
     }
     (new wxCheckBox(this, kFitId, "Fit", wxPoint(556, 552)))
-        ->SetValidator(FlagValidator(&m_Info.m_Fit));
+        ->SetValidator(ShownFlag(&m_Info.m_Fit));
     (new wxCheckBox(this, kDstId, "DST", wxPoint(620, 552)))
-        ->SetValidator(FlagValidator(&m_Info.m_DST));
+        ->SetValidator(ShownFlag(&m_Info.m_DST));
     (new wxCheckBox(this, kTodayId, "Today", wxPoint(346, 610)))
-        ->SetValidator(FlagValidator(&m_Info.m_Today));
+        ->SetValidator(ShownFlag(&m_Info.m_Today));
 
     Button(this, CF::kPreviousId, "<<", 12, 606, 38);
     new wxChoice(this, kDayListId, wxPoint(52, 606), wxSize(58, -1));
