@@ -36,9 +36,14 @@ wxRect PlaceOf(int id) {
 }  // namespace
 
 CDlgTidalStream::CDlgTidalStream(wxWindow* parent, CDlgTidalStreamForm& form)
-    : wxDialog(parent, wxID_ANY, kCaption, wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxCLOSE_BOX),
-      m_Form(form) {
+    : CDlgBase(parent, form, kCaption, wxCAPTION | wxCLOSE_BOX), m_Stream(form) {
+    // A modeless form: its controls now, hidden until asked for.
+    EnsureControls();
+    m_Stream.OnInitDialog();
+    ColourNewWindow(this);
+}
+
+void CDlgTidalStream::CreateControls() {
     SetClientSize(135 * kUnit, 110 * kUnit);
     new wxStaticText(this, wxID_ANY, "Using Local (PC) Time", wxPoint(6 * kUnit, 3 * kUnit));
     for (const F::Button& b : F::Buttons()) {
@@ -64,20 +69,20 @@ CDlgTidalStream::CDlgTidalStream(wxWindow* parent, CDlgTidalStreamForm& form)
 
     Bind(wxEVT_BUTTON, &CDlgTidalStream::OnButton, this);
     Bind(wxEVT_CLOSE_WINDOW, &CDlgTidalStream::OnClose, this);
-    m_Form.OnInitDialog();
-    ColourNewWindow(this);
 }
 
 void CDlgTidalStream::ShowTexts() {
-    if (auto* time = FindWindow(F::kTimeId)) time->SetLabel(wxString::FromUTF8(m_Form.m_TimeText));
-    if (auto* date = FindWindow(F::kDateId)) date->SetLabel(wxString::FromUTF8(m_Form.m_DateText));
+    if (auto* time = FindWindow(F::kTimeId))
+        time->SetLabel(wxString::FromUTF8(m_Stream.m_TimeText));
+    if (auto* date = FindWindow(F::kDateId))
+        date->SetLabel(wxString::FromUTF8(m_Stream.m_DateText));
 }
 
 bool CDlgTidalStream::Show(bool show) {
-    if (!wxDialog::Show(show)) return false;
+    if (!CDlgBase::Show(show)) return false;
     // A window that goes with the program tells nobody.
     if (!IsBeingDeleted()) {
-        m_Form.OnShowWindow(show);
+        m_Stream.OnShowWindow(show);
         ShowTexts();
     }
     return true;
@@ -87,10 +92,11 @@ void CDlgTidalStream::OnButton(wxCommandEvent& event) {
     switch (event.GetId()) {
         case wxID_OK:
         case wxID_CANCEL:
-            Hide();
+            // The base's: a modeless end hides the form.
+            event.Skip();
             return;
         default:
-            m_Form.OnButton(event.GetId());
+            m_Stream.OnButton(event.GetId());
             ShowTexts();
     }
 }

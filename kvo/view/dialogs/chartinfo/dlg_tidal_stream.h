@@ -4,19 +4,21 @@
 // tidal-stream arrows. Its moment and texts are g_DlgTidalStream's (the
 // CDlgTidalStreamForm); the chart's paint reads the moment.
 
-#include <wx/dialog.h>
-
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
+#include "kvo/view/dialogs/dlg_base.h"
 
-class CDlgTidalStream : public wxDialog {
+class CDlgTidalStream : public CDlgBase {
   public:
     static constexpr const char* kCaption = "Tidal Stream Predictions";
 
     CDlgTidalStream(wxWindow* parent, CDlgTidalStreamForm& form);
 
-    CDlgTidalStreamForm& Form() { return m_Form; }
+    CDlgTidalStreamForm& Stream() { return m_Stream; }
     // Shown, the moment starts at the present; hidden, it is 0 again.
     bool Show(bool show = true) override;
+
+  protected:
+    void CreateControls() override;
 
   private:
     void OnButton(wxCommandEvent& event);
@@ -24,5 +26,5 @@ class CDlgTidalStream : public wxDialog {
     // The two statics from the form.
     void ShowTexts();
 
-    CDlgTidalStreamForm& m_Form;
+    CDlgTidalStreamForm& m_Stream;
 };
