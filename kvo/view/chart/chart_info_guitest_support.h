@@ -42,8 +42,7 @@ using CF = CDlgCartoInfoForm;
 inline constexpr double kTideLat = 32.7808, kTideLon = -79.9236;
 inline constexpr double kStreamLat = 32.7560, kStreamLon = -79.8703;
 
-// What a raster panel paints: its picture as the window gets it. (A read of
-// the screen is not used: the GUI tests share one display, in parallel.)
+// What a raster panel paints: its picture as the window gets it.
 inline wxImage ShownPicture(const RasterPanel& panel) {
     const kvo::raster::Raster& p = panel.Picture();
     return RasterBitmap(p, wxRect(0, 0, p.Width(), p.Height())).ConvertToImage();
@@ -177,9 +176,7 @@ class ChartInfoInTheProgram : public kvo::testing::GuiTest {
         ASSERT_TRUE(m_Start.run) << "exit code " << m_Start.exit_code;
         m_View = m_Start.frame->GetActiveView();
         ASSERT_NE(m_View, nullptr);
-        // On the right of the display, away from where the other GUI
-        // tests' frames open (they share the display and read it).
-        m_Start.frame->SetSize(960, 90, 940, 900);
+        m_Start.frame->SetSize(1200, 900);
         Pump();
     }
     void TearDown() override {
@@ -213,6 +210,16 @@ class ChartInfoInTheProgram : public kvo::testing::GuiTest {
         event.SetPosition(at);
         event.SetEventObject(m_View);
         m_View->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // What the window shows, once it has painted what it holds.
+    static wxImage PaintedShot(wxWindow* window) {
+        for (int i = 0; i < 10; ++i) {
+            window->Refresh(false);
+            window->Update();
+            wxYield();
+        }
+        return ScreenShot(window);
     }
 
     KvoStart m_Start;

@@ -14,6 +14,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/waypoint_icons.h"
+#include "kvo/view/chart/tessel_view_weather.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
@@ -63,6 +64,7 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
 
 CTesselView::~CTesselView() {
     StopTimers();
+    StopWeatherWindows(*this);
     if (g_DlgTidalStream.m_pRedrawFlag == &m_RedrawChart) {
         g_DlgTidalStream.m_pRedrawFlag = nullptr;
         g_DlgTidalStream.m_InvalidateView = nullptr;
@@ -102,6 +104,7 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     AddWaypointIcons();
     // From now on an instrument's alarm may start man overboard.
     ConnectHub();
+    StartWeatherWindows(*this, data_root);
     m_Started = true;
     FullRedraw();
     return true;

@@ -29,7 +29,7 @@ TEST_F(ChartInfoInTheProgram, ARightClickOnTheTideStationShowsItsDayOfTideAndSun
     Answer("Cartographic Info", kResultShowWindow);
     CentreOn(kTideLat, kTideLon);
     std::string title, selected, extremes, sunrise, sunset, twilight, zone;
-    int red = 0;
+    int red = 0, red_shown = 0;
     User user({[&](wxDialog& d) {
         auto& info = dynamic_cast<CDlgCartoInfo&>(d);
         title = d.GetTitle().utf8_string();
@@ -48,9 +48,10 @@ TEST_F(ChartInfoInTheProgram, ARightClickOnTheTideStationShowsItsDayOfTideAndSun
         twilight = TextOf(&d, CDlgCartoInfo::kBeginTwilightId);
         zone = TextOf(&d, CDlgCartoInfo::kZoneId);
         EXPECT_TRUE(info.GraphFrame()->IsShown());
-        const wxImage shot = ShownPicture(*info.GraphFrame());
+        red = CountColour(ShownPicture(*info.GraphFrame()), kvo::raster::Rgb(255, 0, 0));
+        const wxImage shot = PaintedShot(info.GraphFrame());
         KeepScreenShot(shot, "cartographic-info-tide.png");
-        red = CountColour(shot, kvo::raster::Rgb(255, 0, 0));
+        red_shown = CountColour(shot, kvo::raster::Rgb(255, 0, 0));
         Click(&d, CF::kCloseId);
     }});
     Mouse(wxEVT_RIGHT_DOWN, PixelOf(kTideLat, kTideLon));
@@ -73,8 +74,9 @@ TEST_F(ChartInfoInTheProgram, ARightClickOnTheTideStationShowsItsDayOfTideAndSun
     EXPECT_EQ(sunrise, "05:17");
     EXPECT_EQ(sunset.substr(0, 2), "19");
     EXPECT_LT(twilight, sunrise);
-    // The day's curve (red) across the graph.
+    // The day's curve (red) across the graph, and on the screen.
     EXPECT_GT(red, 300);
+    EXPECT_GT(red_shown, red * 9 / 10);
 }
 
 TEST_F(ChartInfoInTheProgram, ARightClickOnTheStreamStationShowsItsDayAsARose) {

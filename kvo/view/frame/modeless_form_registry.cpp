@@ -6,6 +6,7 @@
 #include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
 #include "kvo/view/dialogs/chartinfo/dlg_tidal_stream.h"
+#include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
     if (form == FormId::kCount) return;
@@ -58,6 +59,7 @@ void RegisterModelessForms(ModelessFormRegistry& registry) {
     // Made at start-up: this loads the dampening and calibration settings
     // and starts the filters' one-second clock.
     registry.Register(FormId::kDampening, [](wxWindow* p) { return new CDlgDampen(p); });
+    registry.Register(FormId::kGribViewer, [](wxWindow* p) { return new CDlgGribViewer(p); });
     registry.Register(FormId::kTidalStream, [](wxWindow* parent) {
         return new CDlgTidalStream(parent, g_DlgTidalStream);
     });
