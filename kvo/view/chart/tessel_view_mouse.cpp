@@ -1,5 +1,6 @@
-// The chart view's mouse: the middle button, the keyboard focus that every
-// move over the chart takes, and the cursor of the current mode.
+// The chart view's mouse: the left, middle and right buttons, the keyboard focus
+// and the info mode's hover text that every move over the chart gives, and
+// the cursor of the current mode.
 
 #include <wx/cursor.h>
 #include <wx/tooltip.h>
@@ -35,16 +36,12 @@ wxStockCursor StockCursor(int id) {
 }  // namespace
 
 void CTesselView::BindMouse() {
-    Bind(wxEVT_LEFT_DOWN, &CTesselView::OnLeftDown, this);
     Bind(wxEVT_MIDDLE_DOWN, &CTesselView::OnMiddleDown, this);
     Bind(wxEVT_MIDDLE_UP, &CTesselView::OnMiddleUp, this);
+    Bind(wxEVT_RIGHT_DOWN, &CTesselView::OnRightDown, this);
+    Bind(wxEVT_LEFT_DOWN, &CTesselView::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CTesselView::OnMotion, this);
     Bind(wxEVT_SET_CURSOR, &CTesselView::OnSetCursor, this);
-}
-
-void CTesselView::OnLeftDown(wxMouseEvent& event) {
-    if (PickManualTargetPosition({event.GetX(), event.GetY()})) return;
-    event.Skip();
 }
 
 void CTesselView::OnMiddleDown(wxMouseEvent& event) {
@@ -57,6 +54,17 @@ void CTesselView::OnMiddleUp(wxMouseEvent& event) {
     event.Skip();
 }
 
+// In the manual-target pick modes the click gives the target's position.
+void CTesselView::OnLeftDown(wxMouseEvent& event) {
+    if (PickManualTargetPosition({event.GetX(), event.GetY()})) return;
+    OnLButtonDown({event.GetX(), event.GetY()});
+    event.Skip();
+}
+
+void CTesselView::OnRightDown(wxMouseEvent& event) {
+    OnRButtonDown({event.GetX(), event.GetY()});
+}
+
 void CTesselView::OnMotion(wxMouseEvent& event) {
     if (!HasFocus()) SetFocus();
     // A target under the mouse is selected and tells about itself.
@@ -65,6 +73,7 @@ void CTesselView::OnMotion(wxMouseEvent& event) {
         UnsetToolTip();
     else if (!GetToolTip() || GetToolTip()->GetTip().utf8_string() != hover)
         SetToolTip(wxString::FromUTF8(hover));
+    ShowHoverInfo({event.GetX(), event.GetY()});
     event.Skip();
 }
 
