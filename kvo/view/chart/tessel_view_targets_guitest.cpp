@@ -4,6 +4,7 @@
 // chart redraw, the manual target picked on the chart by clicks, and the
 // "Chart TARGETS" command with its friends run.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/tooltip.h>
@@ -20,6 +21,7 @@
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/targets/dlg_manual_target.h"
 #include "kvo/view/dialogs/targets/dlg_radar.h"
 #include "kvo/view/dialogs/targets/friends_form.h"
 #include "kvo/view/dialogs/targets/manual_target_form.h"
@@ -100,6 +102,20 @@ class TargetsOnChartTest : public kvo::testing::GuiTest {
     }
     CDlgRadarWindow& TargetsWindow() {
         return *dynamic_cast<CDlgRadarWindow*>(m_Frame->Forms().Window(FormId::kTargets));
+    }
+    // Clicks `id` of the Manual Target window once it runs modally.
+    static void ClickWhenShown(int id) {
+        wxTheApp->CallAfter([id] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<CDlgManualTargetWindow*>(w);
+                if (!dialog || !dialog->IsModal()) continue;
+                wxCommandEvent click(wxEVT_BUTTON, id);
+                click.SetEventObject(dialog->FindWindow(id));
+                dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+                return;
+            }
+            ClickWhenShown(id);
+        });
     }
     static CTargets* Find(const std::string& name) {
         for (const auto& t : g_NMEA.m_TargetList)
@@ -220,9 +236,11 @@ TEST_F(TargetsOnChartTest, TheSecondTickMovesATargetWithoutAChartRedraw) {
 }
 
 TEST_F(TargetsOnChartTest, AManualTargetIsPickedOnTheChartByClicks) {
-    // "Click >>" hands the position to the chart.
-    Answer("Manual Target", CDlgManualTarget::kResultClick,
-           [](DialogForm& form) { dynamic_cast<CDlgManualTarget&>(form).m_Name = "Dinghy"; });
+    // "Click >>" hands the position to the chart. Its result (-1) is the
+    // answer that opens a dialog for real, so the window itself is shown
+    // and its button clicked.
+    Answer("Manual Target", kvo::view::kResultShowWindow);
+    ClickWhenShown(CDlgManualTargetWindow::kIdClick);
     wxCommandEvent manual(wxEVT_BUTTON, 1095);
     TargetsWindow().FindWindow(1095)->GetEventHandler()->ProcessEvent(manual);
     EXPECT_EQ(g_CursorId, 245);
