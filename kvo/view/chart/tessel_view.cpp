@@ -15,7 +15,9 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/model/app_title.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/weather/grib.h"
 #include "platform/raster/dc.h"
 
 namespace {
@@ -59,7 +61,13 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
 }
 
 CTesselView::~CTesselView() {
+    // The window-destroy handler's share: timers and logs, the past track.
+    OnDestroy();
     StopTimers();
+    ShowWaitCursor(false);
+    // Ports 1 to 4 are closed before the settings are written.
+    m_Ports.CloseAll();
+    if (g_Grib.m_View == this) g_Grib.m_View = nullptr;
     g_Views.erase(std::remove(g_Views.begin(), g_Views.end(), this), g_Views.end());
     if (g_Views.empty()) SetActiveChartViewBottom(nullptr);
     // The save asks the library for the level and scale: before it closes.
@@ -72,23 +80,29 @@ CTesselView::~CTesselView() {
 }
 
 bool CTesselView::OnInitialUpdate(const std::string& data_root) {
-    NotBuilt(
-        "the view's start-up sequence (panels, waypoints, serial ports, the WAN and friends "
-        "lists, logs)");
-    // The modeless forms of every subsystem, hidden until asked for.
-    if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
-    StartTimers();
     // The document's two switches for the chart scale controller.
     if (m_pDoc) {
         m_DocScaleSwitch1 = m_pDoc->m_ScaleSwitch1;
         m_DocScaleSwitch2 = m_pDoc->m_ScaleSwitch2;
     }
-    // The first paint gives the library its chart region.
-    m_LastClientRect = {};
-    if (!StartChartDisplay(GetHandle(), data_root)) return false;
+    if (!ChartViewModel::OnInitialUpdate(GetHandle(), data_root, this)) return false;
     m_Started = true;
     FullRedraw();
     return true;
+}
+
+void CTesselView::SetStartupCaption(const std::string& text) {
+    CMainFrame* frame = Frame();
+    if (!frame) return;
+    frame->SetTitle(text.empty() ? wxString::FromUTF8(KvoWindowTitle()) : wxString::FromUTF8(text));
+}
+
+void CTesselView::SetPaneText(int pane_id, const std::string& text) {
+    if (CMainFrame* frame = Frame()) frame->SetPaneTextById(pane_id, text);
+}
+
+void CTesselView::CreateForm(FormId form) {
+    if (CMainFrame* frame = Frame()) frame->Forms().Create(form, frame);
 }
 
 CMainFrame* CTesselView::Frame() const {

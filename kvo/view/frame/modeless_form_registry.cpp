@@ -3,20 +3,23 @@
 #include <string>
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
     if (form == FormId::kCount) return;
     m_Makers[Index(form)] = std::move(make);
 }
 
+void ModelessFormRegistry::Create(FormId form, wxWindow* parent) {
+    if (form == FormId::kCount) return;
+    const size_t i = Index(form);
+    if (!m_Makers[i] || m_Windows[i]) return;
+    m_Windows[i] = m_Makers[i](parent);
+    if (m_Windows[i]) m_Windows[i]->Hide();
+}
+
 void ModelessFormRegistry::CreateAll(wxWindow* parent) {
-    if (m_Created) return;
-    m_Created = true;
-    for (size_t i = 0; i < m_Makers.size(); ++i) {
-        if (!m_Makers[i]) continue;
-        m_Windows[i] = m_Makers[i](parent);
-        if (m_Windows[i]) m_Windows[i]->Hide();
-    }
+    for (size_t i = 0; i < m_Makers.size(); ++i) Create(static_cast<FormId>(i), parent);
 }
 
 void ModelessFormRegistry::Toggle(FormId form) {
@@ -37,7 +40,7 @@ wxWindow* ModelessFormRegistry::Window(FormId form) const {
     return form == FormId::kCount ? nullptr : m_Windows[Index(form)];
 }
 
-// No form window is built yet; each form's window registers its maker here
-// as it comes, e.g.
-//   registry.Register(FormId::kAlarms, [](wxWindow* p) { return new CDlgAlarmOptions(p); });
-void RegisterModelessForms(ModelessFormRegistry&) {}
+// Each form's window registers its maker here as it comes.
+void RegisterModelessForms(ModelessFormRegistry& registry) {
+    registry.Register(FormId::kRawNmeaData, [](wxWindow* p) { return new CDlgRawNmea(p); });
+}

@@ -19,6 +19,7 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/profile/profile_store.h"
+#include "platform/serial/serial_port.h"
 #include "testing/test_support.h"
 
 namespace kvo::viewtest {
@@ -50,6 +51,11 @@ class RecordingViewWindow : public ViewWindow {
         return it != forms.end() && it->second;
     }
     void RenewDocument() override { ++renewed; }
+    void SetStartupCaption(const std::string& text) override { captions.push_back(text); }
+    void SetPaneText(int pane_id, const std::string& text) override { panes[pane_id] = text; }
+    void CreateForm(FormId form) override { created.push_back(form); }
+    void StartTimer(int id) override { started.push_back(id); }
+    void KillTimer(int id) override { killed.push_back(id); }
 
     kvo::raster::Rect client{0, 0, 800, 600};
     kvo::raster::DC* picture_dc = nullptr;
@@ -63,14 +69,25 @@ class RecordingViewWindow : public ViewWindow {
     std::map<int, bool> bars;
     std::vector<std::pair<int, bool>> bar_calls;
     std::map<FormId, bool> forms;
+    std::vector<std::string> captions;
+    std::map<int, std::string> panes;
+    std::vector<FormId> created;
+    std::vector<int> started;
+    std::vector<int> killed;
 };
+
+// Recording ports on the test's own list of devices (COMn is devices[n - 1]),
+// so no test opens the machine's serial devices.
+inline ViewPortEnvironment RecordingPortEnvironment(const std::vector<std::string>* devices) {
+    return {[] { return std::make_unique<kvo::serial::RecordingPort>(false); },
+            [devices] { return *devices; }};
+}
 
 // A view model with a recording window, a document, a fresh chart library
 // and its own profile; the Messages panel is captured.
 class ViewModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        kvo::profile::UseAppProfileFile(m_Dir / "kvo.ini");
         kvo::chartlib::ResetForTests();
         ForgetOncePerRunForTests();
         m_View.SetWindow(&m_FakeWindow);
@@ -103,10 +120,15 @@ class ViewModelTest : public ::testing::Test {
     }
 
     kvo::testing::TempDir m_Dir;
+    // The profile is the test's own before the view is made: the view's
+    // serial-port map keeps the profile it was made with.
+    bool m_ProfileInstalled = (kvo::profile::UseAppProfileFile(m_Dir / "kvo.ini"), true);
     RecordingPanel m_Messages;
     RecordingViewWindow m_FakeWindow;
     CTesselDoc m_Doc;
-    ChartViewModel m_View;
+    std::vector<std::string> m_Devices = {"/dev/ttyTEST1", "/dev/ttyTEST2", "/dev/ttyTEST3",
+                                          "/dev/ttyTEST4"};
+    ChartViewModel m_View{RecordingPortEnvironment(&m_Devices)};
 };
 
 }  // namespace kvo::viewtest

@@ -1,0 +1,64 @@
+// The layers whose parts of the program are not built yet: each keeps its
+// place in the order and its condition, and calls its part's seam
+// (view_seams.h).
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/view/model/chart_layers.h"
+#include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_seams.h"
+
+void DrawMagVarLayer(DrawContext& ctx) {
+    if (g_ShowMagVar) DrawMagVarContours(ctx.view, ctx.dc);
+}
+
+// The weather overlay on the flat chart, then the chart's object class 81
+// drawn once more on top of it.
+void DrawGribLayer(DrawContext& ctx) {
+    if (ctx.view.m_Perspective || !g_GribShown) return;
+    DrawGribOverlay(ctx.view, ctx.dc);
+    ovSetExist(81, 3);
+    ovSetOneObjectToDraw(81);
+    ovUpdateScreenWithOneObject(0);
+    ovSetExist(81, 1);
+}
+
+void UpdateCursorReadoutLayer(DrawContext& ctx) {
+    UpdateCursorReadout(ctx.view);
+}
+
+void DrawRoutesLayer(DrawContext& ctx) {
+    DrawRoutes(ctx.view, ctx.dc);
+}
+
+void DrawWaypointsLayer(DrawContext& ctx) {
+    DrawWaypoints(ctx.view, ctx.dc);
+}
+
+void DrawNavigationLinesLayer(DrawContext& ctx) {
+    DrawNavigationLines(ctx.view, ctx.dc);
+}
+
+void DrawCursorInfoLayer(DrawContext& ctx) {
+    DrawCursorInfo(ctx.view, ctx.dc);
+}
+
+void DrawPrintOverlayLayer(DrawContext& ctx) {
+    if (g_PrintUIShown) DrawPrintOverlay(ctx.view, ctx.dc);
+}
+
+void DrawRaceStartLayer(DrawContext& ctx) {
+    if (g_NavTools.RaceStart[0] && !g_NavTools.BaseStationMode) DrawStartLine(ctx.view, ctx.dc);
+}
+
+void DrawFixBoxLayer(DrawContext& ctx) {
+    DrawFixBox(ctx.view, ctx.dc);
+}
+
+void DrawTargetsLayer(DrawContext& ctx) {
+    DrawTargets(ctx.view, ctx.dc);
+}
+
+void WarnDangerousTargetsLayer(DrawContext& ctx) {
+    if (ctx.view.m_TargetDisplay.TRGTSshowall) WarnDangerousTargets(ctx.view, ctx.dc);
+}
