@@ -43,18 +43,18 @@ TEST(ViewOutputPort, TheAutopilotSentencesLeaveOnTheChosenPort) {
     std::vector<std::string> devices = {gps.Path(), autopilot.Path()};
     RecordingViewWindow window;
     {
+        kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
+        profile.WriteInt("", "COMM Port", 1);
+        profile.WriteInt("", "COMM Port2", 2);
+        profile.WriteInt("", "COMM Baud2", 4800);
+        profile.WriteInt("", "COMM Checksums2", 1);
+        profile.WriteInt("Settings\\NMEA", "COMM AP_mode", 1);
+        profile.WriteInt("Settings\\NMEA", "COMM AP_Port", 1);  // "Port 2"
         ChartViewModel view{{{}, [&devices] { return devices; }}};
         view.SetWindow(&window);
-        view.m_PortSettings.m_CommPort[1] = 1;
-        view.m_PortSettings.m_CommPort[2] = 2;
-        view.m_PortSettings.m_CommBaud[2] = 4800;
-        view.m_PortSettings.m_CommPort[3] = view.m_PortSettings.m_CommPort[4] = 0;
-        view.m_OutputPorts.m_bAutopilot = 1;
-        view.m_OutputPorts.m_ApPort = 1;  // "Port 2"
         view.RunStartupSequence();
         ASSERT_TRUE(view.m_Ports.Port(2).IsOpen());
         g_NMEA.m_bOutRMCRMB = 1;
-        view.m_PortSettings.m_CommChecksums[2] = 1;
         // The GPS on port 1 gives the fix the autopilot's sentences describe.
         ASSERT_TRUE(
             gps.Send("$GPRMC,120000.00,A,5250.53800,N,00542.99000,E,5.5,231.4,050324,,,A"

@@ -12,6 +12,7 @@
 #include "chartlib/ovlib.h"
 #include "chartlib/world_chart.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/settings_store.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
@@ -127,8 +128,9 @@ void ChartViewModel::RunStartupSequence() {
     window.CreateForm(FormId::kRawNmeaData);
     LoadFuelRateTable(root);
 
-    // The ports' settings were read with the view's (LoadSettings). Ports 3
-    // and 4 open first, by the view itself.
+    // The ports' numbers, speeds and line settings from the application key;
+    // ports 3 and 4 open first, by the view itself.
+    LoadSerialPortSettings(profile, m_PortSettings);
     for (int port = 3; port <= 4; ++port)
         if (m_PortSettings.m_CommPort[port] != 0)
             m_Ports.OpenSerialPort(false, port, m_PortSettings.m_CommPort[port],
@@ -140,6 +142,8 @@ void ChartViewModel::RunStartupSequence() {
             raw->SetItemText(PortButtonId(port), StrPrintf("Port %i ", port) + ResString(36052));
         }
     }
+    // The devices and the ports of their roles ("Settings\\NMEA").
+    LoadOutputPortSettings(profile, m_OutputPorts);
     HandDeviceSwitchesToHub(m_OutputPorts, g_NMEA);
     if (g_NMEA.m_pWindow) g_NMEA.m_pWindow->ShowHubValues();
 

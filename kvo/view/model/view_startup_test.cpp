@@ -22,14 +22,20 @@ class ViewStartupTest : public ViewModelTest {
         ViewModelTest::SetUp();
         g_NMEA.m_pWindow = &m_RawWindow;
         for (int port = 1; port <= 4; ++port) {
-            m_View.m_PortSettings.m_CommPort[port] = port;
-            m_View.m_PortSettings.m_CommBaud[port] = 4800;
+            SetPort(port, port);
+            Profile().WriteInt("", Key("Baud", port), 4800);
         }
     }
     void TearDown() override {
         g_NMEA.m_pWindow = nullptr;
         ViewModelTest::TearDown();
     }
+    static kvo::profile::ProfileStore& Profile() { return kvo::profile::AppProfile(); }
+    // "COMM Port", "COMM Port2", ...
+    static std::string Key(const std::string& family, int port) {
+        return "COMM " + family + (port > 1 ? std::to_string(port) : "");
+    }
+    static void SetPort(int port, int com) { Profile().WriteInt("", Key("Port", port), com); }
     // The ports in the order their opening was reported.
     std::vector<int> OpenedInOrder() const {
         std::vector<int> order;
@@ -76,12 +82,12 @@ TEST_F(ViewStartupTest, RunsItsStepsInOrderAndOpensPortsThreeAndFourFirst) {
     EXPECT_EQ(OpenedInOrder().size(), 4u);
 }
 
-// A disabled port (-1) is neither opened nor its step shown, and its button
-// says so; a port 3 or 4 of COM number 0 stays closed.
+// A disabled port (-1, port 2's default) is neither opened nor its step
+// shown, and its button says so; a port 3 or 4 of COM number 0 stays closed.
 TEST_F(ViewStartupTest, DisabledPortsStayClosedAndTheirButtonsSaySo) {
-    m_View.m_PortSettings.m_CommPort[2] = -1;
-    m_View.m_PortSettings.m_CommPort[3] = 0;
-    m_View.m_PortSettings.m_CommPort[4] = -1;
+    Profile().DeleteValue("", Key("Port", 2));  // absent: disabled
+    SetPort(3, 0);
+    SetPort(4, -1);
     m_View.RunStartupSequence();
     const auto& c = m_FakeWindow.captions;
     EXPECT_EQ(std::count(c.begin(), c.end(), "KVO Startup ... opening port 1"), 1);
