@@ -13,8 +13,10 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/res/waypoint_icons.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/mob/dlg_man_over_board.h"
 #include "kvo/view/model/app_title.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/weather/grib.h"
@@ -85,6 +87,8 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
         m_DocScaleSwitch1 = m_pDoc->m_ScaleSwitch1;
         m_DocScaleSwitch2 = m_pDoc->m_ScaleSwitch2;
     }
+    // The waypoint symbols' pictures, before the first waypoint is loaded.
+    AddWaypointIcons();
     if (!ChartViewModel::OnInitialUpdate(GetHandle(), data_root, this)) return false;
     m_Started = true;
     FullRedraw();
@@ -154,4 +158,12 @@ bool CTesselView::FormShown(FormId form) const {
 
 void CTesselView::RenewDocument() {
     if (m_pDoc) m_pDoc->OnNewDocument();
+}
+
+ManOverBoardPrompt::Answer CTesselView::AskToStartManOverBoard(const ManOverBoardBox& box) {
+    return CDlgManOverBoardPrompt(this).AskToStart(box);
+}
+
+bool CTesselView::AskYesNo(const std::string& text, const std::string& caption) {
+    return CDlgManOverBoardPrompt(this).AskYesNo(text, caption);
 }

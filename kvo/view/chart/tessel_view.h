@@ -65,6 +65,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ToggleForm(FormId form) override;
     bool FormShown(FormId form) const override;
     void RenewDocument() override;
+    ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& box) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
     void SetStartupCaption(const std::string& text) override;
     void SetPaneText(int pane_id, const std::string& text) override;
     void CreateForm(FormId form) override;

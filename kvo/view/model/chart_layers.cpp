@@ -45,7 +45,7 @@ const std::vector<LayerRow>& ChartLayers() {
         {"cursor read-out", S::kWindow, kPassPaint, kCopy, &UpdateCursorReadoutLayer},
         {"centre cross", S::kWindow, kPassPaint, kCopy, &DrawCentreCross},
         {"routes", S::kWindow, kPaintAndPrint, kCopy, &DrawRoutesLayer},
-        {"waypoints", S::kWindow, kPaintAndPrint, kCopy, &DrawWaypointsLayer},
+        {"waypoints", S::kWindow, kPaintAndPrint, kCopy, &DrawWaypoints},
         {"navigation lines", S::kWindow, kPassPaint, kCopy, &DrawNavigationLinesLayer},
         {"cursor information box", S::kWindow, kPassPaint, kCopy, &DrawCursorInfoLayer},
         {"past track", S::kWindow, kPassPaint, kCopy, &DrawPastTrackLayer},

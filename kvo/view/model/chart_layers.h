@@ -71,7 +71,7 @@ void DrawGribLayer(DrawContext& ctx);
 void UpdateCursorReadoutLayer(DrawContext& ctx);
 void DrawCentreCross(DrawContext& ctx);
 void DrawRoutesLayer(DrawContext& ctx);
-void DrawWaypointsLayer(DrawContext& ctx);
+void DrawWaypoints(DrawContext& ctx);
 void DrawNavigationLinesLayer(DrawContext& ctx);
 void DrawCursorInfoLayer(DrawContext& ctx);
 void DrawPastTrackLayer(DrawContext& ctx);

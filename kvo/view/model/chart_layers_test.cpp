@@ -89,7 +89,7 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
             "Not built yet: the chart scale controller.\n",
             "Not built yet: magnetic-variation contours.\n",
             "Not built yet: the GRIB weather overlay.\n", "Not built yet: the cursor read-out.\n",
-            "Not built yet: routes on the chart.\n", "Not built yet: waypoints on the chart.\n",
+            "Not built yet: routes on the chart.\n",
             "Not built yet: navigation and range-and-bearing lines.\n",
             "Not built yet: the cursor information box.\n", "Not built yet: the print overlay.\n",
             "Not built yet: the race start line.\n", "Not built yet: the own-ship label box.\n",

@@ -11,6 +11,8 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/model/user_card_devices.h"
+#include "kvo/view/model/view_hub_link.h"
+#include "kvo/view/model/view_man_over_board.h"
 #include "platform/profile/profile_store.h"
 
 std::string g_PickwellPath;
@@ -32,12 +34,26 @@ ChartViewModel::ChartViewModel(ViewPortEnvironment ports)
     : m_Ports(m_PortSettings, m_OutputPorts, g_NMEA,
               kvo::serial::SerialPortMap(kvo::profile::AppProfile(), std::move(ports.devices)),
               std::move(ports.factory)),
-      m_SerialAssembly(g_NMEA) {
+      m_SerialAssembly(g_NMEA),
+      m_pMob(std::make_unique<ViewManOverBoard>(*this)),
+      m_pHubLink(std::make_unique<ChartViewHubLink>(*this)) {
     m_Ports.SetMessageHandler([this](uint32_t wparam, int lparam) { OnSerialMsg(wparam, lparam); });
 }
 
 void ChartViewModel::OnSerialMsg(uint32_t wparam, int lparam) {
     m_SerialAssembly.OnSerialMsg(wparam, lparam, m_Ports);
+}
+
+ManOverBoard& ChartViewModel::Mob() {
+    return m_pMob->Procedure();
+}
+
+const ManOverBoard& ChartViewModel::Mob() const {
+    return m_pMob->Procedure();
+}
+
+void ChartViewModel::ConnectHub() {
+    g_NMEA.m_pView = m_pHubLink.get();
 }
 
 ViewWindow& ChartViewModel::Window() const {
@@ -56,9 +72,10 @@ void ChartViewModel::CentreChartAt(int north, int east) {
 }
 
 ChartViewModel::~ChartViewModel() {
-    // The ports go first: their listeners post into this view.
+    // The ports go first: their listeners post into this view. The hub
+    // must not reach a view that has gone.
     m_Ports.CloseAll();
-    if (g_NMEA.m_pView == &m_HubLink) g_NMEA.m_pView = nullptr;
+    if (g_NMEA.m_pView == m_pHubLink.get()) g_NMEA.m_pView = nullptr;
     CloseChartLibrary();
 }
 
@@ -82,7 +99,7 @@ void ChartViewModel::LoadSettings() {
 
 bool ChartViewModel::SaveSettings() {
     // The device switches lived in the hub since the start-up.
-    if (g_NMEA.m_pView == &m_HubLink) TakeDeviceSwitchesFromHub(g_NMEA, m_OutputPorts);
+    if (g_NMEA.m_pView == m_pHubLink.get()) TakeDeviceSwitchesFromHub(g_NMEA, m_OutputPorts);
     SettingsStoreTargets targets = TargetsOf(*this);
     return ::SaveSettings(kvo::profile::AppProfile(), targets);
 }

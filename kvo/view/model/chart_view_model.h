@@ -21,7 +21,7 @@
 
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/stored_values.h"
-#include "kvo/view/model/view_hub_link.h"
+#include "kvo/routes/waypoint_list.h"
 #include "kvo/view/model/view_interaction.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_window.h"
@@ -31,6 +31,9 @@
 #include "platform/serial/serial_devices.h"
 
 class CTesselDoc;
+class ChartViewHubLink;
+class ManOverBoard;
+class ViewManOverBoard;
 class CTesselView;
 
 // Where the view's serial ports come from: termios ports on the machine's
@@ -124,6 +127,17 @@ class ChartViewModel : public ChartViewStoredValues,
     // ovHome takes them) and redraws fully.
     void CentreChartAt(int north, int east);
 
+    // --- Waypoints, man overboard and the hub ---------------------------------
+    // Every waypoint of the running program, in insertion order.
+    CWaypointList m_Waypoints;
+    // The man-overboard procedure (view_man_over_board.h): the MOB command
+    // and an instrument's alarm start it.
+    ManOverBoard& Mob();
+    const ManOverBoard& Mob() const;
+    // Makes this view the hub's link (view_hub_link.h), once it has started;
+    // the destructor takes it back.
+    void ConnectHub();
+
     // --- Paint (view_paint.cpp) ---------------------------------------------
     // One paint of the view on `dc`, whose raster is the window's picture
     // (or, printing, the printer's page): the chart library's drawing
@@ -214,8 +228,6 @@ class ChartViewModel : public ChartViewStoredValues,
     // sentence assembly of what they receive.
     ViewSerialPorts m_Ports;
     SerialSentenceAssembly m_SerialAssembly;
-    // What the hub reaches of this view (g_NMEA.m_pView from start-up on).
-    ViewHubLink m_HubLink{*this};
     // The past track: what it asks of the windows, and the recorder, made
     // by the first update when the data root is known (null before).
     ViewPastTrackHost m_PastTrackHost{*this};
@@ -229,6 +241,8 @@ class ChartViewModel : public ChartViewStoredValues,
 
   private:
     ViewWindow* m_pWindow = nullptr;
+    std::unique_ptr<ViewManOverBoard> m_pMob;
+    std::unique_ptr<ChartViewHubLink> m_pHubLink;
     std::unique_ptr<uint8_t[]> m_LightAnimationBuffer;
     bool m_LibraryOpen = false;
     bool m_GraphicsOpen = false;

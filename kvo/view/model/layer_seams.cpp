@@ -31,10 +31,6 @@ void DrawRoutesLayer(DrawContext& ctx) {
     DrawRoutes(ctx.view, ctx.dc);
 }
 
-void DrawWaypointsLayer(DrawContext& ctx) {
-    DrawWaypoints(ctx.view, ctx.dc);
-}
-
 void DrawNavigationLinesLayer(DrawContext& ctx) {
     DrawNavigationLines(ctx.view, ctx.dc);
 }

@@ -3,17 +3,17 @@
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/view/model/chart_view_model.h"
 
-bool ViewHubLink::CommChecksums(int port) const {
+bool ChartViewHubLink::CommChecksums(int port) const {
     return port >= 1 && port <= SerialPortSettings::kPorts &&
            m_View.m_PortSettings.m_CommChecksums[port] != 0;
 }
 
-kvo::serial::SerialPort* ViewHubLink::PortObject(int slot) const {
+kvo::serial::SerialPort* ChartViewHubLink::PortObject(int slot) const {
     if (slot < 1 || slot >= ViewSerialPorts::kSlots) return nullptr;
     return &m_View.m_Ports.Port(slot);
 }
 
-int ViewHubLink::PortIndex(PortRole role) const {
+int ChartViewHubLink::PortIndex(PortRole role) const {
     const OutputPortSettings& o = m_View.m_OutputPorts;
     switch (role) {
         case PortRole::kAutopilot:
@@ -28,8 +28,27 @@ int ViewHubLink::PortIndex(PortRole role) const {
     return -1;
 }
 
-SerialPortControl* ViewHubLink::Ports() const {
+SerialPortControl* ChartViewHubLink::Ports() const {
     return &m_View.m_Ports;
+}
+
+bool ChartViewHubLink::IsManOverBoardActive() const {
+    return m_View.Mob().IsActive();
+}
+
+void ChartViewHubLink::StartManOverBoard(int quiet) {
+    m_View.Mob().StartManOverBoard(quiet);
+}
+
+bool ChartViewHubLink::MoveManOverBoardWaypoint(double lat, double lng,
+                                                const std::string& note_prefix) {
+    return m_View.Mob().MoveWaypoint(lat, lng, note_prefix);
+}
+
+void ChartViewHubLink::VisitWaypoints(
+    const std::function<bool(const ListedWaypoint&)>& visit) const {
+    for (const auto& w : m_View.m_Waypoints.All())
+        if (visit({w->name, w->lat, w->lon, w->deleted != 0, w->duplicate != 0})) return;
 }
 
 void HandDeviceSwitchesToHub(const OutputPortSettings& stored, kvoNMEA& hub) {

@@ -1,9 +1,10 @@
 #pragma once
-// What the ship-state hub reaches of the chart view (NmeaViewLink): the
-// ports' checksum settings, the port objects the output sentences go out
-// on, the port chosen for each role and the ports themselves. The start-up
-// sequence installs it as g_NMEA.m_pView; the view's destruction takes it
-// away again.
+// What the hub (g_NMEA) reaches of the chart view: the ports' checksum
+// switches, the port objects the output sentences go out on, the port
+// chosen for each role and the ports themselves, the man-overboard
+// procedure an instrument's alarm starts, and the waypoint list the GPS
+// look-ups compare with. The view's start-up sets it as the hub's link
+// (ChartViewModel::ConnectHub) and the view takes it back when it goes.
 //
 // The device switches of the "NMEA Output" page (multiplexer, autopilot,
 // GPS, AIS display and the AIS threshold) are stored with the view's port
@@ -15,14 +16,18 @@
 class ChartViewModel;
 struct OutputPortSettings;
 
-class ViewHubLink : public NmeaViewLink {
+class ChartViewHubLink : public NmeaViewLink {
   public:
-    explicit ViewHubLink(ChartViewModel& view) : m_View(view) {}
+    explicit ChartViewHubLink(ChartViewModel& view) : m_View(view) {}
 
     bool CommChecksums(int port) const override;
     kvo::serial::SerialPort* PortObject(int slot) const override;
     int PortIndex(PortRole role) const override;
     SerialPortControl* Ports() const override;
+    bool IsManOverBoardActive() const override;
+    void StartManOverBoard(int quiet) override;
+    bool MoveManOverBoardWaypoint(double lat, double lng, const std::string& note_prefix) override;
+    void VisitWaypoints(const std::function<bool(const ListedWaypoint&)>& visit) const override;
 
   private:
     ChartViewModel& m_View;

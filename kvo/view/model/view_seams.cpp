@@ -1,13 +1,14 @@
 #include "kvo/view/model/view_seams.h"
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/view/model/chart_view_model.h"
 
 bool g_ShowMagVar = false;
 bool g_GribShown = false;
 bool g_PrintUIShown = false;
 
-void SaveOrLoadWaypoints(ChartViewModel&, bool save) {
-    NotBuilt(save ? "saving the waypoints" : "loading the waypoints");
+void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
+    view.m_Waypoints.SaveOrLoadWaypoints(save);
 }
 
 void SaveOrLoadRoutes(ChartViewModel&, bool) {
@@ -20,10 +21,6 @@ void LoadAutoplayRoute(ChartViewModel&, const std::string&) {
 
 void DrawRoutes(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("routes on the chart");
-}
-
-void DrawWaypoints(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("waypoints on the chart");
 }
 
 void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {

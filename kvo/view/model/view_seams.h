@@ -6,8 +6,8 @@
 // that is built replaces its function here by the call of the real one.
 //
 // By the part that supplies it:
-//   waypoints and routes   SaveOrLoadWaypoints, SaveOrLoadRoutes,
-//                          LoadAutoplayRoute, DrawRoutes, DrawWaypoints,
+//   waypoints and routes   SaveOrLoadWaypoints (built: the view's list),
+//                          SaveOrLoadRoutes, LoadAutoplayRoute, DrawRoutes,
 //                          DrawStartLine
 //   targets and WAN        ReadWanAndFriendsLists, OpenAisDataLog,
 //                          DrawTargets, WarnDangerousTargets, RedrawTargets
@@ -35,12 +35,11 @@ extern bool g_ShowMagVar;
 extern bool g_GribShown;
 extern bool g_PrintUIShown;
 
-// Waypoints and routes.
+// Waypoints (the view's list, loaded and saved in its files) and routes.
 void SaveOrLoadWaypoints(ChartViewModel& view, bool save);
 void SaveOrLoadRoutes(ChartViewModel& view, bool save);
 void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
 void DrawRoutes(ChartViewModel& view, kvo::raster::DC& dc);
-void DrawWaypoints(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
 
 // Targets and the network link.

@@ -24,6 +24,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/weather/grib.h"
 #include "kvo/weather/grib_tables.h"
@@ -124,7 +125,7 @@ void ChartViewModel::RunStartupSequence() {
     window.CreateForm(FormId::kTargets);
 
     step("creating NMEA form");
-    g_NMEA.m_pView = &m_HubLink;
+    ConnectHub();
     window.CreateForm(FormId::kRawNmeaData);
     LoadFuelRateTable(root);
 

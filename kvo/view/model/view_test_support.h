@@ -97,10 +97,12 @@ class ViewModelTest : public ::testing::Test {
         kvo::chartlib::StopRecording();
         kvo::chartlib::ResetForTests();
     }
-    // The chart library started on the checkout's demo data root.
+    // The chart library started on the checkout's demo data root, centred
+    // on the own ship at the stored level, as the initial update leaves it.
     void StartLibrary() {
         ASSERT_TRUE(
             m_View.StartChartDisplay(nullptr, (kvo::testing::SourceDir() / "demo").string() + "/"));
+        m_View.CentreOnShipAtStoredLevel();
     }
     static std::vector<std::string> Calls() { return kvo::chartlib::RecordedCalls(); }
     static bool Called(const std::string& call) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/modeless_forms.h"
 #include "platform/raster/dc.h"
 
@@ -69,4 +70,14 @@ class ViewWindow {
     virtual void KillTimer(int /*id*/) {}
     // The busy cursor while a long step runs.
     virtual void ShowWaitCursor(bool /*on*/) {}
+
+    // The man-overboard start box (ManOverBoardBox); its "MOB Help" button
+    // answers kMore. Without a window nothing is asked and nothing starts.
+    virtual ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& /*box*/) {
+        return ManOverBoardPrompt::Answer::kCancel;
+    }
+    // A Yes/No message box on the view; true for Yes. Without a window: No.
+    virtual bool AskYesNo(const std::string& /*text*/, const std::string& /*caption*/) {
+        return false;
+    }
 };
