@@ -3,6 +3,9 @@
 // across the view's picture with its course vector; then the receiver
 // unplugged and plugged in again.
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
 
 #include <chrono>
 #include <cmath>
@@ -13,7 +16,10 @@
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/port_panel_controls.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
+#include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/tessel_doc.h"
@@ -183,6 +189,47 @@ TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
     EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "COM1");
     ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90)));
     EXPECT_TRUE(PumpUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }, 3000));
+}
+
+// The Raw NMEA Data window made at start-up, hidden: its COM page's port
+// button closes and opens port 1, and the NMEA Output page's check boxes
+// set the hub's switches.
+TEST_F(OwnShipPtyTest, TheRawNmeaWindowsPortButtonClosesAndOpensThePort) {
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    auto* raw = dynamic_cast<CDlgRawNmea*>(m_Start.frame->Forms().Window(FormId::kRawNmeaData));
+    ASSERT_NE(raw, nullptr);
+    EXPECT_FALSE(raw->IsShown());
+    auto* tabs = dynamic_cast<wxNotebook*>(raw->Control(kCtlRawTabs));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetPageText(kTabCom), "COM");
+    EXPECT_EQ(tabs->GetPageText(kTabNmeaOutput), "NMEA Output");
+    ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
+    EXPECT_EQ(raw->ItemText(PortButtonId(1)), "Close COM1:4800");
+    EXPECT_EQ(raw->ItemText(PortButtonId(2)), "Port 2 Disabled");
+
+    auto click = [raw](int id) {
+        wxWindow* control = raw->Control(id);
+        ASSERT_NE(control, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(control);
+        control->ProcessWindowEvent(event);
+    };
+    click(PortButtonId(1));
+    EXPECT_FALSE(view->m_Ports.Port(1).IsOpen());
+    click(PortButtonId(1));
+    EXPECT_TRUE(view->m_Ports.Port(1).IsOpen());
+    EXPECT_EQ(raw->ItemText(PortButtonId(1)), "Close COM1:4800");
+
+    auto* multiplex = dynamic_cast<wxCheckBox*>(raw->Control(kCtlMultiplex));
+    ASSERT_NE(multiplex, nullptr);
+    const int was = g_NMEA.m_bMultiplex;
+    wxCommandEvent tick(wxEVT_CHECKBOX, kCtlMultiplex);
+    tick.SetEventObject(multiplex);
+    tick.SetInt(was ? 0 : 1);
+    multiplex->ProcessWindowEvent(tick);
+    EXPECT_EQ(g_NMEA.m_bMultiplex, was ? 0 : 1);
+    g_NMEA.m_bMultiplex = was;
 }
 
 }  // namespace
