@@ -1,7 +1,10 @@
 #include "kvo/view/model/view_seams.h"
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/targets/targets_startup.h"
 
 bool g_ShowMagVar = false;
 bool g_GribShown = false;
@@ -27,12 +30,10 @@ void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the race start line");
 }
 
+// The WAN list, then the friends list, then the AIS data log (the targets'
+// own start-up, kvo/view/targets).
 void ReadWanAndFriendsLists() {
-    NotBuilt("the WAN connection and friends lists");
-}
-
-void OpenAisDataLog() {
-    NotBuilt("the AIS data log");
+    StartTargetServices(g_NMEA, g_Radar);
 }
 
 void DrawTargets(ChartViewModel&, kvo::raster::DC&) {

@@ -9,7 +9,7 @@
 //   waypoints and routes   SaveOrLoadWaypoints (built: the view's list),
 //                          SaveOrLoadRoutes, LoadAutoplayRoute, DrawRoutes,
 //                          DrawStartLine
-//   targets and WAN        ReadWanAndFriendsLists, OpenAisDataLog,
+//   targets and WAN        ReadWanAndFriendsLists (built: it opens the AIS log too),
 //                          DrawTargets, WarnDangerousTargets, RedrawTargets
 //   weather                CreateGribViewer, DrawMagVarContours,
 //                          DrawGribOverlay
@@ -43,8 +43,8 @@ void DrawRoutes(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
 
 // Targets and the network link.
+// The WAN and friends lists read and the AIS data log opened.
 void ReadWanAndFriendsLists();
-void OpenAisDataLog();
 void DrawTargets(ChartViewModel& view, kvo::raster::DC& dc);
 void WarnDangerousTargets(ChartViewModel& view, kvo::raster::DC& dc);
 // The one-second pass: every target erased and drawn anew, then the warning.

@@ -170,8 +170,8 @@ void ChartViewModel::RunStartupSequence() {
     if (!using_text.empty() && g_NMEA.m_pWindow)
         g_NMEA.m_pWindow->SetItemText(kCtlDataSource, using_text);
 
+    // The AIS data log was opened with the lists.
     step("preparing AIS logfile");
-    OpenAisDataLog();
     const std::string autoplay = CUtils::ResolveNoCase(root, "logfiles/!autoplay.log");
     if (!root.empty() && CUtils::FileExists(autoplay)) {
         step("auto running a log file");
