@@ -133,7 +133,7 @@ TEST_F(KeepAliveOnATerminal, AnUnpluggedReceiverIsSurvivedAndPickedUpAgain) {
     const std::string hdt = hubtest::Sentence("GPHDT,123.4,T");
     const std::string rmc =
         hubtest::Sentence("GPRMC,213950.00,A,5250.53669,N,00542.34920,E,0.020,,070420,,,A");
-    ASSERT_EQ(ports.OpenSerialPort(false, 1, 1, 4800), 1);
+    ASSERT_EQ(ports.OpenSerialPort(false, 1, 1, 4800), 1) << PanelText();
     ASSERT_TRUE(pty->Send(hdt));
     ASSERT_TRUE(kvo::testing::DrainUiUntil([&] { return Received() == hdt; }));
 
@@ -148,7 +148,7 @@ TEST_F(KeepAliveOnATerminal, AnUnpluggedReceiverIsSurvivedAndPickedUpAgain) {
               std::string::npos);
 
     pty = std::make_unique<kvo::testing::PtyPair>(link);  // plugged in again
-    EXPECT_EQ(KeepSerialPortsAlive(ports, t.hub), "COM1");
+    EXPECT_EQ(KeepSerialPortsAlive(ports, t.hub), "COM1") << PanelText();
     EXPECT_NE(panel.All().find("Port 1 re-opened...\n"), std::string::npos);
     EXPECT_EQ(ports.Port(1).GetBaud(), 4800);
     ASSERT_TRUE(pty->Send(rmc));
@@ -161,7 +161,7 @@ TEST_F(KeepAliveOnATerminal, AnUnpluggedReceiverIsSurvivedAndPickedUpAgain) {
 TEST_F(KeepAliveOnATerminal, AReceiverBackAfterTheTriesEndedIsOpenedAgain) {
     const std::string rmc =
         hubtest::Sentence("GPRMC,213950.00,A,5250.53669,N,00542.34920,E,0.020,,070420,,,A");
-    ASSERT_EQ(ports.OpenSerialPort(false, 1, 1, 4800), 1);
+    ASSERT_EQ(ports.OpenSerialPort(false, 1, 1, 4800), 1) << PanelText();
     pty->Unplug();
     ASSERT_TRUE(kvo::testing::DrainUiUntil([&] { return ports.Port(1).GetBaud() == -1; }));
     for (int tick = 0; tick < 6; ++tick) KeepSerialPortsAlive(ports, t.hub);

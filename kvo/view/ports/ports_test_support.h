@@ -38,6 +38,12 @@ struct PortsFixture : ::testing::Test {
         for (const auto& l : panel.lines) n += l.text == text;
         return n;
     }
+    // Everything the Messages panel was told, for a failure's message.
+    std::string PanelText() const {
+        std::string all;
+        for (const auto& l : panel.lines) all += l.text;
+        return all;
+    }
     kvo::serial::RecordingPort& Recording(int slot) {
         return static_cast<kvo::serial::RecordingPort&>(ports.Port(slot));
     }
