@@ -3,6 +3,8 @@
 #include <string>
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
+#include "kvo/view/dialogs/alarms/dlg_dampen.h"
 #include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
@@ -22,13 +24,25 @@ void ModelessFormRegistry::CreateAll(wxWindow* parent) {
     for (size_t i = 0; i < m_Makers.size(); ++i) Create(static_cast<FormId>(i), parent);
 }
 
+namespace {
+
+wxWindow* BuiltWindow(const ModelessFormRegistry& registry, FormId form) {
+    wxWindow* window = registry.Window(form);
+    if (!window) NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
+    return window;
+}
+
+}  // namespace
+
 void ModelessFormRegistry::Toggle(FormId form) {
-    wxWindow* window = Window(form);
-    if (!window) {
-        NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
-        return;
+    if (wxWindow* window = BuiltWindow(*this, form)) window->Show(!window->IsShown());
+}
+
+void ModelessFormRegistry::Show(FormId form) {
+    if (wxWindow* window = BuiltWindow(*this, form)) {
+        window->Show();
+        window->Raise();
     }
-    window->Show(!window->IsShown());
 }
 
 bool ModelessFormRegistry::Shown(FormId form) const {
@@ -42,5 +56,9 @@ wxWindow* ModelessFormRegistry::Window(FormId form) const {
 
 // Each form's window registers its maker here as it comes.
 void RegisterModelessForms(ModelessFormRegistry& registry) {
+    registry.Register(FormId::kAlarms, [](wxWindow* p) { return new CDlgAlarmOptions(p); });
+    // Made at start-up: this loads the dampening and calibration settings
+    // and starts the filters' one-second clock.
+    registry.Register(FormId::kDampening, [](wxWindow* p) { return new CDlgDampen(p); });
     registry.Register(FormId::kRawNmeaData, [](wxWindow* p) { return new CDlgRawNmea(p); });
 }
