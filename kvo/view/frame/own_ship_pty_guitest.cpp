@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/image.h>
 #include <wx/notebook.h>
 
 #include <chrono>
@@ -31,6 +32,7 @@
 
 namespace {
 
+using kvo::raster::Rgb;
 using kvo::view::kResultOk;
 
 std::string WithChecksum(const std::string& body) {
@@ -64,9 +66,8 @@ std::string Fix(double lat, double lon, double cog, double sog, double heading) 
     return WithChecksum(rmc) + WithChecksum(gga) + WithChecksum(vtg) + WithChecksum(hdt);
 }
 
-// The view's picture is what its window shows: each paint copies the part
-// asked for, pixel for pixel. The test reads the picture rather than the X
-// screen, whose read-back under Xvfb keeps showing the first frame.
+// The view's picture: each paint copies the part the window asks for, pixel
+// for pixel; the test reads it for the shape and checks the window after.
 bool Differs(const kvo::raster::Raster& a, const kvo::raster::Raster& b, int x, int y) {
     return a.Pixel(x, y) != b.Pixel(x, y);
 }
@@ -169,6 +170,16 @@ TEST_F(OwnShipPtyTest, SentencesOnPortOneMoveTheOwnShipWithItsCourseVector) {
             vector_found = Differs(before, after, vx + d, vy) || Differs(before, after, vx, vy + d);
     }
     EXPECT_TRUE(vector_found);
+    // The window shows the picture: the ship's pixel on the screen is the
+    // picture's (a busy machine may take a moment to paint it).
+    const uint32_t ship_pixel = after.Pixel(x, y);
+    bool shown = false;
+    for (int attempt = 0; attempt < 30 && !shown; ++attempt) {
+        const wxImage screen = ScreenShot(view);
+        shown = Rgb(screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y)) == ship_pixel;
+        if (!shown) Pump(10);
+    }
+    EXPECT_TRUE(shown) << "the window shows the moved ship";
     // Nothing is drawn on the far side of the ship, against the course.
     const int bx = x - static_cast<int>(std::cos(a) * 34);
     const int by = y + static_cast<int>(std::sin(a) * 34);
