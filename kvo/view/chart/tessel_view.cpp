@@ -14,6 +14,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/waypoint_icons.h"
+#include "kvo/view/chart/tessel_view_weather.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/mob/dlg_man_over_board.h"
@@ -69,7 +70,7 @@ CTesselView::~CTesselView() {
     ShowWaitCursor(false);
     // Ports 1 to 4 are closed before the settings are written.
     m_Ports.CloseAll();
-    if (g_Grib.m_View == this) g_Grib.m_View = nullptr;
+    StopWeatherWindows(*this);
     g_Views.erase(std::remove(g_Views.begin(), g_Views.end(), this), g_Views.end());
     if (g_Views.empty()) SetActiveChartViewBottom(nullptr);
     // The save asks the library for the level and scale: before it closes.
@@ -89,7 +90,15 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     }
     // The waypoint symbols' pictures, before the first waypoint is loaded.
     AddWaypointIcons();
-    if (!ChartViewModel::OnInitialUpdate(GetHandle(), data_root, this)) return false;
+    if (!ChartViewModel::OnInitialUpdate(GetHandle(), data_root)) return false;
+    // The weather components: the GRIB Viewer made hidden, the overlay given
+    // this view, its settings and the decoding tables loaded.
+    SetPaneText(kPaneIdFirst, "Setting up GRIB components...");
+    CreateForm(FormId::kGribViewer);
+    SetPaneText(kPaneIdFirst, "Loading Look-Up tables for GRIB decoding...");
+    StartWeatherWindows(*this, data_root);
+    SetPaneText(kPaneIdFirst, "GRIBs are ready");
+    SetStartupCaption("");
     m_Started = true;
     FullRedraw();
     return true;

@@ -66,8 +66,8 @@ void FillDrawnShip(DrawnShipRecord& record);
 // The layers (layer_*.cpp).
 void DrawCharts(DrawContext& ctx);
 void DrawRestrictedAreaIcons(DrawContext& ctx);
-void DrawMagVarLayer(DrawContext& ctx);
-void DrawGribLayer(DrawContext& ctx);
+void DrawMagneticVariationLayer(DrawContext& ctx);  // weather_overlay.h
+void DrawWeatherLayer(DrawContext& ctx);
 void UpdateCursorReadoutLayer(DrawContext& ctx);
 void DrawCentreCross(DrawContext& ctx);
 void DrawRoutesLayer(DrawContext& ctx);

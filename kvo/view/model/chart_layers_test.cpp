@@ -21,7 +21,7 @@ class ChartLayersTest : public ViewModelTest {
     // The library's bracket and the layers' library calls, in order.
     static std::vector<std::string> BracketCalls() {
         return CallsStarting({"ovgiSetDC", "ovSetChartRegion", "ovgiVirtualScreenCreate",
-                              "ovgiVirtualScreenPrepare", "ovgiSetUserPalette", "ovUpdateScreen",
+                              "ovgiVirtualScreenPrepare", "ovgiSetUserPalette", "ovUpdateScreen(",
                               "ovDrawResAreasIcon", "ovgiRestorePalette", "ovgiVirtualScreenFlush",
                               "ovgiLeaveDC"});
     }
@@ -67,19 +67,16 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
     m_View.m_TargetDisplay.TRGTSshowall = 1;
     g_NavTools.RaceStart[0] = 1;
     g_PrintUIShown = true;
-    g_ShowMagVar = true;
-    g_GribShown = true;
     Raster picture(320, 240);
     DC dc(picture);
     const Rect client{0, 0, 320, 240};
     kvo::chartlib::StartRecording();
     m_View.OnDraw(dc, client, client);
-    g_PrintUIShown = g_ShowMagVar = g_GribShown = false;
+    g_PrintUIShown = false;
     g_NavTools.RaceStart[0] = 0;
-    EXPECT_EQ(CallsStarting({"ovUpdateScreen", "ovSetExist", "ovSetOneObjectToDraw"}),
-              (std::vector<std::string>{"ovUpdateScreen()", "ovSetExist(81,3)",
-                                        "ovSetOneObjectToDraw(81)",
-                                        "ovUpdateScreenWithOneObject(0)", "ovSetExist(81,1)"}));
+    // The charts, then the chart objects once more over the weather layer.
+    EXPECT_EQ(CallsStarting({"ovUpdateScreen"}),
+              (std::vector<std::string>{"ovUpdateScreen()", "ovUpdateScreenWithOneObject(0)"}));
     std::vector<std::string> notices;
     for (const auto& line : m_Messages.lines)
         if (line.text.rfind("Not built yet: ", 0) == 0) notices.push_back(line.text);
@@ -87,9 +84,8 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
         notices,
         (std::vector<std::string>{
             "Not built yet: the chart scale controller.\n",
-            "Not built yet: magnetic-variation contours.\n",
-            "Not built yet: the GRIB weather overlay.\n", "Not built yet: the cursor read-out.\n",
-            "Not built yet: routes on the chart.\n",
+
+            "Not built yet: the cursor read-out.\n", "Not built yet: routes on the chart.\n",
             "Not built yet: navigation and range-and-bearing lines.\n",
             "Not built yet: the cursor information box.\n", "Not built yet: the print overlay.\n",
             "Not built yet: the race start line.\n", "Not built yet: the own-ship label box.\n",
@@ -120,12 +116,12 @@ TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {
     // of it makes the library draw again.
     kvo::chartlib::StartRecording();
     m_View.OnDraw(dc, client, client);
-    EXPECT_TRUE(CallsStarting({"ovUpdateScreen"}).empty());
+    EXPECT_TRUE(CallsStarting({"ovUpdateScreen("}).empty());
     EXPECT_TRUE(CallsStarting({"ovSetChartRegion"}).empty()) << "the size stayed";
     ExpectCentreCross(picture);
     kvo::chartlib::StartRecording();
     m_View.OnDraw(dc, client, Rect{10, 10, 100, 100});
-    EXPECT_EQ(CallsStarting({"ovUpdateScreen"}).size(), 1u);
+    EXPECT_EQ(CallsStarting({"ovUpdateScreen("}).size(), 1u);
 }
 
 TEST_F(ChartLayersTest, APrintedPageWalksTheSameLayersWithoutTheOffScreenSurface) {

@@ -68,11 +68,10 @@ class ChartViewModel : public ChartViewStoredValues,
     // --- Start-up (view_startup.cpp) -----------------------------------------
     // The view's first update: the start-up sequence, then the chart library
     // (StartChartDisplay), the datum shift, the last past track, the chart
-    // centred on the ship at the stored level, the weather components and
-    // their look-up tables. `self` is the window, which the weather overlay
-    // keeps. False when the library did not start: the program must end with
-    // exit code 1.
-    bool OnInitialUpdate(void* window, const std::string& data_root, CTesselView* self = nullptr);
+    // centred on the ship at the stored level (the window adds the weather
+    // components). False when the library did not start: the program must
+    // end with exit code 1.
+    bool OnInitialUpdate(void* window, const std::string& data_root);
     // Steps 1 to 18 of the start-up, each with its caption ("KVO Startup ...
     // loading waypoints"): forms, panels, the serial ports (3 and 4, then 1
     // and 2), the hub's lists and logs, the view's timers. Once per run of

@@ -8,21 +8,6 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_seams.h"
 
-void DrawMagVarLayer(DrawContext& ctx) {
-    if (g_ShowMagVar) DrawMagVarContours(ctx.view, ctx.dc);
-}
-
-// The weather overlay on the flat chart, then the chart's object class 81
-// drawn once more on top of it.
-void DrawGribLayer(DrawContext& ctx) {
-    if (ctx.view.m_Perspective || !g_GribShown) return;
-    DrawGribOverlay(ctx.view, ctx.dc);
-    ovSetExist(81, 3);
-    ovSetOneObjectToDraw(81);
-    ovUpdateScreenWithOneObject(0);
-    ovSetExist(81, 1);
-}
-
 void UpdateCursorReadoutLayer(DrawContext& ctx) {
     UpdateCursorReadout(ctx.view);
 }

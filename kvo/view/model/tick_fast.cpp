@@ -13,6 +13,8 @@
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_ticks.h"
+#include "kvo/weather/grib_chart_layer.h"
+#include "kvo/weather/grib_viewer_form.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ void ChartViewModel::RedrawOwnShip(kvo::raster::DC& dc, const kvo::raster::Rect&
 }
 
 void Tick1000(ChartViewModel& view) {
+    // The weather slide-show's step; a new forecast redraws the chart.
+    GribAnimationTimer(g_DlgGribViewer);
     UpdateNavigationPanels(view);
     kvo::raster::DC* dc = view.Window().PictureDC();
     if (!dc) return;

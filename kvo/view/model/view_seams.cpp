@@ -6,8 +6,6 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/targets/targets_startup.h"
 
-bool g_ShowMagVar = false;
-bool g_GribShown = false;
 bool g_PrintUIShown = false;
 
 void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
@@ -47,18 +45,6 @@ void WarnDangerousTargets(ChartViewModel&, kvo::raster::DC&) {
 void RedrawTargets(ChartViewModel& view, kvo::raster::DC& dc) {
     DrawTargets(view, dc);
     WarnDangerousTargets(view, dc);
-}
-
-void CreateGribViewer(ChartViewModel&) {
-    NotBuilt("the GRIB Viewer");
-}
-
-void DrawMagVarContours(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("magnetic-variation contours");
-}
-
-void DrawGribOverlay(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("the GRIB weather overlay");
 }
 
 void CreateDataPanels(ChartViewModel&) {

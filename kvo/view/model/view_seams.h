@@ -11,8 +11,6 @@
 //                          DrawStartLine
 //   targets and WAN        ReadWanAndFriendsLists (built: it opens the AIS log too),
 //                          DrawTargets, WarnDangerousTargets, RedrawTargets
-//   weather                CreateGribViewer, DrawMagVarContours,
-//                          DrawGribOverlay
 //   the view's own panels  CreateDataPanels, GetDestinationScreenPoint,
 //   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
 //                          DrawNavigationLines, DrawCursorInfo, DrawFixBox,
@@ -28,11 +26,7 @@
 
 class ChartViewModel;
 
-// Switches of overlays whose owners are not built yet; they stay off until
-// those owners set them: the magnetic-variation contours (a key), the GRIB
-// weather overlay (the GRIB Viewer) and the print overlay (printing).
-extern bool g_ShowMagVar;
-extern bool g_GribShown;
+// The print overlay's switch; off until printing is built.
 extern bool g_PrintUIShown;
 
 // Waypoints (the view's list, loaded and saved in its files) and routes.
@@ -49,11 +43,6 @@ void DrawTargets(ChartViewModel& view, kvo::raster::DC& dc);
 void WarnDangerousTargets(ChartViewModel& view, kvo::raster::DC& dc);
 // The one-second pass: every target erased and drawn anew, then the warning.
 void RedrawTargets(ChartViewModel& view, kvo::raster::DC& dc);
-
-// Weather.
-void CreateGribViewer(ChartViewModel& view);
-void DrawMagVarContours(ChartViewModel& view, kvo::raster::DC& dc);
-void DrawGribOverlay(ChartViewModel& view, kvo::raster::DC& dc);
 
 // The view's own panels and overlays.
 void CreateDataPanels(ChartViewModel& view);

@@ -26,8 +26,6 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_seams.h"
-#include "kvo/weather/grib.h"
-#include "kvo/weather/grib_tables.h"
 #include "kvo/weather/pasttrack/past_track.h"
 #include "platform/profile/profile_store.h"
 
@@ -36,9 +34,6 @@ namespace {
 constexpr Colour kBlack = 0x000000;
 // The resource number of the routing tool bar.
 constexpr int kRouteBar = 263;
-
-// The weather decoding tables, read once per run at start-up.
-GribLookupTables g_StartupGribTables;
 
 // The panel switches of "Settings\\Windows", in the order they are read,
 // with their defaults; then the navigation panel's four sections.
@@ -198,8 +193,7 @@ void ChartViewModel::RunStartupSequence() {
     }
 }
 
-bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root,
-                                     CTesselView* self) {
+bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root) {
     m_DataRoot = data_root;
     if (!m_PastTrack)
         m_PastTrack = std::make_unique<PastTrackRecorder>(
@@ -219,18 +213,8 @@ bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root,
     Window().ShowWaitCursor(false);
     CentreOnShipAtStoredLevel();
 
-    // The weather components: the overlay keeps the window, the viewer and
-    // the weather-file form come with the GRIB overlay.
-    g_Grib.m_View = self;
-    Window().SetPaneText(kPaneIdFirst, "Setting up GRIB components...");
-    CreateGribViewer(*this);
-    Window().CreateForm(FormId::kGribViewer);
     // Files dropped on the chart are opened by their kind.
     NotBuilt("dropping files on the chart");
-    Window().SetPaneText(kPaneIdFirst, "Loading Look-Up tables for GRIB decoding...");
-    g_StartupGribTables.LoadGribTables(data_root);
-    Window().SetPaneText(kPaneIdFirst, "GRIBs are ready");
-    Window().SetStartupCaption("");
     return true;
 }
 
