@@ -96,7 +96,7 @@ class OwnShipPtyTest : public kvo::testing::GuiTest {
         GuiTest::TearDown();
     }
     // The toolkit's events and what the ports' threads posted, until `done`.
-    static bool PumpUntil(const std::function<bool()>& done, int limit_ms = 8000) {
+    static bool PumpWithPortsUntil(const std::function<bool()>& done, int limit_ms = 8000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
         while (std::chrono::steady_clock::now() < end) {
             wxYield();
@@ -110,7 +110,7 @@ class OwnShipPtyTest : public kvo::testing::GuiTest {
         m_Start = KvoStartUp({Dir() / "program", 0});
         if (!m_Start.run || !m_Start.frame) return nullptr;
         CTesselView* view = m_Start.frame->GetActiveView();
-        PumpUntil([view] { return view && view->m_Ports.Port(1).IsOpen(); });
+        PumpWithPortsUntil([view] { return view && view->m_Ports.Port(1).IsOpen(); });
         return view;
     }
 
@@ -134,7 +134,7 @@ TEST_F(OwnShipPtyTest, SentencesOnPortOneMoveTheOwnShipWithItsCourseVector) {
     ScreenToDegree(want_x, want_y, &lat, &lon, 0);
     const double cog = 60, sog = 6.0;
     ASSERT_TRUE(m_Gps->Send(Fix(lat, lon, cog, sog, 70)));
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(PumpWithPortsUntil([&] {
         return std::fabs(view->m_DrawnShip.lat - lat) < 1e-5 &&
                std::fabs(view->m_DrawnShip.lng - lon) < 1e-5;
     })) << "the next 1000 ms tick draws the ship where the GPS says";
@@ -193,13 +193,13 @@ TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
     m_Gps->Unplug();
-    ASSERT_TRUE(PumpUntil([&] { return !view->m_Ports.Port(1).IsOpen(); }, 11000));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return !view->m_Ports.Port(1).IsOpen(); }, 11000));
     EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "NoCOM");
     m_Gps = std::make_unique<kvo::testing::PtyPair>(Dir() / "gps");
-    ASSERT_TRUE(PumpUntil([&] { return view->m_Ports.Port(1).IsOpen(); }, 11000));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return view->m_Ports.Port(1).IsOpen(); }, 11000));
     EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "COM1");
     ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90)));
-    EXPECT_TRUE(PumpUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }, 3000));
+    EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }, 3000));
 }
 
 // The Raw NMEA Data window made at start-up, hidden: its COM page's port
