@@ -15,6 +15,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/waypoint_icons.h"
 #include "kvo/view/chart/tessel_view_weather.h"
+#include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/mob/dlg_man_over_board.h"
@@ -71,6 +72,10 @@ CTesselView::~CTesselView() {
     // Ports 1 to 4 are closed before the settings are written.
     m_Ports.CloseAll();
     StopWeatherWindows(*this);
+    if (g_DlgTidalStream.m_pRedrawFlag == &m_RedrawChart) {
+        g_DlgTidalStream.m_pRedrawFlag = nullptr;
+        g_DlgTidalStream.m_InvalidateView = nullptr;
+    }
     g_Views.erase(std::remove(g_Views.begin(), g_Views.end(), this), g_Views.end());
     if (g_Views.empty()) SetActiveChartViewBottom(nullptr);
     // The save asks the library for the level and scale: before it closes.
@@ -98,6 +103,8 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     SetPaneText(kPaneIdFirst, "Loading Look-Up tables for GRIB decoding...");
     StartWeatherWindows(*this, data_root);
     SetPaneText(kPaneIdFirst, "GRIBs are ready");
+    // Any other form a window was registered for, made hidden as well.
+    if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
     SetStartupCaption("");
     m_Started = true;
     FullRedraw();

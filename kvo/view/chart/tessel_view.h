@@ -12,6 +12,7 @@
 //   tessel_view_commands.cpp  commands and their update state
 //   tessel_view_timers.cpp    the view's six timers and the serial ports'
 //                             notifications
+//   tessel_view_dialogs.cpp   the modal dialogs by their forms, the quick-info pop-up
 
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -31,6 +32,7 @@ class DC;
 }
 class CMainFrame;
 class CTesselDoc;
+class cQuickInfo;
 
 class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
   public:
@@ -65,6 +67,12 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ToggleForm(FormId form) override;
     bool FormShown(FormId form) const override;
     void RenewDocument() override;
+    int RunModal(DialogForm& form) override;
+    void ShowQuickInfo(const std::string& caption, kvo::raster::Point anchor) override;
+    void HideQuickInfo() override;
+    bool QuickInfoShown() const override;
+    // The quick-info pop-up's window, once the view showed it.
+    cQuickInfo* QuickInfoWindow() const { return m_QuickInfoWindow; }
     ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& box) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     void SetStartupCaption(const std::string& text) override;
@@ -92,6 +100,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void BindMouse();
     void OnMiddleDown(wxMouseEvent& event);
     void OnMiddleUp(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnSetCursor(wxSetCursorEvent& event);
 
@@ -110,4 +120,6 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     bool m_DrawPending = true;
     std::map<int, std::unique_ptr<wxTimer>> m_Timers;
     bool m_WaitCursor = false;
+    // Owned by the main window (a top-level window of its own).
+    cQuickInfo* m_QuickInfoWindow = nullptr;
 };

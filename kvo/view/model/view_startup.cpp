@@ -81,11 +81,12 @@ void ChartViewModel::RunStartupSequence() {
     m_NavLineLon = 123.0;
 
     step("preparing display colours");
-    CUtils::ReadSystemColours(m_UserColours, kUserColours);
+    ReadUserColours();
     window.CreateForm(FormId::kRaceStart);
     window.CreateForm(FormId::kTidalStream);
-    // The form asks for a full redraw when its moment changes.
-    g_DlgTidalStream.m_InvalidateView = [this] { FullRedraw(); };
+    // The tidal stream form's moments redraw the chart's stream arrows.
+    g_DlgTidalStream.m_pRedrawFlag = &m_RedrawChart;
+    g_DlgTidalStream.m_InvalidateView = [this] { Window().Invalidate(); };
 
     step("initializing printing");
     CreatePrintButtons(*this);
