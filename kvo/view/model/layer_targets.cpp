@@ -8,22 +8,24 @@
 
 // The layer draws in the chart library's screen coordinates: y grows
 // upwards from the view's bottom.
-void DrawTargets(DrawContext& ctx) {
+void DrawTargetsLayer(DrawContext& ctx) {
     TargetLayer& layer = ctx.view.Targets();
     kvo::raster::DC& dc = ctx.dc;
     const int saved = dc.SaveDC();
     dc.SetYUpMapping(ctx.client.Height());
-    if (ctx.erase) {
-        // The one-second pass erases and draws in one walk; its second
-        // walk (the new values, in the timer) has nothing left to do.
-        layer.OnSecondTick(dc);
-    } else if (ctx.view.m_InTimer) {
-    } else if (ctx.view.m_PictureFresh) {
+    if (ctx.view.m_PictureFresh) {
         layer.OnPaint(dc);
     } else if (layer.TargetsShown()) {
         // The picture still holds the targets: drawing them plainly again
         // would take them away (NOT-XOR). They are erased and drawn anew.
         layer.DrawTargetsAndWarn(dc, 1, 0);
     }
+    dc.RestoreDC(saved);
+}
+
+void MoveTargets(ChartViewModel& view, kvo::raster::DC& dc, const kvo::raster::Rect& client) {
+    const int saved = dc.SaveDC();
+    dc.SetYUpMapping(client.Height());
+    view.Targets().OnSecondTick(dc);
     dc.RestoreDC(saved);
 }
