@@ -7,7 +7,7 @@
 
 bool WxUserPrompt::MessageBox(const std::string& text, const std::string& caption,
                               Buttons buttons) {
-    return kvo::view::ShowMessage(nullptr, text, caption, false, buttons == kOkCancel) !=
+    return kvo::view::ShowMessage(nullptr, text, caption, false, buttons != kOk) !=
            kvo::view::ModalAnswer::kCancel;
 }
 
