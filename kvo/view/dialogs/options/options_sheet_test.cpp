@@ -125,7 +125,7 @@ TEST_F(OptionsSheet, OkWithNoChangeTakesTheRepairedValuesBack) {
     EXPECT_EQ(ship.MMSI, 503123456);
     EXPECT_EQ(ship.Callsign, "VKA1234");
     EXPECT_EQ(ship.Name, "Ça Ira, the twenty-f");  // twenty characters, "Ç" one of them
-    EXPECT_EQ(ship.EtaText, "01-01, 00:00");  // day and month 0 repaired to 1
+    EXPECT_EQ(ship.EtaText, "01-01, 00:00");       // day and month 0 repaired to 1
     EXPECT_EQ(g_NMEA.m_bAisUploadPending, 0);
 }
 
