@@ -15,3 +15,11 @@ std::string WaypointSymbolTranslate(int kind, const std::string& text);
 
 // The program's name of symbol `shape` (kind 0 with a number).
 std::string WaypointSymbolNameOf(int shape);
+
+// The picture (icon number, kvo/res/waypoint_icons.h) of symbol `shape`.
+int WaypointIconId(int shape);
+// True for the shapes the program draws itself (circles, triangle, square,
+// diamond); false for those shown as their picture.
+bool WaypointShapeIsDrawn(int shape);
+// The symbol radius in pixels of size 0, 1 and 2: 9, 13 and 21.
+int WaypointSymbolRadius(int size);

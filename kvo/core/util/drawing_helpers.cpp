@@ -83,11 +83,16 @@ Size DrawIconCentred(DC& dc, int x, int y, int icon_id) {
     const kvo::raster::Rect box{at.x - 16, at.y - 16, at.x + 16, at.y + 16};
     Raster& target = dc.Target();
     const kvo::raster::Rect clip = box.Intersect(dc.ClipBox());
+    // Rows straight from the raster (the clip lies inside it): the AND and
+    // XOR of the colour values, in the raster's stored byte order.
     for (int py = clip.top; py < clip.bottom; ++py) {
+        uint32_t* row = target.Row(py);
+        const size_t first = static_cast<size_t>(py - box.top) * IconImage::kSize;
         for (int px = clip.left; px < clip.right; ++px) {
-            const size_t i = static_cast<size_t>(py - box.top) * IconImage::kSize + (px - box.left);
-            const uint32_t pixel = (target.Pixel(px, py) & icon->and_mask[i]) ^ icon->xor_image[i];
-            target.SetPixel(px, py, pixel & kvo::raster::kPixelMask);
+            const size_t i = first + static_cast<size_t>(px - box.left);
+            const uint32_t colour =
+                (kvo::raster::ToColour(row[px]) & icon->and_mask[i]) ^ icon->xor_image[i];
+            row[px] = kvo::raster::ToPixel(colour & kvo::raster::kPixelMask);
         }
     }
     target.AddDamage(clip);

@@ -3,19 +3,28 @@
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 
-#include "kvo/view/frame/modal_answers.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
 
 bool WxUserPrompt::MessageBox(const std::string& text, const std::string& caption,
                               Buttons buttons) {
-    return kvo::view::ShowMessage(nullptr, text, caption, false, buttons != kOk) !=
-           kvo::view::ModalAnswer::kCancel;
+    // OK/Cancel and Yes/No questions are confirmed by OK and Yes.
+    switch (buttons) {
+        case kOkCancel:
+            return kvo::view::MessageBox(nullptr, text, caption,
+                                         kvo::view::MessageButtons::kOkCancel) ==
+                   kvo::view::kResultOk;
+        case kYesNo:
+            return kvo::view::MessageBox(nullptr, text, caption,
+                                         kvo::view::MessageButtons::kYesNo) ==
+                   kvo::view::kResultYes;
+        default:
+            return kvo::view::MessageBox(nullptr, text, caption) == kvo::view::kResultOk;
+    }
 }
 
 std::string WxUserPrompt::ChooseFolder(const std::string& title) {
-    if (const kvo::view::ModalAnswerer* answerer = kvo::view::ActiveModalAnswerer()) {
-        (*answerer)({"folder", title, ""});
-        return {};
-    }
+    kvo::view::ModalQuestion question{"folder", title, "", nullptr};
+    if (kvo::view::AskModalAnswerer(question)) return {};
     wxDirDialog dialog(nullptr, wxString::FromUTF8(title), wxEmptyString,
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return {};
@@ -23,7 +32,7 @@ std::string WxUserPrompt::ChooseFolder(const std::string& title) {
 }
 
 void WxUserPrompt::RequestQuit(int exitCode) {
-    requested_exit_ = exitCode;
+    m_RequestedExit = exitCode;
     if (wxTheApp && wxTheApp->IsMainLoopRunning()) {
         wxTheApp->SetExitOnFrameDelete(true);
         wxTheApp->ExitMainLoop();

@@ -11,7 +11,7 @@
 
 #include "chartlib/ov_readers.h"
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/serial_port_control.h"
+#include "kvo/hub/serial_port_control.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"

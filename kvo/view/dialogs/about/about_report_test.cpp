@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/serial_port_control.h"
+#include "kvo/hub/serial_port_control.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/data_root.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/recording_panel.h"
 #include "kvo/view/dialogs/options/options_sheet.h"

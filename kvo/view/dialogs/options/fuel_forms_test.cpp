@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/view/dialogs/options/fuel_page.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/data_root.h"
 #include "kvo/core/util/user_prompt.h"
