@@ -3,8 +3,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/civil_date.h"
+#include "kvo/hub/hub.h"
 
 namespace kvo::ais {
 
@@ -38,12 +39,6 @@ char SixBitChar(long cp) {
     if (cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
     if (cp < ' ' || cp > '_' || std::strchr("$!*,\\^", static_cast<int>(cp))) return ' ';
     return static_cast<char>(cp);
-}
-
-int DaysInMonth(int year, int month) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 }  // namespace

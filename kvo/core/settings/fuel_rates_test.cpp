@@ -7,7 +7,7 @@
 #include "kvo/core/settings/fuel_engine.h"
 #include "kvo/core/util/data_root.h"
 #include "kvo/core/util/recording_panel.h"
-#include "kvo/core/util/user_prompt.h"
+#include "kvo/core/util/recording_prompt.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -18,19 +18,6 @@ using kvo::testing::SourceDir;
 fs::path Fixture(const std::string& name) {
     return SourceDir() / "kvo/core/settings/testdata" / name;
 }
-
-class Prompt : public UserPrompt {
-  public:
-    Prompt() { SetUserPrompt(this); }
-    ~Prompt() override { SetUserPrompt(nullptr); }
-    bool MessageBox(const std::string& text, const std::string& caption, Buttons) override {
-        messages.push_back(caption + ": " + text);
-        return true;
-    }
-    std::string ChooseFolder(const std::string&) override { return {}; }
-    void RequestQuit(int) override {}
-    std::vector<std::string> messages;
-};
 
 class FuelRates : public ::testing::Test {
   protected:
@@ -48,7 +35,7 @@ class FuelRates : public ::testing::Test {
     }
 
     kvo::testing::TempDir dir;
-    Prompt prompt;
+    RecordingPrompt prompt;
     RecordingPanel panel;
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kvo/core/util/data_root.h"
-#include "kvo/core/util/user_prompt.h"
+#include "kvo/core/util/recording_prompt.h"
 #include "platform/process/program_launcher.h"
 #include "platform/profile/profile_store.h"
 #include "platform/shell/shell_open.h"
@@ -19,19 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class Prompt : public UserPrompt {
-  public:
-    Prompt() { SetUserPrompt(this); }
-    ~Prompt() override { SetUserPrompt(nullptr); }
-    bool MessageBox(const std::string& text, const std::string& caption, Buttons) override {
-        messages.push_back(caption + ": " + text);
-        return true;
-    }
-    std::string ChooseFolder(const std::string&) override { return {}; }
-    void RequestQuit(int) override {}
-    std::vector<std::string> messages;
-};
 
 class AboutBox : public ::testing::Test {
   protected:
@@ -48,7 +35,7 @@ class AboutBox : public ::testing::Test {
         kvo::util::SetProgramPathForTests("");
     }
     kvo::testing::TempDir dir;
-    Prompt prompt;
+    RecordingPrompt prompt;
     kvo::shell::RecordingOpener opener;
     CAboutDialogForm form;
 };

@@ -11,10 +11,10 @@
 
 #include "chartlib/ov_readers.h"
 #include "chartlib/ovlib.h"
-#include "kvo/hub/serial_port_control.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/serial_port_control.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/chartinfo/chart_info_tree.h"
 #include "platform/serial/serial_devices.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
-#include "kvo/hub/serial_port_control.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/data_root.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/serial_port_control.h"
 #include "platform/cardsetup/card_setup.h"
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_devices.h"

@@ -6,8 +6,8 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/data_root.h"
+#include "kvo/core/util/recording_prompt.h"
 #include "kvo/core/util/system_colours.h"
-#include "kvo/core/util/user_prompt.h"
 #include "kvo/view/dialogs/display/coverage_borders_form.h"
 #include "kvo/view/dialogs/display/depth_shading_form.h"
 #include "kvo/view/dialogs/display/display_view_link.h"
@@ -40,19 +40,6 @@ class RecordingView : public DisplayViewLink {
     bool wind_night = false;
 };
 
-class Prompt : public UserPrompt {
-  public:
-    Prompt() { SetUserPrompt(this); }
-    ~Prompt() override { SetUserPrompt(nullptr); }
-    bool MessageBox(const std::string& text, const std::string& caption, Buttons) override {
-        messages.push_back(caption + ": " + text);
-        return true;
-    }
-    std::string ChooseFolder(const std::string&) override { return {}; }
-    void RequestQuit(int) override {}
-    Strings messages;
-};
-
 class DisplayForms : public ::testing::Test {
   protected:
     DisplayForms() {
@@ -67,7 +54,7 @@ class DisplayForms : public ::testing::Test {
         kvo::util::SetProgramPathForTests("");
     }
     kvo::testing::TempDir dir;
-    Prompt prompt;
+    RecordingPrompt prompt;
     RecordingView view;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "kvo/core/util/civil_date.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
@@ -62,13 +63,6 @@ const std::vector<std::string>& F::FillShipTypeDetails(int category) {
 }
 
 namespace {
-
-int DaysInMonth(int year, int month) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 31;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 // strtol of the whole text's leading number: 0 for text that is no number.
 long TextToLong(const std::string& text) {

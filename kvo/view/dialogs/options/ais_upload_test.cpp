@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/recording_panel.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/options/options_sheet.h"
 #include "kvo/view/dialogs/options/options_test_support.h"
 #include "kvo/view/ports/view_serial_ports.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "chartlib/ovlib.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/util/on_screen_keyboard.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 
 using F = CDlgConversionsForm;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/options/fuel_page.h"
 #include "kvo/view/dialogs/options/fuel_settings_form.h"
 #include "kvo/view/dialogs/options/options_test_support.h"

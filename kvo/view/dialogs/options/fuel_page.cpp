@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "platform/raster/raster.h"
 
 using F = CDlgOptions_FuelForm;

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/options/fuel_page.h"
 
 void CDlgFuelSettingsForm::LoadControls() {

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "chartlib/ovlib.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
 #include "kvo/weather/pasttrack/track_settings.h"
 

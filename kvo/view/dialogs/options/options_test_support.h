@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/data_root.h"
-#include "kvo/core/util/user_prompt.h"
+#include "kvo/core/util/recording_prompt.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
 #include "kvo/weather/pasttrack/track_settings.h"
 #include "platform/profile/profile_store.h"
@@ -45,21 +45,6 @@ class RecordingView : public OptionsViewLink {
 };
 
 // Keeps "caption: text" of every message box and answers with `answer`.
-class RecordingPrompt : public UserPrompt {
-  public:
-    RecordingPrompt() { SetUserPrompt(this); }
-    ~RecordingPrompt() override { SetUserPrompt(nullptr); }
-    bool MessageBox(const std::string& text, const std::string& caption, Buttons b) override {
-        messages.push_back(caption + ": " + text);
-        buttons.push_back(b);
-        return answer;
-    }
-    std::string ChooseFolder(const std::string&) override { return {}; }
-    void RequestQuit(int) override {}
-    std::vector<std::string> messages;
-    std::vector<Buttons> buttons;
-    bool answer = true;
-};
 
 // The settings the sheet reads and writes, as a fresh record has them.
 inline void FreshSheetSettings() {

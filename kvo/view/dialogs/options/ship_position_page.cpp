@@ -1,10 +1,10 @@
 #include "kvo/view/dialogs/options/ship_position_page.h"
 
 #include "kvo/core/alarms/signals.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 
 const std::vector<CFrmShipForm::Label>& CFrmShipForm::Labels() {
     static const std::vector<Label> labels = {
