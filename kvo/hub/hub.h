@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kvo/core/alarms/alarm_player.h"
@@ -30,6 +31,7 @@
 #include "kvo/hub/gps_waypoint.h"
 #include "kvo/hub/hub_records.h"
 #include "kvo/targets/ais_assembly.h"
+#include "kvo/targets/ais_data_log.h"
 
 class CAisFriend;
 class CTargets;
@@ -100,6 +102,16 @@ class HubShutdownLink {
     // deletes the records afterwards.
     virtual void WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) = 0;
     virtual void WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) = 0;
+};
+
+// Where the hub's clear-all hands each target before it goes: the Acquired
+// Targets form, which writes the target's summary line to the AIS data log
+// while logging is on. Without one (null) nothing is logged.
+class RemovedTargetLog {
+  public:
+    virtual ~RemovedTargetLog() = default;
+    // -99999 while logging is off, 0 for no target, 1 when written.
+    virtual int LogTargetToAisLog(const CTargets* target) = 0;
 };
 
 // One entry of the satellite table, filled from GSV.
@@ -218,9 +230,35 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     int ClearTargets();
     // The first target with that MMSI, or null.
     CTargets* FindTarget(int32_t mmsi) const;
+    // Where FindTarget last found each MMSI in m_TargetList; an entry is
+    // checked before it is trusted, so removals and reorders elsewhere
+    // cost a search, never a wrong target.
+    mutable std::unordered_map<int32_t, size_t> m_TargetIndex;
     // Index in m_FriendsList of the first record of the MMSI, or -1. With
     // `any` 0 a remembered ship name there counts as no friend (-1).
     int FindFriend(int32_t mmsi, int any) const;
+    // --- the lists kept between runs and the AIS data log (hub_list_files.cpp) ---
+    // "LogFiles\\!WAN_list.txt" below the data root into m_WanList: the
+    // number of entries read, 0 without a file, -1 when it cannot be read.
+    int WANList_ReadFile();
+    // "LogFiles\\!FRIENDS_list.txt" below the data root into m_FriendsList;
+    // the number of records read, 0 without a file.
+    int FriendsList_ReadFile();
+    // Opens "logfiles\\!AIS_DATA.txt" below the data root into m_AisLog with
+    // this run's section line; without it the log stays closed.
+    void OpenAisDataLog();
+    // Every target whose MMSI has a friend record (not a remembered name)
+    // takes the friend's name and colour and is shown unless the friend is
+    // hidden; other targets keep their marks. The number of targets examined.
+    int ApplyFriendsToTargets();
+    // The entry of m_WanList served by that connection, or null; its index,
+    // or -1.
+    CWanTarget* FindWanEntry(uint32_t connectionId) const;
+    int FindWanEntryIndex(uint32_t connectionId) const;
+    // The name of the first connection that feeds the own ship, else
+    // "{no name}".
+    std::string ActiveWanEntryName() const;
+    RemovedTargetLog* m_pRemovedTargetLog = nullptr;
     // At most this many targets are kept; a flood of identities (a faulty
     // receiver, a replayed harbour day) cannot grow the list without end.
     static constexpr size_t kMaxTargets = 2000;
@@ -322,7 +360,7 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Files and window flags
     std::ifstream m_ReplayFile;  // the log being replayed
     std::ofstream m_RawLog;      // "logfiles\\!KVO_NMEA_DATA.log", opened by the chart view
-    std::fstream m_AisLog;       // "logfiles\\!AIS_DATA.txt"
+    AisDataLog m_AisLog;         // "logfiles\\!AIS_DATA.txt"
     int64_t m_SimClock = 0;      // ClockMs() of the last simulation step
     uint8_t m_bShowGotoWpt = 0;
     uint8_t m_bVisible = 0;  // the raw-data window is shown
