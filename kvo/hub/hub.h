@@ -19,8 +19,10 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "kvo/core/settings/stored_values.h"
 #include "kvo/hub/gps_waypoint.h"
 #include "kvo/hub/hub_records.h"
+#include "kvo/hub/hub_transfer_records.h"
 #include "kvo/targets/ais_assembly.h"
 #include "kvo/targets/ais_data_log.h"
 
@@ -53,6 +56,15 @@ inline constexpr float kNoDepth = -99999.0f;
 // What a serial port is chosen for.
 enum class PortRole { kAutopilot, kGps, kNasa, kAlarmModule };
 
+// A waypoint of the chart view's list as the hub compares it.
+struct ListedWaypoint {
+    const std::string& name;
+    double lat;  // degrees
+    double lng;
+    bool deleted;    // kept in the list but skipped by every list operation
+    bool duplicate;  // an equal waypoint is listed before it
+};
+
 // What the hub needs of the chart view.
 class NmeaViewLink {
   public:
@@ -67,6 +79,21 @@ class NmeaViewLink {
     virtual int PortIndex(PortRole /*role*/) const { return -1; }
     // The view's serial ports (opening, closing, settings); null without them.
     virtual SerialPortControl* Ports() const { return nullptr; }
+
+    // The view's man-overboard procedure, as the parser starts it from an
+    // instrument's alarm (hub_distress_alarms.cpp).
+    virtual bool IsManOverBoardActive() const { return false; }
+    virtual void StartManOverBoard(int /*quiet*/) {}
+    // Moves the man-overboard waypoint and puts `note_prefix` before its
+    // note; false when the view has none.
+    virtual bool MoveManOverBoardWaypoint(double /*lat*/, double /*lng*/,
+                                          const std::string& /*note_prefix*/) {
+        return false;
+    }
+    // Calls `visit` for each waypoint of the view's list in list order until
+    // it answers true.
+    virtual void VisitWaypoints(const std::function<bool(const ListedWaypoint&)>& /*visit*/) const {
+    }
 };
 
 // What the hub needs of the "Raw NMEA Data" window. Control ids are the
@@ -140,6 +167,18 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Parses one line; `connection` is the network connection it came from,
     // or null when it feeds the own ship. 1 when the line was used.
     int ParseSentence(std::string line, CWanTarget* connection, int port);
+    // The dispatch in the order lines are tested, for tests that walk it:
+    // the address rows (DSC, DSE, proprietary, position sharing), then the
+    // sentence types. `short_result` is what a line with fewer than
+    // `fewest` fields gives: 1 used, 0 not used, -1 it goes on.
+    struct SentenceRoute {
+        std::string text;  // sentence type, or address field (or its beginning)
+        bool early;        // tested before the type dispatch (the address rows)
+        bool network;      // also for lines from a network connection
+        size_t fewest;
+        int short_result;
+    };
+    static std::vector<SentenceRoute> SentenceRoutes();
     // The checksum 0-255 of a "$..*" or "!..*" text; -1 without a "*" at
     // position 5 or later.
     static int NmeaChecksum(const std::string& text);
@@ -259,6 +298,27 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // "{no name}".
     std::string ActiveWanEntryName() const;
     RemovedTargetLog* m_pRemovedTargetLog = nullptr;
+
+    // --- GPS transfer look-ups (hub_waypoint_symbols.cpp) ------------------------
+    // A waypoint symbol in another form: kind 0 the symbol name of a number
+    // text, kind 1 the number text of a Magellan icon code (by the model the
+    // GPS last identified itself as), kind 3 the number text that a symbol
+    // name's keywords select; "0" for any other kind.
+    std::string WaypointSymbolName(int kind, const std::string& text) const;
+    // 1 when m_GpsWaypoints holds a waypoint less than 0.00001 degree from the
+    // position in both coordinates, else 0; names take no part (their
+    // trailing blanks are trimmed on the way).
+    int IsGpsWaypointCaptured(const std::string& name, double lat, double lng);
+    // 1 when the chart view's list (deleted waypoints and duplicates skipped)
+    // has a waypoint less than 0.00001 degree from the position in both
+    // coordinates and, when `name` is not empty, of exactly that name.
+    int IsWaypointAt(const std::string& name, double lat, double lng) const;
+    // The capture switches of the route and the waypoint dialog
+    // (hub_gps_transfer.cpp). Switched on, the route capture forgets the
+    // last route's texts, completion and arrivals; the waypoint capture
+    // empties m_GpsWaypoints.
+    void SwitchGpsRouteCapture(bool on);
+    void SwitchGpsWaypointCapture(bool on);
     // At most this many targets are kept; a flood of identities (a faulty
     // receiver, a replayed harbour day) cannot grow the list without end.
     static constexpr size_t kMaxTargets = 2000;
@@ -457,6 +517,10 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     int m_GpsRouteWaypointCount = 0;
     int m_bAisUploadPending = 0;
     std::vector<std::unique_ptr<CGpsWaypoint>> m_GpsWaypoints;
+    // Which announced identifiers have arrived, the RTE count, the limit notice.
+    GpsRouteDownload m_GpsRouteDownload;
+    // The last DSC call, waiting for the DSE sentences that complete it.
+    DscCall m_DscCall;
 
     // Lists; the hub owns the objects in them.
     std::vector<std::unique_ptr<CTargets>> m_TargetList;  // in order of acquisition
@@ -498,7 +562,56 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
         Handler handle;
     };
     static const HandlerRow kHandlers[];
+    static std::span<const HandlerRow> TypeRows();
     const HandlerRow* FindHandler(const std::string& address, bool network) const;
+
+    // Handlers tested before the type dispatch, by the sentence type or by
+    // the address field (hub_address_dispatch.cpp). They answer 1 (used) or
+    // 0 (not used), or kGoOn: the line goes on to the tests that follow.
+    static constexpr int kGoOn = -1;
+    enum class AddressMatch { kType, kWhole, kBeginning };
+    struct AddressRow {
+        AddressMatch match;
+        const char* text;  // the type, the whole address field or its beginning
+        bool network;      // also for lines from a network connection
+        size_t fewest;     // fields a line needs (address field included)
+        int short_result;  // what a shorter line gives: 1 used, or kGoOn
+        Handler handle;
+    };
+    static const AddressRow kAddressHandlers[];
+    int DispatchByAddress(NmeaSentence& s, bool network);
+    int OnRecognisedAddress(NmeaSentence& s);
+
+    // GPS route and waypoint sentences (hub_gps_leg.cpp, hub_gps_transfer.cpp).
+    int OnRMB(NmeaSentence& s);
+    int OnBWC(NmeaSentence& s);  // also BWR
+    int OnBOD(NmeaSentence& s);
+    int OnXTE(NmeaSentence& s);
+    int OnWCV(NmeaSentence& s);
+    int OnWDC(NmeaSentence& s);
+    int OnR00(NmeaSentence& s);
+    int OnRTE(NmeaSentence& s);
+    int OnWPL(NmeaSentence& s);
+    int OnPFEC(NmeaSentence& s);
+    int OnPMGNWPL(NmeaSentence& s);
+    int OnPMGNVER(NmeaSentence& s);
+    void CaptureGpsWaypoint(const NmeaSentence& s, double lat, double lng, std::string name);
+    // Proprietary instrument sentences and position-sharing replies
+    // (hub_instruments.cpp).
+    int OnPSTOB(NmeaSentence& s);
+    int OnPGRMZ(NmeaSentence& s);
+    int OnPBVE(NmeaSentence& s);
+    int OnRSA(NmeaSentence& s);
+    int OnFRPOS(NmeaSentence& s);
+    // Distress, alarm, text and man-overboard sentences (hub_dsc.cpp,
+    // hub_distress_alarms.cpp).
+    int OnDSC(NmeaSentence& s);
+    int OnDSE(NmeaSentence& s);
+    int OnALR(NmeaSentence& s);
+    int OnTXT(NmeaSentence& s);
+    int OnPMOB(NmeaSentence& s);
+    // After an RMB without cross-track error, direction and origin.
+    void TestManOverBoardWaypoint(const NmeaSentence& s);
 
     bool WindowShown() const { return m_bVisible && m_pWindow; }
     // True when a received value lies within what an instrument can report;

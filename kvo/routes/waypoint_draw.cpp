@@ -15,9 +15,9 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/waypoint_symbols.h"
 #include "kvo/routes/route_text.h"
 #include "kvo/routes/waypoint.h"
-#include "kvo/routes/waypoint_symbols.h"
 #include "platform/raster/dc.h"
 
 using namespace kvo::raster;

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kvo/hub/waypoint_symbols.h"
 #include "kvo/res/icons.h"
 #include "kvo/res/waypoint_icons.h"
 #include "kvo/routes/test_chart_view.h"
 #include "kvo/routes/waypoint.h"
-#include "kvo/routes/waypoint_symbols.h"
 
 using kvo::raster::Rgb;
 using kvo::routes::testing::ChartCanvas;

@@ -8,9 +8,9 @@
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/waypoint_symbols.h"
 #include "kvo/routes/route_text.h"
 #include "kvo/routes/waypoint.h"
-#include "kvo/routes/waypoint_symbols.h"
 
 WaypointForm::WaypointForm(CWaypoint& wp) : m_Wp(wp) {}
 
