@@ -11,6 +11,7 @@
 //   tessel_view_keys.cpp      key-down
 //   tessel_view_commands.cpp  commands and their update state
 //   tessel_view_timers.cpp    the view's six timers
+//   tessel_view_dialogs.cpp   the modal dialogs the view runs
 
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -63,6 +64,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ToggleForm(FormId form) override;
     bool FormShown(FormId form) const override;
     void RenewDocument() override;
+    void OpenOptions() override;
+    void ShowAbout() override;
 
   private:
     CMainFrame* Frame() const;

@@ -12,6 +12,7 @@
 // commands_frame.cpp
 void OnFileNew(ChartViewModel& view, const CommandCall& call);
 void OnFileOpenOrSave(ChartViewModel& view, const CommandCall& call);
+void OnAppAbout(ChartViewModel& view, const CommandCall& call);
 
 // commands_display.cpp
 void OnChartLevel(ChartViewModel& view, const CommandCall& call);

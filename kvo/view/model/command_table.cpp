@@ -37,7 +37,7 @@ const std::vector<CommandRow>& CommandTable() {
             Row(kCmdEditCopy, "Copy", &IgnoreCommand, &DisabledCommand),
             Row(kCmdEditPaste, "Paste", &IgnoreCommand, &DisabledCommand),
             Unprompted(kCmdEditUndo, "Undo", &IgnoreCommand),
-            Row(kCmdAppAbout, "the About box"),
+            Row(kCmdAppAbout, "the About box", &OnAppAbout),
             Row(kCmdOv41Colours, "OV41 Colours"),
             Row(kCmdStandardExtra, "the last button of the standard bar"),
 

@@ -36,3 +36,11 @@ const char* FormCaption(FormId form) {
 void ViewWindow::ToggleForm(FormId form) {
     NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
 }
+
+void ViewWindow::OpenOptions() {
+    NotBuilt("the options sheet [F9]");
+}
+
+void ViewWindow::ShowAbout() {
+    NotBuilt("the About box");
+}

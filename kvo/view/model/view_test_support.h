@@ -50,19 +50,28 @@ class RecordingViewWindow : public ViewWindow {
         return it != forms.end() && it->second;
     }
     void RenewDocument() override { ++renewed; }
+    void OpenOptions() override {
+        if (!with_forms) return ViewWindow::OpenOptions();
+        dialogs.push_back("options");
+    }
+    void ShowAbout() override {
+        if (!with_forms) return ViewWindow::ShowAbout();
+        dialogs.push_back("about");
+    }
 
     kvo::raster::Rect client{0, 0, 800, 600};
     kvo::raster::DC* picture_dc = nullptr;
     bool shift = false;
     bool ctrl = false;
     bool status_bar = true;
-    bool with_forms = false;  // false: the forms are not built (the base says so)
+    bool with_forms = false;  // false: the forms and dialogs are not built (the base says so)
     int invalidated = 0;
     int picture_shown = 0;
     int renewed = 0;
     std::map<int, bool> bars;
     std::vector<std::pair<int, bool>> bar_calls;
     std::map<FormId, bool> forms;
+    std::vector<std::string> dialogs;  // the modal dialogs run, in order
 };
 
 // A view model with a recording window, a document, a fresh chart library

@@ -43,4 +43,11 @@ class ViewWindow {
 
     // The document's first title and version again (the standard New).
     virtual void RenewDocument() {}
+
+    // The modal dialogs the view runs. A window without them says so
+    // (NotBuilt).
+    // The "Ship's Form" options sheet; the chart is redrawn after it.
+    virtual void OpenOptions();
+    // The About box with its system report.
+    virtual void ShowAbout();
 };

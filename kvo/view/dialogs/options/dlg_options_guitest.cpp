@@ -1,0 +1,208 @@
+// The options sheet's window: through the modal answerer, the sheet's form
+// gets the answer and the take-back runs as after the user's OK; and in the
+// user's hands, the Ship's Position page's edits, Set and Reset move the
+// own ship at once, and its check boxes and radios enable what they govern.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <functional>
+
+#include "kvo/view/dialogs/options/dlg_options.h"
+#include "kvo/view/dialogs/options/options_test_support.h"
+#include "testing/gui_fixture.h"
+
+namespace {
+
+using F = CFrmShipForm;
+using kvo::view::kResultCancel;
+using kvo::view::kResultOk;
+
+class OptionsSheetWindow : public kvo::testing::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        optionstest::FreshSheetSettings();
+        optionstest::FreshHub();
+        // The own ship, and the chart centred on it.
+        g_NMEA.m_Lat = -33.8;
+        g_NMEA.m_Lng = 151.3;
+        int north = 0, east = 0;
+        ovDegree2Merc(-33.8, 151.3, &north, &east);
+        ovHome(north, east);
+    }
+    void TearDown() override {
+        optionstest::FreshSheetSettings();
+        optionstest::FreshHub();
+        GuiTest::TearDown();
+    }
+
+    // Runs the sheet with `steps` done in the user's place once it shows;
+    // the steps end it.
+    int RunByHand(CDlgOptions& dialog, std::function<void()> steps) {
+        kvo::view::SetModalAnswerer(nullptr);
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!dialog.IsModal()) return;
+            timer.Stop();
+            steps();
+        });
+        timer.Start(50);
+        return dialog.RunModal();
+    }
+    template <typename T>
+    static T* Control(wxWindow& in, int id) {
+        auto* w = dynamic_cast<T*>(in.FindWindow(id));
+        EXPECT_NE(w, nullptr) << id;
+        return w;
+    }
+    static void Click(wxWindow* w, wxEventType type = wxEVT_BUTTON) {
+        wxCommandEvent e(type, w->GetId());
+        e.SetEventObject(w);
+        if (type == wxEVT_CHECKBOX) e.SetInt(dynamic_cast<wxCheckBox*>(w)->GetValue());
+        w->GetEventHandler()->ProcessEvent(e);
+    }
+    static void LeaveEdit(wxTextCtrl* edit, const char* typed) {
+        edit->ChangeValue(typed);
+        wxFocusEvent left(wxEVT_KILL_FOCUS, edit->GetId());
+        left.SetEventObject(edit);
+        edit->GetEventHandler()->ProcessEvent(left);
+    }
+
+    optionstest::RecordingView view;
+};
+
+TEST_F(OptionsSheetWindow, TheAnswererFillsTheSheetAndOkTakesItBack) {
+    g_NMEA.m_SimCourse = 400.0f;  // out of range: the copy-in repairs it
+    Answer(CDlgOptionsForm::kCaption, kResultOk, [](DialogForm& form) {
+        CDlgOptionsForm& sheet = dynamic_cast<OptionsSheetDialogForm&>(form).Sheet();
+        EXPECT_FLOAT_EQ(sheet.m_ShipPage.m_DRHeading, 45.0f);
+        sheet.m_ShipPage.m_DRMode = 1;
+        sheet.m_ShipPage.m_DRHeading = 270.0f;
+        sheet.m_ShipPage.m_DRSpeed = 6.5f;
+    });
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    const int result = dialog.RunModal();
+    EXPECT_EQ(result, kResultOk);
+    sheet.Finish(result);
+    EXPECT_EQ(g_NMEA.m_bSimulate, 1);
+    EXPECT_FLOAT_EQ(g_NMEA.m_SimCourse, 270.0f);
+    EXPECT_FLOAT_EQ(g_NMEA.m_Hdg, 270.0f) << "dead reckoning switched on takes its heading";
+    EXPECT_FLOAT_EQ(g_NMEA.m_Sog, 6.5f);
+    EXPECT_TRUE(sheet.PageOpened(CDlgOptionsForm::kShipsPosition));
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(Questions()[0].caption, "Ship's Form");
+}
+
+TEST_F(OptionsSheetWindow, CancelTakesNothingBackButTheRepairs) {
+    g_NMEA.m_SimCourse = 400.0f;
+    Answer(CDlgOptionsForm::kCaption, kResultCancel, [](DialogForm& form) {
+        dynamic_cast<OptionsSheetDialogForm&>(form).Sheet().m_ShipPage.m_DRMode = 1;
+    });
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    sheet.Finish(dialog.RunModal());
+    EXPECT_EQ(g_NMEA.m_bSimulate, 0);
+    EXPECT_FLOAT_EQ(g_NMEA.m_SimCourse, 45.0f);
+}
+
+TEST_F(OptionsSheetWindow, TypedPositionsSetAndResetMoveTheOwnShip) {
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    std::string edit_after, label_after, line_after_set;
+    double lat_after_set = 0, lon_after_set = 0, lat_after_zero = 0, lat_after_reset = 0;
+    std::string edit_after_reset;
+    const int result = RunByHand(dialog, [&] {
+        wxWindow& page = *dialog.PageWindow(CDlgOptionsForm::kShipsPosition);
+        auto* lat = Control<wxTextCtrl>(page, F::kLatitude);
+        auto* lon = Control<wxTextCtrl>(page, F::kLongitude);
+        LeaveEdit(lat, "-33.5");
+        edit_after = lat->GetValue().utf8_string();
+        label_after = Control<wxStaticText>(page, F::kLatitudeLabel)->GetLabel().utf8_string();
+        LeaveEdit(lon, "151 15.0");
+        Click(Control<wxButton>(page, F::kSet));
+        lat_after_set = g_NMEA.m_Lat;
+        lon_after_set = g_NMEA.m_Lng;
+        line_after_set = Control<wxTextCtrl>(page, F::kPositionLine)->GetValue().utf8_string();
+        LeaveEdit(lat, "0.0");
+        LeaveEdit(lon, "0.0");
+        Click(Control<wxButton>(page, F::kSet));
+        lat_after_zero = g_NMEA.m_Lat;
+        Click(Control<wxButton>(page, F::kReset));
+        lat_after_reset = g_NMEA.m_Lat;
+        edit_after_reset = lat->GetValue().utf8_string();
+        Click(Control<wxButton>(dialog, wxID_CANCEL));
+    });
+    EXPECT_EQ(result, kResultCancel);
+    EXPECT_EQ(edit_after, "-33.500000");
+    EXPECT_EQ(label_after, "Latitude: -33.5");
+    EXPECT_DOUBLE_EQ(lat_after_set, -33.5);
+    EXPECT_DOUBLE_EQ(lon_after_set, 151.25);
+    EXPECT_NE(line_after_set.find("Position: Lat "), std::string::npos) << line_after_set;
+    EXPECT_DOUBLE_EQ(lat_after_zero, -33.5) << "0.0, 0.0 is no position: Set does nothing";
+    EXPECT_DOUBLE_EQ(lat_after_reset, -33.8);
+    EXPECT_EQ(edit_after_reset, "-33.8");
+}
+
+TEST_F(OptionsSheetWindow, ChecksAndRadiosEnableWhatTheyGovern) {
+    g_NavTools.RRings = 0;
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    bool ring_edit_off = false, ring_edit_time = false, dr_edits_on = false,
+         dr_edits_off_again = true;
+    std::string unit_time;
+    const int result = RunByHand(dialog, [&] {
+        wxWindow& page = *dialog.PageWindow(CDlgOptionsForm::kShipsPosition);
+        ring_edit_off = page.FindWindow(F::kRingSetting)->IsEnabled();
+        auto* time = Control<wxRadioButton>(page, F::kRingsTime);
+        time->SetValue(true);
+        Click(time, wxEVT_RADIOBUTTON);
+        ring_edit_time = page.FindWindow(F::kRingSetting)->IsEnabled();
+        unit_time = Control<wxStaticText>(page, F::kRingUnit)->GetLabel().utf8_string();
+        auto* dr = Control<wxCheckBox>(page, F::kDeadReckoning);
+        dr->SetValue(true);
+        Click(dr, wxEVT_CHECKBOX);
+        dr_edits_on = page.FindWindow(F::kDrHeading)->IsEnabled();
+        dr->SetValue(false);
+        Click(dr, wxEVT_CHECKBOX);
+        dr_edits_off_again = page.FindWindow(F::kDrHeading)->IsEnabled();
+        Click(Control<wxButton>(dialog, wxID_OK));
+    });
+    sheet.Finish(result);
+    EXPECT_EQ(result, kResultOk);
+    EXPECT_FALSE(ring_edit_off);
+    EXPECT_TRUE(ring_edit_time);
+    EXPECT_EQ(unit_time, "min");
+    EXPECT_TRUE(dr_edits_on);
+    EXPECT_FALSE(dr_edits_off_again);
+    EXPECT_EQ(g_NavTools.RRings, 2) << "the range rings bind the setting directly";
+    EXPECT_EQ(g_NMEA.m_bSimulate, 0);
+}
+
+TEST_F(OptionsSheetWindow, ManagePastTracksEndsTheSheetAndOpensThePastTrackWindow) {
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    const int result = RunByHand(dialog, [&] {
+        wxWindow& page = *dialog.PageWindow(CDlgOptionsForm::kShipsPosition);
+        Control<wxCheckBox>(page, F::kShowPastTrack)->SetValue(false);
+        Click(Control<wxButton>(page, F::kManagePastTracksButton));
+    });
+    EXPECT_EQ(result, CDlgOptionsForm::kResultManagePastTracks);
+    sheet.Finish(result);
+    EXPECT_EQ(g_ShowPastTrack, 0) << "the page's values are taken back as after OK";
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "past track window"),
+              view.calls.end());
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The options sheet's page windows, one file each (dlg_page_*.cpp).
+
+class COptionsPageWindow;
+class CDlgOptionsForm;
+class wxWindow;
+
+// The window of one page of the sheet's form, or nullptr when that page
+// has no window yet.
+COptionsPageWindow* MakeOptionsPage(int page, wxWindow* parent, CDlgOptionsForm& sheet);
+
+COptionsPageWindow* MakeShipPositionPage(wxWindow* parent, CDlgOptionsForm& sheet);
