@@ -15,6 +15,7 @@
 #include "kvo/view/dialogs/dialog_form.h"
 #include "kvo/view/dialogs/dlg_base.h"
 #include "kvo/view/dialogs/options/options_sheet.h"
+#include "platform/raster/raster.h"
 
 class wxNotebook;
 class wxBookCtrlEvent;
@@ -37,6 +38,12 @@ class COptionsPageWindow : public wxPanel {
     // The page's own set-up as it is shown (its OnSetActive), before its
     // controls are filled.
     virtual void OnActivate() {}
+    // The last picture of the page's preview (an empty raster for a page
+    // without one).
+    virtual const kvo::raster::Raster& PreviewPicture() const {
+        static const kvo::raster::Raster kNone;
+        return kNone;
+    }
 };
 
 class CDlgOptions : public CDlgBase {

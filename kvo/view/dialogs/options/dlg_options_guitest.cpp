@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -203,6 +204,79 @@ TEST_F(OptionsSheetWindow, ManagePastTracksEndsTheSheetAndOpensThePastTrackWindo
     EXPECT_EQ(g_ShowPastTrack, 0) << "the page's values are taken back as after OK";
     EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "past track window"),
               view.calls.end());
+}
+
+TEST_F(OptionsSheetWindow, ShipDisplayClicksBindTheSettingsAndRepaintThePreview) {
+    using T = CDlgOptions_ToolsForm;
+    g_NavTools.Wind = 1;
+    g_NavTools.Label = 2;
+    g_NavTools.ShipShapeScale = 7000;
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    int wind_after = -1;
+    size_t previews_before = 0, previews_after = 0;
+    uint32_t label_box_on = 0, label_box_off = 0;
+    std::string scale_shown;
+    const int result = RunByHand(dialog, [&] {
+        ASSERT_TRUE(dialog.ShowPage(CDlgOptionsForm::kShipDisplay));
+        COptionsPageWindow& page = *dialog.PageWindow(CDlgOptionsForm::kShipDisplay);
+        page.Update();
+        Pump(5);
+        scale_shown = Control<wxChoice>(page, T::kScaleList)->GetStringSelection().utf8_string();
+        label_box_on = page.PreviewPicture().Pixel(40, 150);
+        previews_before = view.calls.size();
+        auto* wind = Control<wxCheckBox>(page, T::kWind);
+        wind->SetValue(false);
+        Click(wind, wxEVT_CHECKBOX);
+        wind_after = g_NavTools.Wind;
+        // The position label off: the sample label box goes from the preview.
+        g_NavTools.Label = 0;
+        page.FindWindow(T::kPreview)->Refresh();
+        page.FindWindow(T::kPreview)->Update();
+        Pump(5);
+        previews_after = view.calls.size();
+        label_box_off = page.PreviewPicture().Pixel(40, 150);
+        Click(Control<wxButton>(dialog, wxID_CANCEL));
+    });
+    EXPECT_EQ(result, kResultCancel);
+    EXPECT_EQ(scale_shown, "1:20000");
+    EXPECT_EQ(wind_after, 0) << "a click takes the check box into the setting at once";
+    EXPECT_EQ(g_NavTools.Wind, 0) << "and Cancel keeps it";
+    EXPECT_GT(previews_after, previews_before) << "each click repaints the preview";
+    EXPECT_EQ(label_box_on, kvo::raster::Rgb(128, 40, 40));
+    EXPECT_EQ(label_box_off, kvo::raster::Rgb(255, 255, 255));
+}
+
+TEST_F(OptionsSheetWindow, CustomSettingsReachTheProgramOnlyThroughOk) {
+    RecordingPrompt prompt;
+    g_NavTools.NavAids = 0;
+    view.settings.m_ScreenWidth = 30.48;
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    int nav_aids_before_ok = -1;
+    const int result = RunByHand(dialog, [&] {
+        ASSERT_TRUE(dialog.ShowPage(CDlgOptionsForm::kCustomSettings));
+        wxWindow& page = *dialog.PageWindow(CDlgOptionsForm::kCustomSettings);
+        auto* intl = dynamic_cast<wxRadioButton*>(wxWindow::FindWindowByLabel("INT - IALA", &page));
+        ASSERT_NE(intl, nullptr);
+        intl->SetValue(true);
+        auto* width = dynamic_cast<wxTextCtrl*>(page.FindWindow(2380));
+        ASSERT_NE(width, nullptr);
+        EXPECT_EQ(width->GetValue().utf8_string(), "30.48");
+        width->ChangeValue("150");
+        ASSERT_TRUE(dialog.ShowPage(CDlgOptionsForm::kShipsPosition));
+        nav_aids_before_ok = g_NavTools.NavAids;
+        Click(Control<wxButton>(dialog, wxID_OK));
+    });
+    EXPECT_EQ(result, kResultOk);
+    sheet.Finish(result);
+    EXPECT_EQ(nav_aids_before_ok, 0) << "leaving the page changes no setting";
+    EXPECT_EQ(g_NavTools.NavAids, 1);
+    EXPECT_DOUBLE_EQ(view.settings.m_ScreenWidth, 30.48) << "150 cm is no monitor";
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_NE(prompt.messages[0].find("\"150\" is no width of a screen"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ COptionsPageWindow* MakeOptionsPage(int page, wxWindow* parent, CDlgOptionsForm&
     };
     static constexpr Row kPages[] = {
         {CDlgOptionsForm::kShipsPosition, &MakeShipPositionPage},
+        {CDlgOptionsForm::kShipDisplay, &MakeShipDisplayPage},
+        {CDlgOptionsForm::kCustomSettings, &MakeCustomSettingsPage},
     };
     for (const Row& row : kPages)
         if (row.page == page) return row.make(parent, sheet);

@@ -10,3 +10,5 @@ class wxWindow;
 COptionsPageWindow* MakeOptionsPage(int page, wxWindow* parent, CDlgOptionsForm& sheet);
 
 COptionsPageWindow* MakeShipPositionPage(wxWindow* parent, CDlgOptionsForm& sheet);
+COptionsPageWindow* MakeShipDisplayPage(wxWindow* parent, CDlgOptionsForm& sheet);
+COptionsPageWindow* MakeCustomSettingsPage(wxWindow* parent, CDlgOptionsForm& sheet);

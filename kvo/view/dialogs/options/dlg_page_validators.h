@@ -6,6 +6,7 @@
 // its controls when the user leaves it or the sheet applies it, so a text
 // that is no number is refused there and the page stays.
 
+#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/validate.h>
@@ -99,6 +100,31 @@ class RadioValidator : public wxValidator {
   private:
     int* m_pValue;
     int m_Index;
+};
+
+// A drop-down list bound to its position.
+class ChoiceValidator : public wxValidator {
+  public:
+    explicit ChoiceValidator(int* value) : m_pValue(value) {}
+    wxObject* Clone() const override { return new ChoiceValidator(*this); }
+    bool TransferToWindow() override {
+        auto* list = dynamic_cast<wxChoice*>(GetWindow());
+        if (!list) return false;
+        list->SetSelection(*m_pValue >= 0 && *m_pValue < static_cast<int>(list->GetCount())
+                               ? *m_pValue
+                               : wxNOT_FOUND);
+        return true;
+    }
+    bool TransferFromWindow() override {
+        auto* list = dynamic_cast<wxChoice*>(GetWindow());
+        if (!list) return false;
+        if (list->GetSelection() != wxNOT_FOUND) *m_pValue = list->GetSelection();
+        return true;
+    }
+    bool Validate(wxWindow*) override { return true; }
+
+  private:
+    int* m_pValue;
 };
 
 }  // namespace kvo::options_ui

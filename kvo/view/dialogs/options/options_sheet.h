@@ -72,6 +72,9 @@ class CDlgOptionsForm {
     // nothing.
     void Finish(int result);
 
+    // The chart view the sheet works on (the Ship Display page's preview).
+    OptionsViewLink& View() { return m_View; }
+
     CFrmShipForm m_ShipPage;
     CDlgOptions_ToolsForm m_ToolsPage;
     CDlgOptions_DisplayForm m_DisplayPage;
