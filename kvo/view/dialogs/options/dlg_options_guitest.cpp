@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/datectrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -277,6 +278,81 @@ TEST_F(OptionsSheetWindow, CustomSettingsReachTheProgramOnlyThroughOk) {
     EXPECT_DOUBLE_EQ(view.settings.m_ScreenWidth, 30.48) << "150 cm is no monitor";
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_NE(prompt.messages[0].find("\"150\" is no width of a screen"), std::string::npos);
+}
+
+// The AIS page's controls carry its checks and its upload: the lists by
+// the ship's type, the length and beam as A to D are typed, the refusal of
+// incomplete data, and a confirmed upload taken into the hub after OK.
+TEST_F(OptionsSheetWindow, AisPageListsLabelsChecksAndUpload) {
+    RecordingPrompt prompt;
+    view.ais_com = 3;
+    ShipStaticDataRecord& ship = g_NavTools.ShipStaticData;
+    ship.ShipType = 26;
+    ship.EtaMonth = 0;  // the copy-in repairs it to January
+    ship.EtaDay = 31;
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    size_t details_special = 0;
+    std::string first_detail_cargo, length, beam, refusal;
+    int month_shown = 0, day_shown = 0;
+    const int result = RunByHand(dialog, [&] {
+        ASSERT_TRUE(dialog.ShowPage(CDlgOptionsForm::kAisStaticData));
+        wxWindow& page = *dialog.PageWindow(CDlgOptionsForm::kAisStaticData);
+        auto* date = dynamic_cast<wxDatePickerCtrl*>(page.FindWindow(2407));
+        ASSERT_NE(date, nullptr);
+        month_shown = static_cast<int>(date->GetValue().GetMonth()) + 1;
+        day_shown = date->GetValue().GetDay();
+        auto* category = Control<wxChoice>(page, 2409);
+        auto* detail = Control<wxChoice>(page, 2410);
+        EXPECT_EQ(category->GetSelection(), 2);
+        EXPECT_EQ(detail->GetSelection(), 6);
+        category->SetSelection(4);
+        Click(category, wxEVT_CHOICE);
+        details_special = detail->GetCount();
+        category->SetSelection(6);
+        Click(category, wxEVT_CHOICE);
+        first_detail_cargo = detail->GetString(0).utf8_string();
+        detail->SetSelection(2);
+        auto type = [&](int id, const char* text) {
+            Control<wxTextCtrl>(page, id)->SetValue(text);  // SetValue sends the change
+        };
+        type(2416, "10");
+        type(2417, "5");
+        type(2418, "0");
+        type(2419, "0");
+        length = Control<wxStaticText>(page, 2413)->GetLabel().utf8_string();
+        beam = Control<wxStaticText>(page, 2414)->GetLabel().utf8_string();
+        type(2403, "12345678");
+        Click(Control<wxButton>(page, 2420));
+        refusal = prompt.messages.empty() ? "" : prompt.messages.back();
+        type(2401, "Windrose");
+        type(2402, "VK2ABC");
+        type(2403, "503123456");
+        type(2404, "1234567");
+        type(2406, "Lord Howe");
+        type(2415, "1.8");
+        type(2418, "2");
+        type(2419, "2");
+        Click(Control<wxButton>(page, 2420));
+        Click(Control<wxButton>(dialog, wxID_OK));
+    });
+    EXPECT_EQ(result, kResultOk);
+    sheet.Finish(result);
+    EXPECT_EQ(month_shown, 1);
+    EXPECT_EQ(day_shown, 31);
+    EXPECT_EQ(details_special, 10u);
+    EXPECT_EQ(first_detail_cargo, "");
+    EXPECT_EQ(length, "Length = 15");
+    EXPECT_EQ(beam, "Beam = 0");
+    EXPECT_NE(refusal.find("Static Data Incomplete:"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(" * MMSI must be 9-digits\n"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find(" * MMSI number invalid"), std::string::npos) << refusal;
+    EXPECT_NE(prompt.messages.back().find("COM3,"), std::string::npos) << prompt.messages.back();
+    EXPECT_EQ(ship.ShipType, 62);
+    EXPECT_EQ(ship.MMSI, 503123456);
+    EXPECT_EQ(ship.Name, "Windrose");
+    EXPECT_EQ(g_NMEA.m_bAisUploadPending, 1) << "the confirmed upload waits for the hub";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ COptionsPageWindow* MakeOptionsPage(int page, wxWindow* parent, CDlgOptionsForm&
         {CDlgOptionsForm::kShipsPosition, &MakeShipPositionPage},
         {CDlgOptionsForm::kShipDisplay, &MakeShipDisplayPage},
         {CDlgOptionsForm::kCustomSettings, &MakeCustomSettingsPage},
+        {CDlgOptionsForm::kAisStaticData, &MakeAisPage},
     };
     for (const Row& row : kPages)
         if (row.page == page) return row.make(parent, sheet);

@@ -12,3 +12,4 @@ COptionsPageWindow* MakeOptionsPage(int page, wxWindow* parent, CDlgOptionsForm&
 COptionsPageWindow* MakeShipPositionPage(wxWindow* parent, CDlgOptionsForm& sheet);
 COptionsPageWindow* MakeShipDisplayPage(wxWindow* parent, CDlgOptionsForm& sheet);
 COptionsPageWindow* MakeCustomSettingsPage(wxWindow* parent, CDlgOptionsForm& sheet);
+COptionsPageWindow* MakeAisPage(wxWindow* parent, CDlgOptionsForm& sheet);

@@ -1,6 +1,6 @@
 #pragma once
 // The options pages' validators beside the dialog base's text and check
-// ones: a number edit bound to a double, float or unsigned member (shown
+// ones: a number edit bound to a double, float, int or unsigned member (shown
 // with as many digits as the type holds, the way the sheet's pages always
 // showed them) and a radio button bound to its group's int. A page reads
 // its controls when the user leaves it or the sheet applies it, so a text
@@ -23,7 +23,7 @@ namespace kvo::options_ui {
 template <typename T>
 class NumberValidator : public wxValidator {
     static_assert(std::is_same_v<T, double> || std::is_same_v<T, float> ||
-                  std::is_same_v<T, unsigned>);
+                  std::is_same_v<T, unsigned> || std::is_same_v<T, int>);
 
   public:
     explicit NumberValidator(T* value) : m_pValue(value) {}
@@ -51,6 +51,8 @@ class NumberValidator : public wxValidator {
     static std::string Shown(T v) {
         if constexpr (std::is_same_v<T, unsigned>)
             return StrPrintf("%u", v);
+        else if constexpr (std::is_same_v<T, int>)
+            return StrPrintf("%i", v);
         else if constexpr (std::is_same_v<T, float>)
             return StrPrintf("%.6g", static_cast<double>(v));
         else
@@ -67,6 +69,10 @@ class NumberValidator : public wxValidator {
         if (*end) return false;
         if constexpr (std::is_same_v<T, unsigned>) {
             if (v < 0.0 || v > 4294967295.0 || v != static_cast<double>(static_cast<unsigned>(v)))
+                return false;
+        } else if constexpr (std::is_same_v<T, int>) {
+            if (v < -2147483648.0 || v > 2147483647.0 ||
+                v != static_cast<double>(static_cast<int>(v)))
                 return false;
         }
         *out = static_cast<T>(v);
