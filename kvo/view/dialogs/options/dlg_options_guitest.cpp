@@ -14,6 +14,7 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <map>
 
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/options_test_support.h"
@@ -353,6 +354,65 @@ TEST_F(OptionsSheetWindow, AisPageListsLabelsChecksAndUpload) {
     EXPECT_EQ(ship.MMSI, 503123456);
     EXPECT_EQ(ship.Name, "Windrose");
     EXPECT_EQ(g_NMEA.m_bAisUploadPending, 1) << "the confirmed upload waits for the hub";
+}
+
+// Typing in the calculators and converters gives the page's figures; the
+// edit typed in keeps what was typed.
+TEST_F(OptionsSheetWindow, CalculatorsAndConversionsAsTheUserTypes) {
+    CDlgOptions_CalcForm::ForgetPresetsForTests();
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    std::map<std::string, std::string> seen;
+    bool seconds_enabled = true;
+    const int result = RunByHand(dialog, [&] {
+        ASSERT_TRUE(dialog.ShowPage(CDlgOptionsForm::kCalculators));
+        wxWindow& calc = *dialog.PageWindow(CDlgOptionsForm::kCalculators);
+        auto edit = [&](wxWindow& page, int id) { return Control<wxTextCtrl>(page, id); };
+        auto label = [&](wxWindow& page, int id) {
+            return Control<wxStaticText>(page, id)->GetLabel().utf8_string();
+        };
+        using C = CDlgOptions_CalcForm;
+        seen["preset feet"] = edit(calc, 2501 + C::kHeightFeet)->GetValue().utf8_string();
+        edit(calc, 2501 + C::kHeightFeet)->SetValue("9");
+        seen["eye metres"] = edit(calc, 2501 + C::kHeightMetres)->GetValue().utf8_string();
+        seen["horizon nm"] = label(calc, 2521);
+        edit(calc, 2501 + C::kWaterlineFeet)->SetValue("30");
+        seen["waterline metres"] = edit(calc, 2501 + C::kWaterlineMetres)->GetValue().utf8_string();
+        seen["hull light"] = label(calc, 2526);
+        edit(calc, 2501 + C::kAirF)->SetValue("41");
+        edit(calc, 2501 + C::kWindMph)->SetValue("20");
+        seen["chill F"] = label(calc, 2530);
+        seen["air C"] = edit(calc, 2501 + C::kAirC)->GetValue().utf8_string();
+
+        ASSERT_TRUE(dialog.ShowPage(CDlgOptionsForm::kConversions));
+        wxWindow& conv = *dialog.PageWindow(CDlgOptionsForm::kConversions);
+        using V = CDlgConversionsForm;
+        edit(conv, 2611 + V::kNauticalMiles)->SetValue("1");
+        seen["nm"] = edit(conv, 2611 + V::kNauticalMiles)->GetValue().utf8_string();
+        seen["metres"] = edit(conv, 2611 + V::kMetres)->GetValue().utf8_string();
+        seen["km"] = edit(conv, 2611 + V::kKilometres)->GetValue().utf8_string();
+        seen["fathoms"] = edit(conv, 2611 + V::kFathoms)->GetValue().utf8_string();
+        edit(conv, 2601)->SetValue("-33");
+        edit(conv, 2602)->SetValue("30.5");
+        seconds_enabled = conv.FindWindow(2603)->IsEnabled();
+        seen["angle"] = edit(conv, 2604)->GetValue().utf8_string();
+        Click(Control<wxButton>(dialog, wxID_CANCEL));
+    });
+    EXPECT_EQ(result, kResultCancel);
+    EXPECT_EQ(seen["preset feet"], "9") << "the first activation presets 9 ft";
+    EXPECT_EQ(seen["eye metres"], "2");
+    EXPECT_EQ(seen["horizon nm"], "3.5 nm");
+    EXPECT_EQ(seen["waterline metres"], "9");
+    EXPECT_EQ(seen["hull light"], "7.1 kn");
+    EXPECT_EQ(seen["chill F"], "19.7 °F");
+    EXPECT_EQ(seen["air C"], "5");
+    EXPECT_EQ(seen["nm"], "1") << "the edit typed in keeps what was typed";
+    EXPECT_EQ(seen["metres"], "1852.0");
+    EXPECT_EQ(seen["km"], "1.852");
+    EXPECT_EQ(seen["fathoms"], "1012.7");
+    EXPECT_FALSE(seconds_enabled);
+    EXPECT_EQ(seen["angle"], "-33.50833333");
 }
 
 }  // namespace

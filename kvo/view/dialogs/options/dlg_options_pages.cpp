@@ -13,6 +13,8 @@ COptionsPageWindow* MakeOptionsPage(int page, wxWindow* parent, CDlgOptionsForm&
         {CDlgOptionsForm::kShipDisplay, &MakeShipDisplayPage},
         {CDlgOptionsForm::kCustomSettings, &MakeCustomSettingsPage},
         {CDlgOptionsForm::kAisStaticData, &MakeAisPage},
+        {CDlgOptionsForm::kCalculators, &MakeCalculatorsPage},
+        {CDlgOptionsForm::kConversions, &MakeConversionsPage},
     };
     for (const Row& row : kPages)
         if (row.page == page) return row.make(parent, sheet);

@@ -13,3 +13,5 @@ COptionsPageWindow* MakeShipPositionPage(wxWindow* parent, CDlgOptionsForm& shee
 COptionsPageWindow* MakeShipDisplayPage(wxWindow* parent, CDlgOptionsForm& sheet);
 COptionsPageWindow* MakeCustomSettingsPage(wxWindow* parent, CDlgOptionsForm& sheet);
 COptionsPageWindow* MakeAisPage(wxWindow* parent, CDlgOptionsForm& sheet);
+COptionsPageWindow* MakeCalculatorsPage(wxWindow* parent, CDlgOptionsForm& sheet);
+COptionsPageWindow* MakeConversionsPage(wxWindow* parent, CDlgOptionsForm& sheet);
