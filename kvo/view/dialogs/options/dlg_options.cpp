@@ -4,7 +4,6 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/dialogs/options/dlg_options_pages.h"
 
@@ -30,10 +29,7 @@ void CDlgOptions::CreateControls() {
     const std::vector<const char*>& tabs = CDlgOptionsForm::Tabs();
     for (int page = 0; page < CDlgOptionsForm::kPageCount; ++page) {
         m_Pages[page] = MakeOptionsPage(page, m_Book, m_Sheet);
-        if (m_Pages[page])
-            m_Book->AddPage(m_Pages[page], wxString::FromUTF8(tabs[page]));
-        else
-            NotBuilt(std::string("the \"") + tabs[page] + "\" page of the options sheet");
+        m_Book->AddPage(m_Pages[page], wxString::FromUTF8(tabs[page]));
     }
     m_Book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CDlgOptions::OnPageChanging, this);
     m_Book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDlgOptions::OnPageChanged, this);

@@ -50,11 +50,10 @@ class CDlgOptions : public CDlgBase {
   public:
     CDlgOptions(wxWindow* parent, CDlgOptionsForm& sheet);
 
-    // The page windows built so far, by the form's page number (nullptr
-    // for a page that has no window yet and no tab).
+    // The page windows, by the form's page number.
     COptionsPageWindow* PageWindow(int page) const { return m_Pages[page]; }
     // Shows a page as the user's click on its tab does; false when the
-    // page has no tab or the shown page refuses to be left.
+    // shown page refuses to be left.
     bool ShowPage(int page);
     wxNotebook* Book() const { return m_Book; }
 

@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
+#include <wx/gauge.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -413,6 +414,41 @@ TEST_F(OptionsSheetWindow, CalculatorsAndConversionsAsTheUserTypes) {
     EXPECT_EQ(seen["fathoms"], "1012.7");
     EXPECT_FALSE(seconds_enabled);
     EXPECT_EQ(seen["angle"], "-33.50833333");
+}
+
+TEST_F(OptionsSheetWindow, FuelPageShowsTheTanksAndFollowsTheEngine) {
+    CFuelEngine& fuel = g_NMEA.m_Fuel;
+    fuel.m_Tanks[0].capacity = 200.0f;
+    fuel.m_Tanks[0].remaining = 50.0f;
+    CDlgOptionsForm sheet(view);
+    sheet.CopyIn();
+    CDlgOptions dialog(nullptr, sheet);
+    int bar = -1, rpm_after = 0;
+    std::string percent, level_gallons, rpm_shown;
+    const int result = RunByHand(dialog, [&] {
+        ASSERT_TRUE(dialog.ShowPage(CDlgOptionsForm::kFuelEngine));
+        wxWindow& page = *dialog.PageWindow(CDlgOptionsForm::kFuelEngine);
+        bar = Control<wxGauge>(page, 2711)->GetValue();
+        percent = Control<wxStaticText>(page, 2744)->GetLabel().utf8_string();
+        auto* volume = Control<wxChoice>(page, 2701);
+        volume->SetSelection(1);
+        Click(volume, wxEVT_CHOICE);
+        level_gallons = Control<wxStaticText>(page, 2743)->GetLabel().utf8_string();
+        Control<wxTextCtrl>(page, 2721)->SetValue("2200");
+        rpm_after = g_NMEA.m_EngineRPM;
+        Pump(60);  // the page's own refresh shows it
+        rpm_shown = Control<wxStaticText>(page, 2723)->GetLabel().utf8_string();
+        Click(Control<wxButton>(dialog, wxID_OK));
+    });
+    EXPECT_EQ(result, kResultOk);
+    sheet.Finish(result);
+    EXPECT_EQ(bar, 25);
+    EXPECT_EQ(percent, "25%");
+    EXPECT_EQ(level_gallons, "50 Gal");
+    EXPECT_EQ(fuel.m_VolumeUnits, 1);
+    EXPECT_EQ(rpm_after, 2200);
+    EXPECT_EQ(fuel.m_ManualRpmSet, 1);
+    EXPECT_EQ(rpm_shown, "2200");
 }
 
 }  // namespace

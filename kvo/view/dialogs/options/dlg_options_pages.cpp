@@ -4,19 +4,10 @@
 
 COptionsPageWindow* MakeOptionsPage(int page, wxWindow* parent, CDlgOptionsForm& sheet) {
     using Maker = COptionsPageWindow* (*)(wxWindow*, CDlgOptionsForm&);
-    struct Row {
-        int page;
-        Maker make;
+    // In the form's page order.
+    static constexpr Maker kPages[CDlgOptionsForm::kPageCount] = {
+        &MakeShipPositionPage, &MakeShipDisplayPage, &MakeCustomSettingsPage, &MakeAisPage,
+        &MakeCalculatorsPage,  &MakeConversionsPage, &MakeFuelPage,
     };
-    static constexpr Row kPages[] = {
-        {CDlgOptionsForm::kShipsPosition, &MakeShipPositionPage},
-        {CDlgOptionsForm::kShipDisplay, &MakeShipDisplayPage},
-        {CDlgOptionsForm::kCustomSettings, &MakeCustomSettingsPage},
-        {CDlgOptionsForm::kAisStaticData, &MakeAisPage},
-        {CDlgOptionsForm::kCalculators, &MakeCalculatorsPage},
-        {CDlgOptionsForm::kConversions, &MakeConversionsPage},
-    };
-    for (const Row& row : kPages)
-        if (row.page == page) return row.make(parent, sheet);
-    return nullptr;
+    return kPages[page](parent, sheet);
 }

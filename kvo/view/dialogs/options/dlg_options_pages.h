@@ -5,8 +5,7 @@ class COptionsPageWindow;
 class CDlgOptionsForm;
 class wxWindow;
 
-// The window of one page of the sheet's form, or nullptr when that page
-// has no window yet.
+// The window of one page of the sheet's form (by its page number).
 COptionsPageWindow* MakeOptionsPage(int page, wxWindow* parent, CDlgOptionsForm& sheet);
 
 COptionsPageWindow* MakeShipPositionPage(wxWindow* parent, CDlgOptionsForm& sheet);
@@ -15,3 +14,4 @@ COptionsPageWindow* MakeCustomSettingsPage(wxWindow* parent, CDlgOptionsForm& sh
 COptionsPageWindow* MakeAisPage(wxWindow* parent, CDlgOptionsForm& sheet);
 COptionsPageWindow* MakeCalculatorsPage(wxWindow* parent, CDlgOptionsForm& sheet);
 COptionsPageWindow* MakeConversionsPage(wxWindow* parent, CDlgOptionsForm& sheet);
+COptionsPageWindow* MakeFuelPage(wxWindow* parent, CDlgOptionsForm& sheet);
