@@ -66,6 +66,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void RenewDocument() override;
     void OpenOptions() override;
     void ShowAbout() override;
+    void RunNightModeForm() override;
+    void RunCoverageBordersForm() override;
 
   private:
     CMainFrame* Frame() const;

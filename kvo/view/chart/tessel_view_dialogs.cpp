@@ -3,6 +3,9 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/about/about_report.h"
 #include "kvo/view/dialogs/about/dlg_about.h"
+#include "kvo/view/dialogs/display/display_view_link.h"
+#include "kvo/view/dialogs/display/dlg_display.h"
+#include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/options_sheet.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
@@ -39,6 +42,28 @@ class ViewOptionsLink : public OptionsViewLink {
     CTesselView& m_View;
 };
 
+// The display dialogs' view of the chart view. The data panels whose
+// colours follow the night scheme are not part of the view yet: until they
+// are, there is nothing of theirs to recolour.
+class ViewDisplayLink : public DisplayViewLink {
+  public:
+    explicit ViewDisplayLink(CTesselView& view) : m_View(view) {}
+    ChartViewStoredValues& DisplaySettings() override { return m_View; }
+    int& ColourScheme() override { return m_View.m_ColourScheme; }
+    void SetRedrawChart() override { m_View.m_RedrawChart = true; }
+    void InvalidateView() override { m_View.Invalidate(); }
+    void RepaintNow() override {
+        m_View.Invalidate();
+        m_View.Update();
+    }
+    void SetPanelBackground(Panel, uint32_t) override {}
+    void SetWindPanelNightColours(bool) override {}
+    void RefreshDestinationPanel() override {}
+
+  private:
+    CTesselView& m_View;
+};
+
 }  // namespace
 
 void CTesselView::OpenOptions() {
@@ -65,4 +90,19 @@ void CTesselView::ShowAbout() {
     dialog.About().m_Report = BuildAboutReport(in);
     dialog.About().m_PickwellPath = g_PickwellPath;
     dialog.DoModal();
+}
+
+void CTesselView::RunNightModeForm() {
+    ViewDisplayLink link(*this);
+    CDlgNightModeForm night(link);
+    CDlgNightMode dialog(wxGetTopLevelParent(this), night);
+    night.OnEnd(dialog.RunModal() == kvo::view::kResultOk);
+}
+
+void CTesselView::RunCoverageBordersForm() {
+    ViewDisplayLink link(*this);
+    CDlgCoverageBordersForm borders(link);
+    CDlgCoverageBorders dialog(wxGetTopLevelParent(this), borders);
+    dialog.RunModal();
+    borders.AfterRun();
 }

@@ -10,6 +10,7 @@
 #include "kvo/view/dialogs/warning/dlg_warning.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/wx_user_prompt.h"
+#include "kvo/view/frame/wx_window_colours.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/profile/profile_store.h"
 
@@ -41,6 +42,8 @@ KvoStart KvoStartUp(const KvoStartOptions& options) {
     KvoStart start;
     // The core's questions (the data-root choice first) go through the windows from here on.
     SetUserPrompt(&AppUserPrompt());
+    // The night schemes paint our own windows.
+    SetWindowColours(&AppWindowColours());
 
     // Single instance. A runtime folder we cannot use must not keep a sailor
     // from the chart: the program then runs unguarded and says so.

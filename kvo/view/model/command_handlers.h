@@ -4,7 +4,8 @@
 //   commands_display.cpp      chart levels, display switches, declutter,
 //                             centre at ship, auto-panning
 //   commands_perspective.cpp  the perspective view and its controls
-//   commands_forms.cpp        commands that show and hide modeless forms
+//   commands_forms.cpp        commands that show and hide modeless forms,
+//                             and the display dialogs
 // Each has the table's signature; an update handler's name starts "Update".
 
 #include "kvo/view/model/command_table.h"
@@ -42,6 +43,8 @@ CommandState UpdatePerspectiveOn(const ChartViewModel& view, int id);
 CommandState UpdatePerspectiveEnabled(const ChartViewModel& view, int id);
 
 // commands_forms.cpp
+void OnNightModeSettings(ChartViewModel& view, const CommandCall& call);
+void OnCoverageBordersSettings(ChartViewModel& view, const CommandCall& call);
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);

@@ -1,5 +1,6 @@
-// Commands that show a hidden modeless form and hide a shown one; the forms
-// belong to the frame's registry (modeless_forms.h).
+// Commands that show a hidden modeless form and hide a shown one (the forms
+// belong to the frame's registry, modeless_forms.h), and the display
+// dialogs the view runs.
 
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_handlers.h"
@@ -14,4 +15,12 @@ CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int) {
 
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall&) {
     view.Window().ToggleForm(FormId::kTalkingPilot);
+}
+
+void OnNightModeSettings(ChartViewModel& view, const CommandCall&) {
+    view.Window().RunNightModeForm();
+}
+
+void OnCoverageBordersSettings(ChartViewModel& view, const CommandCall&) {
+    view.Window().RunCoverageBordersForm();
 }

@@ -44,3 +44,11 @@ void ViewWindow::OpenOptions() {
 void ViewWindow::ShowAbout() {
     NotBuilt("the About box");
 }
+
+void ViewWindow::RunNightModeForm() {
+    NotBuilt("the Night Mode Settings [F7]");
+}
+
+void ViewWindow::RunCoverageBordersForm() {
+    NotBuilt("the Coverage Borders Settings [B]");
+}

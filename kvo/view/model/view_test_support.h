@@ -58,6 +58,14 @@ class RecordingViewWindow : public ViewWindow {
         if (!with_forms) return ViewWindow::ShowAbout();
         dialogs.push_back("about");
     }
+    void RunNightModeForm() override {
+        if (!with_forms) return ViewWindow::RunNightModeForm();
+        dialogs.push_back("night mode");
+    }
+    void RunCoverageBordersForm() override {
+        if (!with_forms) return ViewWindow::RunCoverageBordersForm();
+        dialogs.push_back("coverage borders");
+    }
 
     kvo::raster::Rect client{0, 0, 800, 600};
     kvo::raster::DC* picture_dc = nullptr;

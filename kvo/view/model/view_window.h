@@ -50,4 +50,7 @@ class ViewWindow {
     virtual void OpenOptions();
     // The About box with its system report.
     virtual void ShowAbout();
+    // "Night Mode Settings" and "Coverage Borders Settings".
+    virtual void RunNightModeForm();
+    virtual void RunCoverageBordersForm();
 };

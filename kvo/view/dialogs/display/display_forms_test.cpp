@@ -10,7 +10,7 @@
 #include "kvo/core/util/system_colours.h"
 #include "kvo/view/dialogs/display/coverage_borders_form.h"
 #include "kvo/view/dialogs/display/depth_shading_form.h"
-#include "kvo/view/dialogs/display/display_view_link.h"
+#include "kvo/view/dialogs/display/display_test_support.h"
 #include "kvo/view/dialogs/display/night_mode_form.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/raster.h"
@@ -21,24 +21,7 @@ namespace {
 
 using kvo::raster::Rgb;
 using Strings = std::vector<std::string>;
-
-class RecordingView : public DisplayViewLink {
-  public:
-    ChartViewStoredValues& DisplaySettings() override { return settings; }
-    int& ColourScheme() override { return scheme; }
-    void SetRedrawChart() override { calls.push_back("redraw"); }
-    void InvalidateView() override { calls.push_back("invalidate"); }
-    void RepaintNow() override { calls.push_back("repaint"); }
-    void SetPanelBackground(Panel panel, uint32_t colour) override { panels[panel] = colour; }
-    void SetWindPanelNightColours(bool on) override { wind_night = on; }
-    void RefreshDestinationPanel() override { calls.push_back("destination panel"); }
-
-    ChartViewStoredValues settings;
-    int scheme = 0;
-    Strings calls;
-    uint32_t panels[3] = {};
-    bool wind_night = false;
-};
+using displaytest::RecordingView;
 
 class DisplayForms : public ::testing::Test {
   protected:

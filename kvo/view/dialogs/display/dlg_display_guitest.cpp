@@ -1,0 +1,148 @@
+// The night mode and coverage borders windows: a night scheme paints the
+// program's open windows the moment it is clicked and Cancel gives the old
+// colours and brightness back; the coverage borders' "Hide All" disables
+// what it governs and the choices reach the view's flags.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <functional>
+
+#include "kvo/core/util/system_colours.h"
+#include "kvo/view/dialogs/display/display_test_support.h"
+#include "kvo/view/dialogs/display/dlg_display.h"
+#include "kvo/view/frame/wx_window_colours.h"
+#include "testing/gui_fixture.h"
+
+namespace {
+
+using kvo::view::kResultCancel;
+using kvo::view::kResultOk;
+
+class DisplayWindows : public kvo::testing::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        SetWindowColours(&AppWindowColours());
+        view.settings.m_NightLevel = 120;
+    }
+    void TearDown() override {
+        SetWindowColours(nullptr);
+        GuiTest::TearDown();
+    }
+    // Runs `dialog` with `steps` done in the user's place once it shows.
+    static int RunByHand(CDlgBase& dialog, std::function<void()> steps) {
+        kvo::view::SetModalAnswerer(nullptr);
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!dialog.IsModal()) return;
+            timer.Stop();
+            steps();
+        });
+        timer.Start(50);
+        return dialog.RunModal();
+    }
+    static void Click(wxWindow* w) {
+        wxEventType type = wxEVT_BUTTON;
+        if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
+            r->SetValue(true);
+            type = wxEVT_RADIOBUTTON;
+        } else if (dynamic_cast<wxCheckBox*>(w)) {
+            type = wxEVT_CHECKBOX;
+        }
+        wxCommandEvent e(type, w->GetId());
+        e.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(e);
+    }
+    static wxColour Colour(uint32_t c) {
+        return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+
+    displaytest::RecordingView view;
+};
+
+TEST_F(DisplayWindows, NightSchemesPaintOurWindowsAtOnceAndCancelGivesThemBack) {
+    // A KVO window beside the dialog: a frame with a panel and an edit.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "KVO");
+    auto* panel = new wxPanel(frame);
+    auto* edit = new wxTextCtrl(panel, wxID_ANY, "text");
+    frame->Show();
+    const wxColour normal_face = Colour(NightColourSchemes()[0][15]);
+    const wxColour red_face = Colour(NightColourSchemes()[2][15]);
+    const wxColour red_field = Colour(NightColourSchemes()[2][5]);
+
+    CDlgNightModeForm night(view);
+    CDlgNightMode dialog(nullptr, night);
+    wxColour panel_red, edit_red;
+    int level_during = 0, palette_during = 0;
+    const int result = RunByHand(dialog, [&] {
+        Click(dialog.FindWindow(CDlgNightMode::kFirstScheme + 2));
+        Click(dialog.FindWindow(CDlgNightMode::kFirstLevel + 5));
+        panel_red = panel->GetBackgroundColour();
+        edit_red = edit->GetBackgroundColour();
+        level_during = view.settings.m_NightLevel;
+        palette_during = view.settings.m_Palette;
+        Click(dialog.FindWindow(wxID_CANCEL));
+    });
+    night.OnEnd(result == kResultOk);
+    EXPECT_EQ(result, kResultCancel);
+    EXPECT_EQ(panel_red, red_face);
+    EXPECT_EQ(edit_red, red_field);
+    EXPECT_EQ(level_during, 60);
+    EXPECT_EQ(palette_during, 3);
+    EXPECT_EQ(view.settings.m_NightLevel, 120) << "Cancel gives the brightness back";
+    EXPECT_EQ(view.scheme, 0);
+    EXPECT_EQ(panel->GetBackgroundColour(), normal_face) << "and the window colours";
+    frame->Destroy();
+}
+
+TEST_F(DisplayWindows, TheAnswererChoosesASchemeThatOkKeeps) {
+    Answer(NightModeDialogForm::kName, kResultOk,
+           [](DialogForm& form) { dynamic_cast<NightModeDialogForm&>(form).m_Night.OnScheme(3); });
+    CDlgNightModeForm night(view);
+    CDlgNightMode dialog(nullptr, night);
+    night.OnEnd(dialog.RunModal() == kResultOk);
+    EXPECT_EQ(view.scheme, 3);
+    EXPECT_EQ(AppliedWindowColours(), NightColourSchemes()[3]);
+    night.OnScheme(0);  // the next test starts in the normal colours
+}
+
+TEST_F(DisplayWindows, CoverageBordersHideAllAndTheLevels) {
+    view.settings.m_ShowBoundingBoxes = 1;
+    for (int& f : view.settings.m_CoverageFlags) f = 1;
+    view.settings.m_CoverageFlags[0] = 0;
+    CDlgCoverageBordersForm borders(view);
+    CDlgCoverageBorders dialog(nullptr, borders);
+    bool level_enabled_before = false, level_enabled_hidden = true;
+    const int result = RunByHand(dialog, [&] {
+        level_enabled_before = dialog.FindWindow(CDlgCoverageBorders::kFirstLevel + 3)->IsEnabled();
+        Click(dialog.FindWindow(CDlgCoverageBorders::kAllOff));
+        Click(dialog.FindWindow(CDlgCoverageBorders::kManual));
+        auto* level_c =
+            dynamic_cast<wxCheckBox*>(dialog.FindWindow(CDlgCoverageBorders::kFirstLevel + 2));
+        level_c->SetValue(true);
+        auto* hide = dynamic_cast<wxCheckBox*>(dialog.FindWindow(CDlgCoverageBorders::kHideAll));
+        hide->SetValue(true);
+        Click(hide);
+        level_enabled_hidden = dialog.FindWindow(CDlgCoverageBorders::kFirstLevel + 3)->IsEnabled();
+        hide->SetValue(false);
+        Click(hide);
+        Click(dialog.FindWindow(wxID_OK));
+    });
+    borders.AfterRun();
+    EXPECT_EQ(result, kResultOk);
+    EXPECT_TRUE(level_enabled_before);
+    EXPECT_FALSE(level_enabled_hidden);
+    EXPECT_EQ(view.settings.m_CoverageFlags[0], 1) << "manual";
+    EXPECT_EQ(view.settings.m_CoverageFlags[3], 1) << "level C as checked";
+    EXPECT_EQ(view.settings.m_CoverageFlags[4], 0) << "All Off cleared the others";
+    EXPECT_EQ(view.settings.m_ShowBoundingBoxes, 1);
+    EXPECT_EQ(view.calls.back(), "invalidate");
+}
+
+}  // namespace
