@@ -29,6 +29,7 @@ namespace kvo::raster {
 class DC;
 }
 class CMainFrame;
+class DisplayViewLink;
 class CTesselDoc;
 
 class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
@@ -68,6 +69,9 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ShowAbout() override;
     void RunNightModeForm() override;
     void RunCoverageBordersForm() override;
+    // What the display forms need of this view, for a form that outlives
+    // one call (the Depth Shading window).
+    std::unique_ptr<DisplayViewLink> MakeDisplayLink();
 
   private:
     CMainFrame* Frame() const;

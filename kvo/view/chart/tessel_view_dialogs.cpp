@@ -106,3 +106,7 @@ void CTesselView::RunCoverageBordersForm() {
     dialog.RunModal();
     borders.AfterRun();
 }
+
+std::unique_ptr<DisplayViewLink> CTesselView::MakeDisplayLink() {
+    return std::make_unique<ViewDisplayLink>(*this);
+}

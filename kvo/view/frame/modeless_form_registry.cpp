@@ -3,6 +3,9 @@
 #include <string>
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/display/dlg_depth_shading.h"
+#include "kvo/view/frame/main_frame.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
     if (form == FormId::kCount) return;
@@ -37,7 +40,12 @@ wxWindow* ModelessFormRegistry::Window(FormId form) const {
     return form == FormId::kCount ? nullptr : m_Windows[Index(form)];
 }
 
-// No form window is built yet; each form's window registers its maker here
-// as it comes, e.g.
-//   registry.Register(FormId::kAlarms, [](wxWindow* p) { return new CDlgAlarmOptions(p); });
-void RegisterModelessForms(ModelessFormRegistry&) {}
+// Each form's window registers its maker here as it comes. The makers run
+// in the view's start-up, when the frame has its view.
+void RegisterModelessForms(ModelessFormRegistry& registry) {
+    registry.Register(FormId::kDepthShading, [](wxWindow* parent) -> wxWindow* {
+        auto* frame = dynamic_cast<CMainFrame*>(parent);
+        CTesselView* view = frame ? frame->GetActiveView() : nullptr;
+        return view ? new CDlgDepthShading(parent, view->MakeDisplayLink()) : nullptr;
+    });
+}

@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 
 #include "kvo/core/util/system_colours.h"
 #include "kvo/view/dialogs/display/display_test_support.h"
+#include "kvo/view/dialogs/display/dlg_depth_shading.h"
 #include "kvo/view/dialogs/display/dlg_display.h"
 #include "kvo/view/frame/wx_window_colours.h"
 #include "testing/gui_fixture.h"
@@ -143,6 +148,50 @@ TEST_F(DisplayWindows, CoverageBordersHideAllAndTheLevels) {
     EXPECT_EQ(view.settings.m_CoverageFlags[4], 0) << "All Off cleared the others";
     EXPECT_EQ(view.settings.m_ShowBoundingBoxes, 1);
     EXPECT_EQ(view.calls.back(), "invalidate");
+}
+
+// The band slider draws the band the toolkit's slider cannot show, and a
+// click beside the thumb moves the band's end there.
+TEST_F(DisplayWindows, DepthShadingBandSliderDrawsAndMovesTheBand) {
+    auto owned = std::make_unique<displaytest::RecordingView>();
+    displaytest::RecordingView& v = *owned;
+    v.settings.m_DepthShadeMin = 10;
+    v.settings.m_DepthShadeDuz = 30;
+    CDlgDepthShading window(nullptr, std::move(owned));
+    window.Show();
+    Pump(5);
+    auto label = [&](int id) {
+        return dynamic_cast<wxStaticText*>(window.FindWindow(id))->GetLabel().utf8_string();
+    };
+    EXPECT_EQ(label(CDlgDepthShading::kScale), "50");
+    EXPECT_EQ(label(CDlgDepthShading::kLow), "10");
+    EXPECT_EQ(label(CDlgDepthShading::kHigh), "30");
+
+    // The picture: band colour inside the band, none outside it.
+    DepthBandSlider& slider = *window.Slider();
+    const wxSize size = slider.GetClientSize();
+    wxBitmap picture(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(picture);
+        slider.Draw(dc);
+    }
+    const wxImage image = picture.ConvertToImage();
+    const int y = size.y / 2 - 4;
+    const wxColour band(0, 90, 200);
+    auto at = [&](int x) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    EXPECT_EQ(at((slider.XOf(10) + slider.XOf(20)) / 2 - 8), band);
+    EXPECT_NE(at(slider.XOf(40)), band);
+
+    // A click left of the thumb, at 5 m: the shallow limit goes there.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(slider.XOf(5), y));
+    slider.GetEventHandler()->ProcessEvent(down);
+    EXPECT_EQ(v.settings.m_DepthShadeMin, 5);
+    EXPECT_EQ(label(CDlgDepthShading::kLow), "5");
+    EXPECT_EQ(v.calls.back(), "invalidate");
+    window.Hide();
 }
 
 }  // namespace
