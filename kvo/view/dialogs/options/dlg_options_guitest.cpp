@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/datectrl.h>
 #include <wx/gauge.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 
+#include "kvo/view/dialogs/options/dlg_fuel_settings.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/options_test_support.h"
 #include "testing/gui_fixture.h"
@@ -48,7 +50,7 @@ class OptionsSheetWindow : public kvo::testing::GuiTest {
 
     // Runs the sheet with `steps` done in the user's place once it shows;
     // the steps end it.
-    int RunByHand(CDlgOptions& dialog, std::function<void()> steps) {
+    int RunByHand(CDlgBase& dialog, std::function<void()> steps) {
         kvo::view::SetModalAnswerer(nullptr);
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -449,6 +451,38 @@ TEST_F(OptionsSheetWindow, FuelPageShowsTheTanksAndFollowsTheEngine) {
     EXPECT_EQ(rpm_after, 2200);
     EXPECT_EQ(fuel.m_ManualRpmSet, 1);
     EXPECT_EQ(rpm_shown, "2200");
+}
+
+// The Fuel Settings window takes each typed value at once, so a Cancel
+// keeps it; its calibration table lists the data root's rate file.
+TEST_F(OptionsSheetWindow, FuelSettingsTakeWhatIsTypedAndTheTableListsTheRateFile) {
+    CFuelEngine& fuel = g_NMEA.m_Fuel;
+    fuel.LoadRateFile("");
+    Answer(FuelCalibrateDialogForm::kName, kResultOk);
+    CDlgFuelCalibrate table(nullptr);
+    EXPECT_EQ(table.RunModal(), kResultOk);
+    auto* list = Control<wxListCtrl>(table, CDlgFuelCalibrate::kList);
+    ASSERT_GT(list->GetItemCount(), 0);
+    EXPECT_EQ(static_cast<size_t>(list->GetItemCount()), table.Calibrate().m_RateList.size());
+    EXPECT_EQ(list->GetItemText(0, 0).utf8_string(), table.Calibrate().m_RateList[0][0]);
+
+    // By hand (no answerer from here on).
+    fuel.m_FuelRateReceived = 1;
+    CDlgFuelSettings settings(nullptr);
+    std::string total;
+    const int result = RunByHand(settings, [&] {
+        Control<wxTextCtrl>(settings, CDlgFuelSettings::kFirstCapacity)->SetValue("300");
+        total = Control<wxStaticText>(settings, CDlgFuelSettings::kTotalCapacity)
+                    ->GetLabel()
+                    .utf8_string();
+        Control<wxTextCtrl>(settings, CDlgFuelSettings::kRate)->SetValue("12.5");
+        Click(Control<wxButton>(settings, wxID_CANCEL));
+    });
+    EXPECT_EQ(result, kResultCancel);
+    EXPECT_FLOAT_EQ(fuel.m_Tanks[0].capacity, 300.0f) << "Cancel keeps what was typed";
+    EXPECT_EQ(total, "300.0") << "the total follows at once";
+    EXPECT_FLOAT_EQ(fuel.m_BurnRate, 12.5f);
+    EXPECT_EQ(fuel.m_FuelRateReceived, 0) << "a typed rate is no longer the measured one";
 }
 
 }  // namespace

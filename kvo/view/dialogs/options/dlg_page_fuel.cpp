@@ -12,7 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "kvo/core/util/panel_messages.h"
+#include "kvo/view/dialogs/options/dlg_fuel_settings.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/dlg_options_pages.h"
 
@@ -103,8 +103,11 @@ class CDlgOptions_Fuel : public COptionsPageWindow {
         units->Add(m_Volume, 0, wxALL, 2);
         units->Add(m_Currency, 0, wxALL, 2);
         auto* settings = new wxButton(this, kSettings, "Settings ...");
-        settings->Bind(wxEVT_BUTTON,
-                       [](wxCommandEvent&) { NotBuilt("the \"Fuel Settings\" form"); });
+        settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            CDlgFuelSettings form(this);
+            form.RunModal();
+            Show(m_Form.UpdateDisplay());
+        });
         units->Add(settings, 0, wxALL, 2);
         tanks->Add(units);
         column->Add(tanks, 0, wxALL | wxEXPAND, 4);
