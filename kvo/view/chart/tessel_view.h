@@ -72,6 +72,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     // What the display forms need of this view, for a form that outlives
     // one call (the Depth Shading window).
     std::unique_ptr<DisplayViewLink> MakeDisplayLink();
+    ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& box) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
 
   private:
     CMainFrame* Frame() const;

@@ -4,6 +4,8 @@
 
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
+#include "kvo/view/dialogs/alarms/dlg_dampen.h"
 #include "kvo/view/dialogs/display/dlg_depth_shading.h"
 #include "kvo/view/frame/main_frame.h"
 
@@ -22,13 +24,25 @@ void ModelessFormRegistry::CreateAll(wxWindow* parent) {
     }
 }
 
+namespace {
+
+wxWindow* BuiltWindow(const ModelessFormRegistry& registry, FormId form) {
+    wxWindow* window = registry.Window(form);
+    if (!window) NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
+    return window;
+}
+
+}  // namespace
+
 void ModelessFormRegistry::Toggle(FormId form) {
-    wxWindow* window = Window(form);
-    if (!window) {
-        NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
-        return;
+    if (wxWindow* window = BuiltWindow(*this, form)) window->Show(!window->IsShown());
+}
+
+void ModelessFormRegistry::Show(FormId form) {
+    if (wxWindow* window = BuiltWindow(*this, form)) {
+        window->Show();
+        window->Raise();
     }
-    window->Show(!window->IsShown());
 }
 
 bool ModelessFormRegistry::Shown(FormId form) const {
@@ -43,6 +57,10 @@ wxWindow* ModelessFormRegistry::Window(FormId form) const {
 // Each form's window registers its maker here as it comes. The makers run
 // in the view's start-up, when the frame has its view.
 void RegisterModelessForms(ModelessFormRegistry& registry) {
+    registry.Register(FormId::kAlarms, [](wxWindow* p) { return new CDlgAlarmOptions(p); });
+    // Made at start-up: this loads the dampening and calibration settings
+    // and starts the filters' one-second clock.
+    registry.Register(FormId::kDampening, [](wxWindow* p) { return new CDlgDampen(p); });
     registry.Register(FormId::kDepthShading, [](wxWindow* parent) -> wxWindow* {
         auto* frame = dynamic_cast<CMainFrame*>(parent);
         CTesselView* view = frame ? frame->GetActiveView() : nullptr;

@@ -6,6 +6,7 @@
 //   commands_perspective.cpp  the perspective view and its controls
 //   commands_forms.cpp        commands that show and hide modeless forms,
 //                             and the display dialogs
+//   commands_man_over_board.cpp  the man-overboard command
 // Each has the table's signature; an update handler's name starts "Update".
 
 #include "kvo/view/model/command_table.h"
@@ -48,3 +49,6 @@ void OnCoverageBordersSettings(ChartViewModel& view, const CommandCall& call);
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
+
+// commands_man_over_board.cpp
+void OnManOverBoard(ChartViewModel& view, const CommandCall& call);
