@@ -37,12 +37,20 @@ bool HoldsText(const wxWindow* w) {
            dynamic_cast<const wxChoice*>(w) || dynamic_cast<const wxComboBox*>(w);
 }
 
+// The toolkit keeps a window's last own colour on the screen when it is
+// given its default colour again: a colour equal to the default is set by
+// going back to the default.
+void SetColours(wxWindow* w, const wxColour& back, const wxColour& fore) {
+    const wxVisualAttributes defaults = w->GetDefaultAttributes();
+    w->SetBackgroundColour(back == defaults.colBg ? wxNullColour : back);
+    w->SetForegroundColour(fore == defaults.colFg ? wxNullColour : fore);
+}
+
 void Paint(wxWindow* w, const wxColour& face, const wxColour& face_text, const wxColour& field,
            const wxColour& field_text) {
     if (dynamic_cast<CTesselView*>(w)) return;
     const bool text = HoldsText(w);
-    w->SetBackgroundColour(text ? field : face);
-    w->SetForegroundColour(text ? field_text : face_text);
+    SetColours(w, text ? field : face, text ? field_text : face_text);
     for (wxWindow* child : w->GetChildren()) Paint(child, face, face_text, field, field_text);
     w->Refresh();
 }

@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -64,6 +65,22 @@ class DisplayWindows : public kvo::testing::GuiTest {
         e.SetEventObject(w);
         w->GetEventHandler()->ProcessEvent(e);
     }
+    // The colour the screen shows near a window's bottom right corner
+    // (clear of its children), once the window has painted.
+    static wxColour ScreenPixel(wxWindow& w) {
+        wxGetTopLevelParent(&w)->Raise();
+        w.Refresh();
+        w.Update();
+        Pump(5);
+        const wxPoint at = w.GetScreenPosition() + wxPoint(w.GetSize().x - 3, w.GetSize().y - 3);
+        wxBitmap shot(1, 1, 24);
+        wxMemoryDC into(shot);
+        wxScreenDC screen;
+        into.Blit(0, 0, 1, 1, &screen, at.x, at.y);
+        into.SelectObject(wxNullBitmap);
+        const wxImage image = shot.ConvertToImage();
+        return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+    }
     static wxColour Colour(uint32_t c) {
         return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     }
@@ -76,20 +93,24 @@ TEST_F(DisplayWindows, NightSchemesPaintOurWindowsAtOnceAndCancelGivesThemBack) 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "KVO");
     auto* panel = new wxPanel(frame);
     auto* edit = new wxTextCtrl(panel, wxID_ANY, "text");
+    // Away from the middle of the screen, where the other tests' windows open.
+    frame->SetSize(1600, 840, 300, 200);
     frame->Show();
+    Pump(5);
     const wxColour normal_face = Colour(NightColourSchemes()[0][15]);
     const wxColour red_face = Colour(NightColourSchemes()[2][15]);
     const wxColour red_field = Colour(NightColourSchemes()[2][5]);
 
     CDlgNightModeForm night(view);
     CDlgNightMode dialog(nullptr, night);
-    wxColour panel_red, edit_red;
+    wxColour panel_red, edit_red, panel_on_screen;
     int level_during = 0, palette_during = 0;
     const int result = RunByHand(dialog, [&] {
         Click(dialog.FindWindow(CDlgNightMode::kFirstScheme + 2));
         Click(dialog.FindWindow(CDlgNightMode::kFirstLevel + 5));
         panel_red = panel->GetBackgroundColour();
         edit_red = edit->GetBackgroundColour();
+        panel_on_screen = ScreenPixel(*panel);
         level_during = view.settings.m_NightLevel;
         palette_during = view.settings.m_Palette;
         Click(dialog.FindWindow(wxID_CANCEL));
@@ -97,6 +118,7 @@ TEST_F(DisplayWindows, NightSchemesPaintOurWindowsAtOnceAndCancelGivesThemBack) 
     night.OnEnd(result == kResultOk);
     EXPECT_EQ(result, kResultCancel);
     EXPECT_EQ(panel_red, red_face);
+    EXPECT_EQ(panel_on_screen, red_face) << "the window on the screen is red at once";
     EXPECT_EQ(edit_red, red_field);
     EXPECT_EQ(level_during, 60);
     EXPECT_EQ(palette_during, 3);
