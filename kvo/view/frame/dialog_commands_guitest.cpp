@@ -65,6 +65,7 @@ TEST_F(DialogCommands, KeysAndButtonsRunTheDialogs) {
     about.SetEventObject(bar);
     bar->GetEventHandler()->ProcessEvent(about);
 
+    frame->Forms().Window(FormId::kDepthShading)->Move(-3000, -3000);
     Key(view, '4');
     EXPECT_TRUE(frame->Forms().Shown(FormId::kDepthShading));
 

@@ -47,6 +47,7 @@ TEST_F(AboutWindow, LinksAndDocumentsOpenThroughTheShell) {
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (!box.IsModal()) return;
         timer.Stop();
+        box.Move(-3000, -3000);  // off the screen: other tests take pictures of theirs
         for (int id : {A::kHomeLink, A::kResellersLink, A::kSupportMailLink}) {
             auto* link = dynamic_cast<wxHyperlinkCtrl*>(box.FindWindow(id));
             ASSERT_NE(link, nullptr) << id;

@@ -6,7 +6,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -48,6 +47,9 @@ class DisplayWindows : public kvo::testing::GuiTest {
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (!dialog.IsModal()) return;
             timer.Stop();
+            // Off the screen: the tests running beside this one take
+            // pictures of their own windows.
+            dialog.Move(-3000, -3000);
             steps();
         });
         timer.Start(50);
@@ -65,21 +67,15 @@ class DisplayWindows : public kvo::testing::GuiTest {
         e.SetEventObject(w);
         w->GetEventHandler()->ProcessEvent(e);
     }
-    // The colour the screen shows near a window's bottom right corner
-    // (clear of its children), once the window has painted.
-    static wxColour ScreenPixel(wxWindow& w) {
-        wxGetTopLevelParent(&w)->Raise();
+    // The colour a window shows near its bottom right corner (clear of its
+    // children), once it has painted.
+    static wxColour ShownPixel(wxWindow& w) {
         w.Refresh();
         w.Update();
         Pump(5);
-        const wxPoint at = w.GetScreenPosition() + wxPoint(w.GetSize().x - 3, w.GetSize().y - 3);
-        wxBitmap shot(1, 1, 24);
-        wxMemoryDC into(shot);
-        wxScreenDC screen;
-        into.Blit(0, 0, 1, 1, &screen, at.x, at.y);
-        into.SelectObject(wxNullBitmap);
-        const wxImage image = shot.ConvertToImage();
-        return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+        const wxImage shot = ScreenShot(&w);
+        const int x = shot.GetWidth() - 3, y = shot.GetHeight() - 3;
+        return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
     }
     static wxColour Colour(uint32_t c) {
         return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -110,7 +106,7 @@ TEST_F(DisplayWindows, NightSchemesPaintOurWindowsAtOnceAndCancelGivesThemBack) 
         Click(dialog.FindWindow(CDlgNightMode::kFirstLevel + 5));
         panel_red = panel->GetBackgroundColour();
         edit_red = edit->GetBackgroundColour();
-        panel_on_screen = ScreenPixel(*panel);
+        panel_on_screen = ShownPixel(*panel);
         level_during = view.settings.m_NightLevel;
         palette_during = view.settings.m_Palette;
         Click(dialog.FindWindow(wxID_CANCEL));
@@ -125,6 +121,7 @@ TEST_F(DisplayWindows, NightSchemesPaintOurWindowsAtOnceAndCancelGivesThemBack) 
     EXPECT_EQ(view.settings.m_NightLevel, 120) << "Cancel gives the brightness back";
     EXPECT_EQ(view.scheme, 0);
     EXPECT_EQ(panel->GetBackgroundColour(), normal_face) << "and the window colours";
+    EXPECT_NE(ShownPixel(*panel), red_face) << "the window on the screen is red no more";
     frame->Destroy();
 }
 
@@ -180,6 +177,7 @@ TEST_F(DisplayWindows, DepthShadingBandSliderDrawsAndMovesTheBand) {
     v.settings.m_DepthShadeMin = 10;
     v.settings.m_DepthShadeDuz = 30;
     CDlgDepthShading window(nullptr, std::move(owned));
+    window.Move(-3000, -3000);  // off the screen: other tests take pictures of theirs
     window.Show();
     Pump(5);
     auto label = [&](int id) {

@@ -56,6 +56,9 @@ class OptionsSheetWindow : public kvo::testing::GuiTest {
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (!dialog.IsModal()) return;
             timer.Stop();
+            // Off the screen: the tests running beside this one take
+            // pictures of their own windows.
+            dialog.Move(-3000, -3000);
             steps();
         });
         timer.Start(50);
