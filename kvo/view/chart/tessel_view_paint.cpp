@@ -5,7 +5,7 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/view/chart/tessel_view.h"
-#include "kvo/view/dialogs/dlg_raster_picture.h"
+#include "kvo/view/dialogs/dlg_raster.h"
 #include "platform/raster/dc.h"
 
 namespace {
@@ -68,5 +68,6 @@ void CTesselView::OnPaint(wxPaintEvent&) {
 
 // Only the part the window asks for is copied.
 void CTesselView::CopyToWindow(wxDC& dc, const wxRect& box) {
-    dc.DrawBitmap(RasterBitmap(m_Window, box), box.x, box.y);
+    const wxBitmap bitmap = RasterBitmap(m_Window, box);
+    if (bitmap.IsOk()) dc.DrawBitmap(bitmap, box.x, box.y);
 }

@@ -6,6 +6,7 @@
 //   commands_perspective.cpp  the perspective view and its controls
 //   commands_forms.cpp        commands that show and hide modeless forms,
 //                             and the display dialogs
+//   commands_chart_info.cpp   the info mode and the nearest-service search
 //   commands_man_over_board.cpp  the man-overboard command
 // Each has the table's signature; an update handler's name starts "Update".
 
@@ -49,6 +50,13 @@ void OnCoverageBordersSettings(ChartViewModel& view, const CommandCall& call);
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
+void OnGribWeatherOverlays(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateGribWeatherOverlays(const ChartViewModel& view, int id);
+
+// commands_chart_info.cpp
+void OnEnableInfoMode(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateEnableInfoMode(const ChartViewModel& view, int id);
+void OnFindAPortOrService(ChartViewModel& view, const CommandCall& call);
 
 // commands_man_over_board.cpp
 void OnManOverBoard(ChartViewModel& view, const CommandCall& call);

@@ -21,7 +21,7 @@
 #include "kvo/view/dialogs/display/display_test_support.h"
 #include "kvo/view/dialogs/display/dlg_depth_shading.h"
 #include "kvo/view/dialogs/display/dlg_display.h"
-#include "kvo/view/frame/wx_window_colours.h"
+#include "kvo/view/dialogs/dlg_window_colours.h"
 #include "testing/gui_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "kvo/core/settings/nav_tools.h"
-#include "kvo/view/dialogs/dlg_raster_picture.h"
+#include "kvo/view/dialogs/dlg_raster.h"
 #include "kvo/view/dialogs/dlg_validators.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/dlg_options_pages.h"
