@@ -127,9 +127,9 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
     ovReleaseInfo info{};
     ovGetLibraryReleaseInfo(&info);
 
-    // There is no chart-selection program on this platform; the library's
-    // destination folder is the data root's chart folder.
-    g_PickwellPath = Capped("");
+    // The chart-selection program is the user's setting (none by default);
+    // the library's destination folder is the data root's chart folder.
+    g_PickwellPath = Capped(kvo::profile::AppProfile().GetString("Settings", "Pickwell", ""));
     g_ChartDestPath = Capped(data_root + "Charts/");
     ovcCustomFunction(OV_CF_DEST_FOLDER, g_ChartDestPath.c_str());
     ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, (data_root + "DemoCharts").c_str());

@@ -1,5 +1,6 @@
-// Commands that show a hidden modeless form and hide a shown one; the forms
-// belong to the frame's registry (modeless_forms.h).
+// Commands that show a hidden modeless form and hide a shown one (the forms
+// belong to the frame's registry, modeless_forms.h), and the display
+// dialogs the view runs.
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
@@ -48,4 +49,12 @@ void OnGribWeatherOverlays(ChartViewModel& view, const CommandCall&) {
 
 CommandState UpdateGribWeatherOverlays(const ChartViewModel&, int) {
     return {true, g_DlgGribViewer.m_ShowGribs != 0};
+}
+
+void OnNightModeSettings(ChartViewModel& view, const CommandCall&) {
+    view.Window().RunNightModeForm();
+}
+
+void OnCoverageBordersSettings(ChartViewModel& view, const CommandCall&) {
+    view.Window().RunCoverageBordersForm();
 }
