@@ -17,6 +17,7 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/settings.inc"
 #include "kvo/res/strings/nmea.inc"
 #include "kvo/res/strings/serial.inc"
+#include "kvo/res/strings/replay.inc"
 #include "kvo/res/strings/alarms.inc"
 #include "kvo/res/strings/speech.inc"
 #include "kvo/res/strings/view.inc"

@@ -26,6 +26,7 @@
 
 #include "kvo/core/nmea/gps_waypoint.h"
 #include "kvo/core/nmea/hub_records.h"
+#include "kvo/core/nmea/hub_replay.h"
 #include "kvo/core/settings/fuel_engine.h"
 #include "kvo/targets/ais_assembly.h"
 
@@ -83,6 +84,12 @@ class RawNmeaWindowLink {
     virtual int SelectedPage() const = 0;
     // Repaints the satellite view.
     virtual void RedrawSatellites() = 0;
+    // Starts (again) or stops one of the hub's window timers (replay_controls.h).
+    virtual void SetTimer(int /*id*/, int /*period_ms*/) {}
+    virtual void KillTimer(int /*id*/) {}
+    // The open-file dialog for a log to replay: the path picked, empty when
+    // cancelled.
+    virtual std::string ChooseReplayFile(const ReplayFileDialog& /*dialog*/) { return {}; }
 };
 
 // What the hub's destructor hands to the network link and to the list
@@ -166,6 +173,26 @@ class kvoNMEA {
     // four-character hhmm time) the date is today's UTC date.
     int64_t NmeaDateTimeToTime(const std::string& date, const std::string& time, uint8_t time_only);
     void ClearSatellites();
+
+    // --- log replay, simulation and the hub's timers (hub_replay.cpp,
+    // hub_timers.cpp) -------------------------------------------------------------
+    // Opens the log at `path` (a file dialog picks one when the path is empty
+    // or names no file) and starts the replay timer. 1 when the replay runs.
+    int StartLogReplay(const std::string& path);
+    // The replay buttons: "&Replay a Log File", "&Pause", "&Stop Replay",
+    // "<<" and ">>".
+    void OnReplayLogFile();
+    void OnPauseReplay();
+    void OnStopReplay();
+    void OnReplaySlower();
+    void OnReplayFaster();
+    // The hub's window timers: kReplayTimerId and kServiceTimerId; other ids
+    // are not the hub's.
+    void OnTimer(int id);
+    // Moves the own ship by m_SimSpeed on m_SimCourse for the time passed
+    // since the last step, once at least 3 seconds of the steady clock have.
+    void SimulateStep();
+    ReplayProgress m_ReplayProgress;
     // Range test of an apparent wind given as texts: the angle is negated
     // for side 'L' (port). Stores no wind; returns CheckWindRange's result.
     int SetAppWind(const std::string& speed, const std::string& angle, char side);
@@ -463,6 +490,12 @@ class kvoNMEA {
     // otherwise it is counted in m_nBadFields and must not be stored.
     bool Reportable(double value, double lo, double hi);
     int64_t ReplayFileLength();
+    void ReplayTick();
+    void EndReplayTick();
+    void PaceReplay();
+    // The replay buttons' states: while a replay runs, and when none does.
+    void SetReplayButtons(bool replaying);
+    void ServiceTick();
     void EchoLine(const std::string& text);
     DampenFilters& Filters() { return *m_pFilters; }
     double TrueFromMagnetic(double bearing) const;
