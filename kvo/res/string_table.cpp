@@ -21,6 +21,7 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/alarms.inc"
 #include "kvo/res/strings/speech.inc"
 #include "kvo/res/strings/view.inc"
+#include "kvo/res/strings/panels.inc"
 #include "kvo/res/strings/routes.inc"
 #include "kvo/res/strings/targets.inc"
 #include "kvo/res/strings/weather.inc"
