@@ -1,12 +1,16 @@
-# kvo_module(<name> [GUI] [DIRS d1 d2 ...] [DEPS t1 t2 ...] [TEST_DEPS ...] [TEST_DATA_DIR ...])
+# kvo_module(<name> [GUI] [DIRS d1 d2 ...] [MATCH regex] [EXCLUDE regex]
+#            [DEPS t1 t2 ...] [TEST_DEPS ...])
 #
 # One library per folder: every *.cpp in the listed folders (default: the
-# current one) except *_test.cpp and *_guitest.cpp. Unit tests (*_test.cpp)
-# become <name>_tests, run through CTest; GUI tests (*_guitest.cpp) become
-# <name>_guitests, run as one CTest entry under the display that `make test`
-# provides. GUI modules link wxWidgets; core modules must not.
+# current one) except *_test.cpp and *_guitest.cpp. MATCH keeps only the
+# files whose name matches, EXCLUDE drops those that match (so one folder
+# can give a plain library and a window library). Unit tests (*_test.cpp)
+# become <name>_tests, run through CTest; each GUI test file (*_guitest.cpp)
+# becomes a program of its own, <name>_<file>, so the GUI tests run in
+# parallel under the display that `make test` provides. GUI modules link
+# wxWidgets; core modules must not, so a wx include in one fails the build.
 function(kvo_module name)
-  cmake_parse_arguments(M "GUI" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "GUI" "MATCH;EXCLUDE" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   if(NOT M_DIRS)
     set(M_DIRS .)
   endif()
@@ -16,6 +20,13 @@ function(kvo_module name)
   foreach(d IN LISTS M_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
     foreach(f IN LISTS found)
+      get_filename_component(base ${f} NAME)
+      if(M_MATCH AND NOT base MATCHES "${M_MATCH}")
+        continue()
+      endif()
+      if(M_EXCLUDE AND base MATCHES "${M_EXCLUDE}")
+        continue()
+      endif()
       if(f MATCHES "_guitest\\.cpp$")
         list(APPEND guitests ${f})
       elseif(f MATCHES "_test\\.cpp$")
@@ -50,12 +61,18 @@ function(kvo_module name)
   endif()
 
   if(guitests AND KVO_BUILD_TESTS)
-    add_executable(${name}_guitests ${guitests})
-    target_link_libraries(${name}_guitests PRIVATE ${name} ${M_TEST_DEPS} kvo_test_support
-                          kvo_gui_test_main GTest::gtest GTest::gmock)
-    add_test(NAME ${name}_guitests COMMAND ${name}_guitests)
-    set_tests_properties(${name}_guitests PROPERTIES
-      ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan-toolkit.supp:print_suppressions=0"
-      LABELS gui RUN_SERIAL TRUE)
+    foreach(g IN LISTS guitests)
+      get_filename_component(stem ${g} NAME_WE)
+      set(exe ${name}_${stem})
+      add_executable(${exe} ${g})
+      target_link_libraries(${exe} PRIVATE ${name} ${M_TEST_DEPS} kvo_gui_test_fixture
+                            kvo_gui_test_main GTest::gtest GTest::gmock)
+      add_test(NAME ${exe} COMMAND ${exe})
+      # Each program has its own profile, runtime folder and data root (the
+      # GUI fixture), so they share the display but nothing else.
+      set_tests_properties(${exe} PROPERTIES
+        ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan-toolkit.supp:print_suppressions=0"
+        LABELS gui)
+    endforeach()
   endif()
 endfunction()

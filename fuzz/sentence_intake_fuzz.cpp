@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "kvo/core/alarms/dampen_filter.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/targets/targets_panel.h"
 

@@ -9,10 +9,9 @@ namespace {
 
 // The dialog comes with its window; until then the program says so and ends.
 void DialogNotBuilt() {
-    const char* what =
+    NotBuilt(
         "Lodrin's dialog window; run Lodrin with a command line instead: "
-        "<INF file> <0 install, 1 force install, 2 uninstall>";
-    if (OncePerRun(what)) KvoTrace("NOT BUILT: %s", what);
+        "<INF file> <0 install, 1 force install, 2 uninstall>");
 }
 
 }  // namespace

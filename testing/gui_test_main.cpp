@@ -1,8 +1,21 @@
 // main() of the GUI test programs: wxWidgets is started once, the tests then
-// create windows, drive them and pump events with wxYield.
+// create windows, drive them and pump events with wxYield. A failed toolkit
+// assertion fails the test instead of opening a dialog that would wait for
+// a person.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+
+namespace {
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+        << "wxWidgets assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
+        << msg.utf8_string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -11,6 +24,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot start wxWidgets (no display?)\n");
         return 1;
     }
+    wxSetAssertHandler(&FailOnAssert);
     wxTheApp->CallOnInit();
     int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();

@@ -20,12 +20,12 @@ namespace kvo::testing {
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kvo-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    m_Path = pattern;
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(m_Path, ec);
 }
 
 static std::filesystem::path EnvPath(const char* name) {

@@ -14,11 +14,11 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& path() const { return m_Path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_Path / name; }
 
   private:
-    std::filesystem::path path_;
+    std::filesystem::path m_Path;
 };
 
 // The checkout's root folder, for fixtures committed beside the tests.

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench/intake_log.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/targets/ais_payload_writer.h"

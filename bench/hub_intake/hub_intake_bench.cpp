@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench/intake_log.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/targets/targets_panel.h"
 

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/replay_controls.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/user_prompt.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/targets/targets_panel.h"
 
 namespace {

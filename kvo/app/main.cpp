@@ -1,7 +1,7 @@
 // Entry point of KVO.
 #include <wx/app.h>
 
-#include "kvo/view/frame/tessel_app.h"
+#include "kvo/app/tessel_app.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CTesselApp);
 

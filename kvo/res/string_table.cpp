@@ -13,17 +13,18 @@ struct Entry {
 
 constexpr Entry kEntries[] = {
 #define KVO_STRING(id, text) {id, text},
-#include "kvo/res/strings/core.inc"
-#include "kvo/res/strings/settings.inc"
-#include "kvo/res/strings/nmea.inc"
-#include "kvo/res/strings/serial.inc"
-#include "kvo/res/strings/replay.inc"
 #include "kvo/res/strings/alarms.inc"
-#include "kvo/res/strings/speech.inc"
-#include "kvo/res/strings/view.inc"
+#include "kvo/res/strings/commands.inc"
+#include "kvo/res/strings/core.inc"
+#include "kvo/res/strings/nmea.inc"
 #include "kvo/res/strings/panels.inc"
+#include "kvo/res/strings/replay.inc"
 #include "kvo/res/strings/routes.inc"
+#include "kvo/res/strings/serial.inc"
+#include "kvo/res/strings/settings.inc"
+#include "kvo/res/strings/speech.inc"
 #include "kvo/res/strings/targets.inc"
+#include "kvo/res/strings/view.inc"
 #include "kvo/res/strings/weather.inc"
 #include "kvo/res/strings/chartinfo.inc"
 #undef KVO_STRING
@@ -33,7 +34,8 @@ constexpr Entry kEntries[] = {
 const std::vector<Entry>& Sorted() {
     static const std::vector<Entry> sorted = [] {
         std::vector<Entry> v(std::begin(kEntries), std::end(kEntries));
-        std::stable_sort(v.begin(), v.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        std::stable_sort(v.begin(), v.end(),
+                         [](const Entry& a, const Entry& b) { return a.id < b.id; });
         return v;
     }();
     return sorted;
@@ -41,7 +43,8 @@ const std::vector<Entry>& Sorted() {
 
 const Entry* FindEntry(int id) {
     const auto& v = Sorted();
-    auto it = std::lower_bound(v.begin(), v.end(), id, [](const Entry& e, int i) { return e.id < i; });
+    auto it =
+        std::lower_bound(v.begin(), v.end(), id, [](const Entry& e, int i) { return e.id < i; });
     return (it != v.end() && it->id == id && id != 0) ? &*it : nullptr;
 }
 
@@ -52,7 +55,9 @@ std::string ResString(int id) {
     return e ? std::string(e->text) : std::string();
 }
 
-bool HasResString(int id) { return FindEntry(id) != nullptr; }
+bool HasResString(int id) {
+    return FindEntry(id) != nullptr;
+}
 
 std::vector<int> ResStringConflicts() {
     std::vector<int> conflicts;

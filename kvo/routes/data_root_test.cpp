@@ -9,7 +9,7 @@
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/routes/core_links.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/routes/waypoint_file.h"

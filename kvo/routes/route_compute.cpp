@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 #include "kvo/routes/route.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/routes/route.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "kvo/routes/core_links.h"
 #include "kvo/routes/data_files.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/text_lines.h"
 
 namespace kvo::routes {

@@ -14,7 +14,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "kvo/routes/core_links.h"
+#include "kvo/core/util/civil_date.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/gpx_format.h"
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"
@@ -95,16 +96,6 @@ std::string Line(const std::string& indent, const char* tag, const std::string& 
 
 std::string Kvo(const char* tag, const std::string& text) {
     return std::string("    <kvo:") + tag + ">" + text + "</kvo:" + tag + ">\n";
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
 int Digits(const std::string& t, size_t at, size_t count, bool* ok) {

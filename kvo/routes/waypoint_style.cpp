@@ -9,8 +9,8 @@
 
 #include "kvo/core/util/data_root.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/routes/core_links.h"
 #include "kvo/routes/data_files.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/routes/waypoint_file.h"

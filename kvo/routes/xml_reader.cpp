@@ -68,25 +68,6 @@ bool IsNameChar(unsigned char c) {
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// Escapes CDATA text the way the GPX layer unescapes it.
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-}
-
 class Parser {
   public:
     Parser(const std::string& text, std::string& error) : t_(text), error_(error) {}
@@ -331,8 +312,8 @@ class Parser {
             } else if (Starts("<![CDATA[")) {
                 size_t end = t_.find("]]>", p_ + 9);
                 if (end == std::string::npos) return Fail("CDATA section is not closed");
-                if (!hasElements)
-                    AppendEscaped(text, std::string_view(t_).substr(p_ + 9, end - p_ - 9));
+                // Escaped the way the GPX layer unescapes it.
+                if (!hasElements) text += CWaypoint::XmlEscape(t_.substr(p_ + 9, end - p_ - 9));
                 p_ = end + 3;
             } else if (Starts("<?")) {
                 size_t end = t_.find("?>", p_);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "kvo/core/util/civil_date.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/weather/grib.h"
 
@@ -55,16 +56,6 @@ class SectionReader {
     uint64_t pos_ = 0;
     bool ok_ = true;
 };
-
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    // Days since 1970-01-01 of a proleptic Gregorian date (Hinnant's algorithm).
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
 
 int64_t UtcSeconds(int64_t year, int month, int day, int hour, int minute) {
     return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/speech/speech_output.h"
 #include "kvo/core/util/utils.h"
 #include "platform/sound/sound_output.h"
@@ -45,14 +44,20 @@ void PlayBeeps(const AlarmSoundDef& def) {
     }
 }
 
+std::atomic<AlarmModuleOutput*> g_alarm_module_output{nullptr};
+
 void SendToAlarmModule(const AlarmSoundDef& def) {
     const std::string sentence =
         AlarmModuleSentence(def.kam_module, 1, 0, def.kam_volume, def.kam_frequency,
                             def.kam_duration, def.kam_repeat_count, def.kam_repeat_delay);
-    g_NMEA.SendToAlarmModule(sentence);
+    if (AlarmModuleOutput* out = g_alarm_module_output.load()) out->SendToAlarmModule(sentence);
 }
 
 }  // namespace
+
+void SetAlarmModuleOutput(AlarmModuleOutput* output) {
+    g_alarm_module_output.store(output);
+}
 
 void PlaySoundDefinition(const AlarmSoundDef& def) {
     if (def.type == "WAV") {

@@ -17,6 +17,19 @@ void StartAlarmSound(const AlarmSound* alarm);
 // How many soundings started with StartAlarmSound are still playing.
 int ActiveAlarmSoundings();
 
+// Where the alarm-module sentences ("KAM" definitions) go: the ship-state
+// hub, which owns the serial ports, installs itself as the program's output;
+// with none installed a sentence is dropped. Called on the sounding's
+// worker thread, so an output must take sentences from any thread.
+class AlarmModuleOutput {
+  public:
+    virtual ~AlarmModuleOutput() = default;
+    // The sentence without its checksum ("$PKVOA,...*").
+    virtual void SendToAlarmModule(const std::string& sentence) = 0;
+};
+// nullptr removes the output.
+void SetAlarmModuleOutput(AlarmModuleOutput* output);
+
 // The long alarm-module sentence without checksum:
 // "$PKVOA,module,state,mode,volume,frequency,duration,repeat count,repeat delay*".
 std::string AlarmModuleSentence(int module, int state, int mode, const std::string& volume,

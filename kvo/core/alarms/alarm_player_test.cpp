@@ -5,10 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/speech/speech_output.h"
-#include "platform/serial/serial_port.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/speech/speech_engine.h"
 #include "testing/test_support.h"
@@ -27,14 +24,13 @@ AlarmSoundDef Def(const char* type, const std::string& text, int repeats = 1, in
     return d;
 }
 
-// The view of a boat whose alarm module hangs on port 3 (index 2).
-class PortsView : public hubtest::ChecksumView {
+// The alarm module's side: the sentences as the player hands them over.
+class RecordingAlarmModule : public AlarmModuleOutput {
   public:
-    kvo::serial::SerialPort* PortObject(int slot) const override {
-        return slot == 3 ? const_cast<kvo::serial::RecordingPort*>(&kam) : nullptr;
-    }
-    int PortIndex(PortRole role) const override { return role == PortRole::kAlarmModule ? 2 : -1; }
-    kvo::serial::RecordingPort kam;
+    RecordingAlarmModule() { SetAlarmModuleOutput(this); }
+    ~RecordingAlarmModule() override { SetAlarmModuleOutput(nullptr); }
+    void SendToAlarmModule(const std::string& sentence) override { sent.push_back(sentence); }
+    std::vector<std::string> sent;
 };
 
 }  // namespace
@@ -89,9 +85,7 @@ TEST_F(AlarmPlayer, SpeechAndUnknownTypes) {
     EXPECT_TRUE(rec->Events().empty());
 }
 
-TEST_F(AlarmPlayer, TheAlarmModuleHearsItsSentenceOnItsPort) {
-    PortsView view;
-    g_NMEA.m_pView = &view;
+TEST_F(AlarmPlayer, TheAlarmModuleGetsItsSentenceThroughItsOutput) {
     AlarmSoundDef d = Def("KAM", "");
     d.kam_module = 2;
     d.kam_volume = "+1";
@@ -99,13 +93,12 @@ TEST_F(AlarmPlayer, TheAlarmModuleHearsItsSentenceOnItsPort) {
     d.kam_duration = 10;
     d.kam_repeat_count = 3;
     d.kam_repeat_delay = 500;
-    PlaySoundDefinition(d);
-    g_NMEA.m_pView = nullptr;
-    const std::string body = "PKVOA,2,1,0,+1,4,10,3,500";
-    EXPECT_EQ(view.kam.Written(), std::vector<std::string>{hubtest::Sentence(body)});
-
-    PlaySoundDefinition(d);  // no view, no port: dropped quietly
-    EXPECT_EQ(view.kam.Written().size(), 1u);
+    {
+        RecordingAlarmModule module;
+        PlaySoundDefinition(d);
+        EXPECT_EQ(module.sent, std::vector<std::string>{"$PKVOA,2,1,0,+1,4,10,3,500*"});
+    }
+    PlaySoundDefinition(d);  // no output: dropped quietly
 }
 
 TEST_F(AlarmPlayer, OnlyEnabledDefinitionsBelowTheCountSound) {

@@ -1,15 +1,16 @@
 #pragma once
-// Settings that the settings store loads and saves for objects it does not
-// own: the ship-state hub (g_NMEA), the chart view, the main frame's tool
-// bars, the network link and the targets display. Until those owners hold
-// these values themselves, the store fills these records and the owners
-// copy them in after LoadSettings and out before SaveSettings; each member
-// carries the name its owner gives it.
+// Settings that the settings store loads and saves for objects above it,
+// each record held by its one owner, which hands it to the store: the
+// ship-state hub (HubStoredValues, its base, and WanServerSettings, beside
+// its connection list), the chart view (ChartViewStoredValues and
+// GribRequestArea, its bases; TargetDisplaySettings and the serial port
+// records). Each member carries the name its owner gives it.
 
 #include <cstdint>
 #include <string>
 
-// Values of the ship-state hub.
+// Values of the ship-state hub: the base of kvoNMEA, so g_NMEA.m_Sog is
+// the stored value itself.
 struct HubStoredValues {
     // "Settings": the last known own state, so a restart begins where the
     // program ended.

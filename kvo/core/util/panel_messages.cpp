@@ -26,11 +26,28 @@ void ShowMessagesPanel() {
     if (g_sink) g_sink->Show();
 }
 
+namespace {
+std::mutex g_said_mutex;
+std::set<std::string> g_said;
+}  // namespace
+
 bool OncePerRun(const std::string& key) {
-    static std::mutex mutex;
-    static std::set<std::string> said;
-    std::lock_guard lock(mutex);
-    return said.insert(key).second;
+    std::lock_guard lock(g_said_mutex);
+    return g_said.insert(key).second;
+}
+
+void ForgetOncePerRunForTests() {
+    std::lock_guard lock(g_said_mutex);
+    g_said.clear();
+}
+
+bool NotBuilt(const std::string& service) {
+    if (!OncePerRun("not built: " + service)) return false;
+    const std::string line = "Not built yet: " + service + ".";
+    if (g_sink && !g_sink->EchoesToStandardError())
+        std::fprintf(stderr, "[not built] %s\n", service.c_str());
+    PostMessagesPanel(line + "\n", 10, kNotBuiltColour, false);
+    return true;
 }
 
 void KvoTrace(const char* format, ...) {

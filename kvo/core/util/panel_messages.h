@@ -17,6 +17,9 @@ class PanelMessageSink {
     virtual void Post(const std::string& text, int size, Colour colour, bool bold) = 0;
     // Brings the panel into view; a sink without a window has nothing to show.
     virtual void Show() {}
+    // The sink writes each line to standard error itself (a stand-in for
+    // the panel), so notices need no line of their own there.
+    virtual bool EchoesToStandardError() const { return false; }
 };
 
 // nullptr restores the standard-error sink.
@@ -30,6 +33,20 @@ void ShowMessagesPanel();
 // notices that a timer or every received line would otherwise repeat.
 // Any thread.
 bool OncePerRun(const std::string& key);
+// Forgets every key asked so far, as if the run began again. For tests.
+void ForgetOncePerRunForTests();
+
+// The one notice for a part of the program that is not built yet. The first
+// call for a `service` in a run writes "Not built yet: <service>." as one red
+// line in the Messages panel and one line on standard error (only the one
+// line when no panel sink, or one that echoes to standard error, is
+// installed, since the panel's line then goes there);
+// later calls for the same service stay silent, so a timer or every
+// received line may call it. `service` names what is missing in the user's
+// words ("the chart scale controller", "Zoom In [ I ]"). True the first
+// time. UI thread, as the Messages panel.
+bool NotBuilt(const std::string& service);
+inline constexpr Colour kNotBuiltColour = 0x0000FF;  // red
 
 // A diagnostic trace line ("Class::Method: what happened") for the developer,
 // on standard error; never shown to the user.

@@ -27,6 +27,15 @@ class RecordingPanel : public PanelMessageSink {
     }
     void Show() override { ++shown; }
 
+    // The texts posted, in order.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const Line& l : lines) texts.push_back(l.text);
+        return texts;
+    }
+    // Some line holds `part`.
+    bool Contains(const std::string& part) const { return All().find(part) != std::string::npos; }
+
     // Everything posted, in one text.
     std::string All() const {
         std::string all;

@@ -44,8 +44,6 @@ class CUtils {
     // Sum of two compass vectors (direction degrees, length).
     static void AddPolarVectors(double dir1, double len1, double dir2, double len2, double* dir,
                                 double* len);
-    // Recomputes g_NMEA's true wind from its apparent wind and the boat's motion.
-    static void ComputeTrueWind();
     // Variation from the chart library's model; year 0 means this year.
     // Bearings of magnitude above 1000 (the -99999 mark) and positions that
     // fail IsValidLatLong pass through unchanged.

@@ -1,25 +1,22 @@
+// The chart view's construction, initial update and destruction, and its
+// answers to the model's requests for the frame, the forms and the document.
+
 #include "kvo/view/chart/tessel_view.h"
 
-#include <wx/dcclient.h>
 #include <wx/display.h>
-#include <wx/rawbmp.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/view_conversions.h"
-#include "kvo/view/frame/modal_answers.h"
-#include "kvo/view/frame/tessel_doc.h"
-#include "kvo/view/pending_services.h"
-#include "platform/profile/profile_store.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
+#include "kvo/view/frame/main_frame.h"
+#include "kvo/view/model/tessel_doc.h"
 #include "platform/raster/dc.h"
-
-int g_PickRadius = 25;
-int g_CursorId = 206;
 
 namespace {
 // The views alive, oldest first. The program's coordinate conversions refer
@@ -28,24 +25,18 @@ namespace {
 std::vector<CTesselView*> g_Views;
 }  // namespace
 
-namespace {
-
-// The sea shown before the chart library first draws.
-const wxColour kBeforeFirstDraw(170, 200, 230);
-
-}  // namespace
-
 CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-               wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
-      m_pDoc(doc) {
+               wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE) {
+    m_pDoc = doc;
+    SetWindow(this);
     // The whole client area is painted from the raster: no background erase.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 
     wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
     m_FullScreenWidth = screen.width > 0 ? screen.width : 1920;
     g_PickRadius = m_FullScreenWidth / 35;
-    g_CursorId = m_LargeCursors ? 212 : 206;
+    g_CursorId = ModeCursor(kModeNormal, m_LargeCursors);
     m_LastShipPos[0] = g_NMEA.m_Lat;
     m_LastShipPos[1] = g_NMEA.m_Lng;
     BeepIfEnabled(7000, 40);
@@ -54,7 +45,8 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
     SetChartLibraryUnits();
 
     m_ReportFailure = [this](const std::string& text, const std::string& caption) {
-        kvo::view::ShowMessage(this, text, caption, true);
+        kvo::view::MessageBox(this, text, caption, kvo::view::MessageButtons::kOk,
+                              kvo::view::MessageIcon::kError);
     };
     // The conversions of the whole program measure y from this view's bottom.
     g_Views.push_back(this);
@@ -62,9 +54,12 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
 
     Bind(wxEVT_PAINT, &CTesselView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTesselView::OnSize, this);
+    Bind(wxEVT_KEY_DOWN, &CTesselView::OnKeyDownEvent, this);
+    BindMouse();
 }
 
 CTesselView::~CTesselView() {
+    StopTimers();
     g_Views.erase(std::remove(g_Views.begin(), g_Views.end(), this), g_Views.end());
     if (g_Views.empty()) SetActiveChartViewBottom(nullptr);
     // The save asks the library for the level and scale: before it closes.
@@ -73,99 +68,76 @@ CTesselView::~CTesselView() {
     // buffers until ovClose: close it before either goes.
     CloseChartLibrary();
     m_WindowDC.reset();
+    SetWindow(nullptr);
 }
 
 bool CTesselView::OnInitialUpdate(const std::string& data_root) {
-    kvo::view::pending::ViewStartUpSequence();
+    NotBuilt(
+        "the view's start-up sequence (panels, waypoints, serial ports, the WAN and friends "
+        "lists, logs)");
+    // The modeless forms of every subsystem, hidden until asked for.
+    if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
+    StartTimers();
     // The document's two switches for the chart scale controller.
     if (m_pDoc) {
         m_DocScaleSwitch1 = m_pDoc->m_ScaleSwitch1;
         m_DocScaleSwitch2 = m_pDoc->m_ScaleSwitch2;
     }
+    // The first paint gives the library its chart region.
+    m_LastClientRect = {};
     if (!StartChartDisplay(GetHandle(), data_root)) return false;
     m_Started = true;
-    m_RedrawChart = true;
-    Refresh(false);
+    FullRedraw();
     return true;
 }
 
-bool CTesselView::OnCommand(int id) {
-    KvoTrace("CTesselView::OnCommand: command %d is not built yet", id);
-    return false;
+CMainFrame* CTesselView::Frame() const {
+    return dynamic_cast<CMainFrame*>(GetParent());
 }
 
-void CTesselView::OnSize(wxSizeEvent& event) {
-    m_RedrawChart = true;
-    Refresh(false);
-    event.Skip();
+kvo::raster::Rect CTesselView::ClientRect() const {
+    const wxSize size = GetClientSize();
+    return {0, 0, size.x, size.y};
 }
 
-void CTesselView::DrawChart(int width, int height) {
-    if (m_Window.Width() != width || m_Window.Height() != height) {
-        m_Window.Resize(width, height,
-                        kvo::raster::Rgb(kBeforeFirstDraw.Red(), kBeforeFirstDraw.Green(),
-                                         kBeforeFirstDraw.Blue()));
-        m_WindowDC = std::make_unique<kvo::raster::DC>(m_Window);
-    }
-    ovgiSetDC(m_WindowDC.get());
-    wxRect client(0, 0, width, height);
-    if (client != m_LastClientRect) {
-        // The chart region is set on the flat chart.
-        int was_on = ovSetPerspectiveView(0);
-        ovSetChartRegion(0, 0, width, height);
-        if (was_on) ovSetPerspectiveView(1);
-        ovgiVirtualScreenCreate();
-        m_LastClientRect = client;
-        m_RedrawChart = true;
-    }
-    if (m_VirtualScreen) ovgiVirtualScreenPrepare();
-    if (m_Palette == 3)
-        ovgiSetUserPaletteExt(3, m_NightLevel);
+bool CTesselView::ShiftHeld() const {
+    return wxGetKeyState(WXK_SHIFT);
+}
+
+bool CTesselView::CtrlHeld() const {
+    return wxGetKeyState(WXK_CONTROL);
+}
+
+bool CTesselView::ToolBarShown(int resource) const {
+    CMainFrame* frame = Frame();
+    return frame && frame->ToolBarShown(resource);
+}
+
+void CTesselView::ShowToolBar(int resource, bool show) {
+    if (CMainFrame* frame = Frame()) frame->ShowToolBar(resource, show);
+}
+
+bool CTesselView::StatusBarShown() const {
+    CMainFrame* frame = Frame();
+    return frame && frame->GetStatusBar() && frame->GetStatusBar()->IsShown();
+}
+
+void CTesselView::ShowStatusBar(bool show) {
+    if (CMainFrame* frame = Frame()) frame->ShowStatusBar(show);
+}
+
+void CTesselView::ToggleForm(FormId form) {
+    if (CMainFrame* frame = Frame())
+        frame->Forms().Toggle(form);
     else
-        ovgiSetUserPalette(static_cast<short>(m_Palette));
-    if (m_RedrawChart) {
-        ApplyCoverageBorders();
-        ApplyChartRotation();
-        ovUpdateScreen();
-        m_RedrawChart = false;
-    }
-    ovgiRestorePalette();
-    ovgiVirtualScreenFlush();
-    ovgiLeaveDC();
+        ViewWindow::ToggleForm(form);
 }
 
-void CTesselView::OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    wxSize size = GetClientSize();
-    if (size.x <= 0 || size.y <= 0) return;
-    if (m_InDraw) return;
-    m_InDraw = true;
-    if (m_Started && chart_library_open()) DrawChart(size.x, size.y);
-    m_InDraw = false;
+bool CTesselView::FormShown(FormId form) const {
+    CMainFrame* frame = Frame();
+    return frame && frame->Forms().Shown(form);
+}
 
-    if (m_Window.Width() != size.x || m_Window.Height() != size.y) {
-        dc.SetBackground(wxBrush(kBeforeFirstDraw));
-        dc.Clear();
-        return;
-    }
-    // Only the part the window asks for is copied, straight into a bitmap of
-    // the toolkit's own pixel layout.
-    wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(size));
-    if (box.IsEmpty()) return;
-    wxBitmap bitmap(box.width, box.height, 24);
-    wxNativePixelData data(bitmap);
-    if (!data) return;
-    wxNativePixelData::Iterator row_start(data);
-    for (int y = 0; y < box.height; ++y) {
-        wxNativePixelData::Iterator out = row_start;
-        const uint32_t* row = m_Window.Row(box.y + y) + box.x;
-        for (int x = 0; x < box.width; ++x, ++out) {
-            uint32_t p = row[x];  // 0x00RRGGBB
-            out.Red() = static_cast<unsigned char>(p >> 16);
-            out.Green() = static_cast<unsigned char>(p >> 8);
-            out.Blue() = static_cast<unsigned char>(p);
-        }
-        row_start.OffsetY(data, 1);
-    }
-    dc.DrawBitmap(bitmap, box.x, box.y);
+void CTesselView::RenewDocument() {
+    if (m_pDoc) m_pDoc->OnNewDocument();
 }

@@ -6,11 +6,11 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/tessel_view.h"
-#include "kvo/view/frame/dlg_warning.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
+#include "kvo/view/dialogs/warning/dlg_warning.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/frame/modal_answers.h"
-#include "kvo/view/frame/tessel_doc.h"
 #include "kvo/view/frame/wx_user_prompt.h"
+#include "kvo/view/model/tessel_doc.h"
 #include "platform/profile/profile_store.h"
 
 namespace {
@@ -49,8 +49,8 @@ KvoStart KvoStartUp(const KvoStartOptions& options) {
         case kvo::instance::LockResult::kAcquired:
             break;
         case kvo::instance::LockResult::kAlreadyHeld:
-            kvo::view::ShowMessage(nullptr, "KVO is already running.\nHint: [Shift]+OK to ignore.",
-                                   AppCaption());
+            kvo::view::MessageBox(nullptr, "KVO is already running.\nHint: [Shift]+OK to ignore.",
+                                  AppCaption());
             if (!kvo::view::ShiftOrCtrlHeld()) return Ends(std::move(start), 0);
             break;
         case kvo::instance::LockResult::kUnavailable:
@@ -61,7 +61,8 @@ KvoStart KvoStartUp(const KvoStartOptions& options) {
 
     std::string data_root = CUtils::GetDataRootPath();
     if (data_root.empty()) {
-        kvo::view::ShowMessage(nullptr, ResString(35732), AppCaption(), true);
+        kvo::view::MessageBox(nullptr, ResString(35732), AppCaption(),
+                              kvo::view::MessageButtons::kOk, kvo::view::MessageIcon::kError);
         return Ends(std::move(start),
                     AppUserPrompt().requested_exit().value_or(kNoDataRootExitCode));
     }
@@ -69,8 +70,8 @@ KvoStart KvoStartUp(const KvoStartOptions& options) {
     start.doc = std::make_unique<CTesselDoc>();
     start.frame = new CMainFrame(start.doc.get());
     if (!start.frame->created()) {
-        kvo::view::ShowMessage(nullptr, "The main window could not be created.", AppCaption(),
-                               true);
+        kvo::view::MessageBox(nullptr, "The main window could not be created.", AppCaption(),
+                              kvo::view::MessageButtons::kOk, kvo::view::MessageIcon::kError);
         return Ends(std::move(start), 1);
     }
     start.doc->OnNewDocument();

@@ -3,7 +3,7 @@
 // single instance, data root, document with frame and chart view, the
 // view's first update (chart library), a short pause, the warning dialog,
 // and the maximised main window. CTesselApp runs it; GUI tests run the same
-// with a modal answerer (modal_answers.h) in place of the user.
+// with a modal answerer (kvo/view/dialogs/modal_answerer.h) in place of the user.
 
 #include <filesystem>
 #include <memory>

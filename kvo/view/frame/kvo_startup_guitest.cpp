@@ -19,53 +19,31 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/view/chart/tessel_view.h"
-#include "kvo/view/frame/frame_toolbars.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/frame/modal_answers.h"
-#include "kvo/view/frame/tessel_doc.h"
+#include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/toolbar_table.h"
 #include "platform/profile/profile_store.h"
-#include "testing/test_support.h"
+#include "testing/gui_fixture.h"
 
 namespace {
 
-using kvo::view::ModalAnswer;
-using kvo::view::ModalQuestion;
+using kvo::view::kResultCancel;
+using kvo::view::kResultOk;
 
-void Pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-class KvoStartUpTest : public ::testing::Test {
+class KvoStartUpTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
-        // Each test is a fresh process start as far as the chart library goes
-        // (it keeps its chart folders from one start to the next).
-        kvo::chartlib::ResetForTests();
-        kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
-        setenv("KVO_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
-        std::filesystem::create_directories(dir_ / "program");
-        kvo::testing::WriteFileText(dir_ / "program" / "warning.txt", "Use at your own risk.\n");
-        // The data root is the checkout's demo data, as stored by an earlier run.
-        kvo::profile::AppProfile().WriteString("", "RootDataPath",
-                                               (kvo::testing::SourceDir() / "demo").string());
-        kvo::view::SetModalAnswerer([this](const ModalQuestion& q) {
-            questions_.push_back(q);
-            auto it = answers_.find(q.kind);
-            return it == answers_.end() ? ModalAnswer::kOk : it->second;
-        });
-    }
-    void TearDown() override {
-        // The start-up installed the window prompt for the core; later tests get none.
-        SetUserPrompt(nullptr);
-        kvo::view::SetModalAnswerer(nullptr);
-        unsetenv("KVO_RUNTIME_DIR");
+        GuiTest::SetUp();
+        std::filesystem::create_directories(Dir() / "program");
+        kvo::testing::WriteFileText(Dir() / "program" / "warning.txt", "Use at your own risk.\n");
+        // Every start says it is running and asks its questions; the
+        // warning is accepted unless a test says otherwise.
+        Answer("warning", kResultOk);
+        Answer("message box", kResultOk);
     }
 
-    KvoStart Start() { return KvoStartUp({dir_ / "program", 0}); }
+    KvoStart Start() { return KvoStartUp({Dir() / "program", 0}); }
 
     static void Close(KvoStart& start) {
         if (start.frame) start.frame->Close(true);
@@ -75,16 +53,6 @@ class KvoStartUpTest : public ::testing::Test {
         start.doc.reset();
         start.lock.reset();
     }
-
-    bool Asked(const std::string& text_part) const {
-        for (const auto& q : questions_)
-            if (q.text.find(text_part) != std::string::npos) return true;
-        return false;
-    }
-
-    kvo::testing::TempDir dir_;
-    std::vector<ModalQuestion> questions_;
-    std::map<std::string, ModalAnswer> answers_;
 };
 
 // The view as the screen shows it, read back from the display.
@@ -211,54 +179,57 @@ TEST_F(KvoStartUpTest, TheDemoHarbourShowsItsStationsBuoysAndPortsOnTheChart) {
 TEST_F(KvoStartUpTest, ASecondStartIsRefusedUnlessShiftOrCtrlIsHeld) {
     KvoStart first = Start();
     ASSERT_TRUE(first.run);
-    questions_.clear();
+    const size_t before = Questions().size();
     KvoStart second = Start();
     EXPECT_FALSE(second.run);
     EXPECT_EQ(second.exit_code, 0);
     EXPECT_EQ(second.frame, nullptr);
-    ASSERT_FALSE(questions_.empty());
-    EXPECT_EQ(questions_[0].text, "KVO is already running.\nHint: [Shift]+OK to ignore.");
+    ASSERT_GT(Questions().size(), before);
+    EXPECT_EQ(Questions()[before].name, "message box");
+    EXPECT_EQ(Questions()[before].text, "KVO is already running.\nHint: [Shift]+OK to ignore.");
 
-    answers_["message"] = ModalAnswer::kOkWithShift;
+    Answer("message box", kResultOk, nullptr, true);  // OK with Shift held
     KvoStart third = Start();
     EXPECT_TRUE(third.run);
     Close(third);
     Close(first);
 
     // Once the first copy is gone a new start is the only one again.
-    answers_.clear();
-    questions_.clear();
+    Answer("message box", kResultOk);
+    const size_t asked = Questions().size();
     KvoStart again = Start();
     EXPECT_TRUE(again.run);
-    EXPECT_FALSE(Asked("already running"));
+    for (size_t i = asked; i < Questions().size(); ++i)
+        EXPECT_EQ(Questions()[i].text.find("already running"), std::string::npos);
     Close(again);
 }
 
 TEST_F(KvoStartUpTest, DecliningTheWarningOrMissingItsTextEndsTheProgram) {
-    answers_["warning"] = ModalAnswer::kCancel;
+    Answer("warning", kResultCancel);
     KvoStart declined = Start();
     EXPECT_FALSE(declined.run);
     EXPECT_EQ(declined.exit_code, 0);
     Pump();
 
-    answers_.clear();
-    std::filesystem::remove(dir_ / "program" / "warning.txt");
+    Answer("warning", kResultOk);
+    std::filesystem::remove(Dir() / "program" / "warning.txt");
     KvoStart missing = Start();
     EXPECT_FALSE(missing.run);
     EXPECT_EQ(missing.exit_code, 666);
     EXPECT_TRUE(Asked("Sorry \"Warning.txt\" file not found: "));
     Pump();
 
-    kvo::testing::WriteFileText(dir_ / "program" / "warning.txt.skip", "");
-    questions_.clear();
+    kvo::testing::WriteFileText(Dir() / "program" / "warning.txt.skip", "");
+    const size_t asked = Questions().size();
     KvoStart skipped = Start();
     EXPECT_TRUE(skipped.run);
-    EXPECT_TRUE(questions_.empty());
+    EXPECT_EQ(Questions().size(), asked) << "a skipped warning asks nothing";
     Close(skipped);
 }
 
 TEST_F(KvoStartUpTest, WithoutADataRootTheProgramSaysSoAndEnds) {
     kvo::profile::AppProfile().DeleteValue("", "RootDataPath");
+    Answer("folder", kResultCancel);  // the user picks no folder either
     KvoStart start = Start();
     EXPECT_FALSE(start.run);
     EXPECT_EQ(start.exit_code, 667);
@@ -267,7 +238,7 @@ TEST_F(KvoStartUpTest, WithoutADataRootTheProgramSaysSoAndEnds) {
 
 TEST_F(KvoStartUpTest, AChartLibraryThatCannotStartEndsTheProgramWithCode1) {
     // A data root whose world chart is damaged.
-    std::filesystem::path root = dir_ / "root";
+    std::filesystem::path root = Dir() / "root";
     std::filesystem::create_directories(root / "LogFiles");
     std::filesystem::create_directories(root / "DemoCharts");
     kvo::testing::WriteFileText(root / "DemoCharts" / "world-land.kvw", "damaged");
@@ -276,9 +247,9 @@ TEST_F(KvoStartUpTest, AChartLibraryThatCannotStartEndsTheProgramWithCode1) {
     EXPECT_FALSE(start.run);
     EXPECT_EQ(start.exit_code, 1);
     EXPECT_EQ(start.frame, nullptr);
-    ASSERT_FALSE(questions_.empty());
-    EXPECT_EQ(questions_.back().text, "Initialization of ORVANE library failed");
-    EXPECT_EQ(questions_.back().caption, "Error");
+    ASSERT_FALSE(Questions().empty());
+    EXPECT_EQ(Questions().back().text, "Initialization of ORVANE library failed");
+    EXPECT_EQ(Questions().back().caption, "Error");
     EXPECT_FALSE(Asked("Use at your own risk."));  // no warning before the chart library stood
     Pump();
 }

@@ -13,17 +13,18 @@
 
 #include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/alarms/signals.h"
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/tessel_view.h"
-#include "kvo/view/frame/app_title.h"
-#include "kvo/view/frame/dock_layout.h"
-#include "kvo/view/frame/frame_clock.h"
-#include "kvo/view/frame/frame_toolbars.h"
-#include "kvo/view/frame/tessel_doc.h"
-#include "kvo/view/pending_services.h"
+#include "kvo/view/model/app_title.h"
+#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/command_table.h"
+#include "kvo/view/model/dock_layout.h"
+#include "kvo/view/model/frame_clock.h"
+#include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/toolbar_table.h"
 #include "platform/profile/profile_store.h"
 
 namespace {
@@ -82,17 +83,22 @@ wxAuiPaneInfo& Docked(wxAuiPaneInfo& info, DockSide side) {
 }  // namespace
 
 CMainFrame::CMainFrame(CTesselDoc* doc)
-    : wxFrame(), m_pDoc(doc), m_Timer(this, kTimerId), placement_(PreCreateWindow()) {
+    : wxFrame(), m_pDoc(doc), m_Timer(this, kTimerId), m_Placement(PreCreateWindow()) {
     // The window opens at the restored rectangle; the application maximises
     // it after the warning when the placement asks for that.
-    const ScreenRect& r = placement_.normal;
+    const ScreenRect& r = m_Placement.normal;
     Create(nullptr, wxID_ANY, KvoWindowTitle(), wxPoint(r.left, r.top),
            wxSize(r.width(), r.height()));
     SetMenuBar(nullptr);
-    created_ = OnCreate();
+    // Until the View Panels are built, the Messages panel's lines show in
+    // the status bar.
+    SetMessagesPanelSink(&m_StatusMessages);
+    RegisterModelessForms(m_Forms);
+    m_Created = OnCreate();
 }
 
 CMainFrame::~CMainFrame() {
+    SetMessagesPanelSink(nullptr);
     m_Timer.Stop();
     m_DockState.UnInit();
 }
@@ -145,7 +151,7 @@ bool CMainFrame::OnCreate() {
 
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTimerId);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-    Bind(wxEVT_TOOL, &CMainFrame::OnTool, this);
+    BindCommands();
     m_Timer.Start(1000);
     return true;
 }
@@ -159,19 +165,24 @@ void CMainFrame::CreateToolBars() {
                                      wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_OVERFLOW);
         bar->SetToolBitmapSize(wxSize(def.button_width, def.button_height));
         for (const ToolButtonDef& b : def.buttons) {
-            if (def.resource == 263 && b.id == kRouteComboId) {
+            if (b.id == kToolSeparator) {
+                bar->AddSeparator();
+                continue;
+            }
+            if (b.id == kCmdRouteCombo) {
                 // The route selector takes the first button's place. Its
                 // command number is above the toolkit's range of window ids,
                 // so the window gets an id of its own.
                 m_RouteCombo =
                     new wxChoice(bar, wxID_ANY, wxDefaultPosition, wxSize(kRouteComboWidth, -1));
-                bar->AddControl(m_RouteCombo, wxString::FromUTF8(b.prompt));
+                bar->AddControl(m_RouteCombo, wxString::FromUTF8(CommandPrompt(b.id)));
                 continue;
             }
-            wxString tip = wxString::FromUTF8(ToolTipOf(b));
+            const CommandRow* row = FindCommand(b.id);
+            const wxString tip = wxString::FromUTF8(CommandToolTip(b.id));
             bar->AddTool(b.id, tip, ButtonFace(def.button_width, def.button_height, b.glyph),
-                         wxNullBitmap, wxITEM_NORMAL, tip, wxString::FromUTF8(StatusPromptOf(b)),
-                         nullptr);
+                         wxNullBitmap, row && row->check_button ? wxITEM_CHECK : wxITEM_NORMAL, tip,
+                         wxString::FromUTF8(CommandPrompt(b.id)), nullptr);
         }
         bar->Realize();
         // Fly-by: the status bar's message pane tells what the button under the mouse does.
@@ -180,8 +191,9 @@ void CMainFrame::CreateToolBars() {
             SetPaneText(kPaneMessage, item ? item->GetLongHelp().utf8_string() : std::string());
             e.Skip();
         });
+        // When the mouse leaves, the pane shows the last message again.
         bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
-            SetPaneText(kPaneMessage, "");
+            SetPaneText(kPaneMessage, m_StatusMessages.LastLine());
             e.Skip();
         });
         std::string caption = def.caption_string ? ResString(def.caption_string) : std::string();
@@ -231,19 +243,19 @@ void CMainFrame::OnTimerAt(int64_t now_utc) {
     int64_t shown = gps != 0 ? gps : now_utc;
     SetPaneText(kPaneClock, ClockPaneText(gps, now_utc));
 
-    if (prev_utc_ != 0) {
+    if (m_PrevUtc != 0) {
         // Bells go by the computer's local wall time, trigger and count alike.
         if (g_NavTools.ShipsBell) {
-            int64_t prev_local = prev_utc_ + LocalOffsetSeconds(prev_utc_);
+            int64_t prev_local = m_PrevUtc + LocalOffsetSeconds(m_PrevUtc);
             int64_t now_local = now_utc + LocalOffsetSeconds(now_utc);
-            if (auto strikes = ShipsBellStrikes(prev_local, now_local, now_utc - prev_utc_))
+            if (auto strikes = ShipsBellStrikes(prev_local, now_local, now_utc - m_PrevUtc))
                 PlaySignal(10, 1, *strikes);
         }
-        FireAlarmClock(1, prev_shown_, shown);
-        FireAlarmClock(2, prev_shown_, shown);
+        FireAlarmClock(1, m_PrevShown, shown);
+        FireAlarmClock(2, m_PrevShown, shown);
     }
-    prev_utc_ = now_utc;
-    prev_shown_ = shown;
+    m_PrevUtc = now_utc;
+    m_PrevShown = shown;
 }
 
 void CMainFrame::FireAlarmClock(int which, int64_t prev_shown, int64_t shown) {
@@ -254,13 +266,30 @@ void CMainFrame::FireAlarmClock(int which, int64_t prev_shown, int64_t shown) {
     char text[64];
     std::snprintf(text, sizeof text, "Alarm %d Time = %04.0f\n", which, alarm.threshold);
     PostMessagesPanel(text, 10, 0x0000FF, false);
-    kvo::view::pending::ShowMessagesPanel();
+    ShowMessagesPanel();
     if (!repeat) alarm.defs[0].enable = 0;
 }
 
-void CMainFrame::OnTool(wxCommandEvent& event) {
-    if (m_pView && m_pView->OnCommand(event.GetId())) return;
-    event.Skip();
+bool CMainFrame::ToolBarShown(int resource) const {
+    wxAuiToolBar* bar = ToolBar(resource);
+    if (!bar) return false;
+    wxAuiPaneInfo& pane = const_cast<wxAuiManager&>(m_DockState).GetPane(bar);
+    return pane.IsOk() && pane.IsShown();
+}
+
+void CMainFrame::ShowToolBar(int resource, bool show) {
+    wxAuiToolBar* bar = ToolBar(resource);
+    if (!bar) return;
+    wxAuiPaneInfo& pane = m_DockState.GetPane(bar);
+    if (!pane.IsOk() || pane.IsShown() == show) return;
+    pane.Show(show);
+    m_DockState.Update();
+}
+
+void CMainFrame::ShowStatusBar(bool show) {
+    if (!m_wndStatusBar || m_wndStatusBar->IsShown() == show) return;
+    m_wndStatusBar->Show(show);
+    SendSizeEvent();
 }
 
 void CMainFrame::StoreDockState() {
@@ -275,8 +304,8 @@ void CMainFrame::StorePlacement() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-    if (!closing_stored_) {
-        closing_stored_ = true;
+    if (!m_ClosingStored) {
+        m_ClosingStored = true;
         m_Timer.Stop();
         StoreDockState();
         StorePlacement();

@@ -4,8 +4,12 @@
 // and the view's own controls. It owns the tool bars (docked and floated by
 // wxAUI, their layout kept in "settings\\windows\\toolbars"), the route
 // selector of the routing bar, the seven-pane status bar, the window's
-// placement ("Settings\\Windows") and the one-second timer of the clock, the
-// ship's bells and the two alarm clocks.
+// placement ("Settings\\Windows"), the one-second timer of the clock, the
+// ship's bells and the two alarm clocks, and the registry of the modeless
+// forms. The tool bars and the accelerator table are built from the
+// command, tool-bar and key tables (kvo/view/model); every command goes to
+// the chart view, and the toolkit's update-UI requests are answered from
+// the command table (frame_commands.cpp).
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -14,7 +18,9 @@
 #include <cstdint>
 #include <string>
 
-#include "kvo/view/frame/frame_placement.h"
+#include "kvo/view/frame/modeless_form_registry.h"
+#include "kvo/view/frame/status_bar_messages.h"
+#include "kvo/view/model/frame_placement.h"
 
 class wxAuiToolBar;
 class wxChoice;
@@ -44,9 +50,9 @@ class CMainFrame : public wxFrame {
     ~CMainFrame() override;
 
     // False when a tool bar or the status bar could not be made.
-    bool created() const { return created_; }
+    bool created() const { return m_Created; }
     // The application maximises the frame after the warning when this is set.
-    bool ShouldMaximise() const { return placement_.maximise; }
+    bool ShouldMaximise() const { return m_Placement.maximise; }
 
     void SetPaneText(int pane, const std::string& text);
     std::string GetPaneText(int pane) const;
@@ -55,6 +61,10 @@ class CMainFrame : public wxFrame {
 
     // The bar of a resource number (128, 360, 352, 358, 361, 263), or nullptr.
     wxAuiToolBar* ToolBar(int resource) const;
+    bool ToolBarShown(int resource) const;
+    void ShowToolBar(int resource, bool show);
+    void ShowStatusBar(bool show);
+    ModelessFormRegistry& Forms() { return m_Forms; }
     wxChoice* RouteCombo() const { return m_RouteCombo; }
     wxAuiManager& DockManager() { return m_DockState; }
 
@@ -67,7 +77,9 @@ class CMainFrame : public wxFrame {
     void CreateStatusPanes();
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
-    void OnTool(wxCommandEvent& event);
+    void BindCommands();
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
     void StoreDockState();
     void StorePlacement();
     void FireAlarmClock(int which, int64_t prev_shown, int64_t shown);
@@ -84,10 +96,12 @@ class CMainFrame : public wxFrame {
     wxStatusBar* m_wndStatusBar = nullptr;
     wxAuiManager m_DockState;
     wxTimer m_Timer;
-    FramePlacement placement_;
-    bool created_ = false;
-    bool closing_stored_ = false;
+    FramePlacement m_Placement;
+    StatusBarMessages m_StatusMessages{*this};
+    ModelessFormRegistry m_Forms;
+    bool m_Created = false;
+    bool m_ClosingStored = false;
     // The previous timer pass: computer clock (UTC) and the time shown.
-    int64_t prev_utc_ = 0;
-    int64_t prev_shown_ = 0;
+    int64_t m_PrevUtc = 0;
+    int64_t m_PrevShown = 0;
 };

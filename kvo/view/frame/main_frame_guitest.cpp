@@ -7,44 +7,26 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/view/chart/tessel_view.h"
-#include "kvo/view/frame/frame_toolbars.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/frame/modal_answers.h"
-#include "kvo/view/frame/tessel_doc.h"
+#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/command_table.h"
+#include "kvo/view/model/key_codes.h"
+#include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/toolbar_table.h"
 #include "platform/profile/profile_store.h"
-#include "testing/test_support.h"
+#include "testing/gui_fixture.h"
 
 namespace {
 
-void Pump(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public kvo::testing::GuiTest {
   protected:
-    void SetUp() override {
-        kvo::chartlib::ResetForTests();
-        kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
-        // Sounds look for their files below the data root: the demo one.
-        kvo::profile::AppProfile().WriteString("", "RootDataPath",
-                                               (kvo::testing::SourceDir() / "demo").string());
-        // Nothing in these tests may wait for a person.
-        kvo::view::SetModalAnswerer([](const kvo::view::ModalQuestion& q) {
-            ADD_FAILURE() << "unexpected question: " << q.caption << ": " << q.text;
-            return kvo::view::ModalAnswer::kCancel;
-        });
-    }
-    void TearDown() override { kvo::view::SetModalAnswerer(nullptr); }
     CMainFrame* Open() {
-        doc_.OnNewDocument();
-        auto* frame = new CMainFrame(&doc_);
+        m_Doc.OnNewDocument();
+        auto* frame = new CMainFrame(&m_Doc);
         EXPECT_TRUE(frame->created());
-        EXPECT_TRUE(frame->GetActiveView()->OnInitialUpdate(
-            (kvo::testing::SourceDir() / "demo").string() + "/"));
+        EXPECT_TRUE(frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         frame->Show();
         Pump();
         return frame;
@@ -53,8 +35,15 @@ class MainFrameTest : public ::testing::Test {
         frame->Close(true);
         Pump();
     }
-    kvo::testing::TempDir dir_;
-    CTesselDoc doc_;
+    // A click on a tool-bar button, as the bar sends it.
+    static void Click(CMainFrame* frame, int resource, int id) {
+        wxAuiToolBar* bar = frame->ToolBar(resource);
+        ASSERT_NE(bar, nullptr);
+        wxCommandEvent click(wxEVT_TOOL, id);
+        click.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(click);
+    }
+    CTesselDoc m_Doc;
 };
 
 TEST_F(MainFrameTest, BarsPanesAndNoMenu) {
@@ -95,10 +84,12 @@ TEST_F(MainFrameTest, BarsPanesAndNoMenu) {
     motion.SetEventObject(tools);
     tools->GetEventHandler()->ProcessEvent(motion);
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "Zoom In [ I ]");
+    // Leaving the bar, the pane shows the last message again.
+    PostMessagesPanel("Port1: COM1:4800 (Open OK)\n");
     wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
     leave.SetEventObject(tools);
     tools->GetEventHandler()->ProcessEvent(leave);
-    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "");
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "Port1: COM1:4800 (Open OK)");
 
     frame->SetPaneText(CMainFrame::kPaneUnits, "mtrs");
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneUnits), "mtrs");
@@ -130,7 +121,7 @@ TEST_F(MainFrameTest, TimerPassesWriteTheClockAndFireAlarmClocksOnce) {
 TEST_F(MainFrameTest, ClosingKeepsLayoutAndPlacementAndClosesTheChartLibrary) {
     CMainFrame* frame = Open();
     CTesselView* view = frame->GetActiveView();
-    EXPECT_TRUE(view->chart_library_open());
+    EXPECT_TRUE(view->ChartLibraryOpen());
     // A bar shown and floated by the user comes back so at the next start.
     frame->DockManager().GetPane(frame->ToolBar(358)).Show().Float();
     frame->DockManager().Update();
@@ -178,6 +169,121 @@ TEST_F(MainFrameTest, TheChartIsDrawnWithLandAndSea) {
     ASSERT_GE(shares.size(), 2u);
     EXPECT_GT(shares[0], total / 50);
     EXPECT_GT(shares[1], total / 50);
+    Close(frame);
+}
+
+}  // namespace
+
+namespace {
+
+// Every button's tip and fly-by prompt come from the command table.
+TEST_F(MainFrameTest, ButtonsCarryTheirCommandsPromptsAndToggleStyle) {
+    CMainFrame* frame = Open();
+    for (const ToolBarDef& def : MainFrameToolBars()) {
+        wxAuiToolBar* bar = frame->ToolBar(def.resource);
+        for (const ToolButtonDef& b : def.buttons) {
+            if (b.id == kToolSeparator || b.id == kCmdRouteCombo) continue;
+            wxAuiToolBarItem* item = bar->FindTool(b.id);
+            ASSERT_NE(item, nullptr) << b.id;
+            EXPECT_EQ(item->GetShortHelp().utf8_string(), CommandToolTip(b.id)) << b.id;
+            EXPECT_EQ(item->GetLongHelp().utf8_string(), CommandPrompt(b.id)) << b.id;
+            EXPECT_EQ(item->GetKind() == wxITEM_CHECK, FindCommand(b.id)->check_button) << b.id;
+        }
+    }
+    Close(frame);
+}
+
+// A button not built yet says so once, in the status bar while the
+// Messages panel is not built, and on standard error; a second click says
+// nothing more.
+TEST_F(MainFrameTest, AButtonNotBuiltSaysSoOnceInTheStatusBar) {
+    CMainFrame* frame = Open();
+    // No events are pumped in between: the view's timers say their own
+    // notices when they tick.
+    ::testing::internal::CaptureStderr();
+    Click(frame, 360, kCmdGribWeatherOverlays);
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
+              "Not built yet: GRIB Weather Overlays [G].");
+    frame->SetPaneText(CMainFrame::kPaneMessage, "");
+    Click(frame, 360, kCmdGribWeatherOverlays);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "") << "said once";
+    size_t said = 0;
+    for (size_t at = err.find("GRIB Weather Overlays"); at != std::string::npos;
+         at = err.find("GRIB Weather Overlays", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << "one line on standard error: " << err;
+    Close(frame);
+}
+
+// A built toggle acts on the chart view, and the update-UI pass shows its
+// button checked; the perspective controls are enabled with the perspective.
+TEST_F(MainFrameTest, BuiltButtonsActAndTheUpdatePassShowsTheirState) {
+    CMainFrame* frame = Open();
+    CTesselView* view = frame->GetActiveView();
+    view->m_MixingLevels = 0;
+    Click(frame, 358, kCmdMixChartLevels);
+    EXPECT_EQ(view->m_MixingLevels, 1);
+    Pump(5);  // the tool bars ask for their state when idle
+    EXPECT_TRUE(frame->ToolBar(358)->GetToolToggled(kCmdMixChartLevels));
+    EXPECT_FALSE(frame->ToolBar(361)->GetToolEnabled(kCmdRotateViewClockwise));
+
+    // The perspective button raises its bar and enables its controls.
+    Click(frame, 358, kCmdPerspectiveView);
+    Pump(5);
+    EXPECT_TRUE(frame->ToolBarShown(361));
+    EXPECT_TRUE(frame->ToolBar(361)->GetToolEnabled(kCmdRotateViewClockwise));
+    Click(frame, 361, kCmdEndPerspectiveMode);
+    Pump(5);
+    EXPECT_FALSE(frame->ToolBarShown(361));
+    Close(frame);
+}
+
+// Keys reach the view's key tables: F2 raises the Chart Levels bar.
+TEST_F(MainFrameTest, KeysReachTheChartView) {
+    CMainFrame* frame = Open();
+    CTesselView* view = frame->GetActiveView();
+    view->m_TbChartLevels = 0;
+    ASSERT_FALSE(frame->ToolBarShown(352));
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_F2;
+    key.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(key);
+    Pump(5);
+    EXPECT_TRUE(frame->ToolBarShown(352));
+    EXPECT_EQ(view->m_TbChartLevels, 1);
+    Close(frame);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's registry makes each form's window hidden at start-up; the
+// command shows and hides it and its button follows.
+TEST_F(MainFrameTest, ModelessFormsAreMadeHiddenAndToggledByTheirCommand) {
+    m_Doc.OnNewDocument();
+    auto* frame = new CMainFrame(&m_Doc);
+    wxWindow* made = nullptr;
+    frame->Forms().Register(FormId::kAlarms, [&made](wxWindow* parent) {
+        made = new wxFrame(parent, wxID_ANY, "Alarms");
+        return made;
+    });
+    ASSERT_TRUE(frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
+    frame->Show();
+    Pump();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->IsShown());
+    Click(frame, 360, kCmdAlarmsAndSpeech);
+    EXPECT_TRUE(made->IsShown());
+    Pump(5);  // the tool bars ask for their state when idle
+    EXPECT_TRUE(frame->ToolBar(360)->GetToolToggled(kCmdAlarmsAndSpeech));
+    Click(frame, 360, kCmdAlarmsAndSpeech);
+    EXPECT_FALSE(made->IsShown());
+    // A form without a window says so.
+    frame->Forms().Toggle(FormId::kTidalStream);
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
+              "Not built yet: the \"Tidal Stream Predictions\" form.");
     Close(frame);
 }
 

@@ -3,19 +3,18 @@
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 
-#include "kvo/view/frame/modal_answers.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
 
 bool WxUserPrompt::MessageBox(const std::string& text, const std::string& caption,
                               Buttons buttons) {
-    return kvo::view::ShowMessage(nullptr, text, caption, false, buttons == kOkCancel) !=
-           kvo::view::ModalAnswer::kCancel;
+    const auto shown = buttons == kOkCancel ? kvo::view::MessageButtons::kOkCancel
+                                            : kvo::view::MessageButtons::kOk;
+    return kvo::view::MessageBox(nullptr, text, caption, shown) == kvo::view::kResultOk;
 }
 
 std::string WxUserPrompt::ChooseFolder(const std::string& title) {
-    if (const kvo::view::ModalAnswerer* answerer = kvo::view::ActiveModalAnswerer()) {
-        (*answerer)({"folder", title, ""});
-        return {};
-    }
+    kvo::view::ModalQuestion question{"folder", title, "", nullptr};
+    if (kvo::view::AskModalAnswerer(question)) return {};
     wxDirDialog dialog(nullptr, wxString::FromUTF8(title), wxEmptyString,
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return {};
@@ -23,7 +22,7 @@ std::string WxUserPrompt::ChooseFolder(const std::string& title) {
 }
 
 void WxUserPrompt::RequestQuit(int exitCode) {
-    requested_exit_ = exitCode;
+    m_RequestedExit = exitCode;
     if (wxTheApp && wxTheApp->IsMainLoopRunning()) {
         wxTheApp->SetExitOnFrameDelete(true);
         wxTheApp->ExitMainLoop();

@@ -19,8 +19,8 @@ class WxUserPrompt : public UserPrompt {
     void RequestQuit(int exitCode) override;
 
     // The code of the last quit request, if any.
-    std::optional<int> requested_exit() const { return requested_exit_; }
+    std::optional<int> requested_exit() const { return m_RequestedExit; }
 
   private:
-    std::optional<int> requested_exit_;
+    std::optional<int> m_RequestedExit;
 };

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/panels/log_messages_form.h"
 #include "platform/profile/profile_store.h"

@@ -12,9 +12,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/panels/log_messages_form.h"
 #include "platform/profile/profile_store.h"
 #include "platform/shell/shell_open.h"

@@ -1,10 +1,10 @@
 #include "kvo/view/ports/port_keep_alive.h"
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/port_panel_controls.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/port_panel_controls.h"
 #include "kvo/view/ports/view_serial_ports.h"
 
 namespace {

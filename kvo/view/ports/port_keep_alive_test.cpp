@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kvo/core/nmea/hub.h"
-#include "kvo/core/nmea/port_panel_controls.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/port_panel_controls.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/targets/wan_target.h"
 #include "kvo/view/ports/ports_test_support.h"
 #include "platform/uiqueue/ui_queue.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "kvo/core/nmea/serial_port_control.h"
 #include "kvo/core/settings/serial_port_settings.h"
+#include "kvo/hub/serial_port_control.h"
 #include "platform/profile/profile_store.h"
 
 namespace {

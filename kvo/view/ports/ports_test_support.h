@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "kvo/core/nmea/hub_test_support.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/recording_panel.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/view/ports/serial_sentence_assembly.h"
 #include "kvo/view/ports/view_serial_ports.h"
 #include "platform/serial/serial_port.h"

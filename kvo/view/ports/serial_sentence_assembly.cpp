@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/ports/view_serial_ports.h"
 #include "platform/serial/port_inbox.h"

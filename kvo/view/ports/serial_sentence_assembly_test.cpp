@@ -9,7 +9,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/ports/ports_test_support.h"
 #include "platform/uiqueue/ui_queue.h"
 #include "testing/pty_pair.h"

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-#include "kvo/core/nmea/hub.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/res/string_table.h"
 #include "platform/serial/termios_port.h"
 

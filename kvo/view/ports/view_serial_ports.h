@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "kvo/core/nmea/serial_port_control.h"
+#include "kvo/hub/serial_port_control.h"
 #include "platform/serial/serial_devices.h"
 #include "platform/serial/serial_port.h"
 

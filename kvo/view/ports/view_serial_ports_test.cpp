@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/view/ports/ports_test_support.h"
 #include "platform/serial/termios_port.h"
 #include "testing/pty_pair.h"

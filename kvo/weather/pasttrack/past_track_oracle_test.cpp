@@ -12,7 +12,7 @@
 #include <map>
 #include <sstream>
 
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/weather/pasttrack/past_track.h"
 #include "kvo/weather/pasttrack/past_track_test_support.h"
 

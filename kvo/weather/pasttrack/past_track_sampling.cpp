@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/weather/pasttrack/past_track.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "kvo/core/nmea/hub_test_support.h"
+#include "kvo/hub/hub_test_support.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/weather/pasttrack/past_track_test_support.h"
 #include "kvo/weather/pasttrack/track_files.h"

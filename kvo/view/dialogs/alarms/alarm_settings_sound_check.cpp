@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "kvo/core/alarms/signals.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/speech/speech_output.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"

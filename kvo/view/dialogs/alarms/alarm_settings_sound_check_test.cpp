@@ -13,7 +13,7 @@
 #include <regex>
 
 #include "kvo/core/alarms/signals.h"
-#include "kvo/core/nmea/hub.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/alarms/alarm_forms_test_support.h"
 #include "kvo/view/dialogs/alarms/alarm_settings_form.h"
 #include "platform/serial/termios_port.h"

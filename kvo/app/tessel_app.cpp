@@ -1,0 +1,67 @@
+#include "kvo/app/tessel_app.h"
+
+#include <csignal>
+
+#include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/wx_user_prompt.h"
+#include "kvo/view/model/tessel_doc.h"
+#include "platform/uiqueue/ui_queue.h"
+
+namespace {
+
+std::optional<int> g_requested_exit;
+
+// A session end or `kill` sends SIGTERM (Ctrl+C in a terminal SIGINT, a
+// logout or a closed terminal SIGHUP): the program closes as if the user
+// closed the window, so the tool-bar layout, the window placement and every
+// setting are saved and the chart library is closed. The toolkit calls this from its event loop,
+// not from the signal.
+void CloseOnSignal(int) {
+    if (!wxTheApp) return;
+    if (wxWindow* top = wxTheApp->GetTopWindow())
+        top->Close(true);
+    else
+        wxTheApp->ExitMainLoop();
+    // The closed frame is deleted when the loop next goes idle; with no
+    // input arriving, nothing else would wake it.
+    wxWakeUpIdle();
+}
+
+}  // namespace
+
+std::optional<int> CTesselApp::RequestedExitCode() {
+    return g_requested_exit;
+}
+
+bool CTesselApp::OnInit() {
+    // Worker threads wake the event loop; the idle handler runs what they posted.
+    kvo::uiqueue::SetWakeHook([] { wxWakeUpIdle(); });
+    Bind(wxEVT_IDLE, [](wxIdleEvent& e) {
+        kvo::uiqueue::DrainUiQueue();
+        e.Skip();
+    });
+    SetAppName("kVo");
+    SetVendorName("Tidewisp");
+
+    m_Start = KvoStartUp({});
+    if (!m_Start.run) {
+        g_requested_exit = m_Start.exit_code;
+        return false;
+    }
+    SetTopWindow(m_Start.frame);
+    SetSignalHandler(SIGTERM, CloseOnSignal);
+    SetSignalHandler(SIGINT, CloseOnSignal);
+    SetSignalHandler(SIGHUP, CloseOnSignal);
+    return true;
+}
+
+int CTesselApp::OnExit() {
+    kvo::uiqueue::SetWakeHook(nullptr);
+    // A quit the core asked for names the program's exit code.
+    if (auto code = AppUserPrompt().requested_exit()) g_requested_exit = *code;
+    SetUserPrompt(nullptr);
+    // The frame and view are gone; the document and the instance lock go last.
+    m_Start.doc.reset();
+    m_Start.lock.reset();
+    return wxApp::OnExit();
+}

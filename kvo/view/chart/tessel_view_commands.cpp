@@ -1,0 +1,12 @@
+// The chart view's commands: every command of the tool bars, the
+// accelerators and the keys runs through the command table.
+
+#include "kvo/view/chart/tessel_view.h"
+
+void CTesselView::OnCommand(int id, CommandSource source) {
+    RunCommand(*this, {id, source});
+}
+
+CommandState CTesselView::OnUpdateCommand(int id) const {
+    return UpdateCommand(*this, id);
+}

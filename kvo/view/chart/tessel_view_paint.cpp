@@ -1,0 +1,88 @@
+// The chart view's picture and paint: the model paints the picture (the
+// chart library's drawing bracket and the layers), the window copies it.
+
+#include <wx/dcclient.h>
+#include <wx/rawbmp.h>
+
+#include "chartlib/ovlib.h"
+#include "kvo/view/chart/tessel_view.h"
+#include "platform/raster/dc.h"
+
+namespace {
+
+// The sea shown before the chart library first draws.
+const wxColour kBeforeFirstDraw(170, 200, 230);
+
+kvo::raster::Rect ToRect(const wxRect& r) {
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+}  // namespace
+
+void CTesselView::Invalidate() {
+    m_DrawPending = true;
+    Refresh(false);
+}
+
+void CTesselView::ShowPictureChanges() {
+    const kvo::raster::Rect changed = m_Window.TakeDamage();
+    if (changed.Empty()) return;
+    RefreshRect(wxRect(changed.left, changed.top, changed.Width(), changed.Height()), false);
+}
+
+void CTesselView::OnSize(wxSizeEvent& event) {
+    m_RedrawChart = true;
+    Invalidate();
+    event.Skip();
+}
+
+void CTesselView::SizePicture(int width, int height) {
+    if (m_Window.Width() == width && m_Window.Height() == height) return;
+    m_Window.Resize(width, height,
+                    kvo::raster::Rgb(kBeforeFirstDraw.Red(), kBeforeFirstDraw.Green(),
+                                     kBeforeFirstDraw.Blue()));
+    m_WindowDC = std::make_unique<kvo::raster::DC>(m_Window);
+}
+
+void CTesselView::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    const wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(size));
+    // The picture is kept between paints: it is painted again only when the
+    // model asked for it or the size changed; an exposed part is copied.
+    const bool new_size = m_Window.Width() != size.x || m_Window.Height() != size.y;
+    if ((m_DrawPending || new_size) && !m_InDraw && m_Started && ChartLibraryOpen()) {
+        m_DrawPending = false;
+        SizePicture(size.x, size.y);
+        OnDraw(*m_WindowDC, ClientRect(), ToRect(box));
+        m_Window.TakeDamage();
+    }
+    if (m_Window.Width() != size.x || m_Window.Height() != size.y) {
+        dc.SetBackground(wxBrush(kBeforeFirstDraw));
+        dc.Clear();
+        return;
+    }
+    if (!box.IsEmpty()) CopyToWindow(dc, box);
+}
+
+// Only the part the window asks for is copied, straight into a bitmap of
+// the toolkit's own pixel layout.
+void CTesselView::CopyToWindow(wxDC& dc, const wxRect& box) {
+    wxBitmap bitmap(box.width, box.height, 24);
+    wxNativePixelData data(bitmap);
+    if (!data) return;
+    wxNativePixelData::Iterator row_start(data);
+    for (int y = 0; y < box.height; ++y) {
+        wxNativePixelData::Iterator out = row_start;
+        const uint32_t* row = m_Window.Row(box.y + y) + box.x;
+        for (int x = 0; x < box.width; ++x, ++out) {
+            uint32_t p = row[x];  // 0x00RRGGBB
+            out.Red() = static_cast<unsigned char>(p >> 16);
+            out.Green() = static_cast<unsigned char>(p >> 8);
+            out.Blue() = static_cast<unsigned char>(p);
+        }
+        row_start.OffsetY(data, 1);
+    }
+    dc.DrawBitmap(bitmap, box.x, box.y);
+}

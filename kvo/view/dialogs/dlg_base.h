@@ -1,0 +1,64 @@
+#pragma once
+// The base of every dialog window of the program. A dialog is a plain form
+// (dialog_form.h) and a window of this kind bound to it: the window makes
+// its controls once (CreateControls), binds each to a form value with a
+// validator (dlg_validators.h) and keeps the template's control ids;
+// RunModal moves the values in, runs the dialog and moves them back out on
+// OK. The base also keeps the window's placement when the dialog names a
+// profile value for it, and is where the night colours of the chart view
+// will apply to every dialog.
+//
+// With a modal answerer (modal_answerer.h) RunModal asks it once, with the
+// dialog's name and its form, instead of showing the window: the answerer
+// sets form values as the user would type them and picks the result. On OK
+// the values pass through the controls and their validators, as the user's
+// OK would take them; any other result takes back the values the controls
+// held before the question, as a cancelled dialog keeps nothing typed.
+
+#include <wx/dialog.h>
+
+#include <string>
+
+#include "kvo/view/dialogs/dialog_form.h"
+
+class CDlgBase : public wxDialog {
+  public:
+    CDlgBase(wxWindow* parent, DialogForm& form, const std::string& caption,
+             long style = wxDEFAULT_DIALOG_STYLE);
+
+    // The result code (modal_answerer.h's kResult* or the dialog's own).
+    int RunModal();
+
+    DialogForm& Form() { return m_Form; }
+
+  protected:
+    // Makes the controls, bound to the form's values; called once, before
+    // the first run.
+    virtual void CreateControls() = 0;
+    // The dialog's main text for the answerer's question (its message).
+    virtual std::string QuestionText() const { return {}; }
+    // Before each run: the form's set-up (its OnInitDialog), then the
+    // values go to the controls.
+    virtual void BeforeRun() {}
+    // After each run, whatever the result: values read whatever ends the
+    // dialog (a check box read on Cancel too).
+    virtual void AfterRun(int /*result*/) {}
+    // Where the window's placement is kept: a profile section and value
+    // ("left right top bottom" as "%05i %05i %05i %05i"); empty section:
+    // not kept, the dialog opens centred on its parent.
+    virtual std::string PlacementSection() const { return {}; }
+    virtual std::string PlacementValue() const { return {}; }
+
+    // Ends the modal run with a result (the buttons call it). OK first
+    // takes the values from the controls and asks the form's Check; a
+    // refused OK says why and keeps the dialog open.
+    void EndWith(int result);
+
+  private:
+    void EnsureControls();
+    void RestorePlacement();
+    void StorePlacement();
+
+    DialogForm& m_Form;
+    bool m_ControlsMade = false;
+};

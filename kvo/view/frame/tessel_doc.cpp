@@ -1,9 +1,0 @@
-#include "kvo/view/frame/tessel_doc.h"
-
-#include "kvo/view/frame/app_title.h"
-
-bool CTesselDoc::OnNewDocument() {
-    m_Title = "Tidewisp - v";
-    m_Version = kKvoVersion;
-    return true;
-}

@@ -1,0 +1,84 @@
+#include "kvo/view/model/chart_layers.h"
+
+#include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/model/chart_view_model.h"
+
+void FillDrawnShip(DrawnShipRecord& r) {
+    const kvoNMEA& n = g_NMEA;
+    r = {};
+    r.lng = n.m_Lng;
+    r.lat = n.m_Lat;
+    r.heading = n.m_Hdg;
+    r.stw = n.m_Stw;
+    r.sog = n.m_Sog;
+    // A course of exactly 0 (none received) takes the compass heading, made true.
+    r.direction = n.m_Cog != 0.0f
+                      ? n.m_Cog
+                      : static_cast<float>(CUtils::MagneticToTrue(
+                            n.m_Hdg, static_cast<float>(n.m_Lat), static_cast<float>(n.m_Lng), 0));
+    r.app_wind_speed = n.m_WindAppSpeed;
+    r.app_wind_angle = n.m_WindAppAngle;
+    r.true_wind_speed = n.m_WindTrueSpeed;
+    r.true_wind_angle = n.m_WindTrueAngle;
+}
+
+namespace {
+
+constexpr unsigned kPaintAndPrint = kPassPaint | kPassPrint;
+constexpr unsigned kPaintAndMoving = kPassPaint | kPassMoving;
+constexpr bool kNotXor = true;
+constexpr bool kCopy = false;
+
+}  // namespace
+
+const std::vector<LayerRow>& ChartLayers() {
+    using S = LayerSurface;
+    static const std::vector<LayerRow> rows = {
+        // On the chart library's surface.
+        {"charts", S::kChart, kPaintAndPrint, kCopy, &DrawCharts},
+        {"restricted-area icons", S::kChart, kPaintAndPrint, kCopy, &DrawRestrictedAreaIcons},
+        {"magnetic-variation contours", S::kChart, kPassPaint, kCopy, nullptr},
+        {"GRIB weather overlay and legend", S::kChart, kPassPaint, kCopy, nullptr},
+        // On the window's picture.
+        {"cursor read-out", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"centre cross", S::kWindow, kPassPaint, kCopy, &DrawCentreCross},
+        {"routes", S::kWindow, kPaintAndPrint, kCopy, nullptr},
+        {"waypoints", S::kWindow, kPaintAndPrint, kCopy, nullptr},
+        {"navigation lines", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"cursor information box", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"past track", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"print overlay", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"north arrow", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"race start line", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"fix box", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"targets", S::kWindow, kPaintAndMoving, kNotXor, nullptr},
+        {"own ship", S::kWindow, kPaintAndMoving, kNotXor, nullptr},
+        {"dangerous-target warning", S::kWindow, kPassPaint, kCopy, nullptr},
+    };
+    return rows;
+}
+
+void DrawLayers(DrawContext& ctx, LayerSurface surface, LayerPass pass) {
+    const bool window = surface == LayerSurface::kWindow;
+    const int saved = window ? ctx.dc.SaveDC() : 0;
+    int rop_before_xor = 0;
+    bool in_xor = false;
+    for (const LayerRow& row : ChartLayers()) {
+        if (row.surface != surface || !(row.passes & pass)) continue;
+        if (row.not_xor != in_xor) {
+            if (row.not_xor) {
+                // The paint draws from the hub's values of now; the moving
+                // pass brings its own record.
+                if (pass == kPassPaint) FillDrawnShip(ctx.view.m_DrawnShip);
+                rop_before_xor = ctx.dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+            } else {
+                ctx.dc.SetROP2(rop_before_xor);
+            }
+            in_xor = row.not_xor;
+        }
+        if (row.draw) row.draw(ctx);
+    }
+    if (in_xor) ctx.dc.SetROP2(rop_before_xor);
+    if (window) ctx.dc.RestoreDC(saved);
+}

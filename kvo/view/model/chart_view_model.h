@@ -1,0 +1,161 @@
+#pragma once
+// The window-free half of the chart view: its chart display settings and
+// what it tells the chart library about them (start-up, display settings,
+// units, coverage borders, rotation), the orderly close of the library, and
+// the view's paint and interaction state with the logic that runs on it:
+// the paint's walk over the drawing layers (view_paint.cpp), the commands
+// (command_table.h), the keys (key_table.h), the mouse (view_mouse.cpp)
+// and the timers (view_timers.cpp). CTesselView (tessel_view.h) is this
+// plus its window; tests drive this half alone, with the chart library's
+// call recorder, a raster and a recording ViewWindow.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvo/core/settings/serial_port_settings.h"
+#include "kvo/core/settings/stored_values.h"
+#include "kvo/view/model/view_interaction.h"
+#include "kvo/view/model/view_window.h"
+#include "platform/raster/dc.h"
+
+class CTesselDoc;
+
+// Path of the chart maker's chart-selection program and the chart library's
+// destination folder; each at most 511 characters. Set by StartChartLibrary.
+extern std::string g_PickwellPath;
+extern std::string g_ChartDestPath;
+
+class ChartViewModel : public ChartViewStoredValues,
+                       public GribRequestArea,
+                       public ViewInteraction {
+  public:
+    // Bytes of the light-animation buffer handed to the chart library.
+    static constexpr int kLightAnimationBytes = 95000;
+
+    ChartViewModel();
+    virtual ~ChartViewModel();
+    ChartViewModel(const ChartViewModel&) = delete;
+    ChartViewModel& operator=(const ChartViewModel&) = delete;
+
+    // Shown when the chart library does not start (text, caption); the
+    // window half installs a message box.
+    std::function<void(const std::string&, const std::string&)> m_ReportFailure;
+
+    // The chart library start-up of the view's initial update, in order:
+    // ovgInit, ovgiWinInit(window), StartChartLibrary, ovInitMagvar,
+    // ovInitSwapLibState, ApplyChartDisplaySettings, then the chart centred
+    // on the own position at the profile's "Level". False when the library
+    // did not start: the program must end with exit code 1.
+    bool StartChartDisplay(void* window, const std::string& data_root);
+
+    // Starts the library with the chart folders below `data_root` (ending in
+    // '/') and the screen resolution; false (after the message and ovClose)
+    // unless ovInit gives 0 or 18.
+    bool StartChartLibrary(const std::string& data_root);
+    // Hands every display setting to the library; returns 1.
+    int ApplyChartDisplaySettings();
+    // The user's depth, distance and speed units (g_NavTools) to the library.
+    void SetChartLibraryUnits();
+    // Called before each drawing of the chart.
+    void ApplyCoverageBorders();
+    void ApplyChartRotation();
+
+    // The settings store's load and save (kvo/core/settings/settings_store.h)
+    // of every record, each with its owner (this view, g_NMEA, g_NavTools):
+    // once at construction and once at destruction of the chart view, the
+    // save before the chart library closes (it asks the library for the
+    // chart level and scale).
+    void LoadSettings();
+    bool SaveSettings();
+
+    // ovClose, ovgClose, and only then the buffers the library was given.
+    void CloseChartLibrary();
+    bool ChartLibraryOpen() const { return m_LibraryOpen; }
+    const uint8_t* LightAnimationBuffer() const { return m_LightAnimationBuffer.get(); }
+
+    // --- The window and the document -------------------------------------
+    // What the view asks of its window; never null (a window that does
+    // nothing until one is set).
+    ViewWindow& Window() const;
+    void SetWindow(ViewWindow* window) { m_pWindow = window; }
+    CTesselDoc* m_pDoc = nullptr;
+
+    // A full redraw: the charts are drawn again at the next paint, which is
+    // asked for without erasing.
+    void FullRedraw();
+    // Centres the chart on a Mercator position (northing, easting, as
+    // ovHome takes them) and redraws fully.
+    void CentreChartAt(int north, int east);
+
+    // --- Paint (view_paint.cpp) ---------------------------------------------
+    // One paint of the view on `dc`, whose raster is the window's picture
+    // (or, printing, the printer's page): the chart library's drawing
+    // bracket, then the drawing layers in their order (chart_layers.h).
+    // `clip` is the part of the client area the paint covers. Does nothing
+    // while the timer handler runs or a drag is under way.
+    void OnDraw(kvo::raster::DC& dc, const kvo::raster::Rect& client, const kvo::raster::Rect& clip,
+                bool printing = false);
+    // The one-second pass: the moving layers (targets, own ship) erased
+    // with the values they were drawn with and drawn anew (NOT-XOR), on
+    // the window's picture, without a chart redraw.
+    void DrawMovingLayers(kvo::raster::DC& dc, const kvo::raster::Rect& client);
+
+    // --- Keys (key_table.h) ---------------------------------------------------
+    // The chart view's key-down handler: a virtual key (key_codes.h). True
+    // when the key stops there (no default handling).
+    bool OnKeyDown(int virtual_key);
+
+    // --- Mouse (view_mouse.cpp) -----------------------------------------------
+    // Enters a mode and stores its cursor in g_CursorId.
+    void SetMode(int mode);
+    // The own-ship pick: the point lies in the square of g_PickRadius
+    // around the ship (left and top edges inside, right and bottom outside).
+    bool HitTestOwnShip(kvo::raster::Point p) const;
+    // The auto-pan edge test: true with the library screen point (y up)
+    // that becomes the chart centre when `p` lies in an edge band.
+    bool GetEdgePanCentre(int x, int y, int* cx, int* cy) const;
+    // The middle button: a click centres the chart on the release point, a
+    // drag zooms to its rectangle.
+    void OnMButtonDown(kvo::raster::Point p);
+    void OnMButtonUp(kvo::raster::Point p);
+
+    // --- Timers (view_timers.cpp) ---------------------------------------------
+    // The view's timer ids, each its period in milliseconds, in the order
+    // they are started.
+    static constexpr int kTimerIds[] = {5050, 4800, 1000, 1999, 60000, 100};
+    // One tick of timer `id`. Skipped (and lost) while the paint runs.
+    void OnTimer(int id);
+
+    // Run-time state of the perspective commands: the rotation to restore
+    // when the perspective is switched on again, and whether the
+    // perspective bar was shown by them.
+    int m_SavedRotAngle = 0;
+    bool m_PerspectiveBarShown = false;
+
+    // Full-screen width in pixels, for the screen resolution (the window half
+    // sets the display's width before the start).
+    int m_FullScreenWidth = 1920;
+
+    // The display settings themselves are the stored values
+    // (ChartViewStoredValues), filled by LoadSettings.
+    int m_ColourScheme = 0;  // night-mode colours: 0 normal, 1 grey, 2 red, 3 black; not stored
+
+    // The document's switches copied into the chart scale controller at start-up.
+    int m_DocScaleSwitch1 = 1;
+    int m_DocScaleSwitch2 = 0;
+
+    // Settings of the targets display and the serial ports, which this view
+    // owns and the settings store fills.
+    TargetDisplaySettings m_TargetDisplay;
+    SerialPortSettings m_PortSettings;
+    OutputPortSettings m_OutputPorts;
+
+  private:
+    ViewWindow* m_pWindow = nullptr;
+    std::unique_ptr<uint8_t[]> m_LightAnimationBuffer;
+    bool m_LibraryOpen = false;
+    bool m_GraphicsOpen = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The handlers the command table names, by concern:
+//   commands_frame.cpp        the framework's standard commands
+//   commands_display.cpp      chart levels, display switches, declutter,
+//                             centre at ship, auto-panning
+//   commands_perspective.cpp  the perspective view and its controls
+//   commands_forms.cpp        commands that show and hide modeless forms
+// Each has the table's signature; an update handler's name starts "Update".
+
+#include "kvo/view/model/command_table.h"
+
+// commands_frame.cpp
+void OnFileNew(ChartViewModel& view, const CommandCall& call);
+void OnFileOpenOrSave(ChartViewModel& view, const CommandCall& call);
+
+// commands_display.cpp
+void OnChartLevel(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateChartLevel(const ChartViewModel& view, int id);
+void OnDisplayToggle(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateDisplayToggle(const ChartViewModel& view, int id);
+void OnShowSpotSoundings(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateShowSpotSoundings(const ChartViewModel& view, int id);
+void OnToggleDynamicShading(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateToggleDynamicShading(const ChartViewModel& view, int id);
+void OnDeclutterChartDisplay(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateDeclutterChartDisplay(const ChartViewModel& view, int id);
+void OnCentreAtShip(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateCentreAtShip(const ChartViewModel& view, int id);
+void OnAutoPanningMode(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateAutoPanningMode(const ChartViewModel& view, int id);
+
+// commands_perspective.cpp
+void OnTogglePerspectiveOverheadView(ChartViewModel& view, const CommandCall& call);
+void OnPerspectiveView(ChartViewModel& view, const CommandCall& call);
+void OnEndPerspectiveMode(ChartViewModel& view, const CommandCall& call);
+void OnRotateView(ChartViewModel& view, const CommandCall& call);
+void OnRaiseViewingAngle(ChartViewModel& view, const CommandCall& call);
+void OnLowerViewingAngle(ChartViewModel& view, const CommandCall& call);
+void OnMoveCloserOrAway(ChartViewModel& view, const CommandCall& call);
+CommandState UpdatePerspectiveOn(const ChartViewModel& view, int id);
+CommandState UpdatePerspectiveEnabled(const ChartViewModel& view, int id);
+
+// commands_forms.cpp
+void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
+void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);

@@ -1,0 +1,41 @@
+#include "kvo/view/model/dock_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::set<std::string> kPanes = {"ChartView", "m_wndToolsBar", "m_wndLevelsBar"};
+
+TEST(DockLayout, WhatTheDockingManagerWritesIsSound) {
+    // As written by a run of the program (abridged to the known panes).
+    EXPECT_TRUE(IsSoundDockLayout(
+        "layout2|name=ChartView;caption=;state=256;dir=5;layer=0;row=0;pos=0;prop=100000;bestw=20;"
+        "besth=20;"
+        "minw=-1;minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|name=m_"
+        "wndToolsBar;caption=KVO "
+        "Tools;state=2106108;dir=1;layer=10;row=0;pos=0;prop=100000;bestw=751;besth=42;minw=-1;"
+        "minh=-1;maxw=-1;"
+        "maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|dock_size(5,0,0)=20|dock_size(1,10,0)=44|",
+        kPanes));
+}
+
+TEST(DockLayout, DamagedLayoutsAreRefused) {
+    const char* damaged[] = {
+        "",
+        "layout1|name=ChartView;dir=5",
+        "layout2|name=m_wndToolsBar;state=zz",
+        "layout2|name=m_wndToolsBar;dir=9",
+        "layout2|name=m_wndToolsBar;layer=-4",
+        "layout2|name=nothing;dir=1",
+        "layout2|dir=1;layer=0",  // a pane without a name
+        "layout2|name=m_wndToolsBar;colour=red",
+        "layout2|dock_size(7,0,0)=20",
+        "layout2|dock_size(1,0)=20",
+        "layout2|dock_size(1,0,0)=big",
+        "layout2|name=m_wndToolsBar;bestw=99999999999999999999",
+        "layout2|bogus",
+    };
+    for (const char* text : damaged) EXPECT_FALSE(IsSoundDockLayout(text, kPanes)) << text;
+}
+
+}  // namespace

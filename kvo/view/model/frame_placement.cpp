@@ -1,0 +1,52 @@
+#include "kvo/view/model/frame_placement.h"
+
+#include <algorithm>
+
+#include "platform/profile/profile_store.h"
+
+namespace {
+
+constexpr const char* kSection = "Settings\\Windows";
+// Smaller than this is no usable chart window (a damaged or hand-edited profile).
+constexpr int kSmallestSide = 200;
+
+bool Overlaps(const ScreenRect& a, const ScreenRect& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+ScreenRect Shrunk(const ScreenRect& r) {
+    return {r.left + 40, r.top + 60, r.right - 40, r.bottom - 60};
+}
+
+}  // namespace
+
+FramePlacement RestoreFramePlacement(kvo::profile::ProfileStore& profile,
+                                     const ScreenRect& work_area) {
+    ScreenRect stored{
+        profile.GetInt(kSection, "pos_left", 0), profile.GetInt(kSection, "pos_top", 0),
+        profile.GetInt(kSection, "pos_right", 0), profile.GetInt(kSection, "pos_bottom", 0)};
+    int minmax = profile.GetInt(kSection, "pos_minmax", 0);
+    FramePlacement placement;
+    placement.normal = stored;
+    bool nothing_stored = stored.left + stored.right + stored.top + stored.bottom <= 0;
+    if (nothing_stored || minmax != 0) {
+        profile.WriteInt(kSection, "pos_minmax", 1);
+        placement.maximise = true;
+        placement.normal = Shrunk(nothing_stored ? work_area : stored);
+    }
+    const ScreenRect& r = placement.normal;
+    if (r.width() < kSmallestSide || r.height() < kSmallestSide || !Overlaps(r, work_area))
+        placement.normal = Shrunk(work_area);
+    return placement;
+}
+
+void StoreFramePlacement(kvo::profile::ProfileStore& profile, const ScreenRect& window,
+                         bool maximised_or_minimised) {
+    kvo::profile::ProfileBatch batch(profile);
+    profile.WriteInt(kSection, "pos_minmax", maximised_or_minimised ? 1 : 0);
+    profile.WriteInt(kSection, "pos_left", window.left);
+    profile.WriteInt(kSection, "pos_right", window.right);
+    profile.WriteInt(kSection, "pos_top", window.top);
+    profile.WriteInt(kSection, "pos_bottom", window.bottom);
+}

@@ -1,0 +1,89 @@
+#include "kvo/view/model/user_card_devices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "chartlib/ovlib.h"
+#include "kvo/view/model/chart_view_model.h"
+#include "platform/cardsetup/card_setup.h"
+#include "platform/profile/profile_store.h"
+#include "testing/test_support.h"
+
+namespace {
+
+class UserCards : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // No set-up of the user's own: an empty config folder.
+        setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+        unsetenv(kvo::cards::kCardSetupVariable);
+        kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
+        kvo::chartlib::ResetForTests();
+    }
+    void TearDown() override {
+        unsetenv(kvo::cards::kCardSetupVariable);
+        unsetenv("XDG_CONFIG_HOME");
+        kvo::chartlib::ResetForTests();
+    }
+    static std::string DemoRoot() { return (kvo::testing::SourceDir() / "demo").string() + "/"; }
+    static std::vector<std::string> Files() {
+        std::vector<std::string> names;
+        DirContext ctx;
+        if (FS_OpenDir(nullptr, &ctx) != FS_OK) return names;
+        while (FS_ReadDir(&ctx) == FS_OK) {
+            if (ctx.entry->type == 0) continue;
+            char name[FS_FILE_NAME_DUZ];
+            BuildFileName(name, ctx.entry->name, ctx.entry->type);
+            names.push_back(name);
+        }
+        return names;
+    }
+    kvo::testing::TempDir dir_;
+};
+
+TEST_F(UserCards, StartUpMountsTheDemoCardInTheRightSlotWithoutASetUp) {
+    ChartViewModel view;
+    ASSERT_TRUE(view.StartChartLibrary(DemoRoot()));
+    EXPECT_EQ(g_UserCardDevices[0], W32_USER_GetDevicePtr(0));
+    EXPECT_EQ(g_UserCardDevices[1], W32_USER_GetDevicePtr(1));
+    EXPECT_EQ(g_UserCardDevices[2], W32_DISK_GetDevicePtr(0));
+    EXPECT_EQ(g_UserCardDevices[3], nullptr);
+    EXPECT_EQ(FS_GetDevicesNum(), 3);
+    EXPECT_EQ(FS_GetCurrDeviceLetter(), 11);
+    EXPECT_EQ(FS_GetDeviceType(), FS_DEVICE_OCARD);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"MARINAS.003", "NEEDLES.004", "PASSAGE.008"}));
+    // The other demo drives answer too.
+    ASSERT_EQ(DoCd("A:"), FS_OK);
+    EXPECT_EQ(Files(), std::vector<std::string>{"HARBOURS.003"});
+    ASSERT_EQ(DoCd("C:"), FS_OK);
+    EXPECT_EQ(Files(), std::vector<std::string>{"BACKUP.004"});
+    // A waypoint read from the card as the user-card transfer will.
+    ASSERT_EQ(DoCd("B:"), FS_OK);
+    const int16_t h = FS_OpenR("MARINAS.003");
+    ASSERT_GE(h, 0);
+    uint16_t family, pointClass;
+    ASSERT_EQ(C2P_Do_Load_Start(h, 3, &family, &pointClass), FS_OK);
+    MERStructure m;
+    ASSERT_EQ(C2P_LoadFileOfMER(h, &m), FS_OK);
+    EXPECT_STREQ(m.Name, "Cowes Yacht Haven");
+    EXPECT_EQ(m.Type, 2);
+    double lat = 0, lon = 0;
+    ovMerc2Degree(m.y, m.x, &lat, &lon);
+    EXPECT_NEAR(lat, 50.7622, 1e-4);
+    EXPECT_NEAR(lon, -1.2967, 1e-4);
+    FS_CloseR(h);
+}
+
+TEST_F(UserCards, TheUsersOwnSetUpIsKept) {
+    kvo::testing::WriteFileText(dir_ / "mine.ini", "usb = no\nparallel = no\n");
+    setenv(kvo::cards::kCardSetupVariable, (dir_ / "mine.ini").c_str(), 1);
+    StartUserCardDevices(DemoRoot());
+    EXPECT_STREQ(std::getenv(kvo::cards::kCardSetupVariable), (dir_ / "mine.ini").c_str());
+    EXPECT_EQ(FS_GetDevicesNum(), 3);
+    EXPECT_EQ(FS_GetCurrDeviceLetter(), 10);  // "B:" found no reader: the first entry stays
+}
+
+}  // namespace

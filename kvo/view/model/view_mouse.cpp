@@ -1,0 +1,101 @@
+// The chart view's mouse logic without a window: the modes and their
+// cursors, the own-ship pick, the auto-pan edge test and the middle button.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/model/chart_view_model.h"
+
+int g_PickRadius = 25;
+int g_CursorId = 206;
+
+namespace {
+
+struct ModeCursors {
+    int mode;
+    int normal;
+    int large;  // with m_LargeCursors
+};
+
+constexpr ModeCursors kModeCursors[] = {
+    {kModeNormal, 206, 212},    {kModeNavigationLine, 203, 215}, {kModeRangeAndBearing, 205, 216},
+    {kModeWaypoints, 210, 214}, {kModeRoutingTool, 208, 213},    {kModeInfo, 202, 211},
+};
+
+}  // namespace
+
+int ModeCursor(int mode, bool large) {
+    for (const ModeCursors& m : kModeCursors)
+        if (m.mode == mode) return large ? m.large : m.normal;
+    return 0;
+}
+
+void ChartViewModel::SetMode(int mode) {
+    const int cursor = ModeCursor(mode, m_LargeCursors);
+    if (!cursor) return;
+    m_Mode = mode;
+    g_CursorId = cursor;
+}
+
+bool ChartViewModel::HitTestOwnShip(kvo::raster::Point p) const {
+    int x = 0, y = 0;
+    DegreeToViewLogical(g_NMEA.m_Lat, g_NMEA.m_Lng, &x, &y);
+    const int r = std::abs(g_PickRadius);
+    return p.x >= x - r && p.x < x + r && p.y >= y - r && p.y < y + r;
+}
+
+bool ChartViewModel::GetEdgePanCentre(int x, int y, int* cx, int* cy) const {
+    const int e = m_AutoCentre ? 100 : 20;
+    const kvo::raster::Rect c = Window().ClientRect();
+    if (!m_AutoCentre && (x > c.right || y > c.bottom || x < c.left || y < c.top)) return false;
+    const int W = std::abs(c.left - c.right), H = std::abs(c.top - c.bottom);
+    const int w = W / 2, h = H / 2;
+    // Each product is taken in floating point and cut toward zero.
+    auto cut = [](double v) { return static_cast<int>(v); };
+    if (x < e) {  // the left and right edges win over top and bottom in a corner
+        *cx = w - cut(0.06 * W);
+        *cy = cut(0.08 * (h - y)) + h;
+    } else if (x > c.right - e) {
+        *cx = cut(0.06 * W) + w;
+        *cy = cut(0.08 * (h - y)) + h;
+    } else if (y < e) {
+        *cx = w - cut(0.06 * (w - x));
+        *cy = cut(0.05 * H) + h;
+    } else if (y > c.bottom - e) {
+        *cx = w - cut(0.06 * (w - x));
+        *cy = h - cut(0.05 * H);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ChartViewModel::OnMButtonDown(kvo::raster::Point p) {
+    m_DragRect = {p.x, p.y, p.x, p.y};
+    m_LastDragRect = m_DragRect;
+    m_Dragging = true;
+    m_DragRectShown = false;
+}
+
+// A rectangle narrower or lower than the pick radius (a drag to the left or
+// upwards has a negative size) or never drawn is a click.
+void ChartViewModel::OnMButtonUp(kvo::raster::Point p) {
+    const bool click = !m_DragRectShown || m_DragRect.right - m_DragRect.left < g_PickRadius ||
+                       m_DragRect.bottom - m_DragRect.top < g_PickRadius;
+    if (click) {
+        const kvo::raster::Rect c = Window().ClientRect();
+        int east = 0, north = 0;
+        // A point behind the viewer of the perspective view has no position.
+        if (ovScreen2Merc(static_cast<short>(p.x), static_cast<short>(c.bottom - p.y), &east,
+                          &north))
+            CentreChartAt(north, east);
+    } else {
+        NotBuilt("zooming to a dragged area (the chart scale controller)");
+    }
+    m_Dragging = false;
+    m_DragRectShown = false;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Test support for the chart view's window-free half: a window that records
+// what the model asks of it, and a view model on a fresh chart library and
+// a profile of its own.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/util/recording_panel.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/tessel_doc.h"
+#include "platform/profile/profile_store.h"
+#include "testing/test_support.h"
+
+namespace kvo::viewtest {
+
+class RecordingViewWindow : public ViewWindow {
+  public:
+    void Invalidate() override { ++invalidated; }
+    kvo::raster::Rect ClientRect() const override { return client; }
+    kvo::raster::DC* PictureDC() override { return picture_dc; }
+    void ShowPictureChanges() override { ++picture_shown; }
+    bool ShiftHeld() const override { return shift; }
+    bool CtrlHeld() const override { return ctrl; }
+    bool ToolBarShown(int resource) const override {
+        auto it = bars.find(resource);
+        return it != bars.end() && it->second;
+    }
+    void ShowToolBar(int resource, bool show) override {
+        bars[resource] = show;
+        bar_calls.emplace_back(resource, show);
+    }
+    bool StatusBarShown() const override { return status_bar; }
+    void ShowStatusBar(bool show) override { status_bar = show; }
+    void ToggleForm(FormId form) override {
+        if (!with_forms) return ViewWindow::ToggleForm(form);
+        forms[form] = !forms[form];
+    }
+    bool FormShown(FormId form) const override {
+        auto it = forms.find(form);
+        return it != forms.end() && it->second;
+    }
+    void RenewDocument() override { ++renewed; }
+
+    kvo::raster::Rect client{0, 0, 800, 600};
+    kvo::raster::DC* picture_dc = nullptr;
+    bool shift = false;
+    bool ctrl = false;
+    bool status_bar = true;
+    bool with_forms = false;  // false: the forms are not built (the base says so)
+    int invalidated = 0;
+    int picture_shown = 0;
+    int renewed = 0;
+    std::map<int, bool> bars;
+    std::vector<std::pair<int, bool>> bar_calls;
+    std::map<FormId, bool> forms;
+};
+
+// A view model with a recording window, a document, a fresh chart library
+// and its own profile; the Messages panel is captured.
+class ViewModelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kvo::profile::UseAppProfileFile(m_Dir / "kvo.ini");
+        kvo::chartlib::ResetForTests();
+        ForgetOncePerRunForTests();
+        m_View.SetWindow(&m_FakeWindow);
+        m_View.m_pDoc = &m_Doc;
+    }
+    void TearDown() override {
+        kvo::chartlib::StopRecording();
+        kvo::chartlib::ResetForTests();
+    }
+    // The chart library started on the checkout's demo data root.
+    void StartLibrary() {
+        ASSERT_TRUE(
+            m_View.StartChartDisplay(nullptr, (kvo::testing::SourceDir() / "demo").string() + "/"));
+    }
+    static std::vector<std::string> Calls() { return kvo::chartlib::RecordedCalls(); }
+    static bool Called(const std::string& call) {
+        auto calls = Calls();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+    // The calls whose text starts with one of the prefixes, in order.
+    static std::vector<std::string> CallsStarting(const std::vector<std::string>& prefixes) {
+        std::vector<std::string> out;
+        for (const auto& c : Calls())
+            for (const auto& p : prefixes)
+                if (c.rfind(p, 0) == 0) {
+                    out.push_back(c);
+                    break;
+                }
+        return out;
+    }
+
+    kvo::testing::TempDir m_Dir;
+    RecordingPanel m_Messages;
+    RecordingViewWindow m_FakeWindow;
+    CTesselDoc m_Doc;
+    ChartViewModel m_View;
+};
+
+}  // namespace kvo::viewtest

@@ -1,0 +1,46 @@
+#pragma once
+// What the chart view's window-free half asks of its window and the frame
+// around it. The window (CTesselView) implements it with the toolkit; tests
+// install a recording one, so commands, keys and mouse logic run without a
+// display. Every call has a harmless default: a view model with no window
+// (or one not built yet) still runs.
+
+#include "kvo/view/model/modeless_forms.h"
+#include "platform/raster/dc.h"
+
+class ViewWindow {
+  public:
+    virtual ~ViewWindow() = default;
+
+    // Asks for a repaint without erasing; the paint redraws the charts only
+    // when m_RedrawChart is set.
+    virtual void Invalidate() {}
+    // The client rectangle in view pixels.
+    virtual kvo::raster::Rect ClientRect() const { return {}; }
+    // The DC on the picture the window shows, for drawing between paints
+    // (the one-second pass); nullptr while there is none.
+    virtual kvo::raster::DC* PictureDC() { return nullptr; }
+    // Shows what was drawn on the picture since the last paint, without a
+    // paint of its own.
+    virtual void ShowPictureChanges() {}
+
+    // The modifier keys as they are now.
+    virtual bool ShiftHeld() const { return false; }
+    virtual bool CtrlHeld() const { return false; }
+
+    // The main frame's tool bars by resource number (128, 360, 352, 358,
+    // 361, 263) and its status bar.
+    virtual bool ToolBarShown(int /*resource*/) const { return false; }
+    virtual void ShowToolBar(int /*resource*/, bool /*show*/) {}
+    virtual bool StatusBarShown() const { return false; }
+    virtual void ShowStatusBar(bool /*show*/) {}
+
+    // The modeless forms of the frame's registry (modeless_forms.h): shown
+    // when hidden, hidden when shown. A form whose window is not built says
+    // so (NotBuilt) and stays hidden.
+    virtual void ToggleForm(FormId form);
+    virtual bool FormShown(FormId /*form*/) const { return false; }
+
+    // The document's first title and version again (the standard New).
+    virtual void RenewDocument() {}
+};

@@ -1,0 +1,64 @@
+#include "testing/gui_fixture.h"
+
+#include <stdlib.h>
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/user_prompt.h"
+#include "platform/profile/profile_store.h"
+
+namespace kvo::testing {
+
+void GuiTest::SetUp() {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the GUI tests run under make test (Xvfb)";
+    kvo::chartlib::ResetForTests();
+    ForgetOncePerRunForTests();
+    kvo::profile::UseAppProfileFile(Dir() / "kvo.ini");
+    setenv("KVO_RUNTIME_DIR", (Dir() / "run").c_str(), 1);
+    std::filesystem::copy(SourceDir() / "demo", DataRoot(),
+                          std::filesystem::copy_options::recursive);
+    kvo::profile::AppProfile().WriteString("", "RootDataPath", DataRoot().string());
+    kvo::view::SetModalAnswerer([this](kvo::view::ModalQuestion& q) {
+        m_Questions.push_back({q.name, q.caption, q.text, nullptr});
+        auto it = m_Answers.find(q.name);
+        if (it == m_Answers.end()) {
+            if (m_Unexpected) return kvo::view::ModalAnswer{m_Unexpected, false};
+            ADD_FAILURE() << "unexpected question " << q.name << " \"" << q.caption
+                          << "\": " << q.text;
+            return kvo::view::ModalAnswer{kvo::view::kResultCancel, false};
+        }
+        if (it->second.fill && q.form) it->second.fill(*q.form);
+        return kvo::view::ModalAnswer{it->second.result, it->second.shift};
+    });
+}
+
+void GuiTest::TearDown() {
+    // A start-up installs the window prompt for the core; the next test gets none.
+    SetUserPrompt(nullptr);
+    kvo::view::SetModalAnswerer(nullptr);
+    unsetenv("KVO_RUNTIME_DIR");
+    kvo::chartlib::ResetForTests();
+}
+
+void GuiTest::Answer(const std::string& dialog, int result, std::function<void(DialogForm&)> fill,
+                     bool shift) {
+    m_Answers[dialog] = {result, std::move(fill), shift};
+}
+
+bool GuiTest::Asked(const std::string& part) const {
+    for (const auto& q : m_Questions)
+        if (q.text.find(part) != std::string::npos || q.caption.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+void GuiTest::Pump(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+}  // namespace kvo::testing

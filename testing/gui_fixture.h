@@ -1,0 +1,60 @@
+#pragma once
+// The one fixture of the GUI tests: the display `make test` provides
+// (Xvfb), a chart library as freshly loaded, a profile, a runtime folder
+// and a data root of the test's own (the data root a copy of the
+// checkout's demo one), and the modal answerer in the user's place. Every
+// question is recorded; it is answered by what the test set for its
+// dialog's name, and a question the test did not expect fails the test
+// and is cancelled. Nothing waits for a person.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kvo/view/dialogs/modal_answerer.h"
+#include "testing/test_support.h"
+
+namespace kvo::testing {
+
+class GuiTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Questions to `dialog` (a dialog's form name, "message box", "folder")
+    // get `result`, after `fill` has set the form's values.
+    void Answer(const std::string& dialog, int result,
+                std::function<void(DialogForm&)> fill = nullptr, bool shift = false);
+    // Questions nobody planned for are answered with `result` instead of
+    // failing the test.
+    void AnswerUnexpected(int result) { m_Unexpected = result; }
+
+    // The questions put so far (name, caption and text; no form).
+    const std::vector<kvo::view::ModalQuestion>& Questions() const { return m_Questions; }
+    // Some question's text or caption holds `part`.
+    bool Asked(const std::string& part) const;
+
+    // The test's own folder, and the data root inside it (no trailing '/').
+    const std::filesystem::path& Dir() const { return m_Dir.path(); }
+    std::filesystem::path DataRoot() const { return m_Dir / "data"; }
+
+    // Lets the toolkit handle what is pending, `rounds` times 10 ms.
+    static void Pump(int rounds = 20);
+
+  private:
+    struct Planned {
+        int result;
+        std::function<void(DialogForm&)> fill;
+        bool shift;
+    };
+    TempDir m_Dir;
+    std::map<std::string, Planned> m_Answers;
+    std::vector<kvo::view::ModalQuestion> m_Questions;
+    int m_Unexpected = 0;  // 0: an unexpected question fails the test
+};
+
+}  // namespace kvo::testing
