@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "kvo/view/dialogs/dialog_form.h"
 #include "kvo/view/panels/message_log.h"
 
 enum LogMessagesControl : int {
@@ -18,7 +19,7 @@ enum LogMessagesControl : int {
     kLogRestart = 1155,       // "Restart LogFile"
 };
 
-class LogMessagesForm {
+class LogMessagesForm : public DialogForm {
   public:
     // The dialog's results the Messages panel acts on.
     static constexpr int kSaveAndClear = 111;
@@ -29,7 +30,7 @@ class LogMessagesForm {
     static constexpr const char* kSavedFileText = "/LogFiles/!messages.txt";
 
     explicit LogMessagesForm(MessageLog& log) : m_Log(log) {}
-    std::string Name() const { return "Log/Clear Messages"; }
+    std::string Name() const override { return "Log/Clear Messages"; }
 
     // On opening: the size label.
     void OnInitDialog() { ShowLogFileSize(); }
