@@ -10,7 +10,7 @@ packages=(
   libasound2-dev libespeak-ng-dev espeak-ng
   xvfb xauth fonts-dejavu-core
   libxml2-utils geographiclib-tools proj-bin gpsbabel gpsd-clients
-  libeccodes-tools libeccodes-data sox
+  libeccodes-tools libeccodes-data gdal-bin sox
   xdg-utils python3 python3-nmea2
   libsystemd-dev dbus-daemon
   tshark

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
 
 #include "drivers/usbreader/driver.h"
@@ -27,6 +30,116 @@ std::vector<uint8_t> Vendor(UCHAR direction, UCHAR request, USHORT value) {
             static_cast<uint8_t>(value >> 8),
             0,
             0};
+}
+
+// Stops the one thread that asks, at its next allocation by the driver
+// itself, until let go: another thread's request then runs in between.
+class StopAtDriverAllocation {
+  public:
+    explicit StopAtDriverAllocation(kvo::usbhost::Pool& pool) : pool_(pool) {
+        pool_.ObserveAllocations([this](size_t, kvo::usbhost::Pool::Origin origin) {
+            if (origin != kvo::usbhost::Pool::Origin::Driver) return;
+            std::unique_lock<std::mutex> hold(lock_);
+            if (stopped_ || std::this_thread::get_id() != thread_) return;
+            stopped_ = true;
+            changed_.notify_all();
+            changed_.wait(hold, [this] { return goOn_; });
+        });
+    }
+    ~StopAtDriverAllocation() {
+        LetGo();
+        pool_.ObserveAllocations({});
+    }
+    void StopThisThread() {
+        std::lock_guard<std::mutex> hold(lock_);
+        thread_ = std::this_thread::get_id();
+    }
+    void AwaitStopped() {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [this] { return stopped_; });
+    }
+    void LetGo() {
+        std::lock_guard<std::mutex> hold(lock_);
+        goOn_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    kvo::usbhost::Pool& pool_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::thread::id thread_;
+    bool stopped_ = false;
+    bool goOn_ = false;
+};
+
+// A transfer reads its pipe from the kept interface information after it
+// has checked it; a new alternate setting chosen on another thread in
+// between replaces that copy, and the transfer must still find its pipe.
+TEST(SharedInterfaceCopy, ATransferKeepsThePipeItCheckedWhileAnotherCallerSelectsASetting) {
+    for (const BuildInfo& build : kBuilds) {
+        if (!build.vka2) continue;
+        ReaderRig rig(DefaultConfig());
+        PDEVICE_OBJECT pdo = rig.Plug(build.name, ReaderModel::Vka2());
+        UserHandle h = rig.Open(build.baseName);
+        StopAtDriverAllocation stop(rig.host().pool());
+        // Pipe 1 is the bulk OUT endpoint in both settings: the transfer's
+        // URB is the driver's first allocation for it.
+        auto transfer = std::async(std::launch::async, [&] {
+            stop.StopThisThread();
+            return rig.Ioctl(h, 0x222051, ReaderRig::Index(1), 4);
+        });
+        stop.AwaitStopped();
+        EXPECT_EQ(rig.Ioctl(h, 0x222040, {0, 1}, 0).status, STATUS_SUCCESS);
+        EXPECT_EQ(rig.Reader(pdo).AlternateSetting(0), 1) << build.name;
+        stop.LetGo();
+        Reply sent = transfer.get();
+        EXPECT_EQ(sent.status, STATUS_SUCCESS) << build.name;
+        EXPECT_EQ(sent.information, 4u) << build.name;
+        EXPECT_EQ(rig.Reader(pdo).OutData(0x02).size(), 1u) << build.name;
+        EXPECT_EQ(Extension(rig.Fdo(pdo))->InterfaceInformation->NumberOfPipes, 3u);
+        rig.host().user().Close(h);
+    }
+}
+
+TEST(SharedInterfaceCopy, CallersTransferWhileAnotherSwitchesSettings) {
+    for (const BuildInfo& build : kBuilds) {
+        if (!build.vka2) continue;
+        ReaderRig rig(DefaultConfig());
+        rig.Plug(build.name, ReaderModel::Vka2());
+        std::atomic<bool> stop{false};
+        std::atomic<int> failures{0};
+        std::atomic<int> started{0};
+        std::vector<std::thread> callers;
+        for (int t = 0; t < kThreads - 1; ++t) {
+            callers.emplace_back([&] {
+                UserHandle h = rig.Open(build.baseName);
+                ++started;
+                while (!stop) {
+                    // Pipes 0 and 1 are the same endpoints in both settings.
+                    if (rig.Ioctl(h, 0x222051, ReaderRig::Index(1), 4).status != STATUS_SUCCESS)
+                        ++failures;
+                    if (rig.Ioctl(h, 0x22203D, ReaderRig::Index(0), 0).status != STATUS_SUCCESS)
+                        ++failures;
+                    Reply info = rig.Ioctl(h, 0x222000, 256);
+                    auto* copy = reinterpret_cast<PUSBD_INTERFACE_INFORMATION>(info.output.data());
+                    if (info.status != STATUS_SUCCESS || info.information != copy->Length)
+                        ++failures;
+                }
+                rig.host().user().Close(h);
+            });
+        }
+        UserHandle h = rig.Open(build.baseName);
+        while (started < kThreads - 1) std::this_thread::yield();
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<uint8_t> setting = {0, static_cast<uint8_t>(round % 2)};
+            EXPECT_EQ(rig.Ioctl(h, 0x222040, setting, 0).status, STATUS_SUCCESS);
+        }
+        stop = true;
+        for (auto& caller : callers) caller.join();
+        EXPECT_EQ(failures.load(), 0) << build.name;
+        rig.host().user().Close(h);
+    }
 }
 
 class Together : public ::testing::TestWithParam<BuildInfo> {};

@@ -26,7 +26,7 @@ struct DEVICE_EXTENSION {
     PDEVICE_OBJECT LowerDeviceObject;
     USBD_CONFIGURATION_HANDLE ConfigurationHandle;
     PUSB_DEVICE_DESCRIPTOR DeviceDescriptor;           // pool, or null
-    PUSBD_INTERFACE_INFORMATION InterfaceInformation;  // pool, or null
+    PUSBD_INTERFACE_INFORMATION InterfaceInformation;  // a counted copy (KeptInterface), or null
     LONG OpenHandles;
     WCHAR DosDeviceName[kNameCharacters];
     LONG LastFailedUrbStatus;
@@ -43,6 +43,8 @@ struct DEVICE_EXTENSION {
     LONG PrevPnpState;
     LIST_ENTRY InterfaceList;
     FAST_MUTEX InterfaceListLock;
+    // Guards the InterfaceInformation pointer while it is swapped or referenced.
+    FAST_MUTEX InterfaceInformationLock;
 };
 using PDEVICE_EXTENSION = DEVICE_EXTENSION*;
 
@@ -87,6 +89,26 @@ NTSTATUS RegisterInterface(PDEVICE_EXTENSION pdx, const GUID* guid);
 INTERFACE_RECORD* FindInterfaceRecord(PDEVICE_EXTENSION pdx, const GUID* guid);
 void EnableAllInterfaces(PDEVICE_EXTENSION pdx, BOOLEAN enable);
 void DeregisterAllInterfaces(PDEVICE_EXTENSION pdx);
+
+// ---- The kept interface information ----
+// A request's reference to the copy kept now (null when none): a copy
+// replaced meanwhile stays until the last request reading it is done.
+class KeptInterface {
+  public:
+    explicit KeptInterface(PDEVICE_EXTENSION pdx);
+    ~KeptInterface();
+    KeptInterface(const KeptInterface&) = delete;
+    KeptInterface& operator=(const KeptInterface&) = delete;
+    PUSBD_INTERFACE_INFORMATION get() const { return info_; }
+    PUSBD_INTERFACE_INFORMATION operator->() const { return info_; }
+
+  private:
+    PUSBD_INTERFACE_INFORMATION info_;
+};
+// Keeps a copy of `info` in place of the one kept so far; FALSE without pool,
+// the old one kept.
+BOOLEAN KeepInterfaceCopy(PDEVICE_EXTENSION pdx, const USBD_INTERFACE_INFORMATION* info);
+void ForgetInterfaceCopy(PDEVICE_EXTENSION pdx);
 
 // ---- USB requests ----
 NTSTATUS CallUSBD(PDEVICE_OBJECT fdo, PURB urb);

@@ -64,6 +64,7 @@ NTSTATUS AddDevice(PDRIVER_OBJECT driver, PDEVICE_OBJECT pdo) {
     state.DeviceState = PowerDeviceD0;
     PoSetPowerState(fdo, DevicePowerState, state);
     ExInitializeFastMutex(&pdx->InterfaceListLock);
+    ExInitializeFastMutex(&pdx->InterfaceInformationLock);
     InitializeListHead(&pdx->InterfaceList);
 
     // Without an interface the reader is still reachable by its DOS name.
@@ -89,10 +90,7 @@ void RemoveDevice(PDEVICE_OBJECT fdo) {
         FreePool(pdx->DeviceDescriptor);
         pdx->DeviceDescriptor = nullptr;
     }
-    if (pdx->InterfaceInformation != nullptr) {
-        FreePool(pdx->InterfaceInformation);
-        pdx->InterfaceInformation = nullptr;
-    }
+    ForgetInterfaceCopy(pdx);
     UNICODE_STRING dosText;
     RtlInitUnicodeString(&dosText, pdx->DosDeviceName);
     IoDeleteSymbolicLink(&dosText);

@@ -45,10 +45,10 @@ void PutLong(const Request& r, ULONG value) {
 }
 
 NTSTATUS GetInterfaceInfo(const Request& r) {
-    PUSBD_INTERFACE_INFORMATION info = r.pdx->InterfaceInformation;
-    if (info == nullptr) return STATUS_SUCCESS;
+    KeptInterface info(r.pdx);
+    if (info.get() == nullptr) return STATUS_SUCCESS;
     if (r.outputLength < info->Length) return STATUS_UNSUCCESSFUL;
-    RtlCopyMemory(r.buffer, info, info->Length);
+    RtlCopyMemory(r.buffer, info.get(), info->Length);
     SetInformation(r, info->Length);
     return STATUS_SUCCESS;
 }
@@ -80,11 +80,11 @@ NTSTATUS ResetOnePipe(const Request& r) {
 
 NTSTATUS AbortOnePipe(const Request& r) {
     if (!HasPipeIndex(r)) return STATUS_INVALID_PARAMETER;
-    PUSBD_INTERFACE_INFORMATION info = r.pdx->InterfaceInformation;
-    if (info == nullptr) return STATUS_UNSUCCESSFUL;
+    KeptInterface info(r.pdx);
+    if (info.get() == nullptr) return STATUS_UNSUCCESSFUL;
     ULONG index = PipeIndex(r);
     if (index >= info->NumberOfPipes) return STATUS_INVALID_PARAMETER;
-    AbortPipe(r.fdo, UsbdPipe(info, index)->PipeHandle);
+    AbortPipe(r.fdo, UsbdPipe(info.get(), index)->PipeHandle);
     return STATUS_SUCCESS;
 }
 

@@ -157,9 +157,14 @@ TEST(Removal, SurpriseThenRemovalWaitsForTheLastHandle) {
     // The reader is gone: its requests fail, the driver still answers.
     EXPECT_EQ(rig.Ioctl(h, 0x222059, {1, 2, 0, 0, 2, 0, 0, 0, 0, 0}, 4).status,
               STATUS_DEVICE_NOT_CONNECTED);
+    rig.host().Settle();
+    EXPECT_NE(rig.host().drivers().Find("orvanevka2"), nullptr) << "its device is still open";
     rig.host().user().Close(h);
     EXPECT_FALSE(rig.host().io().NameExists(u"\\Device\\ORVANE_VKA2-0"));
     EXPECT_FALSE(rig.host().io().LinkExists(u"\\DosDevices\\ORVANE_VKA2-0"));
+    rig.host().Settle();
+    EXPECT_EQ(rig.host().drivers().Find("orvanevka2"), nullptr) << "unloaded at the last close";
+    EXPECT_EQ(rig.host().drivers().Unloads("orvanevka2"), 1);
     EXPECT_EQ(rig.host().user().Open(DosPath("ORVANE_VKA2", 0)).status,
               STATUS_OBJECT_NAME_NOT_FOUND);
 }

@@ -13,23 +13,19 @@ constexpr ULONG kPipeTransferSize = 0xFFFF;
 // Slack after the configuration set, as the driver has always read it.
 constexpr ULONG kConfigurationSlack = 16;
 
-// Keeps a copy of `info` in place of the one kept so far; false without pool.
-bool KeepInterfaceCopy(PDEVICE_EXTENSION pdx, PUSBD_INTERFACE_INFORMATION info) {
-    auto copy = static_cast<PUSBD_INTERFACE_INFORMATION>(AllocatePool(info->Length));
-    if (copy == nullptr) return false;
-    RtlCopyMemory(copy, info, info->Length);
-    // A restart replaces what the last start kept.
-    if (pdx->InterfaceInformation != nullptr) FreePool(pdx->InterfaceInformation);
-    pdx->InterfaceInformation = copy;
-    return true;
-}
-
-NTSTATUS ReadConfiguration(PDEVICE_OBJECT fdo, PURB urb, PVOID buffer, ULONG length) {
+// Reads configuration descriptor 0 and counts the bytes the device sent;
+// fewer than a descriptor's head leave its total length unknown: a failure.
+NTSTATUS ReadConfiguration(PDEVICE_OBJECT fdo, PURB urb, PVOID buffer, ULONG length, ULONG* read) {
     RtlZeroMemory(urb, sizeof(URB_CONTROL_DESCRIPTOR_REQUEST));
     UsbBuildGetDescriptorRequest(urb, sizeof(URB_CONTROL_DESCRIPTOR_REQUEST),
                                  USB_CONFIGURATION_DESCRIPTOR_TYPE, 0, 0, buffer, nullptr, length,
                                  nullptr);
-    return CallUSBD(fdo, urb);
+    NTSTATUS status = CallUSBD(fdo, urb);
+    *read = NT_SUCCESS(status) ? urb->UrbControlDescriptorRequest.TransferBufferLength : 0;
+    if (NT_SUCCESS(status) && *read < sizeof(USB_CONFIGURATION_DESCRIPTOR)) {
+        status = STATUS_UNSUCCESSFUL;
+    }
+    return status;
 }
 
 }  // namespace
@@ -68,7 +64,9 @@ NTSTATUS ConfigureDevice(PDEVICE_OBJECT fdo) {
         FreePool(urb);
         return STATUS_NO_MEMORY;
     }
-    NTSTATUS status = ReadConfiguration(fdo, urb, head, sizeof(USB_CONFIGURATION_DESCRIPTOR));
+    ULONG read = 0;
+    NTSTATUS status =
+        ReadConfiguration(fdo, urb, head, sizeof(USB_CONFIGURATION_DESCRIPTOR), &read);
     if (!NT_SUCCESS(status)) {
         FreePool(head);
         FreePool(urb);
@@ -81,8 +79,15 @@ NTSTATUS ConfigureDevice(PDEVICE_OBJECT fdo) {
         FreePool(urb);
         return STATUS_NO_MEMORY;
     }
-    status = ReadConfiguration(fdo, urb, configuration, length);
-    if (NT_SUCCESS(status)) status = SelectInterfaces(fdo, configuration);
+    status = ReadConfiguration(fdo, urb, configuration, length, &read);
+    if (NT_SUCCESS(status)) {
+        // The device may announce more this time than the first: every walk
+        // of the set below stops at what it actually sent.
+        if (configuration->wTotalLength > read) {
+            configuration->wTotalLength = static_cast<USHORT>(read);
+        }
+        status = SelectInterfaces(fdo, configuration);
+    }
     FreePool(configuration);
     FreePool(urb);
     return status;
@@ -138,11 +143,12 @@ NTSTATUS SetInterface(PDEVICE_OBJECT fdo, UCHAR interfaceNumber, UCHAR alternate
     for (ULONG i = 0; i < pipes; ++i) UsbdPipe(info, i)->MaximumTransferSize = kPipeTransferSize;
 
     NTSTATUS status = CallUSBD(fdo, urb);
-    if (NT_SUCCESS(status)) {
-        // The old pipes are gone with the old setting, copied or not.
-        if (pdx->InterfaceInformation != nullptr) FreePool(pdx->InterfaceInformation);
-        pdx->InterfaceInformation = nullptr;
-        if (!KeepInterfaceCopy(pdx, info)) status = STATUS_NO_MEMORY;
+    // The old pipes are gone with the old setting, copied or not. The new
+    // copy takes the old one's place in one step: callers on other threads
+    // find one setting or the other, never none.
+    if (NT_SUCCESS(status) && !KeepInterfaceCopy(pdx, info)) {
+        ForgetInterfaceCopy(pdx);
+        status = STATUS_NO_MEMORY;
     }
     FreePool(urb);
     FreePool(configuration);

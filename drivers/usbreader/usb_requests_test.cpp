@@ -97,6 +97,62 @@ TEST(SetInterfaceRead, AConfigurationOver265BytesIsReadTwice) {
     EXPECT_EQ(selects[0].maximumTransferSizes, std::vector<ULONG>(3, 0xFFFF));
 }
 
+// The start reads the set's first 9 bytes, then as many as they announce
+// (+ 16). A reader whose set grows or shrinks in between is parsed only as
+// far as it was read.
+TEST(StartSequence, AConfigurationThatChangesBetweenReadsIsParsedOnlyAsFarAsRead) {
+    using kvo::usbhost::kEndpointBulk;
+    using kvo::usbhost::kEndpointInterrupt;
+    const std::vector<uint8_t> vka2 = ReaderModel::Vka2().configuration;
+    // A vendor descriptor ahead of the interfaces: none of them within what was read.
+    std::vector<uint8_t> interfacesBeyond = ConfigurationBuilder()
+                                                .Extra(0x41, 255)
+                                                .Interface(0, 0)
+                                                .Endpoint(0x81, kEndpointBulk, 64)
+                                                .Endpoint(0x02, kEndpointBulk, 64)
+                                                .Build();
+    std::vector<uint8_t> vendorAfter = ConfigurationBuilder()
+                                           .Interface(0, 0)
+                                           .Endpoint(0x81, kEndpointBulk, 64)
+                                           .Endpoint(0x02, kEndpointBulk, 64)
+                                           .Interface(0, 1)
+                                           .Endpoint(0x81, kEndpointBulk, 64)
+                                           .Endpoint(0x02, kEndpointBulk, 64)
+                                           .Endpoint(0x83, kEndpointInterrupt, 8, 10)
+                                           .Extra(0x41, 255)
+                                           .Build();
+    const ULONG full = static_cast<ULONG>(vka2.size()) + 16;
+    struct Case {
+        const char* what;
+        int changesAtRead;
+        std::vector<uint8_t> answer;
+        NTSTATUS start;
+        std::vector<ULONG> lengths;
+    } cases[] = {
+        {"grows, interfaces beyond", 2, interfacesBeyond, STATUS_UNSUCCESSFUL, {18, 9, full}},
+        {"grows, interfaces within", 2, vendorAfter, STATUS_SUCCESS, {18, 9, full}},
+        // Fewer bytes than a configuration descriptor: its total length is not known.
+        {"head cut short", 1, {9, USB_CONFIGURATION_DESCRIPTOR_TYPE}, STATUS_UNSUCCESSFUL, {18, 9}},
+        {"whole set cut short",
+         2,
+         {9, USB_CONFIGURATION_DESCRIPTOR_TYPE, 62, 0, 1},
+         STATUS_UNSUCCESSFUL,
+         {18, 9, full}},
+    };
+    for (const Case& c : cases) {
+        for (const BuildInfo& build : kBuilds) {
+            ReaderRig rig(DefaultConfig());
+            auto reader = std::make_shared<SimulatedReader>(ReaderModel::Vka2());
+            PDEVICE_OBJECT pdo = rig.host().pnp().Connect(reader, build.name);
+            reader->AnswerConfigurationFrom(c.changesAtRead, c.answer);
+            EXPECT_EQ(rig.host().pnp().Start(pdo), c.start) << c.what << ", " << build.name;
+            EXPECT_EQ(DescriptorLengths(*reader), c.lengths) << c.what << ", " << build.name;
+            bool selected = !Only(reader->Urbs(), URB_FUNCTION_SELECT_CONFIGURATION).empty();
+            EXPECT_EQ(selected, c.start == STATUS_SUCCESS) << c.what << ", " << build.name;
+        }
+    }
+}
+
 TEST(SetInterfaceRead, ASmallConfigurationIsReadOnce) {
     ReaderRig rig(DefaultConfig());
     PDEVICE_OBJECT pdo = rig.Plug("ovvkax64", ReaderModel::Vka2());

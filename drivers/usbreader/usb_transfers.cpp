@@ -42,10 +42,11 @@ NTSTATUS SendPipeRequest(PDEVICE_OBJECT fdo, USHORT function, USBD_PIPE_HANDLE p
 }  // namespace
 
 NTSTATUS ResetPipe(PDEVICE_OBJECT fdo, ULONG pipeIndex) {
-    PUSBD_INTERFACE_INFORMATION info = Extension(fdo)->InterfaceInformation;
-    if (info == nullptr) return STATUS_UNSUCCESSFUL;
+    KeptInterface info(Extension(fdo));
+    if (info.get() == nullptr) return STATUS_UNSUCCESSFUL;
     if (pipeIndex >= info->NumberOfPipes) return STATUS_INVALID_PARAMETER;
-    return SendPipeRequest(fdo, URB_FUNCTION_RESET_PIPE, UsbdPipe(info, pipeIndex)->PipeHandle);
+    return SendPipeRequest(fdo, URB_FUNCTION_RESET_PIPE,
+                           UsbdPipe(info.get(), pipeIndex)->PipeHandle);
 }
 
 NTSTATUS AbortPipe(PDEVICE_OBJECT fdo, USBD_PIPE_HANDLE pipe) {
@@ -58,12 +59,13 @@ NTSTATUS Read_Write(PDEVICE_OBJECT fdo, PIRP irp) {
     if (stack->Parameters.DeviceIoControl.InputBufferLength < sizeof(ULONG)) {
         return STATUS_INVALID_PARAMETER;
     }
-    PUSBD_INTERFACE_INFORMATION info = Extension(fdo)->InterfaceInformation;
-    if (info == nullptr) return STATUS_UNSUCCESSFUL;
+    // Another caller may choose a new setting meanwhile: the pipe stays as checked.
+    KeptInterface info(Extension(fdo));
+    if (info.get() == nullptr) return STATUS_UNSUCCESSFUL;
     ULONG index;
     RtlCopyMemory(&index, irp->AssociatedIrp.SystemBuffer, sizeof index);
     if (index >= info->NumberOfPipes) return STATUS_INVALID_PARAMETER;
-    const USBD_PIPE_INFORMATION* pipe = UsbdPipe(info, index);
+    const USBD_PIPE_INFORMATION* pipe = UsbdPipe(info.get(), index);
     if (pipe->PipeType != UsbdPipeTypeBulk && pipe->PipeType != UsbdPipeTypeInterrupt) {
         return STATUS_INVALID_PARAMETER;
     }

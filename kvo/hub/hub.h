@@ -19,9 +19,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kvo/core/alarms/alarm_player.h"
@@ -30,7 +33,9 @@
 #include "kvo/hub/gps_waypoint.h"
 #include "kvo/hub/hub_records.h"
 #include "kvo/hub/hub_replay.h"
+#include "kvo/hub/hub_transfer_records.h"
 #include "kvo/targets/ais_assembly.h"
+#include "kvo/targets/ais_data_log.h"
 
 class CAisFriend;
 class CTargets;
@@ -52,6 +57,15 @@ inline constexpr float kNoDepth = -99999.0f;
 // What a serial port is chosen for.
 enum class PortRole { kAutopilot, kGps, kNasa, kAlarmModule };
 
+// A waypoint of the chart view's list as the hub compares it.
+struct ListedWaypoint {
+    const std::string& name;
+    double lat;  // degrees
+    double lng;
+    bool deleted;    // kept in the list but skipped by every list operation
+    bool duplicate;  // an equal waypoint is listed before it
+};
+
 // What the hub needs of the chart view.
 class NmeaViewLink {
   public:
@@ -66,6 +80,21 @@ class NmeaViewLink {
     virtual int PortIndex(PortRole /*role*/) const { return -1; }
     // The view's serial ports (opening, closing, settings); null without them.
     virtual SerialPortControl* Ports() const { return nullptr; }
+
+    // The view's man-overboard procedure, as the parser starts it from an
+    // instrument's alarm (hub_distress_alarms.cpp).
+    virtual bool IsManOverBoardActive() const { return false; }
+    virtual void StartManOverBoard(int /*quiet*/) {}
+    // Moves the man-overboard waypoint and puts `note_prefix` before its
+    // note; false when the view has none.
+    virtual bool MoveManOverBoardWaypoint(double /*lat*/, double /*lng*/,
+                                          const std::string& /*note_prefix*/) {
+        return false;
+    }
+    // Calls `visit` for each waypoint of the view's list in list order until
+    // it answers true.
+    virtual void VisitWaypoints(const std::function<bool(const ListedWaypoint&)>& /*visit*/) const {
+    }
 };
 
 // What the hub needs of the "Raw NMEA Data" window. Control ids are the
@@ -109,6 +138,16 @@ class HubShutdownLink {
     virtual void WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) = 0;
 };
 
+// Where the hub's clear-all hands each target before it goes: the Acquired
+// Targets form, which writes the target's summary line to the AIS data log
+// while logging is on. Without one (null) nothing is logged.
+class RemovedTargetLog {
+  public:
+    virtual ~RemovedTargetLog() = default;
+    // -99999 while logging is off, 0 for no target, 1 when written.
+    virtual int LogTargetToAisLog(const CTargets* target) = 0;
+};
+
 // One entry of the satellite table, filled from GSV.
 struct SatelliteRecord {
     int prn = 0;        // satellite number; 0 = empty entry
@@ -135,6 +174,18 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Parses one line; `connection` is the network connection it came from,
     // or null when it feeds the own ship. 1 when the line was used.
     int ParseSentence(std::string line, CWanTarget* connection, int port);
+    // The dispatch in the order lines are tested, for tests that walk it:
+    // the address rows (DSC, DSE, proprietary, position sharing), then the
+    // sentence types. `short_result` is what a line with fewer than
+    // `fewest` fields gives: 1 used, 0 not used, -1 it goes on.
+    struct SentenceRoute {
+        std::string text;  // sentence type, or address field (or its beginning)
+        bool early;        // tested before the type dispatch (the address rows)
+        bool network;      // also for lines from a network connection
+        size_t fewest;
+        int short_result;
+    };
+    static std::vector<SentenceRoute> SentenceRoutes();
     // The checksum 0-255 of a "$..*" or "!..*" text; -1 without a "*" at
     // position 5 or later.
     static int NmeaChecksum(const std::string& text);
@@ -245,9 +296,56 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     int ClearTargets();
     // The first target with that MMSI, or null.
     CTargets* FindTarget(int32_t mmsi) const;
+    // Where FindTarget last found each MMSI in m_TargetList; an entry is
+    // checked before it is trusted, so removals and reorders elsewhere
+    // cost a search, never a wrong target.
+    mutable std::unordered_map<int32_t, size_t> m_TargetIndex;
     // Index in m_FriendsList of the first record of the MMSI, or -1. With
     // `any` 0 a remembered ship name there counts as no friend (-1).
     int FindFriend(int32_t mmsi, int any) const;
+    // --- the lists kept between runs and the AIS data log (hub_list_files.cpp) ---
+    // "LogFiles\\!WAN_list.txt" below the data root into m_WanList: the
+    // number of entries read, 0 without a file, -1 when it cannot be read.
+    int WANList_ReadFile();
+    // "LogFiles\\!FRIENDS_list.txt" below the data root into m_FriendsList;
+    // the number of records read, 0 without a file.
+    int FriendsList_ReadFile();
+    // Opens "logfiles\\!AIS_DATA.txt" below the data root into m_AisLog with
+    // this run's section line; without it the log stays closed.
+    void OpenAisDataLog();
+    // Every target whose MMSI has a friend record (not a remembered name)
+    // takes the friend's name and colour and is shown unless the friend is
+    // hidden; other targets keep their marks. The number of targets examined.
+    int ApplyFriendsToTargets();
+    // The entry of m_WanList served by that connection, or null; its index,
+    // or -1.
+    CWanTarget* FindWanEntry(uint32_t connectionId) const;
+    int FindWanEntryIndex(uint32_t connectionId) const;
+    // The name of the first connection that feeds the own ship, else
+    // "{no name}".
+    std::string ActiveWanEntryName() const;
+    RemovedTargetLog* m_pRemovedTargetLog = nullptr;
+
+    // --- GPS transfer look-ups (hub_waypoint_symbols.cpp) ------------------------
+    // A waypoint symbol in another form: kind 0 the symbol name of a number
+    // text, kind 1 the number text of a Magellan icon code (by the model the
+    // GPS last identified itself as), kind 3 the number text that a symbol
+    // name's keywords select; "0" for any other kind.
+    std::string WaypointSymbolName(int kind, const std::string& text) const;
+    // 1 when m_GpsWaypoints holds a waypoint less than 0.00001 degree from the
+    // position in both coordinates, else 0; names take no part (their
+    // trailing blanks are trimmed on the way).
+    int IsGpsWaypointCaptured(const std::string& name, double lat, double lng);
+    // 1 when the chart view's list (deleted waypoints and duplicates skipped)
+    // has a waypoint less than 0.00001 degree from the position in both
+    // coordinates and, when `name` is not empty, of exactly that name.
+    int IsWaypointAt(const std::string& name, double lat, double lng) const;
+    // The capture switches of the route and the waypoint dialog
+    // (hub_gps_transfer.cpp). Switched on, the route capture forgets the
+    // last route's texts, completion and arrivals; the waypoint capture
+    // empties m_GpsWaypoints.
+    void SwitchGpsRouteCapture(bool on);
+    void SwitchGpsWaypointCapture(bool on);
     // At most this many targets are kept; a flood of identities (a faulty
     // receiver, a replayed harbour day) cannot grow the list without end.
     static constexpr size_t kMaxTargets = 2000;
@@ -347,7 +445,7 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Files and window flags
     std::ifstream m_ReplayFile;  // the log being replayed
     std::ofstream m_RawLog;      // "logfiles\\!KVO_NMEA_DATA.log", opened by the chart view
-    std::fstream m_AisLog;       // "logfiles\\!AIS_DATA.txt"
+    AisDataLog m_AisLog;         // "logfiles\\!AIS_DATA.txt"
     int64_t m_SimClock = 0;      // ClockMs() of the last simulation step
     uint8_t m_bShowGotoWpt = 0;
     uint8_t m_bVisible = 0;  // the raw-data window is shown
@@ -435,6 +533,10 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     int m_GpsRouteWaypointCount = 0;
     int m_bAisUploadPending = 0;
     std::vector<std::unique_ptr<CGpsWaypoint>> m_GpsWaypoints;
+    // Which announced identifiers have arrived, the RTE count, the limit notice.
+    GpsRouteDownload m_GpsRouteDownload;
+    // The last DSC call, waiting for the DSE sentences that complete it.
+    DscCall m_DscCall;
 
     // Lists; the hub owns the objects in them.
     std::vector<std::unique_ptr<CTargets>> m_TargetList;  // in order of acquisition
@@ -475,7 +577,56 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
         Handler handle;
     };
     static const HandlerRow kHandlers[];
+    static std::span<const HandlerRow> TypeRows();
     const HandlerRow* FindHandler(const std::string& address, bool network) const;
+
+    // Handlers tested before the type dispatch, by the sentence type or by
+    // the address field (hub_address_dispatch.cpp). They answer 1 (used) or
+    // 0 (not used), or kGoOn: the line goes on to the tests that follow.
+    static constexpr int kGoOn = -1;
+    enum class AddressMatch { kType, kWhole, kBeginning };
+    struct AddressRow {
+        AddressMatch match;
+        const char* text;  // the type, the whole address field or its beginning
+        bool network;      // also for lines from a network connection
+        size_t fewest;     // fields a line needs (address field included)
+        int short_result;  // what a shorter line gives: 1 used, or kGoOn
+        Handler handle;
+    };
+    static const AddressRow kAddressHandlers[];
+    int DispatchByAddress(NmeaSentence& s, bool network);
+    int OnRecognisedAddress(NmeaSentence& s);
+
+    // GPS route and waypoint sentences (hub_gps_leg.cpp, hub_gps_transfer.cpp).
+    int OnRMB(NmeaSentence& s);
+    int OnBWC(NmeaSentence& s);  // also BWR
+    int OnBOD(NmeaSentence& s);
+    int OnXTE(NmeaSentence& s);
+    int OnWCV(NmeaSentence& s);
+    int OnWDC(NmeaSentence& s);
+    int OnR00(NmeaSentence& s);
+    int OnRTE(NmeaSentence& s);
+    int OnWPL(NmeaSentence& s);
+    int OnPFEC(NmeaSentence& s);
+    int OnPMGNWPL(NmeaSentence& s);
+    int OnPMGNVER(NmeaSentence& s);
+    void CaptureGpsWaypoint(const NmeaSentence& s, double lat, double lng, std::string name);
+    // Proprietary instrument sentences and position-sharing replies
+    // (hub_instruments.cpp).
+    int OnPSTOB(NmeaSentence& s);
+    int OnPGRMZ(NmeaSentence& s);
+    int OnPBVE(NmeaSentence& s);
+    int OnRSA(NmeaSentence& s);
+    int OnFRPOS(NmeaSentence& s);
+    // Distress, alarm, text and man-overboard sentences (hub_dsc.cpp,
+    // hub_distress_alarms.cpp).
+    int OnDSC(NmeaSentence& s);
+    int OnDSE(NmeaSentence& s);
+    int OnALR(NmeaSentence& s);
+    int OnTXT(NmeaSentence& s);
+    int OnPMOB(NmeaSentence& s);
+    // After an RMB without cross-track error, direction and origin.
+    void TestManOverBoardWaypoint(const NmeaSentence& s);
 
     bool WindowShown() const { return m_bVisible && m_pWindow; }
     // True when a received value lies within what an instrument can report;

@@ -73,12 +73,6 @@ FriendMarks MarksOf(const kvoNMEA& hub, int32_t mmsi, int any) {
     return {true, f.m_Remembered != 0, f.m_Name, f.m_Colour, f.m_Hide};
 }
 
-// Writing a removed target's line to the AIS data log belongs to the
-// Acquired Targets dialog, which is not built yet. Said once.
-void LogTargetToAisLog(const CTargets& /*target*/) {
-    NotBuilt("the AIS data log (cleared targets are not logged)");
-}
-
 void ApplyFriendMarks(CTargets& target, const FriendMarks& marks) {
     target.m_IsFriend = 1;
     target.m_FriendName = marks.name;
@@ -130,9 +124,21 @@ int kvoNMEA::FindFriend(int32_t mmsi, int any) const {
 }
 
 CTargets* kvoNMEA::FindTarget(int32_t mmsi) const {
-    for (const auto& target : m_TargetList) {
-        if (target->m_Mmsi == mmsi) return target.get();
+    // A busy receiver reports every one of two thousand ships a second:
+    // the index saves a search of the list for each report.
+    const auto known = m_TargetIndex.find(mmsi);
+    if (known != m_TargetIndex.end() && known->second < m_TargetList.size()) {
+        CTargets* t = m_TargetList[known->second].get();
+        if (t && t->m_Mmsi == mmsi) return t;
     }
+    for (size_t i = 0; i < m_TargetList.size(); ++i) {
+        CTargets* t = m_TargetList[i].get();
+        if (t && t->m_Mmsi == mmsi) {
+            m_TargetIndex[mmsi] = i;
+            return t;
+        }
+    }
+    if (known != m_TargetIndex.end()) m_TargetIndex.erase(known);
     return nullptr;
 }
 
@@ -326,7 +332,8 @@ int kvoNMEA::UpdateTarget(std::unique_ptr<CTargets> report, const std::string& t
 }
 
 int kvoNMEA::ClearTargets() {
-    for (const auto& target : m_TargetList) LogTargetToAisLog(*target);
+    for (const auto& target : m_TargetList)
+        if (m_pRemovedTargetLog) m_pRemovedTargetLog->LogTargetToAisLog(target.get());
     m_TargetList.clear();
     m_bTargetListFullWarned = false;
     return 1;

@@ -47,7 +47,7 @@ kvoNMEA::~kvoNMEA() {
     // before anything goes.
     if (m_pShutdown) m_pShutdown->StopWanServer();
     ClearTargets();
-    if (m_AisLog.is_open()) m_AisLog.close();
+    m_AisLog.Close();
     if (m_pShutdown) {
         m_pShutdown->WriteWanList(m_WanList);
         m_pShutdown->WriteFriendsList(m_FriendsList);

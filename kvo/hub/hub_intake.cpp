@@ -207,6 +207,7 @@ void kvoNMEA::EchoLine(const std::string& text) {
 // into a remote target instead of the own ship. A line with fewer fields
 // than `fewest` (the address field counts) is not handed to its handler: it
 // is recognised, and counts as used unless `short_unused` says otherwise.
+// Rows with `fewest` 0 leave every length test to their handler.
 const kvoNMEA::HandlerRow kvoNMEA::kHandlers[] = {
     // type  network fewest short_unused handler
     {"HDT", true, 2, false, &kvoNMEA::OnHDT},
@@ -236,15 +237,41 @@ const kvoNMEA::HandlerRow kvoNMEA::kHandlers[] = {
     {"DBS", false, 0, false, &kvoNMEA::OnDBS},
     {"DBT", false, 3, false, &kvoNMEA::OnDBT},
     {"DPT", false, 3, false, &kvoNMEA::OnDPT},
-    {"MTW", false, 3, false, &kvoNMEA::OnMTW},
-    {"VLW", false, 0, false, &kvoNMEA::OnRecognisedOnly},
-    {"XDR", false, 5, false, &kvoNMEA::OnXDR},
+    {"RMA", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"RMB", false, 12, false, &kvoNMEA::OnRMB},
+    {"RME", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"RMZ", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"R00", false, 0, false, &kvoNMEA::OnR00},
+    {"RTE", false, 0, false, &kvoNMEA::OnRTE},
+    {"SGD", false, 0, false, &kvoNMEA::OnRecognisedOnly},
     {"RSD", false, 14, false, &kvoNMEA::OnRSD},
     {"TTM", false, 15, false, &kvoNMEA::OnTTM},
     {"TLL", true, 9, false, &kvoNMEA::OnTLL},
     {"TLB", true, 0, false, &kvoNMEA::OnRecognisedOnly},
-    {"SGD", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"WCV", false, 4, false, &kvoNMEA::OnWCV},
+    {"WDC", false, 4, false, &kvoNMEA::OnWDC},
+    {"WDR", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"WPL", false, 6, false, &kvoNMEA::OnWPL},
+    {"RSA", false, 5, false, &kvoNMEA::OnRSA},
+    {"MTW", false, 3, false, &kvoNMEA::OnMTW},
+    {"VLW", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"XTE", false, 5, false, &kvoNMEA::OnXTE},
+    {"APA", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"APB", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"ASD", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"BOD", false, 7, false, &kvoNMEA::OnBOD},
+    {"BWC", false, 13, false, &kvoNMEA::OnBWC},
+    {"BWR", false, 13, false, &kvoNMEA::OnBWC},
+    {"BWW", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"AAM", false, 0, false, &kvoNMEA::OnRecognisedOnly},
+    {"ALR", false, 6, false, &kvoNMEA::OnALR},
+    {"TXT", false, 5, false, &kvoNMEA::OnTXT},
+    {"XDR", false, 5, false, &kvoNMEA::OnXDR},
 };
+
+std::span<const kvoNMEA::HandlerRow> kvoNMEA::TypeRows() {
+    return kHandlers;
+}
 
 const kvoNMEA::HandlerRow* kvoNMEA::FindHandler(const std::string& address, bool network) const {
     // The sentence type is the last three characters; the talker plays no part.
@@ -324,11 +351,15 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
 
         CountSentence(s.f[0]);
 
-        if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr)) {
-            if (s.n() >= row->fewest)
-                used = (this->*(row->handle))(s);
-            else
-                used = row->short_unused ? 0 : 1;
+        used = DispatchByAddress(s, connection != nullptr);
+        if (used == kGoOn) {
+            used = 0;
+            if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr)) {
+                if (s.n() >= row->fewest)
+                    used = (this->*(row->handle))(s);
+                else
+                    used = row->short_unused ? 0 : 1;
+            }
         }
         // The depth alarms test the water depth this line has just stored.
         if (m_bDepthArrived) TestDepthAlarms();

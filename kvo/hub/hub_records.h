@@ -22,6 +22,14 @@ struct CruzProRecord {
     std::array<float, 4> m_OilPressure{};
     std::array<int, 2> m_OilPressureFlags{};
     std::string m_OilPressureUnit = "psi";
+
+    // Fills the record from the data text of a "$PBVE" sentence (cruzpro.cpp):
+    // -2 for the first fuel-gauge text, 2 for every later one, -1 for the
+    // first text of another known gauge, 0 for later ones and for any other
+    // text (which changes nothing but the name of an unknown device).
+    int DecodeCruzPro(const std::string& text);
+    // Which gauge types ("A" to "F") have spoken in this run.
+    std::array<bool, 6> m_Detected{};
 };
 
 // The navigation leg the NMEA output sentences describe.

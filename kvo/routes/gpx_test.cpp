@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "kvo/hub/waypoint_symbols.h"
 #include "kvo/routes/gpx_file.h"
 #include "kvo/routes/test_messages.h"
 #include "kvo/routes/waypoint.h"
-#include "kvo/routes/waypoint_symbols.h"
 #include "kvo/routes/xml_reader.h"
 #include "testing/test_support.h"
 

@@ -13,6 +13,9 @@
 namespace kvo::routes {
 class TextLines;
 }
+namespace kvo::raster {
+class DC;
+}
 
 class CTurnMark {
   public:
@@ -97,6 +100,19 @@ class CRoute {
     void RemoveGreatCircleMarks();
     void GetFromNMEA();
     int GetBounds(double* west, double* east, double* north, double* south);
+
+    // Drawing and picking on the chart view (route_draw.cpp). Pixels are the
+    // view's (y down); highlight 0 draws in the route's own colours.
+    void Draw(kvo::raster::DC& dc, uint32_t highlight, bool printing = false);
+    void DrawLeg(kvo::raster::DC& dc, double startLat, double startLon, double endLat,
+                 double endLon, const std::string& label, uint32_t colour, int width, int penStyle,
+                 int state, int currentLeg, const CTurnMark* start = nullptr,
+                 const CTurnMark* end = nullptr, bool printing = false);
+    static bool IsValidPosition(double latitude, double longitude);
+    // The first mark within `tolerance` pixels of (x, y) in both directions
+    // becomes the only selected mark (a click sound; the confirmation beep
+    // when it already was selected); null when none is that near.
+    CTurnMark* SelectTurnMarkAt(int x, int y, int tolerance);
 
     CTurnMark* m_pCurrentMark = nullptr;  // not owned
     CTurnMark* m_pNextMark = nullptr;

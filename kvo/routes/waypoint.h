@@ -13,6 +13,9 @@
 namespace kvo::routes {
 class TextLines;
 }
+namespace kvo::raster {
+class DC;
+}
 
 class CWaypoint {
   public:
@@ -68,6 +71,14 @@ class CWaypoint {
     // when a field was set, 0 when the name is not one of ours, -1 when "lat"
     // or "lon" did not hold a number (the coordinate is then left alone).
     int UpdateXMLWpt(const std::string& name, const std::string& value);
+
+    // Drawing on the chart view (waypoint_draw.cpp): symbol, cross, zone,
+    // wind sector and label over the chart; nothing for a deleted or
+    // duplicate waypoint. `wind` is the program's wind display switch.
+    void Draw(kvo::raster::DC& dc, int wind, int declutter, bool printing = false);
+    // True when (x, y) lies in the square of side `pickSize` pixels centred
+    // on the waypoint's view pixel.
+    bool HitTest(int x, int y, int pickSize) const;
 
     // Local-time text of a creation time: "Thu Dec  7 13:14:09 2026", or
     // "time not known" for a time of 0 or one that cannot be shown.

@@ -15,11 +15,11 @@
 #include <unordered_map>
 
 #include "kvo/core/util/civil_date.h"
+#include "kvo/hub/waypoint_symbols.h"
 #include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/gpx_format.h"
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"
-#include "kvo/routes/waypoint_symbols.h"
 
 using kvo::routes::FormatFixed;
 

@@ -202,6 +202,9 @@ std::string CTargets::GetSourceText() const {
 }
 
 std::string CTargets::GetMmsiText() const {
+    // An identity above nine digits (a target without an MMSI) is no MMSI:
+    // cut to nine it would name another target.
+    if (m_Mmsi > 999999999) return std::to_string(m_Mmsi);
     const std::string text = "000000000" + std::to_string(m_Mmsi);
     return text.substr(text.size() - 9);
 }

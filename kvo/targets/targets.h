@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,14 @@ inline constexpr int kAisBitArraySize = 2000;
 inline constexpr int kAisMaxPayloadChars = 333;
 using AisBitArray = std::array<uint8_t, kAisBitArraySize>;
 
+namespace kvo::raster {
+class DC;
+}
+namespace kvo::targetdraw {
+struct DrawnPicture;
+struct ComposedPicture;
+}  // namespace kvo::targetdraw
+
 class CTargets {
   public:
     CTargets();
@@ -176,6 +185,27 @@ class CTargets {
     std::string GetInfoText(double ownLat, double ownLon, float ownCog, float ownSog,
                             double safeMinutes, double safeNm);
 
+    // --- drawing on the chart (target_draw.cpp) -------------------------------
+    // Draws the target in the chart view's dc (its y-up mapping): the
+    // normal pass (erase 0) draws the present state and keeps it; the
+    // erase pass (1) draws what the last normal pass drew, which removes it
+    // under the XOR pen. `showTrack` draws the history first (normal pass);
+    // `inactiveMinutes` 0 switches the inactive colour off; `dangerous` and
+    // `flash` (the view's flash phase, 0 or 1) pick the danger colours;
+    // `showCpa` draws the CPA geometry of the selected target; `large`
+    // the large symbols.
+    void Draw(kvo::raster::DC& dc, int erase, int showTrack, int inactiveMinutes, int dangerous,
+              int showCpa, int large, int flash);
+    // The erase pass and a normal pass without track in one, touching no
+    // pixel when the picture is the one already drawn. 1 when the raster
+    // changed.
+    int Redraw(kvo::raster::DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
+               int flash);
+    // The present picture (false when not on the view), and the track.
+    bool ComposePicture(kvo::raster::DC& dc, int inactiveMinutes, int dangerous, int showCpa,
+                        int large, int flash, kvo::targetdraw::ComposedPicture& out);
+    void DrawTrack(kvo::raster::DC& dc, int large);
+
     // --- fields, in the record's order -----------------------------------------
     std::string m_Name;  // for base stations: their last UTC time text
     int32_t m_Mmsi = 0;  // or the identity number of a non-AIS target
@@ -217,6 +247,8 @@ class CTargets {
     int32_t m_Visible = 1;  // 0 hides the target from the chart
     int32_t m_Drawn = 0;
     TargetDrawnState m_DrawnState;
+    // The pixels of the last normal pass, for the erase pass.
+    std::shared_ptr<kvo::targetdraw::DrawnPicture> m_DrawnPicture;
     int32_t m_IsFriend = 0;
     uint32_t m_FriendColour = TargetRgb(100, 100, 100);
     std::string m_FriendName;

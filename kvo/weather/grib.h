@@ -168,6 +168,7 @@ class GribMessageTree {
 struct GribListEntry {
     std::string m_Text;
     int64_t m_Data = 0;
+    bool m_Selected = false;
 };
 struct GribViewerLists {
     std::vector<GribListEntry> m_DataTypes;   // kind name, parameter
@@ -283,6 +284,9 @@ struct GribDataSection {
 
 // The chart view window (kvo/view); only its address is kept here.
 class CTesselView;
+class GribCanvas;
+class GribLookupTables;
+struct GribCellStyle;
 
 // The one GRIB data object.
 class CGrib {
@@ -321,6 +325,24 @@ class CGrib {
     void ShowMessage(const std::string& text);
 
     void ClearDecoderState();
+
+    // --- The overlay (grib_draw.cpp, grib_readout.cpp, grib_magvar.cpp) ---
+    // The GRIB Viewer's Show / Hide GRIBS check: nothing is drawn or read
+    // out while it is clear or not yet set.
+    const int* m_ShowGribs = nullptr;
+    // The File Management dialog's look-up tables (the issuer's name).
+    const GribLookupTables* m_Tables = nullptr;
+
+    void Draw(GribCanvas& canvas);
+    void DrawMessage(GribCanvas& canvas, GribMessage& record);
+    void DrawCell(GribCanvas& canvas, GribCell& cell, uint32_t colour, int kind,
+                  const GribCellStyle& style);
+    std::string GetCursorText(int x, int y);
+    void DrawTimeLabel(GribCanvas& canvas, int64_t validTime);
+    int DrawMagVarContours(GribCanvas& canvas);
+    void DrawMagVarLines(GribCanvas& canvas, const std::vector<float>& grid, int iLow, int iHigh,
+                         int jLow, int jHigh, const std::vector<float>& longitudes,
+                         const std::vector<float>& latitudes, const std::vector<float>& levels);
 };
 
 extern CGrib g_Grib;

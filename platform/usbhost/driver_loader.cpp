@@ -5,6 +5,7 @@
 #include "platform/usbhost/host.h"
 #include "platform/usbhost/io_manager.h"
 #include "platform/usbhost/wide_text.h"
+#include "platform/usbhost/work_queue.h"
 
 namespace kvo::usbhost {
 
@@ -35,7 +36,10 @@ bool DriverLoader::Map(const std::string& name, Build& build) {
 PDRIVER_OBJECT DriverLoader::Load(const std::string& name) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     Build& build = builds_[name];
-    if (build.driver != nullptr) return build.driver;
+    if (build.driver != nullptr) {
+        ++build.holds;
+        return build.driver;
+    }
     if (!Map(name, build)) return nullptr;
     auto* block = new DriverBlock{};
     block->name = Wide("\\Driver\\" + name);
@@ -47,14 +51,18 @@ PDRIVER_OBJECT DriverLoader::Load(const std::string& name) {
     std::u16string path = Wide("\\Registry\\Machine\\System\\CurrentControlSet\\Services\\" + name);
     UNICODE_STRING registryPath;
     RtlInitUnicodeString(&registryPath, path.c_str());
+    // Loaded and held from here: DriverEntry may make devices of its own.
+    build.driver = driver;
+    build.holds = 1;
     NTSTATUS status = build.entry(driver, &registryPath);
     if (!NT_SUCCESS(status)) {
         lastError_ = "DriverEntry of " + name + " failed";
+        build.driver = nullptr;
+        build.holds = 0;
         delete block;
         return nullptr;
     }
     ++build.loads;
-    build.driver = driver;
     return driver;
 }
 
@@ -72,22 +80,54 @@ void DriverLoader::Unload(Build& build) {
     delete reinterpret_cast<DriverBlock*>(driver);
 }
 
-std::vector<PDRIVER_OBJECT> DriverLoader::Loaded() {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    std::vector<PDRIVER_OBJECT> loaded;
+DriverLoader::Build* DriverLoader::BuildOf(PDRIVER_OBJECT driver) {
+    if (driver == nullptr) return nullptr;
     for (auto& [name, build] : builds_) {
-        if (build.driver != nullptr) loaded.push_back(build.driver);
+        if (build.driver == driver) return &build;
     }
-    return loaded;
+    return nullptr;
 }
 
-bool DriverLoader::UnloadIfNoDevices(PDRIVER_OBJECT driver) {
+bool DriverLoader::Hold(PDRIVER_OBJECT driver) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
-    if (KernelHost::Current().io().DevicesOf(driver) != 0) return false;
-    for (auto& [name, build] : builds_) {
-        if (build.driver == driver) Unload(build);
-    }
+    Build* build = BuildOf(driver);
+    if (build == nullptr) return false;
+    ++build->holds;
     return true;
+}
+
+void DriverLoader::Release(PDRIVER_OBJECT driver) {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    Build* build = BuildOf(driver);
+    if (build == nullptr || build->holds == 0) {
+        KernelHost::Current().Violation("a driver was released more often than it was held");
+        return;
+    }
+    // The holder may be the driver's own code still running: unload later.
+    if (--build->holds == 0) UnloadUnusedLater();
+}
+
+void DriverLoader::UnloadUnusedLater() {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (!unloading_) return;
+    KernelHost::Current().work().Post([this] { UnloadUnused(); });
+}
+
+void DriverLoader::StopUnloading() {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    unloading_ = false;
+}
+
+void DriverLoader::UnloadUnused() {
+    // Holds, device creation's among them, take this lock too: nothing can
+    // start to use a driver between the check and its unload.
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    for (auto& [name, build] : builds_) {
+        if (build.driver != nullptr && build.holds == 0 &&
+            KernelHost::Current().io().DevicesOf(build.driver) == 0) {
+            Unload(build);
+        }
+    }
 }
 
 PDRIVER_OBJECT DriverLoader::Find(const std::string& name) {

@@ -38,8 +38,7 @@ KernelHost::KernelHost(HostConfig config) : config_(std::move(config)) {
     user_ = std::make_unique<UserSide>();
     // A device object deleted with files still open goes at the last close:
     // its driver may unload then, off the closing thread.
-    io_->OnDeviceFreed(
-        [this](PDRIVER_OBJECT) { work_->Post([this] { pnp_->ReleaseUnusedDrivers(); }); });
+    io_->OnDeviceFreed([this](PDRIVER_OBJECT) { drivers_->UnloadUnusedLater(); });
 }
 
 KernelHost::~KernelHost() {
@@ -48,6 +47,7 @@ KernelHost::~KernelHost() {
     Settle();
     work_->Drain();
     // From here on nothing is unloaded early: the loader unloads what is left.
+    drivers_->StopUnloading();
     io_->ClearDeviceFreedHooks();
     // Each part may still call into those made before it.
     user_.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/usbhost/driver_loader.h"
 #include "platform/usbhost/host.h"
 #include "platform/usbhost/io_manager.h"
 #include "platform/usbhost/power_manager.h"
@@ -340,9 +341,19 @@ extern "C" {
 
 NTSTATUS IoCreateDevice(PDRIVER_OBJECT driver, ULONG extensionSize, PUNICODE_STRING name,
                         DEVICE_TYPE type, ULONG characteristics, BOOLEAN, PDEVICE_OBJECT* device) {
-    return KernelHost::Current().io().CreateDevice(driver, extensionSize, FromCounted(name), type,
-                                                   characteristics, device,
-                                                   Pool::Origin::KernelForDriver);
+    KernelHost& host = KernelHost::Current();
+    // The driver stays loaded while a device is made for it: the system
+    // worker's unload checks for devices and holds under one lock.
+    if (!host.drivers().Hold(driver)) {
+        *device = nullptr;
+        host.Violation("a device was made for a driver that is not loaded");
+        return STATUS_INVALID_PARAMETER;
+    }
+    NTSTATUS status =
+        host.io().CreateDevice(driver, extensionSize, FromCounted(name), type, characteristics,
+                               device, Pool::Origin::KernelForDriver);
+    host.drivers().Release(driver);
+    return status;
 }
 
 void IoDeleteDevice(PDEVICE_OBJECT device) {

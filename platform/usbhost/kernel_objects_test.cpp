@@ -1,5 +1,6 @@
 // The host's objects: names and links that refuse duplicates, device
-// interfaces, device objects kept while referenced, and the pool.
+// interfaces, device objects kept while referenced, drivers kept while
+// held, and the pool.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "platform/usbhost/pool.h"
 #include "platform/usbhost/test_driver.h"
 #include "platform/usbhost/wide_text.h"
+#include "platform/usbhost/work_queue.h"
 
 namespace kvo::usbhost::testing {
 namespace {
@@ -101,6 +103,45 @@ TEST_F(Objects, InterfacesNeedAPhysicalDeviceAndListOnlyWhileEnabled) {
     EXPECT_EQ(host_.io().Resolve(paths[0]), nullptr);
     RtlFreeUnicodeString(&name);
     IoDeleteDevice(pdo);
+}
+
+// The system worker unloads a driver whose last device went, unless someone
+// holds it: here the test does, and makes a device for it again.
+TEST_F(Objects, AHeldDriverStaysLoadedWhenItsLastDeviceGoes) {
+    IoDeleteDevice(Create(u"\\Device\\ONLY"));
+    host_.work().Drain();
+    EXPECT_EQ(host_.drivers().Unloads("testdriver"), 0);
+    ASSERT_EQ(host_.drivers().Find("testdriver"), driver_);
+    PDEVICE_OBJECT again = Create(u"\\Device\\ONLY");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(driver_->DeviceObject, again);
+    IoDeleteDevice(again);
+}
+
+TEST(DriverHolds, UnloadOnlyOnceNoHolderAndNoDeviceIsLeft) {
+    KernelHost host{HostConfig{}};
+    PDRIVER_OBJECT driver = LoadTestDriver(
+        host, [](PDEVICE_OBJECT, PIRP irp) { return Complete(irp, STATUS_SUCCESS); });
+    ASSERT_EQ(host.drivers().Load("testdriver"), driver) << "a second hold on the one driver";
+    PDEVICE_OBJECT device = nullptr;
+    ASSERT_EQ(IoCreateDevice(driver, 0, nullptr, FILE_DEVICE_UNKNOWN, 0, FALSE, &device),
+              STATUS_SUCCESS);
+    host.drivers().Release(driver);
+    host.drivers().Release(driver);
+    host.work().Drain();
+    EXPECT_EQ(host.drivers().Find("testdriver"), driver) << "its device is left";
+    IoDeleteDevice(device);
+    host.work().Drain();
+    EXPECT_EQ(host.drivers().Find("testdriver"), nullptr);
+    EXPECT_EQ(host.drivers().Unloads("testdriver"), 1);
+    // The driver object is gone: the host compares the pointer, never follows it.
+    EXPECT_EQ(IoCreateDevice(driver, 0, nullptr, FILE_DEVICE_UNKNOWN, 0, FALSE, &device),
+              STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(device, nullptr);
+    host.drivers().Release(driver);
+    EXPECT_EQ(host.TakeViolations(),
+              (std::vector<std::string>{"a device was made for a driver that is not loaded",
+                                        "a driver was released more often than it was held"}));
 }
 
 TEST(PoolTest, FailsTheChosenAllocationAndCountsWhatIsLeft) {

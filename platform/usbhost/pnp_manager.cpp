@@ -38,7 +38,10 @@ PnpManager::Stack& PnpManager::AddStack(PDEVICE_OBJECT pdo, const std::string& d
     if (NT_SUCCESS(stack.added) && host.io().Top(pdo) == pdo) {
         host.Violation("AddDevice succeeded without attaching a device");
     }
-    if (!NT_SUCCESS(stack.added)) ReleaseUnusedDrivers();
+    if (!NT_SUCCESS(stack.added)) {
+        host.drivers().Release(stack.driver);
+        stack.driver = nullptr;
+    }
     return stack;
 }
 
@@ -144,17 +147,7 @@ void PnpManager::Remove(int id) {
     stacks_.erase(it);
     // Without a driver's device the bus's own hears the removal.
     Send(stack.pdo, IRP_MN_REMOVE_DEVICE);
-    ReleaseUnusedDrivers();
-}
-
-void PnpManager::ReleaseUnusedDrivers() {
-    KernelHost& host = KernelHost::Current();
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    for (PDRIVER_OBJECT driver : host.drivers().Loaded()) {
-        bool used = false;
-        for (auto& [id, stack] : stacks_) used = used || stack.driver == driver;
-        if (!used) host.drivers().UnloadIfNoDevices(driver);
-    }
+    if (stack.driver != nullptr) KernelHost::Current().drivers().Release(stack.driver);
 }
 
 void PnpManager::Unplug(PDEVICE_OBJECT pdo) {

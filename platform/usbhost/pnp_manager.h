@@ -38,8 +38,6 @@ class PnpManager {
     void Settle();
     // Removes every device still present; handles left open keep theirs until closed.
     void RemoveAll();
-    // Unloads each driver no stack uses and no device object of its own is left of.
-    void ReleaseUnusedDrivers();
 
     // One request to the top of the stack. `prepare` fills the stack location.
     NTSTATUS Send(PDEVICE_OBJECT pdo, UCHAR minor,
@@ -69,7 +67,7 @@ class PnpManager {
         int id;
         PDEVICE_OBJECT pdo;
         std::string driverName;
-        PDRIVER_OBJECT driver = nullptr;
+        PDRIVER_OBJECT driver = nullptr;  // held while the stack has the driver's device
         NTSTATUS added = STATUS_NO_SUCH_DEVICE;
         bool started = false;
         bool removeWhenClosed = false;

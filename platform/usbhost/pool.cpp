@@ -25,6 +25,12 @@ Pool::~Pool() {
 }
 
 void* Pool::Allocate(size_t bytes, uint32_t tag, Origin origin) {
+    Observer observer;
+    if (origin != Origin::Host) {
+        std::lock_guard<std::mutex> hold(lock_);
+        observer = observer_;
+    }
+    if (observer) observer(bytes, origin);
     {
         std::lock_guard<std::mutex> hold(lock_);
         if (origin == Origin::Driver) driverTags_.push_back(tag);
@@ -63,6 +69,11 @@ void Pool::Free(void* block) {
 void Pool::FailAllocationNumber(int n) {
     std::lock_guard<std::mutex> hold(lock_);
     failAt_ = n;
+}
+
+void Pool::ObserveAllocations(Observer observer) {
+    std::lock_guard<std::mutex> hold(lock_);
+    observer_ = std::move(observer);
 }
 
 int Pool::FailableAllocations() const {

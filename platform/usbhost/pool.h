@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,11 @@ class Pool {
 
     // The n-th failable allocation from now (1 = the next) returns null.
     void FailAllocationNumber(int n);
+    // Runs on the allocating thread before each failable allocation, outside
+    // the pool's lock: a test stops one thread there to put another's work in
+    // between. An empty function stops observing.
+    using Observer = std::function<void(size_t bytes, Origin origin)>;
+    void ObserveAllocations(Observer observer);
     // Failable allocations since the host started (failed ones included).
     int FailableAllocations() const;
     int FailedAllocations() const;
@@ -52,6 +58,7 @@ class Pool {
     int failable_ = 0;
     int failed_ = 0;
     int failAt_ = 0;
+    Observer observer_;
 };
 
 std::string TagText(uint32_t tag);

@@ -100,6 +100,12 @@ void SimulatedReader::SetFirmware(Firmware firmware) {
     firmware_ = std::move(firmware);
 }
 
+void SimulatedReader::AnswerConfigurationFrom(int read, std::vector<uint8_t> configuration) {
+    std::lock_guard<std::mutex> hold(lock_);
+    changeFromRead_ = configurationReads_ + read;
+    changedConfiguration_ = std::move(configuration);
+}
+
 void SimulatedReader::DisconnectAfter(int urbs) {
     std::lock_guard<std::mutex> hold(lock_);
     disconnectAfter_ = urbs;

@@ -59,6 +59,10 @@ class SimulatedReader {
     // Control requests with this bRequest stall.
     void StallRequest(UCHAR request);
     void SetFirmware(Firmware firmware);
+    // From the `read`-th read of configuration descriptor 0 on (1 = the
+    // next), the device answers `configuration`, as firmware that changes
+    // its mind between two reads does. Selecting still uses the model's.
+    void AnswerConfigurationFrom(int read, std::vector<uint8_t> configuration);
     // After `urbs` more URBs the device is gone, as if pulled out.
     void DisconnectAfter(int urbs);
     int HeldTransfers() const;
@@ -137,6 +141,9 @@ class SimulatedReader {
     mutable std::mutex lock_;
     bool connected_ = true;
     int disconnectAfter_ = -1;
+    int configurationReads_ = 0;
+    int changeFromRead_ = 0;  // 0: the model's configuration for ever
+    std::vector<uint8_t> changedConfiguration_;
     UCHAR configured_ = 0;
     std::map<UCHAR, UCHAR> alternates_;
     std::map<PVOID, Pipe> pipes_;

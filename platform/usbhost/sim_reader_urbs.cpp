@@ -119,6 +119,12 @@ SimulatedReader::Outcome SimulatedReader::GetDescriptor(PURB urb) {
                        r.DescriptorType == USB_STRING_DESCRIPTOR_TYPE ? r.LanguageId : USHORT{0},
                        static_cast<USHORT>(std::min<ULONG>(r.TransferBufferLength, 0xFFFF))};
     auto reply = Descriptor(r.DescriptorType, r.Index, r.LanguageId);
+    if (r.DescriptorType == USB_CONFIGURATION_DESCRIPTOR_TYPE && r.Index == 0) {
+        ++configurationReads_;
+        if (changeFromRead_ != 0 && configurationReads_ >= changeFromRead_) {
+            reply = changedConfiguration_;
+        }
+    }
     if (!reply) {
         r.TransferBufferLength = 0;
         CaptureControl(deviceNumber_, setup, nullptr, kUsbmonStall, 0, nullptr);

@@ -26,6 +26,7 @@ inline NTSTATUS TestDriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING) {
     return STATUS_SUCCESS;
 }
 
+// The test holds the driver until the host ends, as a loaded service stays loaded.
 inline PDRIVER_OBJECT LoadTestDriver(KernelHost& host, Dispatch dispatch) {
     TestDispatch() = std::move(dispatch);
     host.drivers().AddBuiltIn("testdriver", TestDriverEntry);

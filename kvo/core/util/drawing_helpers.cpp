@@ -1,5 +1,6 @@
 #include "kvo/core/util/drawing_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chartlib/ovlib.h"
@@ -83,27 +84,28 @@ Size DrawIconCentred(DC& dc, int x, int y, int icon_id) {
     const kvo::raster::Rect box{at.x - 16, at.y - 16, at.x + 16, at.y + 16};
     Raster& target = dc.Target();
     const kvo::raster::Rect clip = box.Intersect(dc.ClipBox());
+    // Rows straight from the raster (the clip lies inside it): the AND and
+    // XOR of the colour values, in the raster's stored byte order.
     for (int py = clip.top; py < clip.bottom; ++py) {
+        uint32_t* row = target.Row(py);
+        const size_t first = static_cast<size_t>(py - box.top) * IconImage::kSize;
         for (int px = clip.left; px < clip.right; ++px) {
-            const size_t i = static_cast<size_t>(py - box.top) * IconImage::kSize + (px - box.left);
-            const uint32_t pixel = (target.Pixel(px, py) & icon->and_mask[i]) ^ icon->xor_image[i];
-            target.SetPixel(px, py, pixel & kvo::raster::kPixelMask);
+            const size_t i = first + static_cast<size_t>(px - box.left);
+            const uint32_t colour =
+                (kvo::raster::ToColour(row[px]) & icon->and_mask[i]) ^ icon->xor_image[i];
+            row[px] = kvo::raster::ToPixel(colour & kvo::raster::kPixelMask);
         }
     }
     target.AddDamage(clip);
     return drawn;
 }
 
-Size DrawTextLabelBox(DC& dc, int x, int y, const std::string& text, int position_mode, bool large,
-                      bool transparent, uint32_t background, uint32_t text_colour) {
+TextLabelBox ComposeTextLabelBox(const std::string& text, bool large, bool transparent,
+                                 uint32_t background, uint32_t text_colour) {
     Font font;
     font.face = "Tahoma";
     font.height = large ? 14 : 10;
     font.weight = large ? 900 : 500;
-
-    Point corner = (position_mode == 2 || position_mode == 4)
-                       ? (large ? Point{x - 90, y - 8} : Point{x - 50, y - 5})
-                       : (large ? Point{x + 6, y - 4} : Point{x + 6, y - 2});
 
     Raster bitmap = LabelBoxBitmap();
     DC memory(bitmap);
@@ -119,26 +121,64 @@ Size DrawTextLabelBox(DC& dc, int x, int y, const std::string& text, int positio
     }
     memory.TextOut(2, 0, text);
     const Size extent = memory.GetTextExtent(text);
-    const Size box{extent.cx + 4, extent.cy};
 
+    TextLabelBox box;
+    box.size = {extent.cx + 4, extent.cy};
+    box.large = large;
+    box.transparent = transparent;
+    // Cut to the box; what lies beyond the bitmap copies as black, as a
+    // copy from outside a source does.
+    box.pixels = Raster(std::max(box.size.cx, 0), std::max(box.size.cy, 0), 0);
+    DC cut(box.pixels);
+    cut.BitBlt(0, 0, box.size.cx, box.size.cy, memory, 0, 0, kvo::raster::SRCCOPY);
+    return box;
+}
+
+Point TextLabelBoxCorner(int x, int y, int position_mode, bool large) {
+    if (position_mode == 2 || position_mode == 4)
+        return large ? Point{x - 90, y - 8} : Point{x - 50, y - 5};
+    return large ? Point{x + 6, y - 4} : Point{x + 6, y - 2};
+}
+
+Size CopyTextLabelBox(DC& dc, int x, int y, const TextLabelBox& box, int position_mode) {
+    Point corner = TextLabelBoxCorner(x, y, position_mode, box.large);
     // Upright on the target, its top left at the corner, whatever the
     // target's mapping.
     dc.LPtoDP(&corner);
     SavedState saved(dc);
     UseDevicePixels(dc);
-    dc.BitBlt(corner.x, corner.y, box.cx, box.cy, memory, 0, 0,
-              transparent ? kvo::raster::NOTSRCERASE : kvo::raster::SRCINVERT);
-    return box;
+    // The box is read through a dc of its own; a const raster is never
+    // written through it.
+    DC source(const_cast<Raster&>(box.pixels));
+    dc.BitBlt(corner.x, corner.y, box.size.cx, box.size.cy, source, 0, 0,
+              box.transparent ? kvo::raster::NOTSRCERASE : kvo::raster::SRCINVERT);
+    return box.size;
 }
 
-void DrawArrowHead(DC& dc, int x, int y, double direction, double half_angle, bool filled,
-                   float length, bool closed) {
+Size DrawTextLabelBox(DC& dc, int x, int y, const std::string& text, int position_mode, bool large,
+                      bool transparent, uint32_t background, uint32_t text_colour) {
+    return CopyTextLabelBox(dc, x, y,
+                            ComposeTextLabelBox(text, large, transparent, background, text_colour),
+                            position_mode);
+}
+
+void ArrowHeadPoints(Point out[4], int x, int y, double direction, double half_angle, float length,
+                     bool closed) {
     const double l = length;
     const Point p1{x + static_cast<int>(std::cos(Radians(direction + half_angle)) * l),
                    y + static_cast<int>(std::sin(Radians(direction + half_angle)) * l)};
     const Point p2{x + static_cast<int>(std::cos(Radians(direction - half_angle)) * l),
                    y + static_cast<int>(std::sin(Radians(direction - half_angle)) * l)};
-    const Point points[4] = {p1, {x, y}, p2, closed ? p1 : p2};
+    out[0] = p1;
+    out[1] = {x, y};
+    out[2] = p2;
+    out[3] = closed ? p1 : p2;
+}
+
+void DrawArrowHead(DC& dc, int x, int y, double direction, double half_angle, bool filled,
+                   float length, bool closed) {
+    Point points[4];
+    ArrowHeadPoints(points, x, y, direction, half_angle, length, closed);
     if (filled) {
         dc.Polygon(points, 4);
     } else {
@@ -225,15 +265,19 @@ int BuildShipOutlineAtScale(Point out[7], int x, int y, float angle, int a, int 
     return 7;
 }
 
-int BuildShipOutlineToScale(Point out[7], int x, int y, float angle, int a, int b, int c, int d) {
-    if (a + b + c + d == 0) return 0;
-    // 100 m of latitude north of the reference point, on the flat chart.
+double ChartPixelsPerMetre(int x, int y) {
+    // 100 m of latitude north of the point, on the flat chart.
     constexpr double k100Metres = 0.0008999280057595393;
     double lat = 0, lon = 0;
     ScreenToDegree(x, y, &lat, &lon, 0);
     int nx = 0, ny = 0;
     DegreeToScreen(lat + k100Metres, lon, &nx, &ny, 0);
-    const double measured = std::hypot(nx - x, ny - y) * 0.01;
-    if (measured > 700.0) return 0;
+    return std::hypot(nx - x, ny - y) * 0.01;
+}
+
+int BuildShipOutlineToScale(Point out[7], int x, int y, float angle, int a, int b, int c, int d) {
+    if (a + b + c + d == 0) return 0;
+    const double measured = ChartPixelsPerMetre(x, y);
+    if (measured > kDuzShipPixelsPerMetre) return 0;
     return BuildShipOutlineAtScale(out, x, y, angle, a, b, c, d, RememberedShipScale(measured));
 }

@@ -31,12 +31,34 @@ kvo::raster::Size DrawTextLabelBox(kvo::raster::DC& dc, int x, int y, const std:
                                    int position_mode, bool large, bool transparent,
                                    uint32_t background, uint32_t text_colour);
 
+// The two halves of DrawTextLabelBox, for callers that copy one label many
+// times (a target's label, drawn and erased every second): the box as it is
+// composed, cut to its size, and its copy beside the point.
+struct TextLabelBox {
+    kvo::raster::Raster pixels;  // the composed box, size.cx x size.cy
+    kvo::raster::Size size;
+    bool large = false;
+    bool transparent = false;
+};
+TextLabelBox ComposeTextLabelBox(const std::string& text, bool large, bool transparent,
+                                 uint32_t background, uint32_t text_colour);
+// The box's top-left corner for the point (x, y), in the dc's coordinates.
+kvo::raster::Point TextLabelBoxCorner(int x, int y, int position_mode, bool large);
+// Copies the box beside (x, y) exactly as DrawTextLabelBox draws it; its size.
+kvo::raster::Size CopyTextLabelBox(kvo::raster::DC& dc, int x, int y, const TextLabelBox& box,
+                                   int position_mode);
+
 // An arrow head with its tip at (x, y), pointing back along `direction`:
 // two points `length` away at direction +- `half_angle`, then a filled
 // polygon (current pen and brush) or a poly-line; `closed` ends it where it
 // began.
 void DrawArrowHead(kvo::raster::DC& dc, int x, int y, double direction, double half_angle,
                    bool filled, float length, bool closed);
+// The four points DrawArrowHead draws through: the first arm's end, the
+// tip, the second arm's end, and the first again when `closed` (else the
+// second again). Offsets are truncated towards zero.
+void ArrowHeadPoints(kvo::raster::Point out[4], int x, int y, double direction, double half_angle,
+                     float length, bool closed);
 
 // A hatched grey head (three quarters long) and/or a black outline head;
 // nothing at all when both flags are off.
@@ -61,6 +83,12 @@ int BuildShipOutline(kvo::raster::Point out[5], int cx, int cy, float angle, boo
 // pixels a metre.
 int BuildShipOutlineToScale(kvo::raster::Point out[7], int x, int y, float angle, int a, int b,
                             int c, int d);
+
+// The chart's scale at the view pixel (x, y) (y downward), pixels a metre,
+// measured over 100 m of latitude on the flat chart.
+double ChartPixelsPerMetre(int x, int y);
+// The largest scale at which a ship is drawn to scale.
+inline constexpr double kDuzShipPixelsPerMetre = 700.0;
 
 // The two halves of BuildShipOutlineToScale, for callers that know the
 // scale. The remembered scale: `measured` becomes it when it differs by

@@ -38,6 +38,10 @@ bool PerspectiveOff() {
 
 }  // namespace
 
+int ActiveChartViewBottom() {
+    return ClientBottom();
+}
+
 void SetActiveChartViewBottom(std::function<int()> bottom) {
     BottomProvider() = std::move(bottom);
 }

@@ -25,6 +25,8 @@
 // The active chart view's client-area bottom in pixels (its height: the
 // client area starts at 0). The window layer installs it; nullptr removes it.
 void SetActiveChartViewBottom(std::function<int()> bottom);
+// That bottom as the conversions use it (0 without a view).
+int ActiveChartViewBottom();
 
 struct ViewPoint {
     int x = 0;

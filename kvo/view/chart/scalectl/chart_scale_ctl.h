@@ -30,3 +30,19 @@ class CChartScaleCtl {
     // kMediaValueAdded and kMediaPicture of an object; 0 when it cannot be read.
     uint8_t GetObjectMediaFlags(const void* object);
 };
+
+// The scale operations of the controller (zoom_steps.cpp): the display
+// scale, one zoom step, a level at its true scale, and going to a display
+// scale. The library holds the state; these read it afresh each time.
+uint32_t GetDisplayScale();
+// One step in (+1) or out (-1): by level (withinLevel false) or by the
+// expansion factor within the level. 0 done, 4 at the limit, else the
+// library's level-change result.
+int ZoomStep(short direction, bool withinLevel);
+int StepExpansionFactor(int direction);
+bool CanZoomInByLevel();
+bool CanZoomOutByLevel();
+// Steps levels until the display scale passes `target`; stops when a step
+// no longer moves it. Returns 0.
+int SetDisplayScale(uint32_t target);
+int SetLevel(short level);

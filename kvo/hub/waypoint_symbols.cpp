@@ -1,10 +1,27 @@
-#include "kvo/routes/waypoint_symbols.h"
+#include "kvo/hub/waypoint_symbols.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <string_view>
 
-#include "kvo/routes/text_lines.h"
-
 namespace {
+
+// The integer a text begins with (after blanks), clamped to the int range;
+// 0 for a text that is no number.
+int LeadingInt(const std::string& text) {
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+std::string ToLower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
 
 constexpr const char* kSymbolNames[40] = {
     "Circle",
@@ -114,7 +131,7 @@ constexpr KeywordRule kRules[] = {
 };
 
 int SymbolFromName(const std::string& text) {
-    std::string name = kvo::routes::ToLower(text);
+    std::string name = ToLower(text);
     for (const KeywordRule& rule : kRules) {
         bool hit = false;
         for (const char* w : rule.words) {
@@ -133,7 +150,7 @@ std::string WaypointSymbolNameOf(int shape) {
 }
 
 std::string WaypointSymbolTranslate(int kind, const std::string& text) {
-    if (kind == 0) return WaypointSymbolNameOf(kvo::routes::LenientInt(text));
+    if (kind == 0) return WaypointSymbolNameOf(LeadingInt(text));
     if (kind == 3) return std::to_string(SymbolFromName(text));
     return "0";
 }

@@ -1,0 +1,212 @@
+// The chart view's one-second tick with 2000 moving AIS targets on a
+// 1920 x 1080 view, labels on (MMSI and call sign, name):
+// 1. merge: 2000 decoded position reports merged into their targets, as the
+//    hub's AIS intake merges them (the target found by MMSI, the point
+//    added); the decoding itself has its own benchmark (ais_intake);
+// 2. grade: every target's CPA and the dangerous-target test;
+// 3. erase and draw: every target's last drawing erased and its new state
+//    drawn with the XOR pen, as the target layer does each second; a
+//    target whose picture has not changed costs no pixel.
+// Twice: on a chart scale at which every ship moves on the screen each
+// second (every target redrawn), and on a coastal scale at which most
+// move less than a pixel a second. Prints the median and the worst tick of
+// each part and of the whole tick. Targets: the whole tick under 10 ms,
+// the erase and draw under 5 ms.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/hub/hub.h"
+#include "kvo/targets/target_draw.h"
+#include "kvo/targets/targets.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/view/targets/dangerous_target_warning.h"
+#include "platform/raster/dc.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+constexpr int kTargets = 2000;
+constexpr int kTicks = 60;
+constexpr double kPi = 3.14159265358979323846;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Series {
+    std::vector<double> ms;
+    double Median() const {
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        return s[s.size() / 2];
+    }
+    double Worst() const { return *std::max_element(ms.begin(), ms.end()); }
+};
+
+// No sound and no voice from a benchmark.
+struct SilentWarnings : DangerWarningOutputs {
+    void SoundCollisionAlarm() override {}
+    bool TargetsChannelEnabled() override { return false; }
+};
+
+int64_t g_now = 1700000000;
+int64_t Now() {
+    return g_now;
+}
+
+// View pixels a nautical mile at the view's centre.
+double PixelsPerNm() {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    DegreeToScreen(52.0, 4.0, &x0, &y0, 0);
+    DegreeToScreen(52.0 + 1.0 / 60.0, 4.0, &x1, &y1, 0);
+    return std::hypot(x1 - x0, y1 - y0);
+}
+
+void Centre(short level) {
+    ovSetLevel(level);
+    int north = 0, east = 0;
+    ovDegree2Merc(52.0, 4.0, &north, &east);
+    ovHome(north, east);
+}
+
+void Run(const char* title, short level) {
+    Centre(level);
+    kvo::raster::Raster raster(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) raster.SetPixel(x, y, 0xC0A080 + ((x / 7 + y / 5) & 0x1F));
+    kvo::raster::DC dc(raster);
+    dc.SetYUpMapping(kH);
+
+    uint32_t seed = 12345;
+    auto next = [&seed](int mod) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(mod));
+    };
+    kvoNMEA hub;
+    hub.m_Lat = 52.0;
+    hub.m_Lng = 4.0;
+    hub.m_Cog = 45.0f;
+    hub.m_Sog = 6.0f;
+    struct Motion {
+        double lat, lon;
+        float cog, sog;
+    };
+    std::vector<Motion> motion;
+    for (int i = 0; i < kTargets; ++i) {
+        double lat = 0, lon = 0;
+        ScreenToDegree(40 + next(kW - 200), 40 + next(kH - 80), &lat, &lon, 0);
+        auto t = std::make_unique<CTargets>();
+        t->m_Mmsi = 211000000 + i;
+        t->m_Name = "VESSEL " + std::to_string(i);
+        t->m_CallSign = "DA" + std::to_string(1000 + i);
+        t->m_StaticReceived = 1;
+        t->m_Kind = kTargetKindAis;
+        t->m_Lat = lat;
+        t->m_Lon = lon;
+        motion.push_back({lat, lon, static_cast<float>(next(360)), 5.0f + next(15)});
+        hub.m_TargetList.push_back(std::move(t));
+    }
+    CRadar radar(hub);
+    SilentWarnings warnings;
+    const OwnShipMotion own{hub.m_Lat, hub.m_Lng, hub.m_Cog, hub.m_Sog};
+    std::vector<int> dangerous(kTargets, 0);
+
+    Series merge, grade, draw, whole;
+    long redrawnTotal = 0;
+    for (int tick = 0; tick < kTicks + 2; ++tick) {
+        ++g_now;
+        const Clock::time_point t0 = Clock::now();
+        // 1. The second's position reports, merged as the intake merges them.
+        for (int i = 0; i < kTargets; ++i) {
+            Motion& m = motion[static_cast<size_t>(i)];
+            const double nm = m.sog / 3600.0;
+            CUtils::GreatCircleDestination(m.lat, m.lon, nm, m.cog, &m.lat, &m.lon);
+            CTargets report;
+            report.m_Mmsi = 211000000 + i;
+            report.m_Lat = m.lat;
+            report.m_Lon = m.lon;
+            report.m_Cog = m.cog;
+            report.m_Sog = m.sog;
+            report.m_LastUpdate = g_now;
+            report.m_KinematicsGiven = 1;
+            if (CTargets* known = hub.FindTarget(report.m_Mmsi)) known->AddHistoryPoint(report);
+        }
+        const Clock::time_point t1 = Clock::now();
+        // 2. Every target graded.
+        for (int i = 0; i < kTargets; ++i)
+            dangerous[static_cast<size_t>(i)] =
+                WarnIfDangerous(*hub.m_TargetList[static_cast<size_t>(i)], own,
+                                radar.TRGTS_CPA_dist, radar.TRGTS_Stationary, warnings);
+        const Clock::time_point t2 = Clock::now();
+        // 3. The last drawing erased, the new one drawn.
+        long redrawn = 0;
+        for (int i = 0; i < kTargets; ++i)
+            redrawn += hub.m_TargetList[static_cast<size_t>(i)]->Redraw(
+                dc, radar.TRGTS_Inactive, dangerous[static_cast<size_t>(i)], 1, 0, tick & 1);
+        const Clock::time_point t3 = Clock::now();
+        if (tick < 2) continue;  // the first ticks compose the labels and images
+        redrawnTotal += redrawn;
+        merge.ms.push_back(Ms(t1 - t0));
+        grade.ms.push_back(Ms(t2 - t1));
+        draw.ms.push_back(Ms(t3 - t2));
+        whole.ms.push_back(Ms(t3 - t0));
+    }
+    size_t pixels = 0, onView = 0;
+    for (const auto& t : hub.m_TargetList) {
+        onView += t->m_Drawn;
+        pixels += t->m_DrawnPicture ? t->m_DrawnPicture->image.Pixels() : 0;
+    }
+    std::printf(
+        "%s: level %d, %.0f pixels a mile; %zu of %d targets on the view, %zu pixels "
+        "each, %ld redrawn a tick\n",
+        title, level, PixelsPerNm(), onView, kTargets, onView ? pixels / onView : 0,
+        redrawnTotal / kTicks);
+    std::printf("  merge 2000 position reports: median %6.2f ms, worst %6.2f ms\n", merge.Median(),
+                merge.Worst());
+    std::printf("  grade (CPA and danger test): median %6.2f ms, worst %6.2f ms\n", grade.Median(),
+                grade.Worst());
+    std::printf("  erase and draw:              median %6.2f ms, worst %6.2f ms (target < 5)\n",
+                draw.Median(), draw.Worst());
+    std::printf("  whole tick:                  median %6.2f ms, worst %6.2f ms (target < 10)\n",
+                whole.Median(), whole.Worst());
+}
+
+}  // namespace
+
+int main() {
+    SetTargetClock(&Now);
+    SetActiveChartViewBottom([] { return kH; });
+    ovSetChartRegion(0, 0, kW, kH);
+    g_NavTools.TRGTSdrawlabel = 1;
+    g_NavTools.TRGTSshowmmsi = 1;
+    g_NavTools.TRGTSshowcallsign = 1;
+    g_NavTools.TRGTSshowname = 1;
+    g_NavTools.TRGTSpointer = 1;
+    g_NavTools.TRGTSusecog = 1;
+    g_NavTools.Vector = 2;
+    // The first level at which a ship at 5 kn moves a pixel a second.
+    short moving = 0;
+    for (short level = 0; level <= OV_LEVEL_DUZ; ++level) {
+        Centre(level);
+        moving = level;
+        if (PixelsPerNm() * 5.0 / 3600.0 >= 1.0) break;
+    }
+    std::printf("target layer tick, %d moving AIS targets on a %dx%d view, labels on, %d ticks\n",
+                kTargets, kW, kH, kTicks);
+    Run("every ship moves on the screen each second", moving);
+    Run("coastal scale", static_cast<short>(std::max(0, moving - 3)));
+    SetActiveChartViewBottom(nullptr);
+    return 0;
+}

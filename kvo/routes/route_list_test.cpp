@@ -1,0 +1,152 @@
+// The route list: naming, deletion and its question, the active route, the
+// route box, saving everything, the load loop and the zoom boxes.
+
+#include "kvo/routes/route_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/routes/test_data_root.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using kvo::routes::testing::kFifthOfMarch;
+
+struct RouteListTest : ::testing::Test {
+    void SetUp() override { g_NavTools.Voyage.clear(); }
+    kvo::routes::testing::TempDataRoot data;
+    fs::path root = data.Path();
+};
+
+TEST_F(RouteListTest, NewNamesCountOnPastLoadedRoutesAndFiles) {
+    CRouteList list;
+    EXPECT_EQ(list.AddNewRoute(0, 0, "")->m_Name, "Route_0001 (2026-03-05)");
+    CRoute* second = list.AddNewRoute(0, 0, "");
+    EXPECT_EQ(list.AddNewRoute(0, 0, "")->m_Name, "Route_0003 (2026-03-05)");
+    list.DeleteRoute(second, 1);
+    // Two routes loaded: the count gives 0003, which a loaded route has.
+    EXPECT_EQ(list.AddNewRoute(0, 0, "")->m_Name, "Route_0004 (2026-03-05)");
+    std::ofstream(root / "Routes" / "Route_0005 (2026-03-05).rte") << "kVo.4\n";
+    g_NavTools.Voyage = "Bermuda";
+    EXPECT_EQ(list.ProposeRouteName(), "Bermuda_0004 (2026-03-05)");
+    g_NavTools.Voyage.clear();
+    EXPECT_EQ(list.ProposeRouteName(), "Route_0006 (2026-03-05)");
+    CRoute* r = list.GetFirstRoute();
+    EXPECT_EQ(r->m_Colour, 16711680u);
+    EXPECT_EQ(r->m_Width, 2);
+    EXPECT_FLOAT_EQ(r->m_XteGuideDistance, 20.0f);
+    EXPECT_EQ(r->m_PlannedDeparture, kFifthOfMarch);
+}
+
+TEST_F(RouteListTest, DeletingTheActiveRouteAsksUnlessQuiet) {
+    CRouteList list;
+    int asked = 0;
+    bool answer = false;
+    list.m_Ask = [&](const std::string& text, const std::string& caption) {
+        ++asked;
+        EXPECT_EQ(caption, "Route deletion question");
+        EXPECT_EQ(text, "This route is your active route...\n\nContinue?");
+        return answer;
+    };
+    CRoute* a = list.AddNewRoute(0, 0, "A");
+    a->AddTurnMark(32.7, -79.9, "Start");
+    EXPECT_EQ(list.SetActiveRoute(a, 0), 1);
+    CRoute* b = list.AddNewRoute(0, 0, "B");
+    EXPECT_EQ(list.SetActiveRoute(b, 0), 0) << "another route is active";
+    EXPECT_EQ(list.DeleteRoute(a, 0), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(list.GetActiveRoute(), a);
+    EXPECT_EQ(list.DeleteRoute(a, 1), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(list.GetActiveRoute(), nullptr);
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.DeleteRoute(a, 1), 0) << "no longer in the list";
+}
+
+TEST_F(RouteListTest, TheRouteBoxFollowsTheListAndKeepsTheFirstOfTwoEqualNames) {
+    RouteComboModel box;
+    CRouteList list;
+    list.m_pCombo = &box;
+    list.FillRouteCombo();
+    CRoute* a = list.AddNewRoute(0, 0, "Harbour");
+    CRoute* b = list.AddNewRoute(0, 0, "harbour");
+    ASSERT_EQ(box.GetCount(), 3);
+    EXPECT_EQ(box.GetText(0), "Select a route for editing...");
+    list.SetSelectedRoute(a);
+    EXPECT_EQ(box.GetCurSel(), 1);
+    list.SetSelectedRoute(b);
+    EXPECT_EQ(box.GetCurSel(), 1) << "the first matching line is another route's";
+    list.SetSelectedRoute(nullptr);
+    EXPECT_EQ(box.GetCurSel(), 0);
+    EXPECT_EQ(list.DeleteRoute(a, 0), 1);
+    EXPECT_EQ(box.GetCount(), 2);
+    EXPECT_EQ(box.GetItemData(1), b);
+    EXPECT_EQ(list.RemoveAll(0, 1), 1);
+    EXPECT_EQ(box.GetCount(), 2) << "quiet removal leaves the box alone";
+}
+
+TEST_F(RouteListTest, RemoveAllSavesEveryRouteToItsFile) {
+    CRouteList list;
+    for (const char* name : {"North Channel", "Ashley River"}) {
+        CRoute* r = list.AddNewRoute(0, 0, name);
+        r->AddTurnMark(32.75, -79.92, "Start");
+        r->AddTurnMark(32.78, -79.95, "TP-1");
+    }
+    list.SetSelectedRoute(list.GetFirstRoute());
+    EXPECT_EQ(list.RemoveAll(1, 1), 2);
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetSelectedRoute(), nullptr);
+    EXPECT_TRUE(fs::exists(root / "Routes" / "North Channel.rte"));
+    EXPECT_TRUE(fs::exists(root / "Routes" / "Ashley River.rte"));
+    CRouteList again;
+    CRoute* read = again.LoadRouteFile((root / "Routes" / "Ashley River.rte").string());
+    EXPECT_EQ(read->m_Name, "Ashley River");
+    EXPECT_EQ(read->GetTurnMarkCount(), 2);
+}
+
+TEST_F(RouteListTest, TheLoadLoopRetitlesItselfAfterEachFile) {
+    CRouteList list;
+    CRoute* r = list.AddNewRoute(0, 0, "Wando");
+    r->AddTurnMark(32.8, -79.9, "Start");
+    list.SaveAllRoutes();
+    std::vector<std::string> titles;
+    int shown = 0;
+    list.m_ChooseFile = [&](const RouteFileChoice& choice) {
+        titles.push_back(choice.title);
+        EXPECT_EQ(choice.fileName, choice.folder + "/*.rte");
+        return ++shown <= 3 ? (root / "Routes" / "Wando.rte").string() : std::string();
+    };
+    EXPECT_EQ(list.SaveOrLoadRoutes(false), 3);
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_EQ(titles[0], "Select a Route File...");
+    EXPECT_EQ(titles[1], "[1] Open another Route File?");
+    EXPECT_EQ(titles[2], "[2] Open another Route File?");
+    EXPECT_EQ(list.GetCount(), 4);
+}
+
+TEST_F(RouteListTest, ZoomBoxesSpanTheAntimeridian) {
+    CRouteList list;
+    std::vector<double> got;
+    list.m_ZoomToArea = [&](double lon1, double lon2, double lat1, double lat2) {
+        got = {lon1, lon2, lat1, lat2};
+    };
+    CRoute* east = list.AddNewRoute(0, 0, "E");
+    east->AddTurnMark(-17.0, 178.0, "a");
+    east->AddTurnMark(-18.0, 179.5, "b");
+    CRoute* west = list.AddNewRoute(0, 0, "W");
+    west->AddTurnMark(-16.0, -179.0, "c");
+    west->AddTurnMark(-19.0, -178.0, "d");
+    list.ZoomToAllRoutes();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_DOUBLE_EQ(got[0], 178.0);
+    EXPECT_DOUBLE_EQ(got[1], -178.0);
+    EXPECT_DOUBLE_EQ(got[2], -16.0);
+    EXPECT_DOUBLE_EQ(got[3], -19.0);
+}
+
+}  // namespace

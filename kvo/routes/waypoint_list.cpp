@@ -1,0 +1,283 @@
+#include "kvo/routes/waypoint_list.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/alarms/signals.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/settings/utc_clock.h"
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/user_prompt.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
+#include "kvo/routes/data_files.h"
+#include "kvo/routes/folders_and_variation.h"
+#include "kvo/routes/waypoint_file.h"
+
+namespace {
+
+constexpr const char* kDefaultFile = "!default.wpt";
+constexpr double kDegreesPerMetre = 8.999280057595393e-06;
+constexpr Colour kBlack = 0;
+constexpr Colour kLastColour = 0xffffffff;  // keeps the panel's last colour
+
+// Metres from the own ship to the waypoint (plane sailing).
+double MetresFromShip(const CWaypoint& wp) {
+    double d = 0;
+    CUtils::DistanceBearing(wp.lat, wp.lon, g_NMEA.m_Lat, g_NMEA.m_Lng, &d, nullptr);
+    return d * 1852.0;
+}
+
+void PostEvent(const std::string& message) {
+    PostMessagesPanel("\n", 10, kLastColour, false);
+    PostMessagesPanel("UTC:\t" + CUtcClock().FormatTimeStyle(-CUtcClock::Now(), 12), 8, 0x000000ff,
+                      true);
+    PostMessagesPanel(message, 0, kBlack, false);
+}
+
+}  // namespace
+
+CWaypoint* CWaypointList::AddWaypoint(double latitude, double longitude, const std::string& name) {
+    m_Items.push_back(std::make_unique<CWaypoint>());
+    m_Cursor = m_Items.size() - 1;
+    CWaypoint* wp = m_Items.back().get();
+    wp->SetPosition(latitude, longitude, name);
+    return wp;
+}
+
+CWaypoint* CWaypointList::GetFirstWaypoint() {
+    m_Cursor = 0;
+    return m_Items.empty() ? nullptr : m_Items.front().get();
+}
+
+CWaypoint* CWaypointList::GetNextWaypoint() {
+    if (m_Cursor >= m_Items.size()) return nullptr;
+    return m_Items[m_Cursor++].get();
+}
+
+int CWaypointList::FindWaypointPosAt(int x, int y, int pickSize) const {
+    for (size_t i = 0; i < m_Items.size(); ++i)
+        if (!m_Items[i]->deleted && m_Items[i]->HitTest(x, y, pickSize)) return int(i);
+    return -1;
+}
+
+CWaypoint* CWaypointList::FindWaypointAt(int x, int y, int pickSize) const {
+    return GetWaypointAt(FindWaypointPosAt(x, y, pickSize));
+}
+
+CWaypoint* CWaypointList::GetWaypointAt(int index) const {
+    return index >= 0 && index < GetCount() ? m_Items[size_t(index)].get() : nullptr;
+}
+
+void CWaypointList::DrawWaypoints(kvo::raster::DC& dc, int wind, int declutter, bool printing) {
+    for (auto& wp : m_Items) wp->Draw(dc, wind, declutter, printing);
+}
+
+CWaypoint* CWaypointList::FindAnchorZoneBreach() {
+    for (auto& wp : m_Items) {
+        m_pCurrent = wp.get();
+        if (wp->deleted || wp->destination || !wp->alarm) continue;
+        if (MetresFromShip(*wp) > wp->alarm_radius) return wp.get();
+    }
+    return nullptr;
+}
+
+CWaypoint* CWaypointList::GetDestinationWaypoint(bool* inside) {
+    if (inside) *inside = false;
+    for (auto& wp : m_Items) {
+        m_pCurrent = wp.get();
+        if (wp->deleted || !wp->destination) continue;
+        if (inside && wp->alarm && MetresFromShip(*wp) < wp->alarm_radius) *inside = true;
+        return wp.get();
+    }
+    return nullptr;
+}
+
+bool CWaypointList::ReportZoneAlarmChange(CWaypoint& wp, int a0, int d0) {
+    const bool a1 = wp.alarm != 0, d1 = wp.destination != 0;
+    const bool wasAnchor = a0 && !d0, wasArrival = a0 && d0;
+    std::string message;
+    bool zoom = false;
+    auto setOnlyThis = [&] {
+        ClearWaypointAlarms();
+        wp.alarm = 1;
+        if (!(wp.alarm_radius > 0)) wp.alarm_radius = 10.0;
+    };
+    if (a1 && !d1 && !wasAnchor) {
+        setOnlyThis();
+        message = "Anchor Zone Alarm set for: " + wp.name + "\n" +
+                  StrPrintf(" >>%s = %.0f mtr.", "radius", wp.alarm_radius) + "\n";
+        zoom = true;
+    } else if (a1 && d1 && !wasArrival) {
+        setOnlyThis();
+        message = "Waypoint Arrival Zone Alarm\n >>Enabled: " + wp.name + "\n" +
+                  StrPrintf(" >>%s = %.0f mtr.", "radius", wp.alarm_radius) + "\n";
+    } else if (wasArrival && !d1) {
+        message = "Waypoint Arrival Zone Alarm\n >>Cancelled : " + wp.name + "\n--------\n";
+        ClearWaypointAlarms();
+    } else if (wasAnchor && !a1) {
+        message = "Anchor Zone Alarm\n >>Cancelled : " + wp.name + "\n--------\n";
+        ClearWaypointAlarms();
+    }
+    if (!message.empty()) PostEvent(message);
+    return zoom;
+}
+
+void CWaypointList::ZoomToAlarmZone(CWaypoint& wp) {
+    ovSetChartLock(0);
+    ovSetVirtualCartography(1);
+    ClearWaypointAlarms();
+    wp.alarm = 1;
+    const double d = wp.alarm_radius * kDegreesPerMetre;
+    const double lat = g_NMEA.m_Lat, lon = g_NMEA.m_Lng;
+    if (m_ZoomToArea) m_ZoomToArea(lon + d, lon - d, lat + d, lat - d);
+    if (m_ZoomOutStep) m_ZoomOutStep();
+    BeepClick();
+}
+
+void CWaypointList::ClearWaypointDestination() {
+    for (auto& wp : m_Items) {
+        m_pCurrent = wp.get();
+        if (wp->destination) {
+            wp->destination = 0;
+            wp->alarm = 0;
+        }
+    }
+    if (m_OnDestinationCleared) m_OnDestinationCleared();
+}
+
+void CWaypointList::ClearWaypointAlarms() {
+    for (auto& wp : m_Items) {
+        m_pCurrent = wp.get();
+        wp->alarm = 0;
+    }
+}
+
+void CWaypointList::DeleteAllWaypoints() {
+    m_Items.clear();
+    m_Cursor = 0;
+    m_pCurrent = nullptr;
+}
+
+int CWaypointList::SaveWaypointsToFiles(bool closing) {
+    const std::string folder = kvo::routes::WaypointsFolder(false);
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+        AskUser(folder + "\n\n Folder Not Found.\n", "Error saving Waypoints");
+        return 0;
+    }
+    // The files in the order they are first named, each with its records.
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<CWaypoint*>> files;
+    std::map<CWaypoint*, std::string> home;
+    std::vector<const CWaypoint*> unfiled;
+    auto add = [&](const std::string& file, CWaypoint* wp) {
+        if (!files.count(file)) order.push_back(file);
+        files[file].push_back(wp);
+    };
+    for (auto& item : m_Items) {
+        CWaypoint* wp = item.get();
+        if (wp->deleted) continue;
+        // A name from a file never leads out of the folder.
+        std::string target = kvo::routes::SafeFileName(wp->source_file);
+        if (target.empty() && wp->save_in_default) target = kDefaultFile;
+        if (target.empty()) {
+            unfiled.push_back(wp);
+            continue;
+        }
+        add(target, wp);
+        home[wp] = target;
+        if (wp->save_in_default && target != kDefaultFile) add(kDefaultFile, wp);
+    }
+    int created = 0, written = 0;
+    std::map<std::string, bool> ok;
+    for (const std::string& file : order) {
+        std::string error;
+        const std::string path = CUtils::ResolveNoCase(folder, file);
+        ok[file] = kvo::routes::WriteWaypointFile(path, files[file], &error);
+        if (ok[file])
+            ++created;
+        else
+            PostMessagesPanel("Waypoints not saved to " + path + ": " + error, 0, 0x000000ff,
+                              false);
+    }
+    for (const auto& [wp, file] : home)
+        if (ok[file]) ++written;
+    if (closing && !unfiled.empty()) {
+        std::string names;
+        for (const CWaypoint* wp : unfiled)
+            names += "\n  " + wp->name + "  " + CUtils::FormatPosition(wp->lat, wp->lon, 1, 3);
+        PostMessagesPanel(
+            StrPrintf("%i waypoint(s) belong to no file and were not saved:", int(unfiled.size())) +
+                names,
+            0, 0x000000ff, false);
+    }
+    return created * 10000 + written;
+}
+
+int CWaypointList::SaveOrLoadWaypoints(bool save, bool closing) {
+    int count = 0;
+    if (save) {
+        count = SaveWaypointsToFiles(closing);
+    } else {
+        const std::string folder = kvo::routes::WaypointsFolder(false);
+        if (!folder.empty()) count = CWaypointsAll(this).LoadWaypointFile(folder, kDefaultFile);
+    }
+    return count % 10000;
+}
+
+CWaypoint* CWaypointList::AddGpsWaypoint(double latitude, double longitude,
+                                         const std::string& name) {
+    g_NMEA.m_bShowGotoWpt = 0;  // the new-GPS-waypoint flag
+    if (!CUtils::IsValidLatLong(latitude, longitude)) return nullptr;
+    ClearWaypointDestination();
+    CWaypoint* wp = AddWaypoint(latitude, longitude, name);
+    m_pCurrent = wp;
+    g_NavTools.CourseLine = 1;
+    const int64_t now = CUtcClock::Now();
+    wp->arr_utc = now;
+    wp->save_in_default = 0;
+    wp->autoload = 0;
+    wp->alarm = 0;
+    wp->alarm_radius = 50.0;
+    wp->destination = 0;
+    wp->clr_back = 0;
+    wp->label = 27;
+    wp->size = 1;
+    wp->note = "Imported from GPS. Logged at: " + CWaypoint::CreatedText(now);
+    return wp;
+}
+
+// ---------------------------------------------------------------- loader
+
+bool CWaypointsAll::IsDuplicatePosition(double latitude, double longitude) const {
+    if (!waypoint_list) return false;
+    for (const auto& wp : waypoint_list->All()) {
+        if (wp->deleted || wp->duplicate) continue;
+        if (std::fabs(wp->lat - latitude) <= 1e-5 && std::fabs(wp->lon - longitude) <= 1e-5)
+            return true;
+    }
+    return false;
+}
+
+int CWaypointsAll::LoadWaypointFile(const std::string& folder, const std::string& name) {
+    if (!waypoint_list) return 0;
+    const std::string path = CUtils::ResolveNoCase(folder, name);
+    if (!kvo::routes::IsBelowFolder(path, folder)) return 0;
+    std::vector<std::unique_ptr<CWaypoint>> read;
+    kvo::routes::ReadWaypointFile(path, read);
+    int count = 0;
+    for (auto& wp : read) {
+        wp->source_file = name;
+        wp->duplicate = IsDuplicatePosition(wp->lat, wp->lon) ? 1 : 0;
+        wp->save_in_default = name == kDefaultFile ? 1 : 0;
+        wp->deleted = 0;
+        wp->visible = wp->autoload;
+        waypoint_list->All().push_back(std::move(wp));
+        ++count;
+    }
+    return count;
+}

@@ -1,0 +1,154 @@
+// The chart view's waypoint list: loading "!default.wpt" with a bad record,
+// saving every file whole, the zone watch at exactly the radius, the zone
+// alarm reports and the waypoint from the GPS.
+
+#include "kvo/routes/waypoint_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kvo/hub/hub.h"
+#include "kvo/routes/test_data_root.h"
+#include "kvo/routes/test_messages.h"
+
+namespace fs = std::filesystem;
+using kvo::routes::testing::CapturedMessages;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Record(const std::string& name, const std::string& lat, const std::string& lon) {
+    return name + "\r\n101000000001\r\n" + lat + "\r\n" + lon +
+           "\r\n1700000000\r\n0\r\n0\r\n3\r\n0\r\n16711680\r\n40.0\r\n300.0\r\n\r\nnote\r\n---\r\n";
+}
+
+struct WaypointListTest : ::testing::Test {
+    kvo::routes::testing::TempDataRoot data;
+    fs::path folder = data.Path("Waypoints");
+    CWaypointList list;
+};
+
+TEST_F(WaypointListTest, LoadingSkipsABadRecordNamesItAndReadsOn) {
+    CapturedMessages messages;
+    std::ofstream(folder / "!default.wpt", std::ios::binary)
+        << "kVo.3\r\n"
+        << Record("Fort Sumter", "32.752", "-79.875") << Record("Broken", "north", "-79.9")
+        << Record("Castle Pinckney", "32.773", "-79.911") << Record("Twin", "32.752", "-79.875");
+    EXPECT_EQ(list.SaveOrLoadWaypoints(false), 3);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_TRUE(messages.Contains("!default.wpt")) << "the file is named";
+    EXPECT_TRUE(messages.Contains("line")) << "and the line";
+    CWaypoint* first = list.GetWaypointAt(0);
+    EXPECT_EQ(first->source_file, "!default.wpt");
+    EXPECT_EQ(first->save_in_default, 1);
+    EXPECT_EQ(list.GetWaypointAt(2)->duplicate, 1) << "exactly on Fort Sumter";
+    EXPECT_EQ(list.GetWaypointAt(1)->duplicate, 0);
+}
+
+TEST_F(WaypointListTest, SavingRewritesEachNamedFileAndCountsFilesAndWaypoints) {
+    CWaypoint* a = list.AddWaypoint(32.75, -79.87, "Harbour A");
+    a->source_file = "Harbour.wpt";
+    a->save_in_default = 0;
+    CWaypoint* b = list.AddWaypoint(32.76, -79.88, "Harbour B");
+    b->source_file = "Harbour.wpt";
+    b->save_in_default = 1;
+    CWaypoint* gps = list.AddGpsWaypoint(32.77, -79.89, "GPS 1");
+    ASSERT_NE(gps, nullptr);
+    CWaypoint* gone = list.AddWaypoint(32.78, -79.90, "Deleted");
+    gone->deleted = 1;
+    CapturedMessages messages;
+    EXPECT_EQ(list.SaveWaypointsToFiles(true), 2 * 10000 + 2);
+    const std::string harbour = Slurp(folder / "Harbour.wpt");
+    EXPECT_EQ(harbour.rfind("kVo.3\r\nHarbour A\r\n", 0), 0u) << harbour;
+    EXPECT_NE(harbour.find("Harbour B"), std::string::npos);
+    const std::string def = Slurp(folder / "!default.wpt");
+    EXPECT_NE(def.find("Harbour B"), std::string::npos);
+    EXPECT_EQ(def.find("Harbour A"), std::string::npos);
+    EXPECT_EQ(def.find("Deleted"), std::string::npos);
+    EXPECT_TRUE(messages.Contains("GPS 1")) << "a waypoint of no file is listed at close";
+
+    // Read back, the records are the same bytes.
+    CWaypointList again;
+    EXPECT_EQ(CWaypointsAll(&again).LoadWaypointFile(folder.string() + "/", "Harbour.wpt"), 2);
+    EXPECT_EQ(again.GetWaypointAt(1)->name, "Harbour B");
+}
+
+TEST_F(WaypointListTest, AFileThatCannotBeWrittenIsReportedAndTheOthersAreSaved) {
+    CWaypoint* a = list.AddWaypoint(32.75, -79.87, "A");
+    a->source_file = "Locked.wpt";
+    list.AddWaypoint(32.76, -79.88, "B")->source_file = "";
+    fs::create_directories(folder / "Locked.wpt");  // a folder where the file should go
+    CapturedMessages messages;
+    EXPECT_EQ(list.SaveWaypointsToFiles(), 10000 + 1);
+    EXPECT_TRUE(messages.Contains("Locked.wpt"));
+    EXPECT_NE(Slurp(folder / "!default.wpt").find("\r\nB\r\n"), std::string::npos);
+}
+
+TEST_F(WaypointListTest, ZonesAtExactlyTheRadiusAreNeitherBreachedNorEntered) {
+    CWaypoint* anchor = list.AddWaypoint(32.75, -79.87, "Anchorage");
+    anchor->alarm = 1;
+    g_NMEA.m_Lat = 32.75 + 1.0 / 60.0;
+    g_NMEA.m_Lng = -79.87;
+    double nm = 0;
+    CUtils::DistanceBearing(32.75, -79.87, g_NMEA.m_Lat, g_NMEA.m_Lng, &nm, nullptr);
+    const double exact = nm * 1852.0;  // the zone's edge runs through the ship
+    anchor->alarm_radius = exact;
+    EXPECT_EQ(list.FindAnchorZoneBreach(), nullptr);
+    anchor->alarm_radius = exact - 1;
+    EXPECT_EQ(list.FindAnchorZoneBreach(), anchor);
+    anchor->destination = 1;
+    anchor->alarm_radius = exact;
+    bool inside = true;
+    EXPECT_EQ(list.GetDestinationWaypoint(&inside), anchor);
+    EXPECT_FALSE(inside);
+    anchor->alarm_radius = exact + 1;
+    EXPECT_EQ(list.GetDestinationWaypoint(&inside), anchor);
+    EXPECT_TRUE(inside);
+    g_NMEA.m_Lat = g_NMEA.m_Lng = 0;
+}
+
+TEST_F(WaypointListTest, ZoneAlarmReports) {
+    CapturedMessages messages;
+    CWaypoint* d = list.AddWaypoint(32.75, -79.87, "Buoy 3");
+    CWaypoint* other = list.AddWaypoint(32.76, -79.87, "Other");
+    other->alarm = 1;
+    d->destination = 1;
+    d->alarm = 1;
+    d->alarm_radius = 0;
+    EXPECT_FALSE(list.ReportZoneAlarmChange(*d, 0, 1));
+    EXPECT_TRUE(messages.Contains(" >>Enabled: Buoy 3"));
+    EXPECT_TRUE(messages.Contains(" >>radius = 10 mtr."));
+    EXPECT_EQ(other->alarm, 0);
+    d->destination = 0;
+    d->alarm = 1;
+    EXPECT_TRUE(list.ReportZoneAlarmChange(*d, 0, 0)) << "an anchor zone zooms";
+    d->alarm = 0;
+    list.ReportZoneAlarmChange(*d, 1, 0);
+    EXPECT_TRUE(messages.Contains("Anchor Zone Alarm\n >>Cancelled : Buoy 3"));
+    for (const auto& wp : list.All()) EXPECT_EQ(wp->alarm, 0);
+}
+
+TEST_F(WaypointListTest, TheGpsWaypointIsTheNewDestinationStyleAndAtZeroIgnored) {
+    EXPECT_EQ(list.AddGpsWaypoint(0.0, -79.9, "Equator"), nullptr);
+    CWaypoint* old = list.AddWaypoint(32.7, -79.9, "Old");
+    old->destination = 1;
+    CWaypoint* wp = list.AddGpsWaypoint(32.8, -79.9, "WPT 7");
+    ASSERT_NE(wp, nullptr);
+    EXPECT_EQ(old->destination, 0);
+    EXPECT_EQ(wp->label, 27);
+    EXPECT_EQ(wp->size, 1);
+    EXPECT_EQ(wp->save_in_default, 0);
+    EXPECT_EQ(wp->note.rfind("Imported from GPS. Logged at: ", 0), 0u);
+    EXPECT_EQ(list.GetCurrentWaypoint(), wp);
+}
+
+}  // namespace

@@ -1,0 +1,480 @@
+// CTargets::Draw: one target over the chart, drawn incrementally with the
+// XOR pen. A normal pass draws the present state and keeps what it drew;
+// the erase pass of the next second lays the kept drawing again, which
+// removes it, so a moving target never needs the chart redrawn.
+#include "kvo/targets/target_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/drawing_helpers.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/targets/targets.h"
+
+using kvo::raster::Brush;
+using kvo::raster::DC;
+using kvo::raster::Pen;
+using kvo::raster::Point;
+using kvo::raster::Rect;
+
+namespace kvo::targetdraw {
+
+uint32_t FillColour(const CTargets& t, int dangerous, int flash, int inactiveMinutes,
+                    bool declutter) {
+    if (dangerous) return flash ? kBlue : kRed;
+    if (t.m_AidType >= 1 && t.m_OffPosition == 1) return kRed;
+    if (inactiveMinutes != 0 && t.GetAgeSeconds() > static_cast<int64_t>(inactiveMinutes) * 60)
+        return declutter ? kWhite : kInactiveGrey;
+    if (t.m_IsFriend) return t.m_FriendColour;
+    if (t.m_Kind == kTargetKindManual || (t.m_Kind == kTargetKindDsc && t.m_Accuracy == -1))
+        return kBlack;
+    return declutter ? kWhite : kYellow;
+}
+
+bool IsMoving(float cog, float heading, float sog) {
+    const bool noCourse = cog == 511.0f || cog == 360.0f || cog == 0.0f;
+    const bool noHeading = heading == 511.0f || heading == 360.0f || heading == 0.0f;
+    const bool noSpeed = sog == 0.0f || std::fabs(sog - kAisSogNotAvailable) < 0.001f;
+    return !(noCourse && noHeading && noSpeed);
+}
+
+float SymbolDirection(float heading, float cog, bool useCogOnly) {
+    if (useCogOnly || heading <= 0.0f || heading == kHeadingNotAvailable) return cog;
+    return heading;
+}
+
+bool IsCircleTarget(const CTargets& t) {
+    return t.m_Mmsi == kRadarMarker1Mmsi || t.m_Mmsi == kRadarMarker2Mmsi ||
+           t.m_ClassLetter == 'P' || t.m_AidType > 0;
+}
+
+double CourseVectorLength(float sog, bool large, int vectorStyle) {
+    // An unknown speed is no speed: a 102.3 kn vector would invent one.
+    if (IsSogNotAvailable(sog) || sog < 0.5f) return 15.0;
+    const double ln = std::log(std::fabs(static_cast<double>(sog)));
+    if (vectorStyle == 2) return std::max(15.0 * ln, 10.0);
+    if (large) return std::max(30.0 * ln, 20.0);
+    return 20.0;
+}
+
+bool CourseVectorHasHead(float sog) {
+    return !IsSogNotAvailable(sog) && sog > 1.4f;
+}
+
+std::vector<std::string> LabelTexts(const CTargets& t, int staticReceived) {
+    auto received = [](const std::string& text) { return !text.empty() && text[0] != '{'; };
+    std::vector<std::string> lines;
+    if (t.m_IsFriend && !t.m_FriendName.empty() && t.m_FriendName != t.m_Name)
+        lines.push_back(t.m_FriendName);
+    std::string identity;
+    if (g_NavTools.TRGTSshowmmsi) identity = std::to_string(t.m_Mmsi);
+    if (g_NavTools.TRGTSshowcallsign && received(t.m_CallSign))
+        identity = identity.empty() ? t.m_CallSign : identity + " : " + t.m_CallSign;
+    if (!identity.empty()) lines.push_back(identity);
+    if (staticReceived && g_NavTools.TRGTSshowname && received(t.m_Name)) lines.push_back(t.m_Name);
+    return lines;
+}
+
+void ForgetDrawing(CTargets& t) {
+    t.m_Drawn = 0;
+    if (t.m_DrawnPicture) t.m_DrawnPicture->drawn = false;
+}
+
+}  // namespace kvo::targetdraw
+
+namespace {
+
+using namespace kvo::targetdraw;
+
+constexpr double kDegToRad = 0.017453292519943295;
+
+// The figure of the present pass, built in one buffer kept between calls
+// (UI thread only) so that an unchanged target allocates nothing.
+Figure& FigureBuffer() {
+    static Figure figure;
+    figure.clear();
+    return figure;
+}
+
+// Logical points of the view's dc as device pixels around an origin.
+class DevicePlacer {
+  public:
+    DevicePlacer(const DC& dc, Point origin) : dc_(dc), origin_(origin) {}
+    Point At(int x, int y) const {
+        Point p{x, y};
+        dc_.LPtoDP(&p);
+        return {p.x - origin_.x, p.y - origin_.y};
+    }
+    FigureOp& Add(Figure& f, FigureOp::Kind kind, const Pen& pen, const Brush& brush) const {
+        f.emplace_back();
+        FigureOp& op = f.back();
+        op.kind = kind;
+        op.pen = pen;
+        op.brush = brush;
+        return op;
+    }
+    void AddPoints(FigureOp& op, const Point* logical, int count) const {
+        op.count = static_cast<uint8_t>(count);
+        for (int i = 0; i < count; ++i)
+            op.points[static_cast<size_t>(i)] = At(logical[i].x, logical[i].y);
+    }
+    // A box figure (ellipse, rectangle) from its two logical corners.
+    void AddBox(Figure& f, FigureOp::Kind kind, const Pen& pen, const Brush& brush, int left,
+                int top, int right, int bottom) const {
+        FigureOp& op = Add(f, kind, pen, brush);
+        const Point corners[2] = {{left, top}, {right, bottom}};
+        AddPoints(op, corners, 2);
+    }
+
+  private:
+    const DC& dc_;
+    Point origin_;
+};
+
+Pen SolidPen(int width, uint32_t colour) {
+    return Pen{kvo::raster::PS_SOLID, width, colour};
+}
+
+// The device position of a position, and its logical point; false when the
+// position is not on the view.
+bool ScreenPointOf(const DC& dc, double lat, double lon, Point& logical) {
+    int vx = 0, vy = 0;
+    DegreeToScreen(lat, lon, &vx, &vy, 0);
+    logical = {vx, vy};
+    dc.DPtoLP(&logical);
+    return vx != 0 && vy != 0;
+}
+
+// The label box of a text: the one composed before when the text has not
+// changed. `keep` collects the boxes this pass uses.
+std::shared_ptr<const TextLabelBox> LabelBox(const DrawnPicture& pic,
+                                             std::vector<DrawnPicture::Label>& keep,
+                                             const std::string& text, bool large) {
+    for (const DrawnPicture::Label& l : pic.labels)
+        if (l.text == text && l.large == large) {
+            keep.push_back(l);
+            return l.box;
+        }
+    auto box = std::make_shared<const TextLabelBox>(
+        ComposeTextLabelBox(text, large, false, kWhite, kBlack));
+    keep.push_back({text, large, box});
+    return box;
+}
+
+}  // namespace
+
+bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
+                              int flash, ComposedPicture& out) {
+    DrawnPicture& pic = *m_DrawnPicture;
+    Figure& figure = *out.figure;
+    // 1. Visibility of the present position.
+    int vx = 0, vy = 0;
+    DegreeToScreen(m_Lat, m_Lon, &vx, &vy, 0);
+    const Rect view = dc.ClipBox();
+    if (vx < view.left || vx >= view.right || vy < view.top || vy >= view.bottom) return false;
+    Point at{vx, vy};
+    dc.DPtoLP(&at);
+    const int x = at.x, y = at.y;
+    Point origin = at;
+    dc.LPtoDP(&origin);
+    out.origin = origin;
+    out.logical = at;
+
+    const bool declutter = g_NavTools.Declutter != 0;
+    const int big = large ? 1 : 0;
+    const double rotation = ovGetRotAngle();
+
+    // 3, 4. Fill colour and the state this pass draws.
+    const uint32_t fill = FillColour(*this, dangerous, flash, inactiveMinutes, declutter);
+    TargetDrawnState& s = m_DrawnState;
+    s.m_Lat = m_Lat;
+    s.m_Lon = m_Lon;
+    s.m_Cog = m_Cog;
+    s.m_Heading = m_Heading;
+    s.m_Rot = static_cast<float>(m_Rot);
+    s.m_Sog = m_Sog;
+    s.m_Colour = fill;
+    s.m_Selected = m_Selected;
+    s.m_StaticReceived = m_StaticReceived;
+    s.m_OwnCpaLat = m_CpaLat;
+    s.m_OwnCpaLon = m_CpaLon;
+    s.m_TargetCpaLat = 0.0;
+    s.m_TargetCpaLon = 0.0;
+    if (m_Tcpa > 0.0 && !IsSogNotAvailable(m_Sog) && !IsCogNotAvailable(m_Cog)) {
+        CUtils::GreatCircleDestination(m_Lat, m_Lon, m_Sog * m_Tcpa / 60.0, m_Cog,
+                                       &s.m_TargetCpaLat, &s.m_TargetCpaLon);
+    }
+
+    // 2. Pens and brushes.
+    const uint32_t friendOrBlack = m_IsFriend ? m_FriendColour : kBlack;
+    out.dotColour = friendOrBlack;
+    const Brush fillBrush = Brush::SolidColour(fill);
+
+    // 7. Hit rectangle, normalised.
+    m_HitRect = {x - kHalfHitSize, y - kHalfHitSize, x + kHalfHitSize, y + kHalfHitSize};
+
+    // 8, 9. The symbol.
+    const DevicePlacer place(dc, origin);
+    const Pen symbolPen = SolidPen(2, s.m_Selected ? kBlue : kBlack);
+    const bool circle = IsCircleTarget(*this);
+    if (circle) {
+        place.AddBox(figure, FigureOp::kEllipse, symbolPen, fillBrush, x - 10, y - 10, x + 10,
+                     y + 10);
+    } else {
+        const double direction = SymbolDirection(s.m_Heading, s.m_Cog, g_NavTools.TRGTSusecog);
+        const double a = CUtils::CompassToScreenAngle(direction) - rotation;
+        const double zoom = ovGetZoomFactor();
+        const double displayed = zoom > 0.0 ? ovGetScale() / zoom : ovGetScale();
+        Point outline[7];
+        int outlinePoints = 0;
+        if (displayed < g_NavTools.ShipShapeScale && m_DimBow + m_DimStern != 0 &&
+            m_DimPort + m_DimStarboard != 0) {
+            const double measured = ChartPixelsPerMetre(vx, vy);
+            if (measured <= kDuzShipPixelsPerMetre) {
+                outlinePoints = BuildShipOutlineAtScale(
+                    outline, x, y, static_cast<float>(a), m_DimBow, m_DimStern, m_DimPort,
+                    m_DimStarboard, RememberedShipScale(measured));
+            }
+        }
+        if (outlinePoints > 0) {
+            place.AddPoints(place.Add(figure, FigureOp::kPolygon, symbolPen, fillBrush), outline,
+                            outlinePoints);
+        } else if (IsMoving(s.m_Cog, s.m_Heading, s.m_Sog)) {
+            Point head[4];
+            ArrowHeadPoints(head, x, y, CUtils::ReciprocalBearing(a), (10 - big) * 2.0,
+                            static_cast<float>((big + 1) * 30), true);
+            place.AddPoints(place.Add(figure, FigureOp::kPolygon, symbolPen, fillBrush), head, 4);
+        } else {
+            const int h = 10 + 3 * big - 1;
+            place.AddBox(figure, FigureOp::kRectangle, symbolPen, fillBrush, x - h, y - h, x + h,
+                         y + h);
+        }
+
+        // 10. Course vector, from a known course.
+        if (g_NavTools.TRGTSpointer && !declutter && !IsCogNotAvailable(s.m_Cog)) {
+            const Pen vectorPen = SolidPen(big + 1, kBlack);
+            const double c = CUtils::CompassToScreenAngle(s.m_Cog) - rotation;
+            const double length = CourseVectorLength(s.m_Sog, large, g_NavTools.Vector);
+            const Point line[2] = {{x, y},
+                                   {x + static_cast<int>(length * std::cos(c * kDegToRad)),
+                                    y + static_cast<int>(length * std::sin(c * kDegToRad))}};
+            place.AddPoints(place.Add(figure, FigureOp::kPolyline, vectorPen, Brush::None()), line,
+                            2);
+            if (CourseVectorHasHead(s.m_Sog)) {
+                Point head[4];
+                ArrowHeadPoints(head, line[1].x, line[1].y, CUtils::ReciprocalBearing(c), 20.0,
+                                10.0f, false);
+                place.AddPoints(place.Add(figure, FigureOp::kPolyline, vectorPen, Brush::None()),
+                                head, 4);
+            }
+        }
+    }
+
+    // 11. Selection ring.
+    if (s.m_Selected) {
+        place.AddBox(figure, FigureOp::kEllipse, SolidPen(2, kCpaBrown), Brush::None(), x - 20,
+                     y - 20, x + 20, y + 20);
+    }
+
+    // 13. Labels, stacked downwards from the position.
+    std::vector<DrawnPicture::Label> usedLabels;
+    if (g_NavTools.TRGTSdrawlabel && !declutter) {
+        const bool headingKnown = s.m_Heading >= 0.0f && s.m_Heading <= 360.0f;
+        const int quadrant = CUtils::CompassQuadrantF(
+            headingKnown && !g_NavTools.TRGTSusecog ? s.m_Heading : s.m_Cog);
+        int ly = y;
+        for (const std::string& text : LabelTexts(*this, s.m_StaticReceived)) {
+            FigureOp& op = place.Add(figure, FigureOp::kLabel, Pen{}, Brush::None());
+            op.label = LabelBox(pic, usedLabels, text, large);
+            const Point corner = TextLabelBoxCorner(x, ly, quadrant, large);
+            place.AddPoints(op, &corner, 1);
+            ly -= op.label->size.cy;
+        }
+    }
+    pic.labels.swap(usedLabels);
+
+    // 12. CPA geometry of the selected target, in device pixels of the view.
+    Figure& cpa = out.cpa;
+    cpa.clear();
+    if (s.m_Selected && showCpa && m_Tcpa > 0.0 && m_Tcpa < 360.0 && !g_NavTools.BaseStationMode &&
+        CUtils::IsValidLatLong(s.m_TargetCpaLat, s.m_TargetCpaLon)) {
+        Point own, target;
+        if (ScreenPointOf(dc, s.m_OwnCpaLat, s.m_OwnCpaLon, own) &&
+            ScreenPointOf(dc, s.m_TargetCpaLat, s.m_TargetCpaLon, target)) {
+            const DevicePlacer absolute(dc, {0, 0});
+            const Pen pen = SolidPen(2, kCpaBrown);
+            const Brush brush = Brush::SolidColour(kCpaBrown);
+            for (const Point& p : {own, target})
+                absolute.AddBox(cpa, FigureOp::kEllipse, pen, brush, p.x - 5, p.y - 5, p.x + 5,
+                                p.y + 5);
+            const Point line[2] = {own, target};
+            absolute.AddPoints(absolute.Add(cpa, FigureOp::kPolyline, pen, Brush::None()), line, 2);
+            double distance = 0.0, b = 0.0;
+            CUtils::DistanceBearing(s.m_OwnCpaLat, s.m_OwnCpaLon, s.m_TargetCpaLat,
+                                    s.m_TargetCpaLon, &distance, &b);
+            // Screen angles, like every other one, turn with the chart.
+            Point head[4];
+            ArrowHeadPoints(head, target.x, target.y,
+                            CUtils::CompassToScreenAngle(CUtils::ReciprocalBearing(b)) - rotation,
+                            18.0, 20.0f, false);
+            absolute.AddPoints(absolute.Add(cpa, FigureOp::kPolyline, pen, Brush::None()), head, 4);
+            ArrowHeadPoints(head, own.x, own.y, CUtils::CompassToScreenAngle(b) - rotation, 22.0,
+                            20.0f, false);
+            absolute.AddPoints(absolute.Add(cpa, FigureOp::kPolyline, pen, Brush::None()), head, 4);
+            const Point dashed[2] = {target, {x, y}};
+            absolute.AddPoints(absolute.Add(cpa, FigureOp::kPolyline,
+                                            Pen{kvo::raster::PS_DASH, 1, kCpaBrown}, Brush::None()),
+                               dashed, 2);
+        }
+    }
+
+    return true;
+}
+
+void CTargets::DrawTrack(DC& dc, int large) {
+    const int big = large ? 1 : 0;
+    const uint32_t friendOrBlack = m_IsFriend ? m_FriendColour : kBlack;
+    const Pen trackPen = SolidPen(1, m_IsFriend ? m_FriendColour : kTrackGrey);
+    const Pen dotPen = SolidPen(2, friendOrBlack);
+    const Brush dotBrush = Brush::SolidColour(friendOrBlack);
+
+    // 5. The track, in the dc's own mode, before the XOR mode.
+    if (!m_History.empty()) {
+        const int savedTrack = dc.SaveDC();
+        dc.SetROP2(kvo::raster::R2_COPYPEN);
+        const bool join =
+            m_Kind == kTargetKindDsc || m_Kind == kTargetKindManual || g_NavTools.TrackJoin;
+        const int r = big + 1;
+        bool first = true;
+        for (const CTargetPoint& p : m_History) {
+            Point lp;
+            ScreenPointOf(dc, p.m_Lat, p.m_Lon, lp);
+            if (join) {
+                dc.SelectPen(trackPen);
+                if (first) {
+                    dc.MoveTo(lp.x, lp.y);
+                } else {
+                    dc.LineTo(lp.x, lp.y);
+                }
+            }
+            first = false;
+            dc.SelectPen(dotPen);
+            dc.SelectBrush(dotBrush);
+            dc.Ellipse(lp.x - r, lp.y - r, lp.x + r, lp.y + r);
+            dc.MoveTo(lp.x, lp.y);
+        }
+        dc.RestoreDC(savedTrack);
+    }
+}
+
+namespace {
+
+void EraseDrawn(DC& dc, DrawnPicture& pic) {
+    if (!pic.drawn) return;
+    if (pic.imageKept) {
+        pic.image.Apply(dc.Target(), pic.origin.x, pic.origin.y, dc.ClipBox());
+    } else {
+        DrawFigure(dc, pic.figure, pic.origin.x, pic.origin.y);
+    }
+    DrawFigure(dc, pic.cpa, 0, 0);
+    pic.drawn = false;
+}
+
+// The composed picture on the raster: the position's dot in copy mode (it
+// stays until the chart is redrawn), then the figure with the XOR pen.
+void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
+    const Figure& figure = *c.figure;
+    const int x = c.logical.x, y = c.logical.y;
+    // 6. Radar range markers leave no dot.
+    if (t.m_Mmsi != kRadarMarker1Mmsi && t.m_Mmsi != kRadarMarker2Mmsi) {
+        dc.SetROP2(kvo::raster::R2_COPYPEN);
+        dc.FillSolidRect({x - 2, y - 1, x + 2, y + 2}, c.dotColour);
+        dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    }
+    // The figure's image is made again only when the figure changed; a
+    // dangerous target flashing between two colours finds the other one
+    // kept from the second before.
+    if (!(figure == pic.figure) || pic.figure.empty()) {
+        std::swap(pic.figure, pic.previousFigure);
+        std::swap(pic.image, pic.previousImage);
+        std::swap(pic.imageKept, pic.previousImageKept);
+        if (!(figure == pic.figure) || pic.figure.empty()) {
+            pic.figure = figure;
+            pic.imageKept = pic.image.Build(pic.figure);
+        }
+    }
+    if (pic.imageKept) {
+        pic.image.Apply(dc.Target(), c.origin.x, c.origin.y, dc.ClipBox());
+    } else {
+        DrawFigure(dc, pic.figure, c.origin.x, c.origin.y);
+    }
+    DrawFigure(dc, c.cpa, 0, 0);
+    pic.cpa = std::move(c.cpa);
+    pic.origin = c.origin;
+    pic.drawn = true;
+}
+
+}  // namespace
+
+void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int dangerous,
+                    int showCpa, int large, int flash) {
+    if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
+    DrawnPicture& pic = *m_DrawnPicture;
+    const int saved = dc.SaveDC();
+    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    if (erase) {
+        // What the last normal pass drew, wherever the target is now: a
+        // target that has left the view takes its old symbol with it.
+        EraseDrawn(dc, pic);
+        m_Drawn = 0;
+        m_HitRect = {};
+    } else {
+        ComposedPicture c;
+        c.figure = &FigureBuffer();
+        if (ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c)) {
+            // 5. The track, in the dc's own mode, before the XOR mode.
+            if (showTrack && !g_NavTools.Declutter) DrawTrack(dc, large);
+            Lay(*this, dc, pic, c);
+            m_Drawn = 1;
+        } else {
+            m_HitRect = {};
+            pic.drawn = false;
+            m_Drawn = 0;
+        }
+    }
+    // 14. The dc's mode, pen and brush as they were.
+    dc.RestoreDC(saved);
+}
+
+int CTargets::Redraw(DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
+                     int flash) {
+    if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
+    DrawnPicture& pic = *m_DrawnPicture;
+    ComposedPicture c;
+    c.figure = &FigureBuffer();
+    const bool visible = ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c);
+    const Figure& figure = *c.figure;
+    // The same picture in the same place: the erase and the new drawing
+    // would give every pixel back as it is.
+    if (visible && pic.drawn && c.origin == pic.origin && figure == pic.figure &&
+        c.cpa == pic.cpa) {
+        m_Drawn = 1;
+        return 0;
+    }
+    const int saved = dc.SaveDC();
+    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    EraseDrawn(dc, pic);
+    if (visible) {
+        Lay(*this, dc, pic, c);
+        m_Drawn = 1;
+    } else {
+        m_HitRect = {};
+        m_Drawn = 0;
+    }
+    dc.RestoreDC(saved);
+    return 1;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// How a target is drawn on the chart (CTargets::Draw): the rules that pick
+// its fill colour, symbol, direction, course vector and labels, and what a
+// target keeps of its last drawing so that the erase pass of the next
+// second removes exactly that.
+//
+// Coordinates: the chart view's logical units (y upward from the bottom
+// of the view) for positions and screen angles (degrees counter-clockwise
+// from east, the chart rotation subtracted); the kept drawing is in device
+// pixels.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvo/targets/target_figure.h"
+
+class CTargets;
+
+namespace kvo::targetdraw {
+
+inline constexpr uint32_t kRed = 0x0000FF;     // RGB(255, 0, 0)
+inline constexpr uint32_t kBlue = 0xFF0000;    // RGB(0, 0, 255)
+inline constexpr uint32_t kYellow = 0x00FFFF;  // RGB(255, 255, 0)
+inline constexpr uint32_t kBlack = 0x000000;
+inline constexpr uint32_t kWhite = 0xFFFFFF;
+inline constexpr uint32_t kInactiveGrey = 0x646464;  // RGB(100, 100, 100)
+inline constexpr uint32_t kTrackGrey = 0x323232;     // RGB(50, 50, 50)
+inline constexpr uint32_t kCpaBrown = 0x282880;      // RGB(128, 40, 40)
+
+// Half the view's symbol hit size of 25 pixels (integer halves).
+inline constexpr int kHalfHitSize = 25 / 2;
+
+enum class SymbolKind { kCircle, kOutlineToScale, kTriangle, kSquare };
+
+// The fill colour, first match wins: dangerous (blue in flash phase 1, red
+// in 0), an aid to navigation off position (red), inactive (grey, white
+// under declutter), a friend (its colour), manual or approximate DSC
+// (black), anything else yellow (white under declutter).
+uint32_t FillColour(const CTargets& t, int dangerous, int flash, int inactiveMinutes,
+                    bool declutter);
+
+// Anything but a target with no course (COG 511, 360 or 0), no heading
+// (511, 360 or 0) and no speed (0 or 102.3).
+bool IsMoving(float cog, float heading, float sog);
+
+// The compass direction the symbol points to: the heading, or the COG when
+// the heading is 0 or less or 511 or when "Only use COG" is on.
+float SymbolDirection(float heading, float cog, bool useCogOnly);
+
+// Radar range markers, base stations and aids to navigation are circles.
+bool IsCircleTarget(const CTargets& t);
+
+// Length of the course vector in pixels: 15 below 0.5 kn (and for a speed
+// not known); with vector style 2, 15 ln SOG but at least 10; otherwise
+// 30 ln SOG but at least 20 with large symbols, 20 without.
+double CourseVectorLength(float sog, bool large, int vectorStyle);
+// The vector ends in an arrow head above 1.4 kn.
+bool CourseVectorHasHead(float sog);
+
+// The label lines, top first: the friend's nick name (when it differs from
+// the ship's name), the MMSI and call sign joined by " : ", and the name
+// (once static data has been received). `staticReceived` is the drawn
+// state's flag.
+std::vector<std::string> LabelTexts(const CTargets& t, int staticReceived);
+
+// What a target keeps of its last normal pass.
+struct DrawnPicture {
+    bool drawn = false;
+    kvo::raster::Point origin;  // device pixels of the symbol position
+    Figure figure;              // around the origin
+    XorImage image;             // the figure's XOR image
+    bool imageKept = false;     // false: the figure is drawn directly
+    // The figure before, for a picture that alternates (a flashing target).
+    Figure previousFigure;
+    XorImage previousImage;
+    bool previousImageKept = false;
+    Figure cpa;  // CPA geometry, device pixels from (0, 0)
+    // Label boxes composed from their texts, reused while a text stays.
+    struct Label {
+        std::string text;
+        bool large = false;
+        std::shared_ptr<const TextLabelBox> box;
+    };
+    std::vector<Label> labels;
+};
+
+// The present state's picture as a pass composes it before it touches the
+// raster: the symbol's position, the figure around it, the position dot's
+// colour and the CPA geometry.
+struct ComposedPicture {
+    kvo::raster::Point origin;   // device pixels of the symbol
+    kvo::raster::Point logical;  // the same in the dc's units
+    uint32_t dotColour = kBlack;
+    Figure* figure = nullptr;
+    Figure cpa;  // device pixels from (0, 0)
+};
+
+// The chart under the target was drawn anew, which took the target's last
+// drawing with it: the next erase pass has nothing to remove.
+void ForgetDrawing(CTargets& t);
+
+}  // namespace kvo::targetdraw

@@ -1,0 +1,487 @@
+// CTargets::Draw on our raster in the chart view's y-up mapping: an erase
+// pass gives back every pixel but the position dots, for every kind of
+// figure; the symbol, vector, colour and label rules; and the mended CPA
+// arrow heads and hover text.
+#include "kvo/targets/target_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/targets/target_test_support.h"
+#include "kvo/targets/targets.h"
+
+// Fontconfig keeps its configuration until the process ends; LeakSanitizer
+// would report it (the library's, not ours).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+using kvo::raster::DC;
+using kvo::raster::Point;
+using kvo::raster::Raster;
+using kvo::raster::Rect;
+using namespace kvo::targetdraw;
+
+constexpr int kWidth = targettest::kViewWidth;
+constexpr int kHeight = targettest::kViewHeight;
+constexpr double kCentreLat = targettest::kViewLat;
+constexpr double kCentreLon = targettest::kViewLon;
+using targettest::g_now;
+using targettest::Now;
+
+// A chart of many colours, so that a pixel put back wrongly shows.
+Raster PatternedChart() {
+    Raster r(kWidth, kHeight);
+    uint32_t seed = 7;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            r.SetPixel(x, y, (seed >> 8) & 0xFFFFFF);
+        }
+    return r;
+}
+
+class TargetDrawTest : public targettest::ChartViewFixture {
+  protected:
+    void SetUp() override {
+        ChartViewFixture::SetUp();
+        g_NavTools.Declutter = 0;
+        g_NavTools.TRGTSpointer = 1;
+        g_NavTools.TRGTSusecog = 0;
+        g_NavTools.TRGTSdrawlabel = 1;
+        g_NavTools.TRGTSshowmmsi = 1;
+        g_NavTools.TRGTSshowname = 1;
+        g_NavTools.TRGTSshowcallsign = 1;
+        g_NavTools.Vector = 2;
+        g_NavTools.ShipShapeScale = 0;
+        g_NavTools.BaseStationMode = 0;
+    }
+
+    // A target `east` and `north` pixels-worth of degrees from the centre.
+    static void PlaceNear(CTargets& t, double northDeg, double eastDeg) {
+        t.m_Lat = kCentreLat + northDeg;
+        t.m_Lon = kCentreLon + eastDeg;
+    }
+    static Point DevicePixel(const CTargets& t) {
+        Point p;
+        DegreeToScreen(t.m_Lat, t.m_Lon, &p.x, &p.y, 0);
+        return p;
+    }
+};
+
+struct Canvas {
+    Canvas() : raster(PatternedChart()), chart(raster), dc(raster) { dc.SetYUpMapping(kHeight); }
+    // Pixels that differ from the chart.
+    std::vector<Point> Changed() const {
+        std::vector<Point> out;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (raster.Pixel(x, y) != chart.Pixel(x, y)) out.push_back({x, y});
+        return out;
+    }
+    Raster raster;
+    const Raster chart;
+    DC dc;
+};
+
+CTargets* Moving(CTargets& t, float cog, float sog) {
+    t.m_Cog = cog;
+    t.m_Sog = sog;
+    t.m_Heading = kHeadingNotAvailable;
+    return &t;
+}
+
+// Inside the 4 x 3 dot the normal pass paints in copy mode at the symbol.
+bool InDot(Point p, Point symbol) {
+    return p.x >= symbol.x - 2 && p.x < symbol.x + 2 && p.y >= symbol.y - 2 && p.y < symbol.y + 1;
+}
+
+TEST_F(TargetDrawTest, AnErasePassGivesBackEveryPixelButThePositionDot) {
+    struct Case {
+        const char* what;
+        void (*make)(CTargets&);
+        int dangerous = 0;
+        int flash = 0;
+    };
+    const Case cases[] = {
+        {"moving class A", [](CTargets& t) { Moving(t, 60.0f, 12.0f); }},
+        {"stationary", [](CTargets& t) { Moving(t, 360.0f, 102.3f); }},
+        {"outline to scale",
+         [](CTargets& t) {
+             Moving(t, 200.0f, 8.0f);
+             t.m_DimBow = 150;
+             t.m_DimStern = 50;
+             t.m_DimPort = 12;
+             t.m_DimStarboard = 12;
+             g_NavTools.ShipShapeScale = 1 << 30;
+         }},
+        {"base station", [](CTargets& t) { t.m_ClassLetter = 'P'; }},
+        {"aid off position",
+         [](CTargets& t) {
+             t.m_AidType = 3;
+             t.m_OffPosition = 1;
+         }},
+        {"friend",
+         [](CTargets& t) {
+             Moving(t, 120.0f, 5.0f);
+             t.m_IsFriend = 1;
+             t.m_FriendName = "Puffin";
+             t.m_FriendColour = 0x40C080;
+         }},
+        {"dangerous, flash 0", [](CTargets& t) { Moving(t, 270.0f, 9.0f); }, 1, 0},
+        {"dangerous, flash 1", [](CTargets& t) { Moving(t, 270.0f, 9.0f); }, 1, 1},
+        {"selected with CPA geometry",
+         [](CTargets& t) {
+             Moving(t, 270.0f, 12.0f);
+             t.m_Selected = 1;
+             double la, lo, run, d;
+             // Own ship 2' south of the target, running north at 6 kn.
+             t.ComputeCpa(t.m_Lat - 0.033, t.m_Lon, 0.0f, 6.0f, la, lo, run, d);
+         }},
+        {"labels, track and name",
+         [](CTargets& t) {
+             Moving(t, 30.0f, 3.0f);
+             t.m_Name = "SEA ENTERPRISE";
+             t.m_CallSign = "HP6683";
+             t.m_StaticReceived = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const targettest::SavedDrawSwitches before;
+        Canvas canvas;
+        CTargets t;
+        t.m_Mmsi = 371255000;
+        PlaceNear(t, 0.01, -0.01);
+        c.make(t);
+        const Point symbol = DevicePixel(t);
+        t.Draw(canvas.dc, 0, 0, 9, c.dangerous, 1, 0, c.flash);
+        EXPECT_GT(canvas.Changed().size(), 100u) << "the normal pass drew";
+        EXPECT_EQ(t.m_Drawn, 1);
+        t.Draw(canvas.dc, 1, 0, 9, c.dangerous, 1, 0, c.flash);
+        EXPECT_EQ(t.m_Drawn, 0);
+        const std::vector<Point> left = canvas.Changed();
+        for (const Point& p : left)
+            EXPECT_TRUE(InDot(p, symbol)) << "pixel " << p.x << "," << p.y << " not restored";
+        EXPECT_EQ(canvas.dc.GetROP2(), kvo::raster::R2_COPYPEN) << "the dc's mode is restored";
+    }
+}
+
+TEST_F(TargetDrawTest, TheSameNormalPassTwiceRemovesItselfButTheDot) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000001;
+    PlaceNear(t, -0.02, 0.02);
+    Moving(t, 45.0f, 7.0f);
+    const Point symbol = DevicePixel(t);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 1, 0);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 1, 0);
+    for (const Point& p : canvas.Changed()) EXPECT_TRUE(InDot(p, symbol));
+}
+
+TEST_F(TargetDrawTest, AMovedTargetIsErasedWhereItWasAndDrawnWhereItIs) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000002;
+    PlaceNear(t, 0.0, 0.0);
+    Moving(t, 90.0f, 10.0f);
+    const Point first = DevicePixel(t);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    t.m_Lon += 0.003;  // east, a few pixels
+    const Point second = DevicePixel(t);
+    ASSERT_NE(first, second);
+    t.Draw(canvas.dc, 1, 0, 9, 0, 1, 0, 0);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    t.Draw(canvas.dc, 1, 0, 9, 0, 1, 0, 0);
+    for (const Point& p : canvas.Changed())
+        EXPECT_TRUE(InDot(p, first) || InDot(p, second)) << p.x << "," << p.y;
+}
+
+TEST_F(TargetDrawTest, OutsideTheViewNothingIsDrawnInEitherPass) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000003;
+    PlaceNear(t, 3.0, 0.0);  // far north of the view
+    Moving(t, 10.0f, 5.0f);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    EXPECT_EQ(t.m_HitRect.left, 0);
+    EXPECT_EQ(t.m_HitRect.right, 0);
+    t.Draw(canvas.dc, 1, 0, 9, 0, 1, 0, 0);
+    EXPECT_TRUE(canvas.Changed().empty());
+}
+
+TEST_F(TargetDrawTest, ATargetThatLeftTheViewTakesItsOldSymbolWithIt) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000004;
+    PlaceNear(t, 0.0, 0.0);
+    Moving(t, 10.0f, 5.0f);
+    const Point symbol = DevicePixel(t);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    PlaceNear(t, 3.0, 0.0);
+    t.Draw(canvas.dc, 1, 0, 9, 0, 1, 0, 0);
+    for (const Point& p : canvas.Changed()) EXPECT_TRUE(InDot(p, symbol));
+}
+
+TEST_F(TargetDrawTest, TheHitRectangleIsThePositionPlusMinusHalfTheHitSize) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000005;
+    PlaceNear(t, 0.0, 0.0);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    Point logical = DevicePixel(t);
+    canvas.dc.DPtoLP(&logical);
+    EXPECT_EQ(t.m_HitRect.left, logical.x - 12);
+    EXPECT_EQ(t.m_HitRect.right, logical.x + 12);
+    EXPECT_EQ(t.m_HitRect.top, logical.y - 12);
+    EXPECT_EQ(t.m_HitRect.bottom, logical.y + 12);
+}
+
+// The compass direction the drawn triangle points to: from the middle of
+// its base to its tip, on the y-down device.
+double DrawnSymbolBearing(const CTargets& t) {
+    const FigureOp& op = t.m_DrawnPicture->figure.at(0);
+    EXPECT_EQ(op.kind, FigureOp::kPolygon);
+    const Point tip = op.points[1];
+    const double mx = (op.points[0].x + op.points[2].x) / 2.0;
+    const double my = (op.points[0].y + op.points[2].y) / 2.0;
+    double bearing = std::atan2(tip.x - mx, my - tip.y) * 180.0 / M_PI;
+    return bearing < 0 ? bearing + 360.0 : bearing;
+}
+
+TEST_F(TargetDrawTest, TheSymbolPointsAlongTheHeadingOrTheCourse) {
+    const struct {
+        float heading, cog;
+        int useCog;
+        int rotation;
+        double expected;
+    } cases[] = {
+        {511.0f, 45.0f, 0, 0, 45.0},   // no heading: the course
+        {90.0f, 45.0f, 0, 0, 90.0},    // the heading
+        {90.0f, 45.0f, 1, 0, 45.0},    // "Only use COG"
+        {0.0f, 200.0f, 0, 0, 200.0},   // heading 0 counts as none
+        {90.0f, 45.0f, 0, 30, 120.0},  // the chart turned 30 degrees clockwise
+    };
+    for (const auto& c : cases) {
+        Canvas canvas;
+        g_NavTools.TRGTSusecog = c.useCog;
+        ovSetRotAngle(c.rotation);
+        CTargets t;
+        t.m_Mmsi = 244000006;
+        PlaceNear(t, 0.0, 0.0);
+        t.m_Heading = c.heading;
+        t.m_Cog = c.cog;
+        t.m_Sog = 8.0f;
+        t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+        EXPECT_NEAR(DrawnSymbolBearing(t), c.expected, 3.0) << c.heading << " " << c.cog;
+    }
+}
+
+TEST_F(TargetDrawTest, ATargetWithNothingAvailableIsASquare) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000007;
+    PlaceNear(t, 0.0, 0.0);
+    Moving(t, 360.0f, 102.3f);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    const FigureOp& op = t.m_DrawnPicture->figure.at(0);
+    EXPECT_EQ(op.kind, FigureOp::kRectangle);
+    EXPECT_EQ(op.points[1].x - op.points[0].x, 18);  // 9 pixels either side
+    // A known course gives the vector; an unknown one none.
+    for (const FigureOp& f : t.m_DrawnPicture->figure) EXPECT_NE(f.kind, FigureOp::kPolyline);
+}
+
+TEST(TargetDrawRules, CourseVectorLengths) {
+    const struct {
+        float sog;
+        bool large;
+        int style;
+        double length;
+        bool head;
+    } cases[] = {
+        {12.0f, false, 2, 15.0 * std::log(12.0), true},
+        {1.5f, false, 2, 10.0, true},
+        {1.2f, false, 2, 10.0, false},
+        {0.4f, false, 2, 15.0, false},
+        {12.0f, true, 1, 30.0 * std::log(12.0), true},
+        {1.5f, true, 1, 20.0, true},
+        {12.0f, false, 1, 20.0, true},
+        {102.3f, false, 2, 15.0, false},  // speed not available
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(CourseVectorLength(c.sog, c.large, c.style), c.length, 1e-4) << c.sog;
+        EXPECT_EQ(CourseVectorHasHead(c.sog), c.head) << c.sog;
+    }
+    EXPECT_EQ(static_cast<int>(CourseVectorLength(12.0f, false, 2)), 37);
+}
+
+TEST(TargetDrawRules, FillColours) {
+    g_now = 1700000000;
+    SetTargetClock(&Now);
+    const struct {
+        const char* what;
+        void (*make)(CTargets&);
+        int dangerous, flash, inactive;
+        bool declutter;
+        uint32_t colour;
+    } cases[] = {
+        {"plain", [](CTargets&) {}, 0, 0, 9, false, kYellow},
+        {"plain, decluttered", [](CTargets&) {}, 0, 0, 9, true, kWhite},
+        {"dangerous, flash 0", [](CTargets&) {}, 1, 0, 9, false, kRed},
+        {"dangerous, flash 1", [](CTargets&) {}, 1, 1, 9, false, kBlue},
+        {"aid off position",
+         [](CTargets& t) {
+             t.m_AidType = 1;
+             t.m_OffPosition = 1;
+         },
+         0, 0, 9, false, kRed},
+        {"aid on position", [](CTargets& t) { t.m_AidType = 1; }, 0, 0, 9, false, kYellow},
+        {"inactive", [](CTargets& t) { t.m_Created -= 9 * 60 + 1; }, 0, 0, 9, false, kInactiveGrey},
+        {"exactly the limit", [](CTargets& t) { t.m_Created -= 9 * 60; }, 0, 0, 9, false, kYellow},
+        {"inactive colour off", [](CTargets& t) { t.m_Created -= 3600; }, 0, 0, 0, false, kYellow},
+        {"friend",
+         [](CTargets& t) {
+             t.m_IsFriend = 1;
+             t.m_FriendColour = 0x123456;
+         },
+         0, 0, 9, false, 0x123456},
+        {"manual", [](CTargets& t) { t.m_Kind = kTargetKindManual; }, 0, 0, 9, false, kBlack},
+        {"approximate DSC",
+         [](CTargets& t) {
+             t.m_Kind = kTargetKindDsc;
+             t.m_Accuracy = -1;
+         },
+         0, 0, 9, false, kBlack},
+    };
+    for (const auto& c : cases) {
+        CTargets t;
+        c.make(t);
+        EXPECT_EQ(FillColour(t, c.dangerous, c.flash, c.inactive, c.declutter), c.colour) << c.what;
+    }
+    SetTargetClock(nullptr);
+}
+
+TEST(TargetDrawRules, LabelLines) {
+    const targettest::SavedDrawSwitches saved;
+    g_NavTools.TRGTSshowmmsi = 1;
+    g_NavTools.TRGTSshowcallsign = 1;
+    g_NavTools.TRGTSshowname = 1;
+    CTargets t;
+    t.m_Mmsi = 244000008;
+    EXPECT_EQ(LabelTexts(t, 0), std::vector<std::string>{"244000008"});
+    t.m_CallSign = "PD1234";
+    t.m_Name = "PUFFIN";
+    EXPECT_EQ(LabelTexts(t, 1), (std::vector<std::string>{"244000008 : PD1234", "PUFFIN"}));
+    EXPECT_EQ(LabelTexts(t, 0), std::vector<std::string>{"244000008 : PD1234"});
+    t.m_IsFriend = 1;
+    t.m_FriendName = "PUFFIN";  // the same as the ship's name: no line of its own
+    EXPECT_EQ(LabelTexts(t, 1).size(), 2u);
+    t.m_FriendName = "Dad";
+    EXPECT_EQ(LabelTexts(t, 1).front(), "Dad");
+    g_NavTools.TRGTSshowmmsi = 0;
+    EXPECT_EQ(LabelTexts(t, 1), (std::vector<std::string>{"Dad", "PD1234", "PUFFIN"}));
+}
+
+// The CPA arrow heads lie along the CPA line on the screen, however the
+// chart is turned.
+TEST_F(TargetDrawTest, TheCpaArrowHeadsTurnWithTheChart) {
+    for (int rotation : {0, 30, 90, 200}) {
+        Canvas canvas;
+        ovSetRotAngle(rotation);
+        CTargets t;
+        t.m_Mmsi = 244000009;
+        PlaceNear(t, 0.02, 0.0);
+        Moving(t, 270.0f, 12.0f);
+        t.m_Selected = 1;
+        double la, lo, run, d;
+        t.ComputeCpa(kCentreLat - 0.01, kCentreLon, 0.0f, 6.0f, la, lo, run, d);
+        ASSERT_GT(t.m_Tcpa, 0.0);
+        t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+        const Figure& cpa = t.m_DrawnPicture->cpa;
+        ASSERT_EQ(cpa.size(), 6u) << "two circles, the line, two heads, the dashed line";
+        const Point own = cpa[2].points[0], target = cpa[2].points[1];
+        const double line = std::atan2(target.y - own.y, target.x - own.x);
+        for (int head : {3, 4}) {
+            const FigureOp& h = cpa[static_cast<size_t>(head)];
+            const Point tip = h.points[1];
+            const double mx = (h.points[0].x + h.points[2].x) / 2.0;
+            const double my = (h.points[0].y + h.points[2].y) / 2.0;
+            // The head's axis, from its arms to its tip or back, is the line's.
+            double axis = std::atan2(tip.y - my, tip.x - mx);
+            double diff = std::remainder(axis - line, M_PI);
+            EXPECT_NEAR(diff, 0.0, 0.06) << "rotation " << rotation << " head " << head;
+        }
+    }
+}
+
+TEST_F(TargetDrawTest, BuildingTheHoverTextLeavesAnAidToNavigationAsItWas) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 992441234;
+    t.m_ClassLetter = 'N';
+    t.m_AidType = 5;
+    t.m_OffPosition = 1;
+    PlaceNear(t, 0.0, 0.0);
+    t.GetInfoText(kCentreLat - 0.01, kCentreLon, 0.0f, 5.0f, 2, 2);
+    EXPECT_EQ(t.m_AidType, 5);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    EXPECT_EQ(t.m_DrawnPicture->figure.at(0).kind, FigureOp::kEllipse) << "its circle";
+    EXPECT_EQ(t.m_DrawnState.m_Colour, kRed) << "its off-position colour";
+}
+
+TEST_F(TargetDrawTest, ARedrawTouchesNothingWhenThePictureIsTheSameAndMovesItOtherwise) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000011;
+    PlaceNear(t, 0.0, 0.0);
+    Moving(t, 100.0f, 6.0f);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    canvas.raster.TakeDamage();
+    EXPECT_EQ(t.Redraw(canvas.dc, 9, 0, 1, 0, 0), 0);
+    EXPECT_TRUE(canvas.raster.Damage().Empty()) << "no pixel touched";
+    // Moved: the same pixels as an erase and a normal pass.
+    Canvas separate;
+    CTargets twin;
+    twin.m_Mmsi = t.m_Mmsi;
+    PlaceNear(twin, 0.0, 0.0);
+    Moving(twin, 100.0f, 6.0f);
+    twin.Draw(separate.dc, 0, 0, 9, 0, 1, 0, 0);
+    t.m_Lon += 0.004;
+    twin.m_Lon += 0.004;
+    EXPECT_EQ(t.Redraw(canvas.dc, 9, 1, 1, 0, 1), 1);  // now dangerous too
+    twin.Draw(separate.dc, 1, 0, 9, 1, 1, 0, 1);
+    twin.Draw(separate.dc, 0, 0, 9, 1, 1, 0, 1);
+    EXPECT_TRUE(canvas.raster.SamePixels(separate.raster));
+    // Flashing back and forth keeps both pictures exact.
+    for (int flash : {0, 1, 0}) {
+        t.Redraw(canvas.dc, 9, 1, 1, 0, flash);
+        twin.Draw(separate.dc, 1, 0, 9, 1, 1, 0, flash);
+        twin.Draw(separate.dc, 0, 0, 9, 1, 1, 0, flash);
+        EXPECT_TRUE(canvas.raster.SamePixels(separate.raster)) << flash;
+    }
+}
+
+TEST_F(TargetDrawTest, AnUnchangedFigureKeepsItsImage) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000010;
+    PlaceNear(t, 0.0, 0.0);
+    Moving(t, 100.0f, 6.0f);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    const std::shared_ptr<const TextLabelBox> label = t.m_DrawnPicture->labels.at(0).box;
+    t.Draw(canvas.dc, 1, 0, 9, 0, 1, 0, 0);
+    t.m_Lon += 0.002;
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    EXPECT_EQ(t.m_DrawnPicture->labels.at(0).box, label) << "the label is not composed again";
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "kvo/targets/target_figure.h"
+
+#include <algorithm>
+
+namespace kvo::targetdraw {
+
+using kvo::raster::DC;
+using kvo::raster::Point;
+using kvo::raster::Raster;
+using kvo::raster::Rect;
+
+namespace {
+
+// Larger figures (a ship to scale, much zoomed in) are drawn directly.
+constexpr int kMaxImageSide = 1024;
+// Unchanged pixels a run may carry to reach the next changed one.
+constexpr int kBridgedGap = 24;
+
+bool SamePen(const kvo::raster::Pen& a, const kvo::raster::Pen& b) {
+    return a.style == b.style && a.width == b.width && a.colour == b.colour;
+}
+
+bool SameBrush(const kvo::raster::Brush& a, const kvo::raster::Brush& b) {
+    if (a.kind != b.kind) return false;
+    if (a.kind == kvo::raster::Brush::Hollow) return true;
+    return a.colour == b.colour && (a.kind != kvo::raster::Brush::Hatched || a.hatch == b.hatch);
+}
+
+// The hot loop of the target layer: plain enough for the compiler to do
+// several pixels a step.
+void XorInto(uint32_t* __restrict out, const uint32_t* __restrict values, int n) {
+    for (int i = 0; i < n; ++i) out[i] ^= values[i];
+}
+
+Raster& Scratch(int width, int height) {
+    static Raster scratch;
+    if (scratch.Width() < width || scratch.Height() < height)
+        scratch.Resize(std::max(width, scratch.Width()), std::max(height, scratch.Height()), 0);
+    return scratch;
+}
+
+}  // namespace
+
+bool FigureOp::operator==(const FigureOp& o) const {
+    if (kind != o.kind || count != o.count || label != o.label) return false;
+    if (!SamePen(pen, o.pen) || !SameBrush(brush, o.brush)) return false;
+    return std::equal(points.begin(), points.begin() + count, o.points.begin());
+}
+
+Rect FigureBounds(const Figure& figure) {
+    Rect bounds;
+    for (const FigureOp& op : figure) {
+        if (op.kind == FigureOp::kLabel) {
+            if (!op.label) continue;
+            const Point c = op.points[0];
+            bounds = bounds.Union({c.x, c.y, c.x + op.label->size.cx, c.y + op.label->size.cy});
+            continue;
+        }
+        const int margin = std::max(op.pen.width, 1) + 2;
+        for (int i = 0; i < op.count; ++i) {
+            const Point p = op.points[static_cast<size_t>(i)];
+            bounds = bounds.Union({p.x - margin, p.y - margin, p.x + margin + 1, p.y + margin + 1});
+        }
+    }
+    return bounds;
+}
+
+void DrawFigure(DC& dc, const Figure& figure, int x, int y) {
+    const int saved = dc.SaveDC();
+    dc.SetMapMode(kvo::raster::MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(x, y);
+    for (const FigureOp& op : figure) {
+        dc.SelectPen(op.pen);
+        dc.SelectBrush(op.brush);
+        const Point* p = op.points.data();
+        switch (op.kind) {
+            case FigureOp::kPolygon:
+                dc.Polygon(p, op.count);
+                break;
+            case FigureOp::kPolyline:
+                dc.Polyline(p, op.count);
+                break;
+            case FigureOp::kEllipse:
+                dc.Ellipse(p[0].x, p[0].y, p[1].x, p[1].y);
+                break;
+            case FigureOp::kRectangle:
+                dc.Rectangle(p[0].x, p[0].y, p[1].x, p[1].y);
+                break;
+            case FigureOp::kLabel:
+                if (op.label) {
+                    // Read through a dc of its own; the box is never written.
+                    DC source(const_cast<Raster&>(op.label->pixels));
+                    dc.BitBlt(
+                        p[0].x, p[0].y, op.label->size.cx, op.label->size.cy, source, 0, 0,
+                        op.label->transparent ? kvo::raster::NOTSRCERASE : kvo::raster::SRCINVERT);
+                }
+                break;
+        }
+    }
+    dc.RestoreDC(saved);
+}
+
+bool XorImage::Build(const Figure& figure) {
+    runs_.clear();
+    values_.clear();
+    bounds_ = {};
+    // A transparent label's copy (NOTSRCERASE) is no XOR: draw such figures directly.
+    for (const FigureOp& op : figure)
+        if (op.kind == FigureOp::kLabel && op.label && op.label->transparent) return false;
+    const Rect b = FigureBounds(figure);
+    if (b.Empty()) return true;
+    if (b.Width() > kMaxImageSide || b.Height() > kMaxImageSide) return false;
+    Raster& scratch = Scratch(b.Width(), b.Height());
+    {
+        DC dc(scratch);
+        dc.SelectClipRect({0, 0, b.Width(), b.Height()});
+        dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+        dc.SetBkMode(kvo::raster::TRANSPARENT);
+        DrawFigure(dc, figure, -b.left, -b.top);
+    }
+    // Keep the changed pixels, and leave the scratch empty again. A run
+    // bridges short gaps of unchanged pixels (a label's letters): XOR with 0
+    // changes nothing, and long runs are what makes laying the image fast.
+    const int width = b.Width();
+    for (int y = 0; y < b.Height(); ++y) {
+        uint32_t* row = scratch.Row(y);
+        auto changed = [row](int i) { return (row[i] & kvo::raster::kPixelMask) != 0; };
+        int x = 0;
+        while (x < width) {
+            while (x < width && !changed(x)) ++x;
+            if (x == width) break;
+            const int start = x;
+            int end = x;  // one past the last changed pixel of the run
+            while (x < width) {
+                if (changed(x)) {
+                    end = ++x;
+                    continue;
+                }
+                int gap = x;
+                while (gap < width && !changed(gap) && gap - end < kBridgedGap) ++gap;
+                if (gap == width || !changed(gap)) break;
+                x = gap;
+            }
+            x = end;
+            runs_.push_back({static_cast<int16_t>(y + b.top), static_cast<int16_t>(start + b.left),
+                             static_cast<uint16_t>(end - start),
+                             static_cast<uint32_t>(values_.size())});
+            for (int i = start; i < end; ++i) values_.push_back(row[i] & kvo::raster::kPixelMask);
+            bounds_ = bounds_.Union({start + b.left, y + b.top, end + b.left, y + b.top + 1});
+        }
+        std::fill(row, row + width, 0u);
+    }
+    return true;
+}
+
+void XorImage::Apply(Raster& raster, int x, int y, const Rect& clipIn) const {
+    const Rect clip = clipIn.Intersect(raster.Bounds());
+    const Rect touched =
+        Rect{bounds_.left + x, bounds_.top + y, bounds_.right + x, bounds_.bottom + y}.Intersect(
+            clip);
+    if (touched.Empty()) return;
+    const uint32_t* values = values_.data();
+    const size_t count = runs_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const Run& r = runs_[k];
+        // Each run starts on another row of the chart: ask for the rows
+        // ahead while this one is done.
+        if (k + 4 < count) {
+            const Run& ahead = runs_[k + 4];
+            const int ay = ahead.dy + y;
+            if (ay >= clip.top && ay < clip.bottom)
+                __builtin_prefetch(
+                    raster.Row(ay) + std::clamp(ahead.dx + x, clip.left, clip.right - 1), 1);
+        }
+        const int py = r.dy + y;
+        if (py < clip.top || py >= clip.bottom) continue;
+        int x0 = r.dx + x, x1 = x0 + r.length;
+        const uint32_t* v = values + r.first;
+        if (x0 < clip.left) {
+            v += clip.left - x0;
+            x0 = clip.left;
+        }
+        x1 = std::min(x1, clip.right);
+        if (x1 > x0) XorInto(raster.Row(py) + x0, v, x1 - x0);
+    }
+    raster.AddDamage(touched);
+}
+
+}  // namespace kvo::targetdraw

@@ -1,0 +1,79 @@
+#pragma once
+// A target's symbol, vector, ring and labels as the chart shows them: a
+// short list of figures in device pixels around the symbol's position,
+// and what drawing them in the R2_NOTXORPEN mode (labels copied with
+// SRCINVERT) does to the pixels they cover.
+//
+// Every part of such a drawing flips the bits of a pixel by a fixed value
+// (NOT-XOR with colour c: d ^ ~c; a label copy: d ^ box), so the whole
+// figure is one XOR image: drawn once on an empty scratch raster, kept as
+// runs of non-zero values, and laid on the chart with d ^= value, which
+// gives the very pixels drawing the parts one by one would give. Laying
+// it again removes it. The figures are placed relative to the symbol, so
+// a target that moves without turning keeps its image.
+//
+// UI thread only (one scratch raster for all).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvo/core/util/drawing_helpers.h"
+#include "platform/raster/dc.h"
+
+namespace kvo::targetdraw {
+
+// One figure, in device pixels relative to the symbol position.
+struct FigureOp {
+    enum Kind : uint8_t { kPolygon, kPolyline, kEllipse, kRectangle, kLabel };
+    Kind kind = kPolygon;
+    uint8_t count = 0;  // points used
+    std::array<kvo::raster::Point, 8> points{};
+    kvo::raster::Pen pen;
+    kvo::raster::Brush brush = kvo::raster::Brush::None();
+    // kLabel: the box, copied with its top-left corner at points[0].
+    std::shared_ptr<const TextLabelBox> label;
+
+    bool operator==(const FigureOp& o) const;
+};
+
+using Figure = std::vector<FigureOp>;
+
+// The XOR image of a figure.
+class XorImage {
+  public:
+    // Draws `figure` on the scratch raster and keeps what it changed.
+    // False when the figure is too large to keep (draw it directly then).
+    bool Build(const Figure& figure);
+    // d ^= value for every covered pixel, the figure's origin at device
+    // (x, y), inside `clip`; adds the touched area to the raster's damage.
+    void Apply(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
+    bool Empty() const { return runs_.empty(); }
+    // Pixels the image changes (with the short gaps its runs bridge).
+    size_t Pixels() const { return values_.size(); }
+    size_t Runs() const { return runs_.size(); }
+    // Bounds relative to the origin.
+    kvo::raster::Rect Bounds() const { return bounds_; }
+
+  private:
+    struct Run {
+        int16_t dy, dx;
+        uint16_t length;
+        uint32_t first;  // index of its first value
+    };
+    std::vector<Run> runs_;
+    std::vector<uint32_t> values_;
+    kvo::raster::Rect bounds_;
+};
+
+// Draws the figure on `dc` (device pixels, origin at device (x, y)) in the
+// dc's present raster mode; labels are copied with SRCINVERT (NOTSRCERASE
+// for transparent ones), as DrawTextLabelBox copies them.
+void DrawFigure(kvo::raster::DC& dc, const Figure& figure, int x, int y);
+
+// The device bounds of a figure relative to its origin, pens included.
+kvo::raster::Rect FigureBounds(const Figure& figure);
+
+}  // namespace kvo::targetdraw

@@ -1,0 +1,83 @@
+#pragma once
+// For the target tests: the program-wide switches target drawing reads,
+// kept and put back by tests that change them (the settings record itself
+// cannot be copied), a clock for the targets that the tests set, and a
+// chart view: 800 x 600 pixels centred on 52 N 4 E at level 9, with a
+// raster in the view's y-up mapping.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/targets/targets.h"
+#include "platform/raster/dc.h"
+
+namespace targettest {
+
+inline int64_t g_now = 1700000000;
+inline int64_t Now() {
+    return g_now;
+}
+
+class SavedDrawSwitches {
+  public:
+    SavedDrawSwitches() {
+        for (size_t i = 0; i < kCount; ++i) values_[i] = *Fields()[i];
+    }
+    ~SavedDrawSwitches() {
+        for (size_t i = 0; i < kCount; ++i) *Fields()[i] = values_[i];
+    }
+    SavedDrawSwitches(const SavedDrawSwitches&) = delete;
+    SavedDrawSwitches& operator=(const SavedDrawSwitches&) = delete;
+
+  private:
+    static constexpr size_t kCount = 13;
+    static int* const* Fields() {
+        static int* const fields[kCount] = {
+            &g_NavTools.Declutter,         &g_NavTools.TRGTSpointer,
+            &g_NavTools.TRGTSusecog,       &g_NavTools.TRGTSdrawlabel,
+            &g_NavTools.TRGTSshowmmsi,     &g_NavTools.TRGTSshowname,
+            &g_NavTools.TRGTSshowcallsign, &g_NavTools.Vector,
+            &g_NavTools.ShipShapeScale,    &g_NavTools.BaseStationMode,
+            &g_NavTools.TrackJoin,         &g_NavTools.NewCollisionThreat,
+            &g_NavTools.Distances};
+        return fields;
+    }
+    int values_[kCount];
+};
+
+inline constexpr int kViewWidth = 800;
+inline constexpr int kViewHeight = 600;
+inline constexpr double kViewLat = 52.0;
+inline constexpr double kViewLon = 4.0;
+
+class ChartViewFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_now = 1700000000;
+        SetTargetClock(&Now);
+        SetActiveChartViewBottom([] { return kViewHeight; });
+        ovSetChartRegion(0, 0, kViewWidth, kViewHeight);
+        ovSetPerspectiveView(0);
+        ovSetRotAngle(0);
+        ovSetExpFactor(1.0);
+        ovSetLevel(9);
+        int north = 0, east = 0;
+        ovDegree2Merc(kViewLat, kViewLon, &north, &east);
+        ovHome(north, east);
+        dc.SetYUpMapping(kViewHeight);
+    }
+    void TearDown() override {
+        ovSetRotAngle(0);
+        SetActiveChartViewBottom(nullptr);
+        SetTargetClock(nullptr);
+    }
+    kvo::raster::Raster raster{kViewWidth, kViewHeight, 0xE0D0B0};
+    kvo::raster::DC dc{raster};
+    SavedDrawSwitches switches;
+};
+
+}  // namespace targettest

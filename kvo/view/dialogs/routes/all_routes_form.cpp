@@ -1,0 +1,218 @@
+#include "kvo/view/dialogs/routes/all_routes_form.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/routes/data_files.h"
+#include "kvo/routes/folders_and_variation.h"
+#include "kvo/routes/route.h"
+#include "kvo/routes/route_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kReversed = "(reversed)";
+
+// Controls enabled when exactly one loaded route is selected.
+constexpr int kOneRouteControls[] = {1180, 1167, 1182, 1298, 1169, 1181, 1248,
+                                     1177, 1178, 1179, 1191, 1295, 1285, 1088};
+// Buttons of services not built yet: present, always disabled.
+constexpr int kNotBuiltButtons[] = {1297, 1284, 1283, 1292, 1293};
+
+std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+AllRoutesForm::AllRoutesForm(CRouteList& routes) : m_Routes(routes) {}
+
+void AllRoutesForm::Init() {
+    std::string folder = kvo::routes::RoutesFolder();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    m_Folder = folder;
+    FillFileList();
+    FillLoadedList();
+    if (m_Routes.GetCount() == 1) {
+        SelectLoaded({0});
+    } else {
+        m_NameEdit = "no route selected";
+    }
+}
+
+void AllRoutesForm::SetFolder(const std::string& folder) {
+    m_Folder = folder;
+    FillFileList();
+}
+
+void AllRoutesForm::FillFileList() {
+    std::vector<std::string> files, folders;
+    std::error_code ec;
+    if (!m_Folder.empty()) folders.push_back("[parent]");
+    for (fs::directory_iterator it(m_Folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory(ec))
+            folders.push_back("[" + name + "]");
+        else
+            files.push_back(name);
+    }
+    // The directory's own order is no order: sort for a stable list.
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin() + (folders.empty() ? 0 : 1), folders.end());
+    m_FileRows = files;
+    m_FileRows.insert(m_FileRows.end(), folders.rbegin(), folders.rend());
+    m_SelectedFile = -1;
+}
+
+void AllRoutesForm::OnFileItemChanged(int row) {
+    if (row < 0 || row >= int(m_FileRows.size())) return;
+    const std::string text = TrimRight(m_FileRows[size_t(row)]);
+    if (text == "[parent]") {
+        const size_t slash = m_Folder.rfind('/');
+        if (slash != std::string::npos && slash > 0) SetFolder(m_Folder.substr(0, slash));
+        return;
+    }
+    if (text.size() > 2 && text.front() == '[' && text.back() == ']') {
+        SetFolder(m_Folder + "/" + text.substr(1, text.size() - 2));
+        return;
+    }
+    m_SelectedFile = row;
+}
+
+CRoute* AllRoutesForm::OnLoadFile() {
+    if (m_SelectedFile < 0 || m_SelectedFile >= int(m_FileRows.size())) return nullptr;
+    const std::string name = m_FileRows[size_t(m_SelectedFile)];
+    const std::string path = m_Folder + "/" + name;
+    if (!kvo::routes::IsBelowFolder(path, m_Folder)) return nullptr;
+    CRoute* route = m_Routes.LoadRouteFile(path);
+    if (!route) return nullptr;
+    m_pCurrentRoute = route;
+    FillLoadedList();
+    return route;
+}
+
+void AllRoutesForm::FillLoadedList() {
+    m_LoadedRows.clear();
+    for (const auto& r : m_Routes.Routes())
+        m_LoadedRows.push_back({r->m_Name, CUtils::IntToText(r->GetTurnMarkCount()), r.get()});
+    std::set<int> still;
+    for (int i : m_SelectedLoaded)
+        if (i < int(m_LoadedRows.size())) still.insert(i);
+    m_SelectedLoaded = still;
+}
+
+void AllRoutesForm::SelectLoaded(const std::set<int>& rows) {
+    m_SelectedLoaded.clear();
+    for (int i : rows)
+        if (i >= 0 && i < int(m_LoadedRows.size())) m_SelectedLoaded.insert(i);
+    if (m_SelectedLoaded.size() == 1) {
+        const LoadedRow& row = m_LoadedRows[size_t(*m_SelectedLoaded.begin())];
+        m_pCurrentRoute = row.route;
+        m_NameEdit = row.name;
+        m_Colour = row.route->m_Colour;
+        m_ActiveCheck = row.route->m_Active;
+    }
+}
+
+std::vector<CRoute*> AllRoutesForm::SelectedRoutes() const {
+    std::vector<CRoute*> out;
+    for (int i : m_SelectedLoaded) out.push_back(m_LoadedRows[size_t(i)].route);
+    return out;
+}
+
+ButtonState AllRoutesForm::Button(int id) const {
+    const size_t n = m_SelectedLoaded.size();
+    if (std::find(std::begin(kNotBuiltButtons), std::end(kNotBuiltButtons), id) !=
+        std::end(kNotBuiltButtons))
+        return {false, ""};
+    switch (id) {
+        case 1279:
+            if (n == 0) return {false, "no route selected"};
+            return {true,
+                    StrPrintf(n == 1 ? "Unload %i selected Route" : "Unload %i selected Routes",
+                              int(n))};
+        case 1294:
+            return {false, m_CardKind ? "" : "No Orvane UserCard found"};
+        case 1280:
+            return {n > 0, ""};
+        case 1281:
+            return {m_SelectedFile >= 0, ""};
+        case 1296:
+            return {true, ""};
+        default:
+            break;
+    }
+    if (std::find(std::begin(kOneRouteControls), std::end(kOneRouteControls), id) !=
+        std::end(kOneRouteControls))
+        return {n == 1, ""};
+    return {true, ""};
+}
+
+int AllRoutesForm::OnRteBtnToFile(
+    const std::function<bool(const std::string&, const std::string&)>& ask) {
+    int written = 0;
+    for (int i : m_SelectedLoaded) {
+        CRoute* route = m_LoadedRows[size_t(i)].route;
+        const std::string label = m_LoadedRows[size_t(i)].name;
+        route->SanitizeName();
+        const std::string file = kvo::routes::SafeFileName(route->m_Name);
+        if (file.empty()) continue;
+        const std::string path = m_Folder + "/" + file + ".rte";
+        std::error_code ec;
+        if (fs::exists(path, ec) && !kvo::routes::ArchiveCopy(m_Folder + "/", file + ".rte")) {
+            const std::string text =
+                "This Route already exists in the destination folder\nand could not be "
+                "archived.\n\nIf you continue, the original file will be replaced.\n\nDo wish "
+                "to continue ...";
+            if (!ask || !ask(text, "Failed to Archive \"" + label + "\"")) continue;
+        }
+        route->m_FilePath = path;
+        if (route->SaveToFile(path)) ++written;
+    }
+    FillFileList();
+    return written;
+}
+
+std::string AllRoutesForm::UnloadQuestion(std::string* caption) const {
+    const size_t n = m_SelectedLoaded.size();
+    if (caption)
+        *caption = StrPrintf("%i %s", int(n), n == 1 ? "Route to Unload" : "Routes to Unload");
+    return "NOTE: This Route is about to be removed\nfrom the current KVO session.\n\nAny changes "
+           "will be automatically saved.\n\nUse Window's file management tools (ie: "
+           "Explorer)\nif you wish to delete, copy or archive this Route file.\n\nContinue "
+           "unload ...";
+}
+
+std::string AllRoutesForm::OnUnloadSelected() {
+    std::string problems;
+    for (CRoute* route : SelectedRoutes()) {
+        if (!route->SaveToFile("")) {
+            problems += "\"" + route->m_Name + "\" stays loaded: its file could not be written\n";
+            continue;
+        }
+        if (m_pCurrentRoute == route) m_pCurrentRoute = nullptr;
+        m_Routes.DeleteRoute(route, 0);
+    }
+    m_SelectedLoaded.clear();
+    FillFileList();
+    FillLoadedList();
+    return problems;
+}
+
+void AllRoutesForm::OnReverse() {
+    const auto selected = SelectedRoutes();
+    if (selected.empty()) return;
+    CRoute* route = selected.front();
+    route->Reverse();
+    const size_t at = route->m_Name.find(kReversed);
+    if (at != std::string::npos)
+        route->m_Name.erase(at, std::string(kReversed).size());
+    else
+        route->m_Name += kReversed;
+    m_NameEdit = route->m_Name;
+    FillLoadedList();
+}

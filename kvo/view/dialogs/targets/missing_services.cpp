@@ -1,0 +1,27 @@
+#include "kvo/view/dialogs/targets/missing_services.h"
+
+#include <string>
+
+#include "kvo/core/util/panel_messages.h"
+
+namespace kvo::targets::missing {
+
+bool TargetsChannelEnabled() {
+    NotBuilt("the Talking Pilot's targets channel (spoken target warnings)");
+    return false;
+}
+
+void RunConversionsDialog() {
+    NotBuilt("the coordinate conversions dialog");
+}
+
+void ShowCursorForm() {
+    NotBuilt("the Cursor form");
+}
+
+void SetBaseStationToolbarImage(int icon) {
+    NotBuilt("the base-station mode tool-bar image");
+    (void)icon;
+}
+
+}  // namespace kvo::targets::missing

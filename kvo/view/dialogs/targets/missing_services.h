@@ -1,0 +1,18 @@
+#pragma once
+// Services of other parts of the program that the targets forms and the
+// warning reach and that are not built yet. Each says so once per run
+// (NotBuilt) and does nothing else.
+
+namespace kvo::targets::missing {
+
+// The Talking Pilot's targets channel: its switch reads off until the
+// Talking Pilot is built.
+bool TargetsChannelEnabled();
+// The coordinate conversion dialog ("Con&versions").
+void RunConversionsDialog();
+// The Cursor form, shown when base-station mode is switched on.
+void ShowCursorForm();
+// The main frame's tool-bar image 8 (the base-station mode icon 260 or 261).
+void SetBaseStationToolbarImage(int icon);
+
+}  // namespace kvo::targets::missing

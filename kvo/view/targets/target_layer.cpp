@@ -1,0 +1,66 @@
+#include "kvo/view/targets/target_layer.h"
+
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/hub.h"
+#include "kvo/targets/target_draw.h"
+#include "kvo/targets/targets.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
+#include "platform/raster/dc.h"
+
+bool HasPosition(const CTargets& t) {
+    return t.m_Lat != 0.0 || t.m_Lon != 0.0;
+}
+
+TargetLayer::TargetLayer(kvoNMEA& hub, const CRadar& radar, DangerWarningOutputs& outputs)
+    : m_Hub(hub), m_Radar(radar), m_Outputs(outputs) {}
+
+bool TargetLayer::TargetsShown() const {
+    return g_NavTools.ShowTargets && m_Radar.TRGTSshowall;
+}
+
+void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks) {
+    const CRadar& r = m_Radar;
+    const OwnShipMotion own{m_Hub.m_Lat, m_Hub.m_Lng, m_Hub.m_Cog, m_Hub.m_Sog};
+    const int64_t inactiveSeconds = static_cast<int64_t>(r.TRGTS_Inactive) * 60;
+    for (const auto& entry : m_Hub.m_TargetList) {
+        CTargets* t = entry.get();
+        if (!t) continue;
+        // The last drawing goes first, whatever this pass decides: a target
+        // that has turned hidden, inactive or harmless leaves no symbol. A
+        // plain drawing follows a fresh chart, which took it already.
+        if (!redraw) {
+            kvo::targetdraw::ForgetDrawing(*t);
+        } else if (t->m_Drawn) {
+            t->Draw(dc, 1, 0, r.TRGTS_Inactive, 0, r.m_ShowCpaGeometry, r.TRGTSlarge, m_FlashPhase);
+        }
+        if (r.TRGTSautohide && t->GetAgeSeconds() > inactiveSeconds) continue;
+        if (!HasPosition(*t)) continue;
+        const int dangerous =
+            WarnIfDangerous(*t, own, r.TRGTS_CPA_dist, r.TRGTS_Stationary, m_Outputs);
+        if (r.TRGTSdangerous && !dangerous) continue;
+        if (!t->m_Visible) continue;
+        t->Draw(dc, 0, tracks, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
+                m_FlashPhase);
+    }
+}
+
+void TargetLayer::OnPaint(kvo::raster::DC& dc) {
+    if (!TargetsShown()) return;
+    DrawTargetsAndWarn(dc, 0, m_Radar.TRGTStracks);
+}
+
+void TargetLayer::OnSecondTick(kvo::raster::DC& dc) {
+    m_FlashPhase = m_FlashPhase ? 0 : 1;
+    if (!TargetsShown()) return;
+    DrawTargetsAndWarn(dc, 1, 0);
+}
+
+CTargets* TargetLayer::HitTestTarget(int x, int y) const {
+    for (const auto& entry : m_Hub.m_TargetList) {
+        const CTargets* t = entry.get();
+        if (!t || !HasPosition(*t)) continue;
+        const TargetRect& r = t->m_HitRect;
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return entry.get();
+    }
+    return nullptr;
+}
