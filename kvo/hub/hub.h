@@ -401,9 +401,6 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     void RunOutputSchedule();
     // Some network connection feeds the own ship.
     bool HasActiveWanEntry() const;
-    // The name of the network connection that feeds the own ship; empty
-    // when none does.
-    std::string ActiveWanEntryName() const;
     // The port object for a role, null when none is chosen or the view has none.
     kvo::serial::SerialPort* RolePort(PortRole role) const;
     // Wall-clock time for the output sentences, seconds since 1970 UTC.

@@ -14,9 +14,9 @@
 #include <ctime>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_output_text.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/targets/wan_target.h"
 #include "platform/serial/serial_port.h"
 
@@ -320,24 +320,10 @@ void kvoNMEA::AutopilotOutputOff() {
     m_bAutopilot = 0;
 }
 
-namespace {
-
-// The network connection that feeds the own ship, or null.
-const CWanTarget* ActiveWanEntry(const std::vector<std::unique_ptr<CWanTarget>>& list) {
-    for (const auto& wan : list)
-        if (wan && wan->m_OwnShip && wan->m_Connect && wan->m_ConnectionId) return wan.get();
-    return nullptr;
-}
-
-}  // namespace
-
 bool kvoNMEA::HasActiveWanEntry() const {
-    return ActiveWanEntry(m_WanList) != nullptr;
-}
-
-std::string kvoNMEA::ActiveWanEntryName() const {
-    const CWanTarget* wan = ActiveWanEntry(m_WanList);
-    return wan ? wan->m_Name : std::string();
+    for (const auto& wan : m_WanList)
+        if (wan && wan->m_OwnShip && wan->m_Connect && wan->m_ConnectionId) return true;
+    return false;
 }
 
 kvo::serial::SerialPort* kvoNMEA::RolePort(PortRole role) const {
