@@ -1,25 +1,16 @@
-// Entry point of Lodrin, the driver installer.
+// Entry point of Lodrin, the driver installer. With a command line it runs
+// silently and never starts the window library, so it needs no display.
 #include <string>
 #include <vector>
 
-#include "kvo/core/util/panel_messages.h"
 #include "lodrin/app/lodrin_app.h"
-
-namespace {
-
-// The dialog comes with its window; until then the program says so and ends.
-void DialogNotBuilt() {
-    NotBuilt(
-        "Lodrin's dialog window; run Lodrin with a command line instead: "
-        "<INF file> <0 install, 1 force install, 2 uninstall>");
-}
-
-}  // namespace
+#include "lodrin/dialog/dlg_lodrin.h"
 
 int main(int argc, char** argv) {
     lodrin::CLodrinApp app;
+    int dialog_exit = 0;
     app.InitInstance(
         lodrin::CommandTextFromArguments(std::vector<std::string>(argv + 1, argv + argc)),
-        DialogNotBuilt);
-    return app.ExitInstance();
+        [&] { dialog_exit = lodrin::RunLodrinDialog(argc, argv); });
+    return dialog_exit ? dialog_exit : app.ExitInstance();
 }

@@ -2,12 +2,15 @@
 
 #include <stdlib.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/utils.h>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/user_prompt.h"
 #include "platform/profile/profile_store.h"
+#include "platform/uiqueue/ui_queue.h"
 
 namespace kvo::testing {
 
@@ -21,7 +24,7 @@ void GuiTest::SetUp() {
                           std::filesystem::copy_options::recursive);
     kvo::profile::AppProfile().WriteString("", "RootDataPath", DataRoot().string());
     kvo::view::SetModalAnswerer([this](kvo::view::ModalQuestion& q) {
-        m_Questions.push_back({q.name, q.caption, q.text, nullptr});
+        m_Questions.push_back({q.name, q.caption, q.text, nullptr, q.icon});
         auto it = m_Answers.find(q.name);
         if (it == m_Answers.end()) {
             if (m_Unexpected) return kvo::view::ModalAnswer{m_Unexpected, false};
@@ -57,8 +60,22 @@ bool GuiTest::Asked(const std::string& part) const {
 void GuiTest::Pump(int rounds) {
     for (int i = 0; i < rounds; ++i) {
         wxYield();
+        kvo::uiqueue::DrainUiQueue();
         wxMilliSleep(10);
     }
+}
+
+wxImage GuiTest::ScreenShot(wxWindow* window) {
+    // Read through the window's own drawing surface: the toolkit marks it
+    // changed as it paints, while a copy of the screen's root window may be
+    // served from a snapshot taken the first time.
+    const wxSize size = window->GetClientSize();
+    wxBitmap bmp(size.x, size.y, 24);
+    wxMemoryDC mem(bmp);
+    wxClientDC client(window);
+    mem.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    mem.SelectObject(wxNullBitmap);
+    return bmp.ConvertToImage();
 }
 
 }  // namespace kvo::testing

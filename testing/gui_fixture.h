@@ -8,6 +8,8 @@
 // and is cancelled. Nothing waits for a person.
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/toplevel.h>
 
 #include <filesystem>
 #include <functional>
@@ -33,7 +35,7 @@ class GuiTest : public ::testing::Test {
     // failing the test.
     void AnswerUnexpected(int result) { m_Unexpected = result; }
 
-    // The questions put so far (name, caption and text; no form).
+    // The questions put so far (name, caption, text and icon; no form).
     const std::vector<kvo::view::ModalQuestion>& Questions() const { return m_Questions; }
     // Some question's text or caption holds `part`.
     bool Asked(const std::string& part) const;
@@ -42,8 +44,19 @@ class GuiTest : public ::testing::Test {
     const std::filesystem::path& Dir() const { return m_Dir.path(); }
     std::filesystem::path DataRoot() const { return m_Dir / "data"; }
 
-    // Lets the toolkit handle what is pending, `rounds` times 10 ms.
+    // Lets the toolkit handle what is pending, and runs what workers posted,
+    // `rounds` times 10 ms.
     static void Pump(int rounds = 20);
+    // What the screen shows of the window's client area, read back from the display.
+    static wxImage ScreenShot(wxWindow* window);
+    // The first top-level window of the kind, or nullptr (a modal dialog
+    // that asks the answerer is made, but never shown).
+    template <class Window>
+    static Window* FindTopLevel() {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<Window*>(w)) return found;
+        return nullptr;
+    }
 
   private:
     struct Planned {

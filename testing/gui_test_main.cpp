@@ -1,10 +1,13 @@
 // main() of the GUI test programs: wxWidgets is started once, the tests then
-// create windows, drive them and pump events with wxYield. A failed toolkit
-// assertion fails the test instead of opening a dialog that would wait for
-// a person.
+// create windows, drive them and pump events with wxYield. As in the
+// program, what worker threads post runs when the event loop goes idle. A
+// failed toolkit assertion fails the test instead of opening a dialog that
+// would wait for a person.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+
+#include "platform/uiqueue/ui_queue.h"
 
 namespace {
 
@@ -26,7 +29,13 @@ int main(int argc, char** argv) {
     }
     wxSetAssertHandler(&FailOnAssert);
     wxTheApp->CallOnInit();
+    kvo::uiqueue::SetWakeHook([] { wxWakeUpIdle(); });
+    wxTheApp->Bind(wxEVT_IDLE, [](wxIdleEvent& e) {
+        kvo::uiqueue::DrainUiQueue();
+        e.Skip();
+    });
     int result = RUN_ALL_TESTS();
+    kvo::uiqueue::SetWakeHook(nullptr);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

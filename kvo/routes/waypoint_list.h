@@ -52,6 +52,8 @@ class CWaypointList {
     CWaypoint* FindAnchorZoneBreach();
     CWaypoint* GetDestinationWaypoint(bool* inside);
     CWaypoint* GetCurrentWaypoint() const { return m_pCurrent; }
+    // The waypoint the view works on next (man overboard makes its own one).
+    void SetCurrentWaypoint(CWaypoint* waypoint) { m_pCurrent = waypoint; }
 
     // After the waypoint's dialog closed: reports a change of its zone alarm
     // (alarm and destination as they were before, a0 and d0) in the

@@ -13,8 +13,10 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/res/waypoint_icons.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/mob/dlg_man_over_board.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/raster/dc.h"
 
@@ -86,6 +88,10 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     // The first paint gives the library its chart region.
     m_LastClientRect = {};
     if (!StartChartDisplay(GetHandle(), data_root)) return false;
+    // The waypoint symbols' pictures, before the first waypoint is drawn.
+    AddWaypointIcons();
+    // From now on an instrument's alarm may start man overboard.
+    ConnectHub();
     m_Started = true;
     FullRedraw();
     return true;
@@ -140,4 +146,12 @@ bool CTesselView::FormShown(FormId form) const {
 
 void CTesselView::RenewDocument() {
     if (m_pDoc) m_pDoc->OnNewDocument();
+}
+
+ManOverBoardPrompt::Answer CTesselView::AskToStartManOverBoard(const ManOverBoardBox& box) {
+    return CDlgManOverBoardPrompt(this).AskToStart(box);
+}
+
+bool CTesselView::AskYesNo(const std::string& text, const std::string& caption) {
+    return CDlgManOverBoardPrompt(this).AskYesNo(text, caption);
 }

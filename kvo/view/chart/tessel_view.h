@@ -63,6 +63,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ToggleForm(FormId form) override;
     bool FormShown(FormId form) const override;
     void RenewDocument() override;
+    ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& box) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
 
   private:
     CMainFrame* Frame() const;

@@ -75,7 +75,10 @@ void CDlgBase::EndWith(int result) {
             return;
         }
     }
-    EndModal(result);
+    if (IsModal())
+        EndModal(result);
+    else
+        EndModeless(result);
 }
 
 void CDlgBase::RestorePlacement() {

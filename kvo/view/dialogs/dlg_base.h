@@ -14,6 +14,10 @@
 // the values pass through the controls and their validators, as the user's
 // OK would take them; any other result takes back the values the controls
 // held before the question, as a cancelled dialog keeps nothing typed.
+//
+// A modeless dialog (created hidden at start-up and shown and hidden by its
+// opener) makes its controls in its constructor with EnsureControls; its
+// OK and Cancel end in EndModeless instead of a modal result.
 
 #include <wx/dialog.h>
 
@@ -51,11 +55,18 @@ class CDlgBase : public wxDialog {
 
     // Ends the modal run with a result (the buttons call it). OK first
     // takes the values from the controls and asks the form's Check; a
-    // refused OK says why and keeps the dialog open.
+    // refused OK says why and keeps the dialog open. A dialog that is not
+    // running modally goes to EndModeless with the result.
     void EndWith(int result);
+    // OK or Cancel of a modeless dialog (OK's values already taken from the
+    // controls): hides it.
+    virtual void EndModeless(int /*result*/) { Hide(); }
+
+    // Makes the controls once (CreateControls); RunModal calls it, a
+    // modeless dialog calls it from its constructor.
+    void EnsureControls();
 
   private:
-    void EnsureControls();
     void RestorePlacement();
     void StorePlacement();
 

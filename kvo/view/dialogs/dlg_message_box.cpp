@@ -40,6 +40,20 @@ long Style(MessageButtons buttons, MessageIcon icon) {
     return style;
 }
 
+const char* IconName(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::kInformation:
+            return "information";
+        case MessageIcon::kExclamation:
+            return "exclamation";
+        case MessageIcon::kError:
+            return "error";
+        case MessageIcon::kNone:
+            break;
+    }
+    return "";
+}
+
 int ResultOf(int wx_result, MessageButtons buttons) {
     const bool retry = buttons == MessageButtons::kRetryCancel;
     switch (wx_result) {
@@ -58,7 +72,7 @@ int ResultOf(int wx_result, MessageButtons buttons) {
 
 int MessageBox(wxWindow* parent, const std::string& text, const std::string& caption,
                MessageButtons buttons, MessageIcon icon) {
-    ModalQuestion question{"message box", caption, text, nullptr};
+    ModalQuestion question{"message box", caption, text, nullptr, IconName(icon)};
     if (auto answer = AskModalAnswerer(question)) return answer->result;
     wxMessageDialog box(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption),
                         Style(buttons, icon));

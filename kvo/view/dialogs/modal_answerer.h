@@ -35,6 +35,8 @@ struct ModalQuestion {
     std::string caption;
     std::string text;            // the message, or the dialog's main text
     DialogForm* form = nullptr;  // the dialog's values, which the answerer may set
+    // A message box's icon: "information", "exclamation" or "error"; empty: none.
+    std::string icon{};
 };
 
 struct ModalAnswer {

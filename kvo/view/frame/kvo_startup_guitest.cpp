@@ -5,8 +5,6 @@
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/statusbr.h>
 
@@ -19,8 +17,12 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
+#include "kvo/view/dialogs/alarms/dlg_dampen.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/command_table.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/model/toolbar_table.h"
 #include "platform/profile/profile_store.h"
@@ -54,18 +56,6 @@ class KvoStartUpTest : public kvo::testing::GuiTest {
         start.lock.reset();
     }
 };
-
-// The view as the screen shows it, read back from the display.
-wxImage ScreenShot(wxWindow* window) {
-    wxSize size = window->GetClientSize();
-    wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    wxBitmap bmp(size.x, size.y, 24);
-    wxMemoryDC mem(bmp);
-    wxScreenDC screen;
-    mem.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    mem.SelectObject(wxNullBitmap);
-    return bmp.ConvertToImage();
-}
 
 TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
     KvoStart start = Start();
@@ -148,6 +138,27 @@ TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
                     .Find(CMainFrame::kDockProfile, CMainFrame::kDockValue)
                     .has_value());
     EXPECT_GT(kvo::profile::AppProfile().GetInt("Settings\\Windows", "pos_right", 0), 0);
+}
+
+TEST_F(KvoStartUpTest, TheAlarmsAndDampeningFormsAreMadeHiddenAndOpenByTheirCommand) {
+    KvoStart start = Start();
+    ASSERT_TRUE(start.run) << "exit code " << start.exit_code;
+    CMainFrame* frame = start.frame;
+    auto* alarms = dynamic_cast<CDlgAlarmOptions*>(frame->Forms().Window(FormId::kAlarms));
+    auto* dampen = dynamic_cast<CDlgDampen*>(frame->Forms().Window(FormId::kDampening));
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_NE(dampen, nullptr);
+    EXPECT_FALSE(alarms->IsShown());
+    EXPECT_FALSE(dampen->IsShown());
+    CTesselView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->OnCommand(kCmdAlarmsAndSpeech, CommandSource::kToolBar);
+    EXPECT_TRUE(alarms->IsShown());
+    view->OnCommand(kCmdAlarmsAndSpeech, CommandSource::kToolBar);
+    EXPECT_FALSE(alarms->IsShown());
+    frame->Forms().Toggle(FormId::kDampening);  // the Tab key's form
+    EXPECT_TRUE(dampen->IsShown());
+    Close(start);
 }
 
 TEST_F(KvoStartUpTest, TheDemoHarbourShowsItsStationsBuoysAndPortsOnTheChart) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
+#include "kvo/view/dialogs/alarms/dlg_dampen.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
     if (form == FormId::kCount) return;
@@ -19,13 +21,25 @@ void ModelessFormRegistry::CreateAll(wxWindow* parent) {
     }
 }
 
+namespace {
+
+wxWindow* BuiltWindow(const ModelessFormRegistry& registry, FormId form) {
+    wxWindow* window = registry.Window(form);
+    if (!window) NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
+    return window;
+}
+
+}  // namespace
+
 void ModelessFormRegistry::Toggle(FormId form) {
-    wxWindow* window = Window(form);
-    if (!window) {
-        NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
-        return;
+    if (wxWindow* window = BuiltWindow(*this, form)) window->Show(!window->IsShown());
+}
+
+void ModelessFormRegistry::Show(FormId form) {
+    if (wxWindow* window = BuiltWindow(*this, form)) {
+        window->Show();
+        window->Raise();
     }
-    window->Show(!window->IsShown());
 }
 
 bool ModelessFormRegistry::Shown(FormId form) const {
@@ -37,7 +51,10 @@ wxWindow* ModelessFormRegistry::Window(FormId form) const {
     return form == FormId::kCount ? nullptr : m_Windows[Index(form)];
 }
 
-// No form window is built yet; each form's window registers its maker here
-// as it comes, e.g.
-//   registry.Register(FormId::kAlarms, [](wxWindow* p) { return new CDlgAlarmOptions(p); });
-void RegisterModelessForms(ModelessFormRegistry&) {}
+// Each form's window registers its maker here as it comes.
+void RegisterModelessForms(ModelessFormRegistry& registry) {
+    registry.Register(FormId::kAlarms, [](wxWindow* p) { return new CDlgAlarmOptions(p); });
+    // Made at start-up: this loads the dampening and calibration settings
+    // and starts the filters' one-second clock.
+    registry.Register(FormId::kDampening, [](wxWindow* p) { return new CDlgDampen(p); });
+}

@@ -21,6 +21,8 @@ class ModelessFormRegistry {
     void CreateAll(wxWindow* parent);
     // Shows a hidden form, hides a shown one.
     void Toggle(FormId form);
+    // Shows the form (and brings it to the front).
+    void Show(FormId form);
     bool Shown(FormId form) const;
     // The form's window, or nullptr.
     wxWindow* Window(FormId form) const;

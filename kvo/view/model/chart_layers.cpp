@@ -44,7 +44,7 @@ const std::vector<LayerRow>& ChartLayers() {
         {"cursor read-out", S::kWindow, kPassPaint, kCopy, nullptr},
         {"centre cross", S::kWindow, kPassPaint, kCopy, &DrawCentreCross},
         {"routes", S::kWindow, kPaintAndPrint, kCopy, nullptr},
-        {"waypoints", S::kWindow, kPaintAndPrint, kCopy, nullptr},
+        {"waypoints", S::kWindow, kPaintAndPrint, kCopy, &DrawWaypoints},
         {"navigation lines", S::kWindow, kPassPaint, kCopy, nullptr},
         {"cursor information box", S::kWindow, kPassPaint, kCopy, nullptr},
         {"past track", S::kWindow, kPassPaint, kCopy, nullptr},

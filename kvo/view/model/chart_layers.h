@@ -68,3 +68,4 @@ void FillDrawnShip(DrawnShipRecord& record);
 void DrawCharts(DrawContext& ctx);
 void DrawRestrictedAreaIcons(DrawContext& ctx);
 void DrawCentreCross(DrawContext& ctx);
+void DrawWaypoints(DrawContext& ctx);

@@ -11,6 +11,8 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/model/user_card_devices.h"
+#include "kvo/view/model/view_hub_link.h"
+#include "kvo/view/model/view_man_over_board.h"
 #include "platform/profile/profile_store.h"
 
 std::string g_PickwellPath;
@@ -28,7 +30,21 @@ std::string Capped(std::string path) {
 
 }  // namespace
 
-ChartViewModel::ChartViewModel() = default;
+ChartViewModel::ChartViewModel()
+    : m_pMob(std::make_unique<ViewManOverBoard>(*this)),
+      m_pHubLink(std::make_unique<ChartViewHubLink>(*this)) {}
+
+ManOverBoard& ChartViewModel::Mob() {
+    return m_pMob->Procedure();
+}
+
+const ManOverBoard& ChartViewModel::Mob() const {
+    return m_pMob->Procedure();
+}
+
+void ChartViewModel::ConnectHub() {
+    g_NMEA.m_pView = m_pHubLink.get();
+}
 
 ViewWindow& ChartViewModel::Window() const {
     static ViewWindow no_window;
@@ -46,6 +62,8 @@ void ChartViewModel::CentreChartAt(int north, int east) {
 }
 
 ChartViewModel::~ChartViewModel() {
+    // The hub must not reach a view that has gone.
+    if (g_NMEA.m_pView == m_pHubLink.get()) g_NMEA.m_pView = nullptr;
     CloseChartLibrary();
 }
 

@@ -17,11 +17,15 @@
 
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/stored_values.h"
+#include "kvo/routes/waypoint_list.h"
 #include "kvo/view/model/view_interaction.h"
 #include "kvo/view/model/view_window.h"
 #include "platform/raster/dc.h"
 
 class CTesselDoc;
+class ChartViewHubLink;
+class ManOverBoard;
+class ViewManOverBoard;
 
 // Path of the chart maker's chart-selection program and the chart library's
 // destination folder; each at most 511 characters. Set by StartChartLibrary.
@@ -90,6 +94,17 @@ class ChartViewModel : public ChartViewStoredValues,
     // ovHome takes them) and redraws fully.
     void CentreChartAt(int north, int east);
 
+    // --- Waypoints, man overboard and the hub ---------------------------------
+    // Every waypoint of the running program, in insertion order.
+    CWaypointList m_Waypoints;
+    // The man-overboard procedure (view_man_over_board.h): the MOB command
+    // and an instrument's alarm start it.
+    ManOverBoard& Mob();
+    const ManOverBoard& Mob() const;
+    // Makes this view the hub's link (view_hub_link.h), once it has started;
+    // the destructor takes it back.
+    void ConnectHub();
+
     // --- Paint (view_paint.cpp) ---------------------------------------------
     // One paint of the view on `dc`, whose raster is the window's picture
     // (or, printing, the printer's page): the chart library's drawing
@@ -155,6 +170,8 @@ class ChartViewModel : public ChartViewStoredValues,
 
   private:
     ViewWindow* m_pWindow = nullptr;
+    std::unique_ptr<ViewManOverBoard> m_pMob;
+    std::unique_ptr<ChartViewHubLink> m_pHubLink;
     std::unique_ptr<uint8_t[]> m_LightAnimationBuffer;
     bool m_LibraryOpen = false;
     bool m_GraphicsOpen = false;

@@ -5,6 +5,7 @@
 //                             centre at ship, auto-panning
 //   commands_perspective.cpp  the perspective view and its controls
 //   commands_forms.cpp        commands that show and hide modeless forms
+//   commands_man_over_board.cpp  the man-overboard command
 // Each has the table's signature; an update handler's name starts "Update".
 
 #include "kvo/view/model/command_table.h"
@@ -44,3 +45,6 @@ CommandState UpdatePerspectiveEnabled(const ChartViewModel& view, int id);
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
+
+// commands_man_over_board.cpp
+void OnManOverBoard(ChartViewModel& view, const CommandCall& call);

@@ -52,7 +52,7 @@ const std::vector<CommandRow>& CommandTable() {
             Row(kCmdNavigationLineFromShip, "Navigation Line from Ship"),
             Row(kCmdRangeAndBearingLines, "the range and bearing lines"),
             Row(kCmdRoutingTool, "the Routing Tool"),
-            Row(kCmdManOverBoard, "MOB - Man Over Board"),
+            Row(kCmdManOverBoard, "MOB - Man Over Board", &OnManOverBoard),
             Row(kCmdChartTargets, "Chart TARGETS [T]"),
             Row(kCmdFindAPortOrService, "Find a Port or Service"),
             Row(kCmdAlarmsAndSpeech, "Alarms and Speech", &OnAlarmsAndSpeech,

@@ -5,6 +5,9 @@
 // display. Every call has a harmless default: a view model with no window
 // (or one not built yet) still runs.
 
+#include <string>
+
+#include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/modeless_forms.h"
 #include "platform/raster/dc.h"
 
@@ -43,4 +46,14 @@ class ViewWindow {
 
     // The document's first title and version again (the standard New).
     virtual void RenewDocument() {}
+
+    // The man-overboard start box (ManOverBoardBox); its "MOB Help" button
+    // answers kMore. Without a window nothing is asked and nothing starts.
+    virtual ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& /*box*/) {
+        return ManOverBoardPrompt::Answer::kCancel;
+    }
+    // A Yes/No message box on the view; true for Yes. Without a window: No.
+    virtual bool AskYesNo(const std::string& /*text*/, const std::string& /*caption*/) {
+        return false;
+    }
 };

@@ -54,6 +54,20 @@ inline void LoadFreshAlarmSettings() {
     g_NavTools.Depths = 0;
 }
 
+// The shallow alarm switched off with a second sound, a beep of 1500 Hz for
+// 100 ms, enabled: sounding it plays that beep alone.
+inline AlarmSound& ShallowAlarmWithOneBeep() {
+    AlarmSound& lo = g_NavTools.DepthLo;
+    lo.def_count = 2;
+    lo.defs[0].enable = 0;  // the alarm is off: its first sound stays silent
+    lo.defs[1] = {};
+    lo.defs[1].type = "PCBEEP";
+    lo.defs[1].def = "1500,100";
+    lo.defs[1].enable = 1;
+    lo.defs[1].rpt_delay = 0;
+    return lo;
+}
+
 class FormTest : public ::testing::Test {
   protected:
     // In the constructor, so the forms of a fixture find the data root.

@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "kvo/core/settings/alarm_sound.h"
+#include "kvo/view/dialogs/dialog_form.h"
 
 class AlarmSettingsForm;
 
-class AlarmOptionsForm {
+class AlarmOptionsForm : public DialogForm {
   public:
+    std::string Name() const override { return "Alarms"; }
+    using DialogForm::Check;
     // Control ids of the dialog.
     enum Control : int {
         kShallowAlarm = 1726,

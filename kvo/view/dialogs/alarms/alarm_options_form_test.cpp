@@ -164,14 +164,7 @@ TEST_F(AlarmsDialog, AlarmClockTimesTakeOneToFourDigitsOfARealTime) {
 }
 
 TEST_F(AlarmsDialog, TheShallowButtonSoundsTheAlarmAndOpensItsSettings) {
-    AlarmSound& lo = g_NavTools.DepthLo;
-    lo.def_count = 2;
-    lo.defs[0].enable = 0;  // the alarm is off: its first sound stays silent
-    lo.defs[1] = {};
-    lo.defs[1].type = "PCBEEP";
-    lo.defs[1].def = "1500,100";
-    lo.defs[1].enable = 1;
-    lo.defs[1].rpt_delay = 0;
+    AlarmSound& lo = formtest::ShallowAlarmWithOneBeep();
     std::string title;
     form.m_RunAlarmSettings = [&](AlarmSettingsForm& dialog) {
         title = dialog.m_strTitle;

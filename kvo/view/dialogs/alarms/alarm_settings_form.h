@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "kvo/core/settings/alarm_sound.h"
+#include "kvo/view/dialogs/dialog_form.h"
 
-class AlarmSettingsForm {
+class AlarmSettingsForm : public DialogForm {
   public:
+    std::string Name() const override { return "Alarm Settings"; }
     enum Control : int {
         kKinds = 1276,     // list of the four sound kinds
         kSelected = 1277,  // list view of the rows, "Type" and "Definition"

@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "kvo/core/alarms/dampen_filter.h"
+#include "kvo/view/dialogs/dialog_form.h"
 
 namespace kvo::profile {
 class ProfileStore;
 }
 
-class DampenForm {
+class DampenForm : public DialogForm {
   public:
+    std::string Name() const override { return "Dampening and Calibrating"; }
     // Control ids of one quantity's group; 0 where the group has none.
     struct Quantity {
         const char* group;  // the group box's title

@@ -1,0 +1,25 @@
+#pragma once
+// The choice of one file to open: what the file chooser asks (its title, the
+// filter, where it starts) and the file chosen. With a modal answerer the
+// chooser is not shown: the answerer gets this form (question "file") and
+// sets the chosen path as the user would pick it.
+
+#include <string>
+
+#include "kvo/view/dialogs/dialog_form.h"
+
+struct FileChoice {
+    std::string title;
+    std::string filter;  // "description|pattern|..." without a terminator
+    std::string initial_name;
+    std::string initial_folder;
+};
+
+class FileChoiceForm : public DialogForm {
+  public:
+    explicit FileChoiceForm(FileChoice choice) : m_Choice(std::move(choice)) {}
+    std::string Name() const override { return "file"; }
+
+    const FileChoice m_Choice;
+    std::string m_Path;  // the full path chosen; empty until then
+};
