@@ -15,10 +15,6 @@
 
 namespace {
 
-// The window as the screen shows it, read back from the display (defined
-// at the end: the X headers' macros stay out of the rest of the file).
-wxImage ScreenShot(wxWindow* window);
-
 int CountColour(const wxImage& shot, int r, int g, int b) {
     int n = 0;
     const unsigned char* p = shot.GetData();
@@ -108,40 +104,6 @@ TEST_F(SatellitePageTest, TheGpsSatellitesAppearAsBarsAndOnTheSky) {
     EXPECT_EQ(CountColour(cleared_sky, 0, 255, 0), 0);
     EXPECT_EQ(CountColour(cleared_sky, 180, 180, 180), 0);
     EXPECT_GT(CountColour(cleared_bars, 0, 255, 0), 100);
-}
-
-}  // namespace
-
-// The toolkit's screen device context keeps showing what it read first, so
-// the display is read through a connection of the test's own.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-namespace {
-
-wxImage ScreenShot(wxWindow* window) {
-    const wxSize size = window->GetClientSize();
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return wxImage();
-    wxImage image;
-    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
-                                 static_cast<unsigned>(size.x), static_cast<unsigned>(size.y),
-                                 AllPlanes, ZPixmap)) {
-        image.Create(size.x, size.y, false);
-        unsigned char* rgb = image.GetData();
-        for (int y = 0; y < size.y; ++y) {
-            for (int x = 0; x < size.x; ++x, rgb += 3) {
-                const unsigned long p = XGetPixel(shot, x, y);  // 24-bit true colour
-                rgb[0] = static_cast<unsigned char>(p >> 16);
-                rgb[1] = static_cast<unsigned char>(p >> 8);
-                rgb[2] = static_cast<unsigned char>(p);
-            }
-        }
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
-    return image;
 }
 
 }  // namespace
