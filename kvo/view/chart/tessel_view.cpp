@@ -14,6 +14,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/waypoint_icons.h"
+#include "kvo/view/chart/tessel_view_weather.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/mob/dlg_man_over_board.h"
@@ -62,6 +63,7 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
 
 CTesselView::~CTesselView() {
     StopTimers();
+    StopWeatherWindows(*this);
     g_Views.erase(std::remove(g_Views.begin(), g_Views.end(), this), g_Views.end());
     if (g_Views.empty()) SetActiveChartViewBottom(nullptr);
     // The save asks the library for the level and scale: before it closes.
@@ -92,6 +94,7 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     AddWaypointIcons();
     // From now on an instrument's alarm may start man overboard.
     ConnectHub();
+    StartWeatherWindows(*this, data_root);
     m_Started = true;
     FullRedraw();
     return true;

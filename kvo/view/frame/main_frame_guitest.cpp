@@ -201,16 +201,16 @@ TEST_F(MainFrameTest, AButtonNotBuiltSaysSoOnceInTheStatusBar) {
     // No events are pumped in between: the view's timers say their own
     // notices when they tick.
     ::testing::internal::CaptureStderr();
-    Click(frame, 360, kCmdGribWeatherOverlays);
+    Click(frame, 360, kCmdEnableInfoMode);
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
-              "Not built yet: GRIB Weather Overlays [G].");
+              "Not built yet: the \"Info\" mode [Enter].");
     frame->SetPaneText(CMainFrame::kPaneMessage, "");
-    Click(frame, 360, kCmdGribWeatherOverlays);
+    Click(frame, 360, kCmdEnableInfoMode);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "") << "said once";
     size_t said = 0;
-    for (size_t at = err.find("GRIB Weather Overlays"); at != std::string::npos;
-         at = err.find("GRIB Weather Overlays", at + 1))
+    for (size_t at = err.find("\"Info\" mode"); at != std::string::npos;
+         at = err.find("\"Info\" mode", at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << "one line on standard error: " << err;
     Close(frame);

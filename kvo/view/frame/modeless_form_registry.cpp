@@ -5,6 +5,7 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
+#include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
     if (form == FormId::kCount) return;
@@ -57,4 +58,5 @@ void RegisterModelessForms(ModelessFormRegistry& registry) {
     // Made at start-up: this loads the dampening and calibration settings
     // and starts the filters' one-second clock.
     registry.Register(FormId::kDampening, [](wxWindow* p) { return new CDlgDampen(p); });
+    registry.Register(FormId::kGribViewer, [](wxWindow* p) { return new CDlgGribViewer(p); });
 }

@@ -3,6 +3,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/weather_overlay.h"
 
 void FillDrawnShip(DrawnShipRecord& r) {
     const kvoNMEA& n = g_NMEA;
@@ -38,8 +39,8 @@ const std::vector<LayerRow>& ChartLayers() {
         // On the chart library's surface.
         {"charts", S::kChart, kPaintAndPrint, kCopy, &DrawCharts},
         {"restricted-area icons", S::kChart, kPaintAndPrint, kCopy, &DrawRestrictedAreaIcons},
-        {"magnetic-variation contours", S::kChart, kPassPaint, kCopy, nullptr},
-        {"GRIB weather overlay and legend", S::kChart, kPassPaint, kCopy, nullptr},
+        {"magnetic-variation contours", S::kChart, kPassPaint, kCopy, &DrawMagneticVariationLayer},
+        {"GRIB weather overlay and legend", S::kChart, kPassPaint, kCopy, &DrawWeatherLayer},
         // On the window's picture.
         {"cursor read-out", S::kWindow, kPassPaint, kCopy, nullptr},
         {"centre cross", S::kWindow, kPassPaint, kCopy, &DrawCentreCross},

@@ -18,7 +18,7 @@ class ChartLayersTest : public ViewModelTest {
     // The library's bracket and the layers' library calls, in order.
     static std::vector<std::string> BracketCalls() {
         return CallsStarting({"ovgiSetDC", "ovSetChartRegion", "ovgiVirtualScreenCreate",
-                              "ovgiVirtualScreenPrepare", "ovgiSetUserPalette", "ovUpdateScreen",
+                              "ovgiVirtualScreenPrepare", "ovgiSetUserPalette", "ovUpdateScreen(",
                               "ovDrawResAreasIcon", "ovgiRestorePalette", "ovgiVirtualScreenFlush",
                               "ovgiLeaveDC"});
     }
@@ -77,12 +77,12 @@ TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {
     // of it makes the library draw again.
     kvo::chartlib::StartRecording();
     m_View.OnDraw(dc, client, client);
-    EXPECT_TRUE(CallsStarting({"ovUpdateScreen"}).empty());
+    EXPECT_TRUE(CallsStarting({"ovUpdateScreen("}).empty());
     EXPECT_TRUE(CallsStarting({"ovSetChartRegion"}).empty()) << "the size stayed";
     ExpectCentreCross(picture);
     kvo::chartlib::StartRecording();
     m_View.OnDraw(dc, client, Rect{10, 10, 100, 100});
-    EXPECT_EQ(CallsStarting({"ovUpdateScreen"}).size(), 1u);
+    EXPECT_EQ(CallsStarting({"ovUpdateScreen("}).size(), 1u);
 }
 
 TEST_F(ChartLayersTest, APrintedPageWalksTheSameLayersWithoutTheOffScreenSurface) {
@@ -135,7 +135,7 @@ TEST_F(ChartLayersTest, TheOneSecondPassTouchesOnlyThePicturesMovingLayers) {
     m_FakeWindow.picture_dc = &dc;
     kvo::chartlib::StartRecording();
     m_View.OnTimer(1000);
-    EXPECT_TRUE(CallsStarting({"ovgi", "ovUpdateScreen"}).empty()) << "no chart redraw";
+    EXPECT_TRUE(CallsStarting({"ovgi", "ovUpdateScreen("}).empty()) << "no chart redraw";
     EXPECT_TRUE(picture.SamePixels(before)) << "the moving layers are not built yet";
     EXPECT_EQ(m_FakeWindow.picture_shown, 1);
     EXPECT_DOUBLE_EQ(m_View.m_DrawnShip.lat, g_NMEA.m_Lat);

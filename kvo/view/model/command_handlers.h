@@ -45,6 +45,8 @@ CommandState UpdatePerspectiveEnabled(const ChartViewModel& view, int id);
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
+void OnGribWeatherOverlays(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateGribWeatherOverlays(const ChartViewModel& view, int id);
 
 // commands_man_over_board.cpp
 void OnManOverBoard(ChartViewModel& view, const CommandCall& call);

@@ -61,7 +61,8 @@ const std::vector<CommandRow>& CommandTable() {
                 &UpdateDeclutterChartDisplay, kCheck),
             Row(kCmdViewPanelsMenu, "the View Panels menu [V]"),
             Row(kCmdPrintTheChart, "Print the chart [P]"),
-            Row(kCmdGribWeatherOverlays, "GRIB Weather Overlays [G]"),
+            Row(kCmdGribWeatherOverlays, "GRIB Weather Overlays [G]", &OnGribWeatherOverlays,
+                &UpdateGribWeatherOverlays, kCheck),
             Row(kCmdEnableInfoMode, "the \"Info\" mode [Enter]"),
 
             // "Chart Levels": one row for the fourteen buttons.

@@ -56,13 +56,13 @@ const std::vector<KeyRow>& FirstKeyTable() {
         {kVkDown, 0, &KeyPan, kGoOn, "pan down"},
         {'I', kCmdZoomIn, &KeyZoom, kGoOn, "zoom in [I]"},
         {'O', kCmdZoomOut, &KeyZoom, kGoOn, "zoom out [O]"},
-        {kVkMultiply, 0, nullptr, kGoOn, "large GRIB texts [*]"},
+        {kVkMultiply, 0, &KeyLargeGribTexts, kGoOn, "large GRIB texts [*]"},
         // Dead reckoning and the forecast steps come with their owners; until
         // then neither can be on, and the keys zoom as I and O do.
         {kVkAdd, kCmdZoomIn, &KeyZoom, kGoOn, "zoom in [+]"},
         {kVkSubtract, kCmdZoomOut, &KeyZoom, kGoOn, "zoom out [-]"},
-        {'J', 0, nullptr, kGoOn, "the year of the magnetic-variation contours [J]"},
-        {'K', 0, nullptr, kGoOn, "the year of the magnetic-variation contours [K]"},
+        {'J', 0, &KeyMagVarYear, kGoOn, "the year of the magnetic-variation contours [J]"},
+        {'K', 0, &KeyMagVarYear, kGoOn, "the year of the magnetic-variation contours [K]"},
         {kVkF1, 0, nullptr, kStop, "the keyboard and mouse shortcuts [F1]"},
         {kVkF2, 0, &KeyToggleBar, kStop, "the Chart Levels tool bar [F2]"},
         {kVkF3, 0, &KeyToggleBar, kStop, "the Chart Display Toggles tool bar [F3]"},
@@ -92,7 +92,6 @@ const std::vector<KeyRow>& SecondKeyTable() {
         {'7', 0, &KeyShipsBell, kGoOn, "the ship's bell [7]"},
         {'9', 0, &KeyZoomStep, kGoOn, "zoom keys by steps [9]"},
         {'A', kCmdLightAnimation, nullptr, kGoOn, "Light animation [A]"},
-        // The large GRIB texts while the weather overlay is shown come with it.
         {'B', kCmdChartBoundingBoxes, nullptr, kGoOn, "the Coverage Borders Settings [B]"},
         {'C', 0, &KeyToggleForm, kGoOn, "the cursor form [C]", FormId::kCursor},
         {'D', 0, nullptr, kGoOn, "dead reckoning [D]"},

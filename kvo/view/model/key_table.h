@@ -63,6 +63,9 @@ void KeyCtrlOnly(ChartViewModel& view, const KeyRow& row);
 void KeyR(ChartViewModel& view, const KeyRow& row);
 void KeyT(ChartViewModel& view, const KeyRow& row);
 void KeyW(ChartViewModel& view, const KeyRow& row);
+// keys_weather.cpp
+void KeyLargeGribTexts(ChartViewModel& view, const KeyRow& row);
+void KeyMagVarYear(ChartViewModel& view, const KeyRow& row);
 
 // The bars' shown flags the keys 1 and 2 keep (1 at start): the "KVO
 // Tools" bar and the status bar. The chart levels and toggles bars keep

@@ -5,6 +5,7 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/weather/grib_chart_layer.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ void Tick1000(ChartViewModel& view) {
         view.DrawMovingLayers(*dc, view.Window().ClientRect());
         view.Window().ShowPictureChanges();
     }
+    // The weather slide-show's step; a new forecast redraws the chart.
+    GribAnimationTimer(g_DlgGribViewer);
     NotBuilt("destination, route progress and the navigation panels (1000 ms timer)");
 }
 

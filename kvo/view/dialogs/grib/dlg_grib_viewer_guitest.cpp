@@ -1,0 +1,264 @@
+// The weather overlay on the main frame's chart view, driven through the
+// GRIB windows as a user would: the demo inbox's forecasts (wind,
+// pressure, waves, temperature over the Tasman Sea) are loaded into the
+// tree, a group is double-clicked, the viewer's lists pick what to show,
+// and the chart shows barbs and isobars, also turned with a rotated chart.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/image.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "chartlib/ovlib.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/grib/dlg_grib_settings.h"
+#include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
+#include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/wx_user_prompt.h"
+#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/command_table.h"
+#include "kvo/view/model/tessel_doc.h"
+#include "testing/gui_fixture.h"
+
+namespace {
+
+using kvo::raster::Raster;
+using kvo::raster::Rgb;
+
+constexpr uint32_t kIsobarGrey = Rgb(85, 85, 85);
+
+class GribOverlayTest : public kvo::testing::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        SetUserPrompt(&m_Prompt);
+        m_Doc.OnNewDocument();
+        m_Frame = new CMainFrame(&m_Doc);
+        m_Frame->SetSize(1200, 900);
+        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
+        m_Frame->Show();
+        Pump();
+        m_View = m_Frame->GetActiveView();
+        m_Viewer = dynamic_cast<CDlgGribViewer*>(m_Frame->Forms().Window(FormId::kGribViewer));
+        ASSERT_NE(m_Viewer, nullptr);
+    }
+    void TearDown() override {
+        m_Frame->Close(true);
+        Pump();
+        SetUserPrompt(nullptr);
+        GuiTest::TearDown();
+    }
+    static void Press(wxWindow* window, int id) {
+        wxWindow* button = window->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    // Selects entries of a list box as a click would, then tells the viewer.
+    static void Pick(wxListBox* list, const std::vector<int>& rows) {
+        for (unsigned i = 0; i < list->GetCount(); ++i) list->Deselect(static_cast<int>(i));
+        for (int row : rows) list->SetSelection(row);
+        wxCommandEvent changed(wxEVT_LISTBOX, list->GetId());
+        changed.SetEventObject(list);
+        changed.SetInt(rows.size() ? *rows.begin() : -1);
+        list->GetEventHandler()->ProcessEvent(changed);
+    }
+    // The chart centred on a position at a chart level, drawn and shown.
+    Raster Chart(double lat, double lon, short level) {
+        int north = 0, east = 0;
+        ovDegree2Merc(lat, lon, &north, &east);
+        ovSetLevel(level);
+        m_View->CentreChartAt(north, east);
+        m_View->Update();
+        Pump();
+        return m_View->Picture();
+    }
+    static int Count(const Raster& r, uint32_t colour) {
+        int n = 0;
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x) n += r.Pixel(x, y) == colour;
+        return n;
+    }
+    static int Differing(const Raster& a, const Raster& b) {
+        int n = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+        return n;
+    }
+    // The screenshot beside the test program, for a person to look at.
+    static void Save(const Raster& r, const std::string& name) {
+        wxImage image(r.Width(), r.Height());
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x) {
+                const uint32_t p = r.Pixel(x, y);  // 0x00RRGGBB
+                image.SetRGB(x, y, p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+            }
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        std::filesystem::create_directories("screenshots");
+        EXPECT_TRUE(image.SaveFile("screenshots/" + name, wxBITMAP_TYPE_PNG));
+    }
+    // Loads the demo inbox through "Refresh Tree" and double-clicks its one
+    // group; every message of the group is checked and decoded.
+    void LoadTheDemoGroup() {
+        Press(m_Viewer, GribViewerForm::kLoadFiles);
+        CDlgGribFiles* files = m_Viewer->FilesWindow();
+        ASSERT_TRUE(files->IsShown());
+        Answer("message box", kvo::view::kResultOk);
+        Press(files, CDlgGribFiles::kIdRefreshTree);
+        EXPECT_TRUE(Asked("Refresh GRIB messages"));
+        GribFilesForm& form = g_DlgGribViewer.m_Files;
+        // Wind U and V and pressure: 5 forecasts each; waves: 3 kinds of 3; temperature: 3.
+        ASSERT_EQ(form.m_ItemCount, 10 + 5 + 9 + 3);
+        GribTreeItem group = 0;
+        for (GribTreeItem root : form.m_Tree.Roots())
+            if (!form.m_Tree.Children(root).empty()) group = form.m_Tree.Children(root).front();
+        ASSERT_NE(group, 0);
+        const wxTreeItemId id = files->ControlItem(group);
+        ASSERT_TRUE(id.IsOk());
+        wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, files->TreeControl(), id);
+        files->TreeControl()->GetEventHandler()->ProcessEvent(activated);
+        for (GribTreeItem message : form.m_Tree.Children(group))
+            EXPECT_TRUE(form.m_Tree.IsChecked(message)) << form.m_Tree.Text(message);
+        EXPECT_EQ(files->TreeControl()->GetItemState(
+                      files->ControlItem(form.m_Tree.Children(group).front())),
+                  1);
+    }
+
+    WxUserPrompt m_Prompt;
+    CTesselDoc m_Doc;
+    CMainFrame* m_Frame = nullptr;
+    CTesselView* m_View = nullptr;
+    CDlgGribViewer* m_Viewer = nullptr;
+};
+
+TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) {
+    // The overlay is on by default, and the viewer with it.
+    EXPECT_TRUE(m_Viewer->IsShown());
+    LoadTheDemoGroup();
+    // Wind and pressure, the one issue, the first forecast.
+    wxListBox* types = m_Viewer->DataTypes();
+    ASSERT_GE(types->GetCount(), 4u) << "wind, pressure, waves, temperature";
+    const int wind = types->FindString("Wind"), pressure = types->FindString("Pressure");
+    ASSERT_NE(wind, wxNOT_FOUND);
+    ASSERT_NE(pressure, wxNOT_FOUND);
+    Pick(types, {wind, pressure});
+    ASSERT_EQ(m_Viewer->IssueDates()->GetCount(), 1u);
+    Pick(m_Viewer->IssueDates(), {0});
+    ASSERT_EQ(m_Viewer->Forecasts()->GetCount(), 5u);
+    EXPECT_EQ(m_Viewer->Forecasts()->GetString(0), "000 hrs");
+    Pick(m_Viewer->Forecasts(), {0});
+    EXPECT_TRUE(types->IsSelected(wind) && types->IsSelected(pressure));
+
+    // Barbs with their feathers and pennants, chosen in GRIB View Settings.
+    Answer("GRIB View Settings", kvo::view::kResultOk, [](DialogForm& form) {
+        dynamic_cast<GribSettingsDialogForm&>(form).m_Settings.m_Record.m_ShowFlags = 1;
+    });
+    Press(m_Viewer, GribViewerForm::kSettings);
+    ASSERT_EQ(g_DlgGribViewer.m_Settings.m_ShowFlags, 1);
+
+    const Raster shown = Chart(-40, 140, 4);
+    Save(shown, "grib_overlay.png");
+    // Isobars in their grey; the wind barbs and the rest of the overlay
+    // change much of the chart.
+    EXPECT_GT(Count(shown, kIsobarGrey), 500);
+
+    // Show / Hide GRIBS off: the plain chart.
+    wxWindow* show = m_Viewer->FindWindow(GribViewerForm::kShowHide);
+    static_cast<wxCheckBox*>(show)->SetValue(false);
+    wxCommandEvent toggled(wxEVT_CHECKBOX, GribViewerForm::kShowHide);
+    toggled.SetEventObject(show);
+    show->GetEventHandler()->ProcessEvent(toggled);
+    EXPECT_EQ(g_DlgGribViewer.m_ShowGribs, 0);
+    const Raster plain = Chart(-40, 140, 4);
+    EXPECT_EQ(Count(plain, kIsobarGrey), 0);
+    EXPECT_GT(Differing(shown, plain), 20000) << "barbs, isobars and texts";
+
+    // The command brings the overlay and the viewer back.
+    m_Viewer->Hide();
+    m_View->OnCommand(kCmdGribWeatherOverlays, CommandSource::kToolBar);
+    EXPECT_EQ(g_DlgGribViewer.m_ShowGribs, 1);
+    EXPECT_TRUE(m_Viewer->IsShown());
+    EXPECT_TRUE(m_View->OnUpdateCommand(kCmdGribWeatherOverlays).checked);
+
+    // Heading 330: the chart turns 30 degrees, and the overlay with it.
+    g_NMEA.m_Hdg = 330.0f;
+    m_View->m_Orientation = 2;
+    const Raster turned = Chart(-40, 140, 4);
+    Save(turned, "grib_overlay_rotated.png");
+    EXPECT_GT(Count(turned, kIsobarGrey), 500);
+    EXPECT_GT(Differing(turned, shown), 20000);
+    m_View->m_Orientation = 0;
+    g_NMEA.m_Hdg = 0.0f;
+
+    // The command again: overlay and viewer off.
+    m_View->OnCommand(kCmdGribWeatherOverlays, CommandSource::kToolBar);
+    EXPECT_FALSE(m_Viewer->IsShown());
+    EXPECT_EQ(Count(Chart(-40, 140, 4), kIsobarGrey), 0);
+}
+
+// "Load GRIB Files..." fills the tree from the inbox the first time; a
+// message's "GRIB Info..." describes it; Close hides the window and the
+// next "Load GRIB Files..." shows it again.
+TEST_F(GribOverlayTest, TheFileWindowDescribesAMessageAndHides) {
+    Press(m_Viewer, GribViewerForm::kLoadFiles);
+    CDlgGribFiles* files = m_Viewer->FilesWindow();
+    ASSERT_TRUE(files->IsShown());
+    GribFilesForm& form = g_DlgGribViewer.m_Files;
+    EXPECT_EQ(form.m_ItemCount, 27);
+    EXPECT_FALSE(files->FindWindow(CDlgGribFiles::kIdGribInfo)->IsEnabled());
+    for (int id : {CDlgGribFiles::kIdRename, CDlgGribFiles::kIdArchive, CDlgGribFiles::kIdDelete,
+                   CDlgGribFiles::kIdInboxRefresh, CDlgGribFiles::kIdFolderLoad})
+        EXPECT_FALSE(files->FindWindow(id)->IsEnabled()) << id;
+    EXPECT_EQ(files->TreeControl()->GetItemText(files->ControlItem(form.m_Tree.Roots()[0])),
+              "CURRENT");
+
+    const GribTreeItem message = form.m_Items[1];
+    files->TreeControl()->SelectItem(files->ControlItem(message));
+    EXPECT_TRUE(files->FindWindow(CDlgGribFiles::kIdGribInfo)->IsEnabled());
+    Answer("message box", kvo::view::kResultOk);
+    Press(files, CDlgGribFiles::kIdGribInfo);
+    EXPECT_TRUE(Asked("GRIB File Information"));
+    EXPECT_TRUE(Asked("File name : tasman_"));
+
+    Press(files, wxID_OK);
+    EXPECT_FALSE(files->IsShown());
+    Press(m_Viewer, GribViewerForm::kLoadFiles);
+    EXPECT_TRUE(files->IsShown()) << "one press shows it again";
+    EXPECT_EQ(form.m_ItemCount, 27) << "not read again";
+}
+
+TEST_F(GribOverlayTest, SettingsChangeTheRecordAndPreviewRedrawsTheChart) {
+    int asked = 0;
+    Answer("GRIB View Settings", kvo::view::kResultOk, [&](DialogForm& form) {
+        auto& settings = dynamic_cast<GribSettingsDialogForm&>(form).m_Settings;
+        ++asked;
+        settings.m_Record.m_PressureSolid = 1;
+        settings.m_Record.m_AnimateSeconds = "02";
+    });
+    Press(m_Viewer, GribViewerForm::kSettings);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(g_DlgGribViewer.m_Settings.m_PressureSolid, 1);
+    EXPECT_EQ(g_DlgGribViewer.m_Settings.m_AnimateSeconds, "02");
+    EXPECT_EQ(g_DlgGribViewer.m_RedrawFlag, 1) << "the chart is redrawn after the dialog";
+    Pump();
+    EXPECT_EQ(g_DlgGribViewer.m_RedrawFlag, 0) << "the paint took the request";
+}
+
+TEST_F(GribOverlayTest, TheSettingsPicturesShowTheirStyle) {
+    for (int id : {135, 137, 140, 145, 147, 227, 462, 463}) {
+        const wxImage picture = CDlgGribSettings::Picture(id).ConvertToImage();
+        ASSERT_EQ(picture.GetWidth(), 26);
+        int drawn = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 26; ++x)
+                drawn += picture.GetRed(x, y) != 255 || picture.GetGreen(x, y) != 255 ||
+                         picture.GetBlue(x, y) != 255;
+        EXPECT_GT(drawn, 10) << id;
+    }
+}
+
+}  // namespace
