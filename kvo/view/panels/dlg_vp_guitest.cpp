@@ -24,10 +24,13 @@ constexpr Colour kGreen = 0x008000;
 struct PanelWindows : kvo::testing::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
-        main = new wxFrame(nullptr, wxID_ANY, "KVO", wxPoint(0, 0), wxSize(800, 600));
-        main->Show();
-        for (int kind = 0; kind < kPanelCount; ++kind)
+        // The owner stays hidden and the panels keep to a corner of the
+        // display the other GUI tests leave alone: they read pixels there.
+        main = new wxFrame(nullptr, wxID_ANY, "KVO");
+        for (int kind = 0; kind < kPanelCount; ++kind) {
             windows[kind] = new CDlgVP(main, panels[kind]);
+            windows[kind]->Move(1000 + 20 * kind, 560);
+        }
         panels.CreateDataPanels(189, 302, windows[0]->ButtonHeight());
         for (CDlgVP* w : windows) w->ShowForm();
         Pump();

@@ -18,10 +18,13 @@ namespace {
 struct PanelMenuWindowTest : kvo::testing::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
-        main = new wxFrame(nullptr, wxID_ANY, "KVO", wxPoint(0, 0), wxSize(800, 600));
-        main->Show();
-        for (int kind = 0; kind < kPanelCount; ++kind)
+        // The owner stays hidden and the panels keep to a corner of the
+        // display the other GUI tests leave alone: they read pixels there.
+        main = new wxFrame(nullptr, wxID_ANY, "KVO");
+        for (int kind = 0; kind < kPanelCount; ++kind) {
             windows[kind] = new CDlgVP(main, panels[kind]);
+            windows[kind]->Move(1000 + 20 * kind, 560);
+        }
         panels.CreateDataPanels(189, 302, windows[0]->ButtonHeight());
         menu_window = new CDlgVPMenu(main, menu);
         Pump();
@@ -67,13 +70,13 @@ TEST_F(PanelMenuWindowTest, OpensWithThePanelsAsTheyAreAndSwitchesThem) {
     // The Messages panel is on, the others off.
     windows[kMessagesPanel]->Show();
     panels[kMessagesPanel].OnShowWindow(true);
-    menu.ToggleAt(100, 100, 200, 250, {0, 0, 800, 600}, false);
+    menu.ToggleAt(1000, 600, 200, 250, {0, 0, 1920, 1080}, false);
     Pump();
     ASSERT_TRUE(menu_window->IsShown());
     EXPECT_TRUE(menu.CommandChecked());
     EXPECT_TRUE(Checked(1274));
     EXPECT_FALSE(Checked(1273));
-    EXPECT_EQ(menu_window->GetPosition(), wxPoint(100, 120)) << "below the cursor";
+    EXPECT_EQ(menu_window->GetPosition(), wxPoint(1000, 620)) << "below the cursor";
 
     Click(1277);  // Targets: on at once
     EXPECT_TRUE(windows[kTargetsPanel]->IsShown());

@@ -38,7 +38,9 @@ struct PageWindow : hubtest::RecordingWindow {
 struct SatellitePageTest : kvo::testing::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
-        frame = new wxFrame(nullptr, wxID_ANY, "Satellites");
+        // Away from where the other GUI tests sharing the display put their
+        // windows: a window on top of this one would be read instead.
+        frame = new wxFrame(nullptr, wxID_ANY, "Satellites", wxPoint(1500, 820));
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         bars = new CSatelliteFrame(frame, kCtlSatelliteBars, t.hub.m_SatelliteTable);
         sky = new CSatelliteFrame(frame, kCtlSkyPlot, t.hub.m_SatelliteTable);
@@ -57,6 +59,7 @@ struct SatellitePageTest : kvo::testing::GuiTest {
         GuiTest::TearDown();
     }
     void Repaint() {
+        frame->Raise();
         for (wxWindow* w : {static_cast<wxWindow*>(bars), static_cast<wxWindow*>(sky)}) {
             w->Refresh();
             w->Update();
@@ -78,7 +81,7 @@ TEST_F(SatellitePageTest, TheGpsSatellitesAppearAsBarsAndOnTheSky) {
     ASSERT_EQ(t.hub.m_SatelliteTable[0].prn, 2);
     ASSERT_EQ(t.hub.m_SatelliteTable[0].snr, 50);
     EXPECT_EQ(window.redraws, 1);
-    Pump();
+    Repaint();
 
     const wxImage bar_shot = ScreenShot(bars);
     const wxImage sky_shot = ScreenShot(sky);
