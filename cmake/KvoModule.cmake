@@ -7,8 +7,8 @@
 # can give a plain library and a window library). Unit tests (*_test.cpp)
 # become <name>_tests, run through CTest; each GUI test file (*_guitest.cpp)
 # becomes a program of its own, <name>_<file>, so the GUI tests run in
-# parallel under the display that `make test` provides. GUI modules link
-# wxWidgets; core modules must not, so a wx include in one fails the build.
+# parallel, each on an X server of its own (testing/own_display.sh). GUI
+# modules link wxWidgets; core modules must not, so a wx include in one fails the build.
 function(kvo_module name)
   cmake_parse_arguments(M "GUI" "MATCH;EXCLUDE" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   if(NOT M_DIRS)
@@ -67,9 +67,9 @@ function(kvo_module name)
       add_executable(${exe} ${g})
       target_link_libraries(${exe} PRIVATE ${name} ${M_TEST_DEPS} kvo_gui_test_fixture
                             kvo_gui_test_main GTest::gtest GTest::gmock)
-      add_test(NAME ${exe} COMMAND ${exe})
+      add_test(NAME ${exe} COMMAND sh ${CMAKE_SOURCE_DIR}/testing/own_display.sh $<TARGET_FILE:${exe}>)
       # Each program has its own profile, runtime folder and data root (the
-      # GUI fixture), so they share the display but nothing else.
+      # GUI fixture) and its own X server, so they share nothing.
       set_tests_properties(${exe} PROPERTIES
         ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan-toolkit.supp:print_suppressions=0"
         LABELS gui)

@@ -65,6 +65,11 @@ void GuiTest::Pump(int rounds) {
     }
 }
 
+bool GuiTest::PumpUntil(const std::function<bool()>& done, int ms) {
+    for (int waited = 0; !done() && waited < ms; waited += 10) Pump(1);
+    return done();
+}
+
 wxImage GuiTest::ScreenShot(wxWindow* window) {
     // Read through the window's own drawing surface: the toolkit marks it
     // changed as it paints, while a copy of the screen's root window may be

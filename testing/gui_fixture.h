@@ -47,6 +47,8 @@ class GuiTest : public ::testing::Test {
     // Lets the toolkit handle what is pending, and runs what workers posted,
     // `rounds` times 10 ms.
     static void Pump(int rounds = 20);
+    // Pumps until `done` holds or `ms` pass (a loaded machine paints late); gives done().
+    static bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
     // What the screen shows of the window's client area, read back from the display.
     static wxImage ScreenShot(wxWindow* window);
     // The first top-level window of the kind, or nullptr (a modal dialog

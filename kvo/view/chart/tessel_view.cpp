@@ -15,6 +15,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/waypoint_icons.h"
 #include "kvo/view/chart/tessel_view_weather.h"
+#include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/mob/dlg_man_over_board.h"
@@ -64,6 +65,10 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
 CTesselView::~CTesselView() {
     StopTimers();
     StopWeatherWindows(*this);
+    if (g_DlgTidalStream.m_pRedrawFlag == &m_RedrawChart) {
+        g_DlgTidalStream.m_pRedrawFlag = nullptr;
+        g_DlgTidalStream.m_InvalidateView = nullptr;
+    }
     g_Views.erase(std::remove(g_Views.begin(), g_Views.end(), this), g_Views.end());
     if (g_Views.empty()) SetActiveChartViewBottom(nullptr);
     // The save asks the library for the level and scale: before it closes.
@@ -80,7 +85,12 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
         "the view's start-up sequence (panels, waypoints, serial ports, the WAN and friends "
         "lists, logs)");
     // The modeless forms of every subsystem, hidden until asked for.
+    // The user's display colours, for the night mode's normal palette.
+    ReadUserColours();
     if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
+    // The tidal stream form's moments redraw the chart's stream arrows.
+    g_DlgTidalStream.m_pRedrawFlag = &m_RedrawChart;
+    g_DlgTidalStream.m_InvalidateView = [this] { Invalidate(); };
     StartTimers();
     // The document's two switches for the chart scale controller.
     if (m_pDoc) {

@@ -11,6 +11,7 @@
 //   tessel_view_keys.cpp      key-down
 //   tessel_view_commands.cpp  commands and their update state
 //   tessel_view_timers.cpp    the view's six timers
+//   tessel_view_dialogs.cpp   the modal dialogs by their forms, the quick-info pop-up
 
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -29,6 +30,7 @@ class DC;
 }
 class CMainFrame;
 class CTesselDoc;
+class cQuickInfo;
 
 class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
   public:
@@ -63,6 +65,12 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ToggleForm(FormId form) override;
     bool FormShown(FormId form) const override;
     void RenewDocument() override;
+    int RunModal(DialogForm& form) override;
+    void ShowQuickInfo(const std::string& caption, kvo::raster::Point anchor) override;
+    void HideQuickInfo() override;
+    bool QuickInfoShown() const override;
+    // The quick-info pop-up's window, once the view showed it.
+    cQuickInfo* QuickInfoWindow() const { return m_QuickInfoWindow; }
     ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& box) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
 
@@ -81,6 +89,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void BindMouse();
     void OnMiddleDown(wxMouseEvent& event);
     void OnMiddleUp(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnSetCursor(wxSetCursorEvent& event);
 
@@ -99,4 +109,6 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     // The model asked for a paint (Invalidate); other paints only copy the picture.
     bool m_DrawPending = true;
     std::vector<std::unique_ptr<wxTimer>> m_Timers;
+    // Owned by the main window (a top-level window of its own).
+    cQuickInfo* m_QuickInfoWindow = nullptr;
 };

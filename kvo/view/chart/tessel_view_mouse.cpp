@@ -1,5 +1,6 @@
-// The chart view's mouse: the middle button, the keyboard focus that every
-// move over the chart takes, and the cursor of the current mode.
+// The chart view's mouse: the left, middle and right buttons, the keyboard focus
+// and the info mode's hover text that every move over the chart gives, and
+// the cursor of the current mode.
 
 #include <wx/cursor.h>
 
@@ -33,6 +34,8 @@ wxStockCursor StockCursor(int id) {
 void CTesselView::BindMouse() {
     Bind(wxEVT_MIDDLE_DOWN, &CTesselView::OnMiddleDown, this);
     Bind(wxEVT_MIDDLE_UP, &CTesselView::OnMiddleUp, this);
+    Bind(wxEVT_RIGHT_DOWN, &CTesselView::OnRightDown, this);
+    Bind(wxEVT_LEFT_DOWN, &CTesselView::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CTesselView::OnMotion, this);
     Bind(wxEVT_SET_CURSOR, &CTesselView::OnSetCursor, this);
 }
@@ -47,8 +50,18 @@ void CTesselView::OnMiddleUp(wxMouseEvent& event) {
     event.Skip();
 }
 
+void CTesselView::OnLeftDown(wxMouseEvent& event) {
+    OnLButtonDown({event.GetX(), event.GetY()});
+    event.Skip();
+}
+
+void CTesselView::OnRightDown(wxMouseEvent& event) {
+    OnRButtonDown({event.GetX(), event.GetY()});
+}
+
 void CTesselView::OnMotion(wxMouseEvent& event) {
     if (!HasFocus()) SetFocus();
+    ShowHoverInfo({event.GetX(), event.GetY()});
     event.Skip();
 }
 

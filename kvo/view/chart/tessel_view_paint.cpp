@@ -2,10 +2,10 @@
 // chart library's drawing bracket and the layers), the window copies it.
 
 #include <wx/dcclient.h>
-#include <wx/rawbmp.h>
 
 #include "chartlib/ovlib.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/dlg_raster.h"
 #include "platform/raster/dc.h"
 
 namespace {
@@ -66,23 +66,8 @@ void CTesselView::OnPaint(wxPaintEvent&) {
     if (!box.IsEmpty()) CopyToWindow(dc, box);
 }
 
-// Only the part the window asks for is copied, straight into a bitmap of
-// the toolkit's own pixel layout.
+// Only the part the window asks for is copied.
 void CTesselView::CopyToWindow(wxDC& dc, const wxRect& box) {
-    wxBitmap bitmap(box.width, box.height, 24);
-    wxNativePixelData data(bitmap);
-    if (!data) return;
-    wxNativePixelData::Iterator row_start(data);
-    for (int y = 0; y < box.height; ++y) {
-        wxNativePixelData::Iterator out = row_start;
-        const uint32_t* row = m_Window.Row(box.y + y) + box.x;
-        for (int x = 0; x < box.width; ++x, ++out) {
-            uint32_t p = row[x];  // 0x00RRGGBB
-            out.Red() = static_cast<unsigned char>(p >> 16);
-            out.Green() = static_cast<unsigned char>(p >> 8);
-            out.Blue() = static_cast<unsigned char>(p);
-        }
-        row_start.OffsetY(data, 1);
-    }
-    dc.DrawBitmap(bitmap, box.x, box.y);
+    const wxBitmap bitmap = RasterBitmap(m_Window, box);
+    if (bitmap.IsOk()) dc.DrawBitmap(bitmap, box.x, box.y);
 }

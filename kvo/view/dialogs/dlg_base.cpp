@@ -6,6 +6,7 @@
 
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
+#include "kvo/view/dialogs/dlg_window_colours.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "platform/profile/profile_store.h"
 
@@ -32,6 +33,8 @@ void CDlgBase::EnsureControls() {
 
 int CDlgBase::RunModal() {
     EnsureControls();
+    // The program's window colours, when any were applied, reach every dialog.
+    ColourNewWindow(this);
     BeforeRun();
     TransferDataToWindow();
     kvo::view::ModalQuestion question{m_Form.Name(), GetTitle().utf8_string(), QuestionText(),

@@ -60,6 +60,7 @@ std::optional<ModalAnswer> AskModalAnswerer(ModalQuestion& question) {
     // A copy: the answerer may replace itself while it answers.
     const ModalAnswerer ask = *answerer;
     const ModalAnswer answer = ask(question);
+    if (answer.result == kResultShowWindow) return std::nullopt;
     g_last_shift = answer.shift;
     return answer;
 }

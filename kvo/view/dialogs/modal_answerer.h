@@ -28,6 +28,9 @@ enum DialogResult : int {
     kResultIgnore = 5,
     kResultYes = 6,
     kResultNo = 7,
+    // Not a result: the answer that lets the dialog open for real, so that a
+    // test drives its controls itself (a message box shows as well).
+    kResultShowWindow = -1,
 };
 
 struct ModalQuestion {
@@ -50,7 +53,8 @@ using ModalAnswerer = std::function<ModalAnswer(ModalQuestion&)>;
 void SetModalAnswerer(ModalAnswerer answerer);
 // The installed answerer, else the one of $KVO_TEST_ANSWER, else none.
 const ModalAnswerer* ActiveModalAnswerer();
-// Asks the active answerer; nullopt when there is none (the user answers).
+// Asks the active answerer; nullopt when there is none or it answers
+// kResultShowWindow (the user, or the test in the user's place, answers).
 std::optional<ModalAnswer> AskModalAnswerer(ModalQuestion& question);
 
 // The answer of $KVO_TEST_ANSWER's kind ("ok", "yes", "shift", "4", ...);

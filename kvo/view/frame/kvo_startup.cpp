@@ -7,6 +7,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
+#include "kvo/view/dialogs/dlg_window_colours.h"
 #include "kvo/view/dialogs/warning/dlg_warning.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/wx_user_prompt.h"
@@ -41,6 +42,8 @@ KvoStart KvoStartUp(const KvoStartOptions& options) {
     KvoStart start;
     // The core's questions (the data-root choice first) go through the windows from here on.
     SetUserPrompt(&AppUserPrompt());
+    // Window colours the program applies reach its own windows only.
+    SetWindowColours(&AppWindowColours());
 
     // Single instance. A runtime folder we cannot use must not keep a sailor
     // from the chart: the program then runs unguarded and says so.

@@ -201,16 +201,15 @@ TEST_F(MainFrameTest, AButtonNotBuiltSaysSoOnceInTheStatusBar) {
     // No events are pumped in between: the view's timers say their own
     // notices when they tick.
     ::testing::internal::CaptureStderr();
-    Click(frame, 360, kCmdEnableInfoMode);
-    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
-              "Not built yet: the \"Info\" mode [Enter].");
+    Click(frame, 360, kCmdPrintTheChart);
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "Not built yet: Print the chart [P].");
     frame->SetPaneText(CMainFrame::kPaneMessage, "");
-    Click(frame, 360, kCmdEnableInfoMode);
+    Click(frame, 360, kCmdPrintTheChart);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "") << "said once";
     size_t said = 0;
-    for (size_t at = err.find("\"Info\" mode"); at != std::string::npos;
-         at = err.find("\"Info\" mode", at + 1))
+    for (size_t at = err.find("Print the chart"); at != std::string::npos;
+         at = err.find("Print the chart", at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << "one line on standard error: " << err;
     Close(frame);
@@ -281,9 +280,9 @@ TEST_F(MainFrameTest, ModelessFormsAreMadeHiddenAndToggledByTheirCommand) {
     Click(frame, 360, kCmdAlarmsAndSpeech);
     EXPECT_FALSE(made->IsShown());
     // A form without a window says so.
-    frame->Forms().Toggle(FormId::kTidalStream);
+    frame->Forms().Toggle(FormId::kRaceStart);
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
-              "Not built yet: the \"Tidal Stream Predictions\" form.");
+              "Not built yet: the \"Race Start\" form.");
     Close(frame);
 }
 

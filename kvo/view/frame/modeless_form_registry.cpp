@@ -5,6 +5,7 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
+#include "kvo/view/dialogs/chartinfo/dlg_tidal_stream.h"
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
@@ -52,11 +53,14 @@ wxWindow* ModelessFormRegistry::Window(FormId form) const {
     return form == FormId::kCount ? nullptr : m_Windows[Index(form)];
 }
 
-// Each form's window registers its maker here as it comes.
+// The forms whose windows are built; the others say so when asked for.
 void RegisterModelessForms(ModelessFormRegistry& registry) {
     registry.Register(FormId::kAlarms, [](wxWindow* p) { return new CDlgAlarmOptions(p); });
     // Made at start-up: this loads the dampening and calibration settings
     // and starts the filters' one-second clock.
     registry.Register(FormId::kDampening, [](wxWindow* p) { return new CDlgDampen(p); });
     registry.Register(FormId::kGribViewer, [](wxWindow* p) { return new CDlgGribViewer(p); });
+    registry.Register(FormId::kTidalStream, [](wxWindow* parent) {
+        return new CDlgTidalStream(parent, g_DlgTidalStream);
+    });
 }

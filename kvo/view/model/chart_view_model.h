@@ -9,6 +9,7 @@
 // plus its window; tests drive this half alone, with the chart library's
 // call recorder, a raster and a recording ViewWindow.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +18,9 @@
 
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/stored_values.h"
+#include "kvo/core/util/system_colours.h"
 #include "kvo/routes/waypoint_list.h"
+#include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/model/view_interaction.h"
 #include "kvo/view/model/view_window.h"
 #include "platform/raster/dc.h"
@@ -136,6 +139,30 @@ class ChartViewModel : public ChartViewStoredValues,
     // drag zooms to its rectangle.
     void OnMButtonDown(kvo::raster::Point p);
     void OnMButtonUp(kvo::raster::Point p);
+
+    // --- The chart's answers (view_chart_info.cpp) -----------------------------
+    // The right button at a point (view pixels): the chart objects under it
+    // in the Cartographic Info dialog, its place in g_InfoPointLat and
+    // g_InfoPointLon; "No info in this point" when nothing lies there.
+    void OnRButtonDown(kvo::raster::Point p);
+    // The left button: in the info mode the pop-up hides and the point's
+    // objects open as for the right button ("Click for Prediction Graph").
+    // The other modes' clicks are not built yet and say so.
+    void OnLButtonDown(kvo::raster::Point p);
+    // The info mode's hover text at the pointer (view pixels): the chart
+    // objects near it in the quick-info pop-up. A move of more than 2 pixels
+    // both ways only moves the hover anchor; a smaller one shows the pop-up
+    // beside the anchor (the pop-up stays hidden while the pointer moves
+    // fast). Nothing near: the pop-up hides.
+    void ShowHoverInfo(kvo::raster::Point p);
+    // The quick-info pop-up's text and style (its window is the view's).
+    cQuickInfoForm m_QuickInfo;
+    kvo::raster::Point m_HoverAnchor{-1, -1};
+
+    // The user's window colours, read once at start-up; the night mode
+    // applies them for its "Normal" palette.
+    std::array<uint32_t, kSystemColourCount> m_UserColours{};
+    void ReadUserColours();
 
     // --- Timers (view_timers.cpp) ---------------------------------------------
     // The view's timer ids, each its period in milliseconds, in the order

@@ -5,6 +5,7 @@
 //                             centre at ship, auto-panning
 //   commands_perspective.cpp  the perspective view and its controls
 //   commands_forms.cpp        commands that show and hide modeless forms
+//   commands_chart_info.cpp   the info mode and the nearest-service search
 //   commands_man_over_board.cpp  the man-overboard command
 // Each has the table's signature; an update handler's name starts "Update".
 
@@ -47,6 +48,11 @@ CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
 void OnGribWeatherOverlays(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateGribWeatherOverlays(const ChartViewModel& view, int id);
+
+// commands_chart_info.cpp
+void OnEnableInfoMode(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateEnableInfoMode(const ChartViewModel& view, int id);
+void OnFindAPortOrService(ChartViewModel& view, const CommandCall& call);
 
 // commands_man_over_board.cpp
 void OnManOverBoard(ChartViewModel& view, const CommandCall& call);

@@ -54,7 +54,7 @@ const std::vector<CommandRow>& CommandTable() {
             Row(kCmdRoutingTool, "the Routing Tool"),
             Row(kCmdManOverBoard, "MOB - Man Over Board", &OnManOverBoard),
             Row(kCmdChartTargets, "Chart TARGETS [T]"),
-            Row(kCmdFindAPortOrService, "Find a Port or Service"),
+            Row(kCmdFindAPortOrService, "Find a Port or Service", &OnFindAPortOrService),
             Row(kCmdAlarmsAndSpeech, "Alarms and Speech", &OnAlarmsAndSpeech,
                 &UpdateAlarmsAndSpeech, kCheck),
             Row(kCmdDeclutterChartDisplay, "Declutter chart display [F8]", &OnDeclutterChartDisplay,
@@ -63,7 +63,8 @@ const std::vector<CommandRow>& CommandTable() {
             Row(kCmdPrintTheChart, "Print the chart [P]"),
             Row(kCmdGribWeatherOverlays, "GRIB Weather Overlays [G]", &OnGribWeatherOverlays,
                 &UpdateGribWeatherOverlays, kCheck),
-            Row(kCmdEnableInfoMode, "the \"Info\" mode [Enter]"),
+            Row(kCmdEnableInfoMode, "the \"Info\" mode [Enter]", &OnEnableInfoMode,
+                &UpdateEnableInfoMode, kCheck),
 
             // "Chart Levels": one row for the fourteen buttons.
             {kCmdChartLevelFirst, kCmdChartLevelLast, kCmdChartLevelFirst, "chart levels",

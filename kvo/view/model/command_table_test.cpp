@@ -307,10 +307,10 @@ TEST_F(CommandStates, StandardCommandsActAsTheFrameHasThem) {
 }
 
 TEST_F(CommandStates, ACommandNotBuiltSaysSoOnceInPlainWords) {
-    EXPECT_TRUE(RunCommand(m_View, {kCmdEnableInfoMode}));
-    EXPECT_TRUE(RunCommand(m_View, {kCmdEnableInfoMode}));
+    EXPECT_TRUE(RunCommand(m_View, {kCmdPrintTheChart}));
+    EXPECT_TRUE(RunCommand(m_View, {kCmdPrintTheChart}));
     EXPECT_EQ(m_Messages.Texts(),
-              std::vector<std::string>{"Not built yet: the \"Info\" mode [Enter].\n"});
+              std::vector<std::string>{"Not built yet: Print the chart [P].\n"});
     EXPECT_FALSE(RunCommand(m_View, {12345})) << "no such command";
 }
 

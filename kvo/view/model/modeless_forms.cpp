@@ -1,8 +1,5 @@
 #include "kvo/view/model/modeless_forms.h"
 
-#include "kvo/core/util/panel_messages.h"
-#include "kvo/view/model/view_window.h"
-
 const char* FormCaption(FormId form) {
     switch (form) {
         case FormId::kAlarms:
@@ -31,8 +28,4 @@ const char* FormCaption(FormId form) {
             break;
     }
     return "";
-}
-
-void ViewWindow::ToggleForm(FormId form) {
-    NotBuilt(std::string("the \"") + FormCaption(form) + "\" form");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "kvo/core/util/recording_panel.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/dialog_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/profile/profile_store.h"
@@ -50,6 +52,19 @@ class RecordingViewWindow : public ViewWindow {
         return it != forms.end() && it->second;
     }
     void RenewDocument() override { ++renewed; }
+    // Records each dialog by its form's name; `run_modal` (when set)
+    // answers it, else the base says it is not built.
+    int RunModal(DialogForm& form) override {
+        dialogs.push_back(form.Name());
+        return run_modal ? run_modal(form) : ViewWindow::RunModal(form);
+    }
+    void ShowQuickInfo(const std::string& caption, kvo::raster::Point anchor) override {
+        quick_info_caption = caption;
+        quick_info_anchor = anchor;
+        quick_info_shown = true;
+    }
+    void HideQuickInfo() override { quick_info_shown = false; }
+    bool QuickInfoShown() const override { return quick_info_shown; }
 
     kvo::raster::Rect client{0, 0, 800, 600};
     kvo::raster::DC* picture_dc = nullptr;
@@ -63,6 +78,11 @@ class RecordingViewWindow : public ViewWindow {
     std::map<int, bool> bars;
     std::vector<std::pair<int, bool>> bar_calls;
     std::map<FormId, bool> forms;
+    std::function<int(DialogForm&)> run_modal;
+    std::vector<std::string> dialogs;
+    bool quick_info_shown = false;
+    std::string quick_info_caption;
+    kvo::raster::Point quick_info_anchor{-1, -1};
 };
 
 // A view model with a recording window, a document, a fresh chart library

@@ -11,6 +11,8 @@
 #include "kvo/view/model/modeless_forms.h"
 #include "platform/raster/dc.h"
 
+class DialogForm;
+
 class ViewWindow {
   public:
     virtual ~ViewWindow() = default;
@@ -46,6 +48,17 @@ class ViewWindow {
 
     // The document's first title and version again (the standard New).
     virtual void RenewDocument() {}
+
+    // Runs the modal dialog of a form (the window's dialogs, by their
+    // form) and gives its result code (modal_answerer.h). A dialog whose
+    // window is not built says so (NotBuilt) and gives Cancel.
+    virtual int RunModal(DialogForm& form);
+
+    // The quick-info pop-up: shows the view's m_QuickInfo (its text and
+    // style) with a caption beside a point of the view, and hides it.
+    virtual void ShowQuickInfo(const std::string& /*caption*/, kvo::raster::Point /*anchor*/) {}
+    virtual void HideQuickInfo() {}
+    virtual bool QuickInfoShown() const { return false; }
 
     // The man-overboard start box (ManOverBoardBox); its "MOB Help" button
     // answers kMore. Without a window nothing is asked and nothing starts.

@@ -17,6 +17,7 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/view/dialogs/chartinfo/text_tree.h"
+#include "kvo/view/dialogs/dialog_form.h"
 #include "platform/raster/dc.h"
 
 // The chart position last inspected with a right click (0, 0 before any):
@@ -24,7 +25,7 @@
 extern double g_InfoPointLat;
 extern double g_InfoPointLon;
 
-class CDlgCartoInfoForm {
+class CDlgCartoInfoForm : public DialogForm {
   public:
     // Controls the form speaks of (template 130).
     enum : int {
@@ -49,7 +50,7 @@ class CDlgCartoInfoForm {
     static constexpr int kStreamStepSeconds = 600;
 
     CDlgCartoInfoForm();
-    virtual ~CDlgCartoInfoForm() = default;
+    std::string Name() const override { return "Cartographic Info"; }
 
     // ---- Set by the opener before the dialog starts ------------------------
     std::string m_Title;  // "Cartographic Objects at Cursor" until replaced

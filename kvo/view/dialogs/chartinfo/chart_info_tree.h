@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kvo/view/dialogs/chartinfo/text_tree.h"
+#include "kvo/view/dialogs/dialog_form.h"
 
 class CChartInfoTree {
   public:
@@ -32,8 +33,10 @@ class CChartInfoTree {
 };
 
 // Template 209, "Installed Orvane Charts".
-class CDlgInstalledChartsForm {
+class CDlgInstalledChartsForm : public DialogForm {
   public:
+    std::string Name() const override { return "Installed Charts"; }
+    static constexpr const char* kCaption = "Installed Orvane Charts";
     static constexpr int kTreeId = 1114;
     static constexpr int kRunPickwellId = 1034;
 

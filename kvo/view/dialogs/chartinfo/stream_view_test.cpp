@@ -127,7 +127,8 @@ class TidalStreamForm : public ::testing::Test {
     }
     CDlgTidalStreamForm form_;
     int64_t now_ = kJuly4At16Utc;
-    int redraw_ = 0, invalidated_ = 0;
+    bool redraw_ = false;
+    int invalidated_ = 0;
 };
 
 TEST_F(TidalStreamForm, ShowingStartsAtThePresentAndHidingReturnsTheChartToIt) {
@@ -135,7 +136,7 @@ TEST_F(TidalStreamForm, ShowingStartsAtThePresentAndHidingReturnsTheChartToIt) {
     EXPECT_EQ(form_.m_Time, 0);
     form_.OnShowWindow(true);
     EXPECT_EQ(form_.m_Time, now_);
-    EXPECT_EQ(redraw_, 1);
+    EXPECT_TRUE(redraw_);
     EXPECT_EQ(invalidated_, 1);
     EXPECT_EQ(form_.m_TimeText, "16:00");
     EXPECT_EQ(form_.m_DateText, "04-Jul-2026");

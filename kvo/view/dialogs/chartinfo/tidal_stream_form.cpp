@@ -72,6 +72,6 @@ void CDlgTidalStreamForm::ShowPredictionTime() {
     const CUtcClock clock;
     m_TimeText = clock.FormatTimeStyle(wall, 13);
     m_DateText = clock.FormatTimeStyle(wall, 10);
-    if (m_pRedrawFlag) *m_pRedrawFlag = 1;
+    if (m_pRedrawFlag) *m_pRedrawFlag = true;
     if (m_InvalidateView) m_InvalidateView();
 }

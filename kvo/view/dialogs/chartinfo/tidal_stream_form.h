@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-class CDlgTidalStreamForm {
+#include "kvo/view/dialogs/dialog_form.h"
+
+class CDlgTidalStreamForm : public DialogForm {
   public:
+    std::string Name() const override { return "Tidal Stream Predictions"; }
     enum : int {
         kBackMinuteId = 1647,
         kForwardMinuteId = 1648,
@@ -46,7 +49,7 @@ class CDlgTidalStreamForm {
     int64_t m_Time = 0;
     // The view's redraw flag and its invalidation (without erasing), set by
     // the view after it makes the form; nobody is told while they are unset.
-    int* m_pRedrawFlag = nullptr;
+    bool* m_pRedrawFlag = nullptr;
     std::function<void()> m_InvalidateView;
     std::function<int64_t()> m_Now;
 

@@ -244,8 +244,8 @@ TEST_F(GribOverlayTest, SettingsChangeTheRecordAndPreviewRedrawsTheChart) {
     EXPECT_EQ(g_DlgGribViewer.m_Settings.m_PressureSolid, 1);
     EXPECT_EQ(g_DlgGribViewer.m_Settings.m_AnimateSeconds, "02");
     EXPECT_EQ(g_DlgGribViewer.m_RedrawFlag, 1) << "the chart is redrawn after the dialog";
-    Pump();
-    EXPECT_EQ(g_DlgGribViewer.m_RedrawFlag, 0) << "the paint took the request";
+    EXPECT_TRUE(PumpUntil([] { return g_DlgGribViewer.m_RedrawFlag == 0; }))
+        << "the paint took the request";
 }
 
 TEST_F(GribOverlayTest, TheSettingsPicturesShowTheirStyle) {

@@ -168,7 +168,7 @@ void CDlgBestMatchesForm::OnInitDialog(int clientWidth) {
         m_Columns.push_back({heading, static_cast<int>(clientWidth * share)});
     }
     const bool tides = m_Service == CDlgPortServicesForm::kTideService;
-    m_Icon = tides ? 230 : CDlgPortServicesForm::IconId(m_Service);
+    m_Icon = tides ? kTideIcon : CDlgPortServicesForm::IconId(m_Service);
     m_Rows.clear();
     const ovPortResult* records = Records();
     double centreLat, centreLon;

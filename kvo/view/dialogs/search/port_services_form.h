@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
+#include "kvo/view/dialogs/dialog_form.h"
 
 class CDlgCartoInfoForm;
 
-class CDlgPortServicesForm {
+class CDlgPortServicesForm : public DialogForm {
   public:
+    std::string Name() const override { return "Port Services"; }
+    static constexpr const char* kCaption = "Choose the Port Service for the Nearest Search";
     static constexpr int kFirstButtonId = 1051;  // service 1
     static constexpr int kTidesButtonId = 1091;  // service 41
     static constexpr int kTideService = 41;
@@ -42,10 +45,12 @@ class CDlgPortServicesForm {
     int16_t m_Service = -1;
 };
 
-class CDlgBestMatchesForm {
+class CDlgBestMatchesForm : public DialogForm {
   public:
+    std::string Name() const override { return "Best Matches"; }
     enum : int { kListId = 1119, kIconId = 1143, kCentreId = 6, kMoreDetailId = 4 };
     static constexpr int kMoreDetailCapacity = 300;
+    static constexpr int kTideIcon = 230;  // the icon of the tide stations' list
 
     std::string m_Title;
     int16_t m_Service = 0;
