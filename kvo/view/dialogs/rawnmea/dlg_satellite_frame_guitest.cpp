@@ -82,6 +82,8 @@ TEST_F(SatellitePageTest, TheGpsSatellitesAppearAsBarsAndOnTheSky) {
     ASSERT_EQ(t.hub.m_SatelliteTable[0].snr, 50);
     EXPECT_EQ(window.redraws, 1);
     Repaint();
+    // A loaded machine paints late: wait until the sky shows its labels.
+    PumpUntil([this] { return CountColour(ScreenShot(sky), 0, 255, 0) > 20; });
 
     const wxImage bar_shot = ScreenShot(bars);
     const wxImage sky_shot = ScreenShot(sky);
@@ -102,6 +104,7 @@ TEST_F(SatellitePageTest, TheGpsSatellitesAppearAsBarsAndOnTheSky) {
     // bars keep their last strengths.
     t.hub.ClearSatellites();
     Repaint();
+    PumpUntil([this] { return CountColour(ScreenShot(sky), 0, 255, 0) == 0; });
     const wxImage cleared_sky = ScreenShot(sky);
     const wxImage cleared_bars = ScreenShot(bars);
     EXPECT_EQ(CountColour(cleared_sky, 0, 255, 0), 0);
