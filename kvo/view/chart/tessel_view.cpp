@@ -68,6 +68,7 @@ CTesselView::~CTesselView() {
     // The window-destroy handler's share: timers and logs, the past track.
     OnDestroy();
     StopTimers();
+    DestroyPanelWindows();
     ShowWaitCursor(false);
     // Ports 1 to 4 are closed before the settings are written.
     m_Ports.CloseAll();

@@ -12,11 +12,13 @@
 //   tessel_view_commands.cpp  commands and their update state
 //   tessel_view_timers.cpp    the view's six timers and the serial ports'
 //                             notifications
+//   tessel_view_panels.cpp    the View Panels' and the panel menu's windows
 //   tessel_view_dialogs.cpp   the modal dialogs by their forms, the quick-info pop-up
 
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,6 +36,8 @@ class CMainFrame;
 class DisplayViewLink;
 class CTesselDoc;
 class cQuickInfo;
+class CDlgVP;
+class CDlgVPMenu;
 
 class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
   public:
@@ -89,6 +93,15 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void StartTimer(int id) override;
     void KillTimer(int id) override;
     void ShowWaitCursor(bool on) override;
+    PanelWindowSize CreatePanelWindows(ViewPanels& panels, PanelMenuForm& menu) override;
+    void ShowPanelForms() override;
+    void PlacePanels(const PanelPlacements& places) override;
+    PanelRect MainWindowRect() const override;
+    bool PanelShown(int kind) const override;
+    void SetWindowTitle(const std::string& text) override;
+    // The View Panel window of `kind`, once the start-up made it (for tests).
+    CDlgVP* PanelWindow(int kind) const;
+    CDlgVPMenu* PanelMenuWindow() const { return m_PanelMenuWindow; }
 
     // The timer of `id` runs (for tests).
     bool TimerRunning(int id) const;
@@ -116,6 +129,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     // tessel_view_keys.cpp
     void OnKeyDownEvent(wxKeyEvent& event);
 
+    // tessel_view_panels.cpp
+    void DestroyPanelWindows();
     // tessel_view_timers.cpp
     void StopTimers();
     void OnTimerEvent(wxTimerEvent& event);
@@ -130,4 +145,7 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     bool m_WaitCursor = false;
     // Owned by the main window (a top-level window of its own).
     cQuickInfo* m_QuickInfoWindow = nullptr;
+    // Owned by the main window too; destroyed before the model's forms.
+    std::array<CDlgVP*, kPanelCount> m_PanelWindows{};
+    CDlgVPMenu* m_PanelMenuWindow = nullptr;
 };

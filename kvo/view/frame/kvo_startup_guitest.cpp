@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
@@ -25,6 +27,7 @@
 #include "kvo/view/model/command_table.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/model/toolbar_table.h"
+#include "kvo/view/panels/dlg_vp.h"
 #include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
 
@@ -165,6 +168,36 @@ TEST_F(KvoStartUpTest, TheAlarmsAndDampeningFormsAreMadeHiddenAndOpenByTheirComm
     EXPECT_FALSE(alarms->IsShown());
     frame->Forms().Toggle(FormId::kDampening);  // the Tab key's form
     EXPECT_TRUE(dampen->IsShown());
+    Close(start);
+}
+
+// The seven View Panels and the panel menu are made at start-up, each
+// switched panel shown; the core's messages reach the Messages panel, and
+// the two-second tick writes the title and the ship's data panel.
+TEST_F(KvoStartUpTest, TheViewPanelsAndTheirMenuAreMadeAndFilled) {
+    kvo::profile::AppProfile().WriteInt("Settings\\Windows", "VP_SHIP", 1);
+    kvo::profile::AppProfile().WriteInt("Settings\\Windows", "VP_MSG", 1);
+    KvoStart start = Start();
+    ASSERT_TRUE(start.run) << "exit code " << start.exit_code;
+    CMainFrame* frame = start.frame;
+    CTesselView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->PanelMenuWindow(), nullptr);
+    for (int kind = 0; kind < kPanelCount; ++kind) ASSERT_NE(view->PanelWindow(kind), nullptr);
+    CDlgVP* messages = view->PanelWindow(kMessagesPanel);
+    CDlgVP* ship = view->PanelWindow(kShipPanel);
+    EXPECT_EQ(messages->GetTitle().utf8_string(), "Messages");
+    EXPECT_EQ(ship->GetTitle().utf8_string(), "Ship's Data");
+    EXPECT_TRUE(ship->IsShown());
+    EXPECT_TRUE(messages->IsShown());
+    PostMessagesPanel("\nheard from the core", 10, 0x0000FF, true);
+    EXPECT_NE(messages->TextArea()->GetValue().utf8_string().find("heard from the core"),
+              std::string::npos);
+    view->OnTimer(1999);
+    EXPECT_NE(frame->GetTitle().utf8_string().find("Tidewisp - (KVOv9.0.4"), std::string::npos)
+        << frame->GetTitle().utf8_string();
+    EXPECT_NE(ship->TextArea()->GetValue().utf8_string().find("True"), std::string::npos)
+        << ship->TextArea()->GetValue().utf8_string();
     Close(start);
 }
 

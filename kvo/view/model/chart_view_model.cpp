@@ -12,6 +12,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/user_card_devices.h"
+#include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_man_over_board.h"
 #include "kvo/view/model/view_targets.h"

@@ -55,6 +55,8 @@ struct ViewPortEnvironment {
 extern std::string g_PickwellPath;
 extern std::string g_ChartDestPath;
 
+struct ViewDataPanels;
+
 class ChartViewModel : public ChartViewStoredValues,
                        public GribRequestArea,
                        public ViewInteraction {
@@ -280,6 +282,8 @@ class ChartViewModel : public ChartViewStoredValues,
     std::unique_ptr<PastTrackRecorder> m_PastTrack;
 
     std::string m_DataRoot;  // with its trailing '/', set by the first update
+    // The View Panels, their log and the panel menu; made by the start-up.
+    std::unique_ptr<ViewDataPanels> m_DataPanels;
 
   private:
     ViewWindow* m_pWindow = nullptr;

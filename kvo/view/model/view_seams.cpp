@@ -28,10 +28,6 @@ void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the race start line");
 }
 
-void CreateDataPanels(ChartViewModel&) {
-    NotBuilt("the View Panels");
-}
-
 bool GetDestinationScreenPoint(ChartViewModel&, kvo::raster::Point*) {
     NotBuilt("the destination point on the chart");
     return false;
@@ -71,10 +67,6 @@ void ManOverBoardButtonIcons(ChartViewModel&) {
 
 void UpdateNavigationPanels(ChartViewModel&) {
     NotBuilt("the destination, route progress and the navigation panel");
-}
-
-void UpdateTitleAndPanels(ChartViewModel&) {
-    NotBuilt("the window title and the data panels");
 }
 
 void WatchArrivalAndAnchor(ChartViewModel&) {

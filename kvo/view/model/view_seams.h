@@ -9,11 +9,13 @@
 //   waypoints and routes   SaveOrLoadWaypoints (built: the view's list),
 //                          SaveOrLoadRoutes, LoadAutoplayRoute, DrawRoutes,
 //                          DrawStartLine
-//   the view's own panels  CreateDataPanels, GetDestinationScreenPoint,
+//   the view's own panels  CreateDataPanels (built: view_data_panels.cpp),
+//                          GetDestinationScreenPoint,
 //   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
 //                          DrawNavigationLines, DrawCursorInfo, DrawFixBox,
 //                          DrawPrintOverlay, CreatePrintButtons,
-//                          UpdateNavigationPanels, UpdateTitleAndPanels,
+//                          UpdateNavigationPanels, UpdateTitleAndPanels
+//                          (built: the title and the ship's data panel),
 //                          WatchArrivalAndAnchor, ManOverBoardButtonIcons
 //   the hub's own parts    StartLogReplay, SimulateStep, LoadFuelRateTable,
 //                          SetUpSpeechChannels
@@ -33,7 +35,6 @@ void SaveOrLoadRoutes(ChartViewModel& view, bool save);
 void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
 void DrawRoutes(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
-
 
 // The view's own panels and overlays.
 void CreateDataPanels(ChartViewModel& view);

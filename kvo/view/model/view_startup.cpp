@@ -35,19 +35,6 @@ constexpr Colour kBlack = 0x000000;
 // The resource number of the routing tool bar.
 constexpr int kRouteBar = 263;
 
-// The panel switches of "Settings\\Windows", in the order they are read,
-// with their defaults; then the navigation panel's four sections.
-struct PanelSwitch {
-    const char* name;
-    int fallback;
-};
-constexpr PanelSwitch kPanelSwitches[7] = {
-    {"VP_SHIP", 1}, {"VP_MSG", 1}, {"VP_N2D", 0}, {"VP_AG", 0},
-    {"VP_AIS", 0},  {"VP_WND", 1}, {"VP_NAV", 1},
-};
-constexpr PanelSwitch kNavSections[4] = {
-    {"VP_NAV Time", 1}, {"VP_NAV Wind", 0}, {"VP_NAV Routes", 0}, {"VP_NAV DR", 1}};
-
 // The world background chart: the chart maker's file in the original, the
 // stand-in library's world chart here, in one of the chart folders.
 bool HasBackgroundChart(const std::string& root) {
@@ -92,16 +79,10 @@ void ChartViewModel::RunStartupSequence() {
     CreatePrintButtons(*this);
 
     step("preparing data panels");
+    // The panels read their switches and the navigation panel's sections.
     CreateDataPanels(*this);
-    for (int kind = 0; kind < 7; ++kind) {
-        const PanelSwitch& s = kPanelSwitches[kind];
-        m_PanelShown[kind] = profile.GetInt("Settings\\Windows", s.name, s.fallback) != 0;
-    }
-    for (int section = 0; section < 4; ++section) {
-        const PanelSwitch& s = kNavSections[section];
-        m_NavSections[section] = profile.GetInt("Settings\\Windows", s.name, s.fallback) != 0;
+    for (int section = 0; section < 4; ++section)
         m_NavSectionShown[section] = m_NavSections[section];
-    }
 
     window.CreateForm(FormId::kAlarms);
     window.CreateForm(FormId::kDampening);

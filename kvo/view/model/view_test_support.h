@@ -74,6 +74,13 @@ class RecordingViewWindow : public ViewWindow {
     void CreateForm(FormId form) override { created.push_back(form); }
     void StartTimer(int id) override { started.push_back(id); }
     void KillTimer(int id) override { killed.push_back(id); }
+    PanelWindowSize CreatePanelWindows(ViewPanels&, PanelMenuForm&) override {
+        return panel_window;
+    }
+    void PlacePanels(const PanelPlacements& places) override { placed = places; }
+    PanelRect MainWindowRect() const override { return main_window; }
+    bool PanelShown(int) const override { return panels_shown; }
+    void SetWindowTitle(const std::string& text) override { title = text; }
     // Records each dialog by its form's name; `run_modal` (when set)
     // answers it, else the base says it is not built.
     int RunModal(DialogForm& form) override {
@@ -110,6 +117,12 @@ class RecordingViewWindow : public ViewWindow {
     bool quick_info_shown = false;
     std::string quick_info_caption;
     kvo::raster::Point quick_info_anchor{-1, -1};
+    // The panels' windows: none unless a test makes them (`made`).
+    PanelWindowSize panel_window;
+    PanelPlacements placed{};
+    PanelRect main_window{100, 50, 1124, 818};
+    bool panels_shown = true;
+    std::string title;
 };
 
 // Recording ports on the test's own list of devices (COMn is devices[n - 1]),

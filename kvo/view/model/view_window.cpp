@@ -15,6 +15,10 @@ int ViewWindow::RunModal(DialogForm& form) {
     return kvo::view::kResultCancel;
 }
 
+PanelRect ViewWindow::MainWindowRect() const {
+    return {};
+}
+
 void ViewWindow::OpenOptions() {
     NotBuilt("the options sheet [F9]");
 }

@@ -9,6 +9,7 @@
 
 #include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/modeless_forms.h"
+#include "kvo/view/panels/view_panels.h"
 #include "platform/raster/dc.h"
 
 class DialogForm;
@@ -19,6 +20,15 @@ enum StatusPaneId : int {
     kPaneIdClock = 32929,
     kPaneIdScale = 32934,
     kPaneIdPorts = 32936,
+};
+
+class PanelMenuForm;
+
+// The View Panels' windows as made: a panel window's size and its Hide
+// button's height; `made` false for a window that has none.
+struct PanelWindowSize {
+    bool made = false;
+    int width = 0, height = 0, button_height = 0;
 };
 
 class ViewWindow {
@@ -56,6 +66,22 @@ class ViewWindow {
 
     // The document's first title and version again (the standard New).
     virtual void RenewDocument() {}
+
+    // The seven View Panels' windows and the panel menu's, made hidden and
+    // bound to their forms; a window without them makes none.
+    virtual PanelWindowSize CreatePanelWindows(ViewPanels& /*panels*/, PanelMenuForm& /*menu*/) {
+        return {};
+    }
+    // The panels' windows show what their forms were filled with.
+    virtual void ShowPanelForms() {}
+    // The panels' windows moved and sized to `places` (screen pixels).
+    virtual void PlacePanels(const PanelPlacements& /*places*/) {}
+    // The main window's screen rectangle, beside which panels go by default.
+    virtual PanelRect MainWindowRect() const;
+    // The panel window of `kind` is shown.
+    virtual bool PanelShown(int /*kind*/) const { return false; }
+    // The main window's title.
+    virtual void SetWindowTitle(const std::string& /*text*/) {}
 
     // The modal dialogs the view runs. A window without them says so
     // (NotBuilt).

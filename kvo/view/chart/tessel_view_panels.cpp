@@ -1,0 +1,62 @@
+// The View Panels' windows and the panel menu's: made hidden beside the main
+// window when the start-up creates the panels, placed where the forms say,
+// the main window's title, and the panels' windows gone before their forms.
+
+#include <wx/frame.h>
+
+#include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/frame/main_frame.h"
+#include "kvo/view/panels/dlg_vp.h"
+#include "kvo/view/panels/dlg_vp_menu.h"
+
+PanelWindowSize CTesselView::CreatePanelWindows(ViewPanels& panels, PanelMenuForm& menu) {
+    wxWindow* owner = Frame() ? static_cast<wxWindow*>(Frame()) : this;
+    for (int kind = 0; kind < kPanelCount; ++kind)
+        m_PanelWindows[kind] = new CDlgVP(owner, panels[kind]);
+    m_PanelMenuWindow = new CDlgVPMenu(owner, menu);
+    const wxSize size = m_PanelWindows[0]->GetSize();
+    return {true, size.x, size.y, m_PanelWindows[0]->ButtonHeight()};
+}
+
+void CTesselView::ShowPanelForms() {
+    for (CDlgVP* window : m_PanelWindows)
+        if (window) window->ShowForm();
+}
+
+void CTesselView::PlacePanels(const PanelPlacements& places) {
+    for (int kind = 0; kind < kPanelCount; ++kind) {
+        const PanelPlacement& p = places[kind];
+        if (m_PanelWindows[kind] && p.width > 0 && p.height > 0)
+            m_PanelWindows[kind]->SetSize(p.x, p.y, p.width, p.height);
+    }
+}
+
+PanelRect CTesselView::MainWindowRect() const {
+    const wxWindow* top = Frame() ? static_cast<const wxWindow*>(Frame()) : this;
+    const wxRect r = top->GetScreenRect();
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+bool CTesselView::PanelShown(int kind) const {
+    return kind >= 0 && kind < kPanelCount && m_PanelWindows[kind] &&
+           m_PanelWindows[kind]->IsShown();
+}
+
+CDlgVP* CTesselView::PanelWindow(int kind) const {
+    return kind >= 0 && kind < kPanelCount ? m_PanelWindows[kind] : nullptr;
+}
+
+void CTesselView::SetWindowTitle(const std::string& text) {
+    if (CMainFrame* frame = Frame()) frame->SetTitle(wxString::FromUTF8(text));
+}
+
+void CTesselView::DestroyPanelWindows() {
+    // The windows point at their forms, which the model frees: they go
+    // first, at once (a deferred Destroy would outlive the forms).
+    delete m_PanelMenuWindow;
+    m_PanelMenuWindow = nullptr;
+    for (CDlgVP*& window : m_PanelWindows) {
+        delete window;
+        window = nullptr;
+    }
+}

@@ -1,0 +1,55 @@
+// The start-up's "preparing data panels" step and the 1999 ms tick's title
+// and ship's data panel.
+
+#include "kvo/view/model/view_data_panels.h"
+
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/model/app_title.h"
+#include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_seams.h"
+#include "kvo/view/panels/ship_data_panel.h"
+#include "platform/profile/profile_store.h"
+
+namespace {
+
+constexpr const char* kWindowsSection = "Settings\\Windows";
+// "VPScaleFactor" is in percent of the panels' normal text size.
+constexpr int kDefaultScalePercent = 150;
+
+}  // namespace
+
+ViewDataPanels::ViewDataPanels(const std::string& data_root, float text_scale,
+                               ChartViewStoredValues& view)
+    : log(data_root), panels(log, text_scale), menu(panels, view) {}
+
+void CreateDataPanels(ChartViewModel& view) {
+    if (view.m_DataPanels) return;
+    kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
+    const int percent = profile.GetInt(kWindowsSection, "VPScaleFactor", kDefaultScalePercent);
+    view.m_DataPanels = std::make_unique<ViewDataPanels>(
+        view.m_DataRoot, static_cast<float>(percent > 0 ? percent : kDefaultScalePercent) / 100.0f,
+        view);
+    ViewDataPanels& made = *view.m_DataPanels;
+    ViewWindow& window = view.Window();
+    const PanelWindowSize size = window.CreatePanelWindows(made.panels, made.menu);
+    made.panels.CreateDataPanels(size.width, size.height, size.button_height);
+    made.menu.LoadPanelSwitches(profile);
+    window.ShowPanelForms();
+    window.PlacePanels(made.panels.RestorePanelLayout(profile, window.MainWindowRect()));
+    // The core's messages go to the Messages panel once it has a window to
+    // show them in; until then they stay on standard error.
+    if (size.made) made.sink = std::make_unique<MessagesPanelSink>(made.panels[kMessagesPanel]);
+}
+
+void UpdateTitleAndPanels(ChartViewModel& view) {
+    ShipDataView ship;
+    if (view.m_DataPanels) {
+        ship.panel = &view.m_DataPanels->panels[kShipPanel];
+        ship.shown = view.Window().PanelShown(kShipPanel);
+        ship.switched_on = view.m_PanelShown[kShipPanel] != 0;
+    }
+    ship.colour_scheme = view.m_ColourScheme;
+    ship.version = kKvoVersion;
+    view.Window().SetWindowTitle(UpdateWindowTitle(ship, g_NMEA, g_NavTools));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The view's seven View Panels with the Messages panel's log, the panel
+// menu, and the sink that takes the core's messages to the Messages panel.
+// The start-up makes them (CreateDataPanels); they live as long as the view.
+
+#include <memory>
+#include <string>
+
+#include "kvo/view/panels/message_log.h"
+#include "kvo/view/panels/panel_menu.h"
+#include "kvo/view/panels/view_panels.h"
+
+class ChartViewModel;
+
+struct ViewDataPanels {
+    // `text_scale` is the panels' text scale ("VPScaleFactor" / 100).
+    ViewDataPanels(const std::string& data_root, float text_scale, ChartViewStoredValues& view);
+
+    MessageLog log;
+    ViewPanels panels;
+    PanelMenuForm menu;
+    // Installed once the panels are filled, so the start-up stamps come first.
+    std::unique_ptr<MessagesPanelSink> sink;
+};

@@ -1,0 +1,73 @@
+// The start-up's seven View Panels: made with their titles, placed where the
+// last run saved them (a rectangle under 50 pixels takes the default place),
+// the core's messages reaching the Messages panel; and the 1999 ms tick
+// writing the window title and the ship's data panel from the hub.
+#include "kvo/view/model/view_data_panels.h"
+
+#include <gtest/gtest.h>
+
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/model/view_test_support.h"
+#include "platform/profile/profile_store.h"
+
+namespace {
+
+using kvo::viewtest::ViewModelTest;
+
+class ViewDataPanelsTest : public ViewModelTest {
+  protected:
+    void SetUp() override {
+        ViewModelTest::SetUp();
+        m_FakeWindow.panel_window = {true, 189, 302, 24};
+    }
+    static void SaveRect(int kind, int left, int top, int right, int bottom) {
+        kvo::profile::ProfileStore& p = kvo::profile::AppProfile();
+        const std::string vp = "VP" + std::to_string(kind) + "_";
+        p.WriteInt("Settings\\Windows", vp + "left", left);
+        p.WriteInt("Settings\\Windows", vp + "top", top);
+        p.WriteInt("Settings\\Windows", vp + "right", right);
+        p.WriteInt("Settings\\Windows", vp + "bottom", bottom);
+    }
+};
+
+TEST_F(ViewDataPanelsTest, TheStartUpMakesTheSevenPanelsInTheirSavedPlaces) {
+    SaveRect(kMessagesPanel, 300, 200, 600, 500);
+    SaveRect(kShipPanel, 300, 200, 349, 500);  // 49 wide: the default place
+    m_View.RunStartupSequence();
+    ASSERT_NE(m_View.m_DataPanels, nullptr);
+    ViewPanels& panels = m_View.m_DataPanels->panels;
+    EXPECT_EQ(panels[kMessagesPanel].m_Title, "Messages");
+    EXPECT_EQ(panels[kShipPanel].m_Title, "Ship's Data");
+    EXPECT_EQ(m_FakeWindow.placed[kMessagesPanel], (PanelPlacement{300, 200, 301, 300}));
+    const PanelPlacements defaults = panels.ArrangePanels(m_FakeWindow.main_window);
+    EXPECT_EQ(m_FakeWindow.placed[kShipPanel].x, defaults[kShipPanel].x);
+    EXPECT_EQ(m_FakeWindow.placed[kShipPanel].y, defaults[kShipPanel].y);
+
+    // The core's messages now reach the Messages panel.
+    PostMessagesPanel("\nfrom the core", 10, 0x0000FF, true);
+    EXPECT_NE(panels[kMessagesPanel].Text().find("from the core"), std::string::npos);
+}
+
+TEST_F(ViewDataPanelsTest, TheTwoSecondTickWritesTheTitleAndTheShipsDataPanel) {
+    kvo::profile::AppProfile().WriteInt("Settings\\Windows", "VP_SHIP", 1);
+    m_View.RunStartupSequence();
+    m_View.m_PanelShown[kShipPanel] = 1;
+    g_NMEA.m_Sog = 6.5f;  // knots; the test profile shows metres a second
+    g_NMEA.m_Cog = 42.0f;
+    m_View.OnTimer(1999);
+    EXPECT_NE(m_FakeWindow.title.find("3.3 m/s"), std::string::npos) << m_FakeWindow.title;
+    EXPECT_NE(m_FakeWindow.title.find("Tidewisp"), std::string::npos) << m_FakeWindow.title;
+    const std::string ship = m_View.m_DataPanels->panels[kShipPanel].Text();
+    EXPECT_NE(ship.find("3.3 m/s"), std::string::npos) << ship;
+    EXPECT_NE(ship.find("042"), std::string::npos) << ship;
+
+    // A hidden panel is not rewritten; the title still is.
+    m_FakeWindow.panels_shown = false;
+    g_NMEA.m_Sog = 3.0f;
+    m_View.OnTimer(1999);
+    EXPECT_NE(m_FakeWindow.title.find("1.5 m/s"), std::string::npos) << m_FakeWindow.title;
+    EXPECT_EQ(m_View.m_DataPanels->panels[kShipPanel].Text(), ship);
+}
+
+}  // namespace
