@@ -65,14 +65,13 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
 }
 
 CTesselView::~CTesselView() {
-    // The window-destroy handler's share: timers and logs, the past track.
+    // The window-destroy handler's shut-down: every timer stopped, then the
+    // past track, the waypoints, the panels, the weather settings, in order.
     OnDestroy();
     StopTimers();
-    DestroyPanelWindows();
     ShowWaitCursor(false);
     // Ports 1 to 4 are closed before the settings are written.
     m_Ports.CloseAll();
-    StopWeatherWindows(*this);
     if (g_DlgTidalStream.m_pRedrawFlag == &m_RedrawChart) {
         g_DlgTidalStream.m_pRedrawFlag = nullptr;
         g_DlgTidalStream.m_InvalidateView = nullptr;
@@ -110,6 +109,10 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     m_Started = true;
     FullRedraw();
     return true;
+}
+
+void CTesselView::StopWeatherWindows() {
+    ::StopWeatherWindows(*this);
 }
 
 void CTesselView::SetStartupCaption(const std::string& text) {

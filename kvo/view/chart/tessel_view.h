@@ -99,6 +99,10 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     PanelRect MainWindowRect() const override;
     bool PanelShown(int kind) const override;
     void SetWindowTitle(const std::string& text) override;
+    PanelRect PanelWindowRect(int kind) const override;
+    void DestroyPanelWindows() override;
+    void DestroyPanelMenuWindow() override;
+    void StopWeatherWindows() override;
     // The View Panel window of `kind`, once the start-up made it (for tests).
     CDlgVP* PanelWindow(int kind) const;
     CDlgVPMenu* PanelMenuWindow() const { return m_PanelMenuWindow; }
@@ -129,8 +133,6 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     // tessel_view_keys.cpp
     void OnKeyDownEvent(wxKeyEvent& event);
 
-    // tessel_view_panels.cpp
-    void DestroyPanelWindows();
     // tessel_view_timers.cpp
     void StopTimers();
     void OnTimerEvent(wxTimerEvent& event);

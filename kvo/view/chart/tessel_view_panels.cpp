@@ -50,13 +50,23 @@ void CTesselView::SetWindowTitle(const std::string& text) {
     if (CMainFrame* frame = Frame()) frame->SetTitle(wxString::FromUTF8(text));
 }
 
+PanelRect CTesselView::PanelWindowRect(int kind) const {
+    const CDlgVP* window = PanelWindow(kind);
+    if (!window) return {};
+    const wxRect r = window->GetScreenRect();
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+// The windows point at their forms, which the model frees right after: they
+// go at once (a deferred Destroy would outlive the forms).
 void CTesselView::DestroyPanelWindows() {
-    // The windows point at their forms, which the model frees: they go
-    // first, at once (a deferred Destroy would outlive the forms).
-    delete m_PanelMenuWindow;
-    m_PanelMenuWindow = nullptr;
     for (CDlgVP*& window : m_PanelWindows) {
         delete window;
         window = nullptr;
     }
+}
+
+void CTesselView::DestroyPanelMenuWindow() {
+    delete m_PanelMenuWindow;
+    m_PanelMenuWindow = nullptr;
 }

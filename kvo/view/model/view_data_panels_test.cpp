@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/view_test_support.h"
@@ -68,6 +73,30 @@ TEST_F(ViewDataPanelsTest, TheTwoSecondTickWritesTheTitleAndTheShipsDataPanel) {
     m_View.OnTimer(1999);
     EXPECT_NE(m_FakeWindow.title.find("1.5 m/s"), std::string::npos) << m_FakeWindow.title;
     EXPECT_EQ(m_View.m_DataPanels->panels[kShipPanel].Text(), ship);
+}
+
+// The window-destroy stops all six timers before anything, then writes the
+// Messages panel's text to its log, keeps each panel's place and lets the
+// core's messages go back to standard error.
+TEST_F(ViewDataPanelsTest, TheShutDownStopsEveryTimerThenKeepsThePanelsTextAndPlaces) {
+    const std::filesystem::path root = m_Dir / "root";
+    std::filesystem::create_directories(root / "LogFiles");
+    m_View.m_DataRoot = root.string() + "/";
+    m_View.RunStartupSequence();
+    m_FakeWindow.killed.clear();
+    PostMessagesPanel("\nlast words", 10, 0, false);
+    m_View.OnDestroy();
+    ASSERT_GE(m_FakeWindow.killed.size(), 6u);
+    EXPECT_EQ(std::vector<int>(m_FakeWindow.killed.begin(), m_FakeWindow.killed.begin() + 6),
+              (std::vector<int>{5050, 4800, 1000, 1999, 60000, 100}));
+    EXPECT_EQ(m_View.m_DataPanels, nullptr);
+    std::ifstream in(root / "LogFiles" / "!messages.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("last words"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("KVO Exit"), std::string::npos) << text.str();
+    EXPECT_TRUE(kvo::profile::AppProfile().Find("Settings\\Windows", "VP1_left").has_value());
+    PostMessagesPanel("\nafter the panels went", 10, 0, false);  // reaches standard error
 }
 
 }  // namespace

@@ -151,9 +151,9 @@ TEST_F(ViewStartupTest, TheTimersDoNothingWhileTheViewIsBusy) {
     EXPECT_EQ(m_FakeWindow.panes[kPaneIdPorts], "COM1,2,3,4");
     EXPECT_FALSE(m_View.m_InTimer);
 
-    // The window-destroy handler stops the four fast timers.
+    // The window-destroy handler stops all six timers before anything else.
     m_View.OnDestroy();
-    EXPECT_EQ(m_FakeWindow.killed, (std::vector<int>{5050, 4800, 1000, 1999}));
+    EXPECT_EQ(m_FakeWindow.killed, (std::vector<int>{5050, 4800, 1000, 1999, 60000, 100}));
 }
 
 }  // namespace

@@ -22,10 +22,6 @@ constexpr TimerRow kTimers[] = {
     {4800, &Tick4800}, {5050, &Tick5050}, {60000, &Tick60000},
 };
 
-// The timers the window-destroy handler stops; the other two end with the
-// window.
-constexpr int kKilledAtDestroy[] = {5050, 4800, 1000, 1999};
-
 }  // namespace
 
 void ChartViewModel::OnTimer(int id) {
@@ -37,17 +33,4 @@ void ChartViewModel::OnTimer(int id) {
         m_InTimer = false;
         return;
     }
-}
-
-void ChartViewModel::OnDestroy() {
-    for (int id : kKilledAtDestroy) Window().KillTimer(id);
-    if (g_NMEA.m_RawLog.is_open()) g_NMEA.m_RawLog.close();
-    if (!m_StartupDone) return;
-    if (m_PastTrack) {
-        m_PastTrack->LogPastTrackOnExit(1);
-        m_PastTrack->SaveLastTrack();
-        m_PastTrack->FlushPastTrack(false, false);
-    }
-    SaveOrLoadWaypoints(*this, true);
-    g_DlgPastTrack.OnDestroy(kvo::profile::AppProfile());
 }

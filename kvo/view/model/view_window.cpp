@@ -19,6 +19,10 @@ PanelRect ViewWindow::MainWindowRect() const {
     return {};
 }
 
+PanelRect ViewWindow::PanelWindowRect(int) const {
+    return {};
+}
+
 void ViewWindow::OpenOptions() {
     NotBuilt("the options sheet [F9]");
 }

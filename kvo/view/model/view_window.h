@@ -80,6 +80,14 @@ class ViewWindow {
     virtual PanelRect MainWindowRect() const;
     // The panel window of `kind` is shown.
     virtual bool PanelShown(int /*kind*/) const { return false; }
+    // The panel window of `kind`'s screen rectangle, kept at shut-down.
+    virtual PanelRect PanelWindowRect(int kind) const;
+    // The panels' windows, then the panel menu's, destroyed at once: their
+    // forms go right after.
+    virtual void DestroyPanelWindows() {}
+    virtual void DestroyPanelMenuWindow() {}
+    // The weather windows let go of the view, their display settings saved.
+    virtual void StopWeatherWindows() {}
     // The main window's title.
     virtual void SetWindowTitle(const std::string& /*text*/) {}
 
