@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
@@ -172,8 +171,7 @@ TEST_F(KvoStartUpTest, TheAlarmsAndDampeningFormsAreMadeHiddenAndOpenByTheirComm
 }
 
 // The seven View Panels and the panel menu are made at start-up, each
-// switched panel shown; the core's messages reach the Messages panel, and
-// the two-second tick writes the title and the ship's data panel.
+// switched panel shown; the two-second tick writes the title and the ship's data panel.
 TEST_F(KvoStartUpTest, TheViewPanelsAndTheirMenuAreMadeAndFilled) {
     kvo::profile::AppProfile().WriteInt("Settings\\Windows", "VP_SHIP", 1);
     kvo::profile::AppProfile().WriteInt("Settings\\Windows", "VP_MSG", 1);
@@ -190,9 +188,6 @@ TEST_F(KvoStartUpTest, TheViewPanelsAndTheirMenuAreMadeAndFilled) {
     EXPECT_EQ(ship->GetTitle().utf8_string(), "Ship's Data");
     EXPECT_TRUE(ship->IsShown());
     EXPECT_TRUE(messages->IsShown());
-    PostMessagesPanel("\nheard from the core", 10, 0x0000FF, true);
-    EXPECT_NE(messages->TextArea()->GetValue().utf8_string().find("heard from the core"),
-              std::string::npos);
     view->OnTimer(1999);
     EXPECT_NE(frame->GetTitle().utf8_string().find("Tidewisp - (KVOv9.0.4"), std::string::npos)
         << frame->GetTitle().utf8_string();

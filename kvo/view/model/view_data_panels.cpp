@@ -37,9 +37,6 @@ void CreateDataPanels(ChartViewModel& view) {
     made.menu.LoadPanelSwitches(profile);
     window.ShowPanelForms();
     window.PlacePanels(made.panels.RestorePanelLayout(profile, window.MainWindowRect()));
-    // The core's messages go to the Messages panel once it has a window to
-    // show them in; until then they stay on standard error.
-    if (size.made) made.sink = std::make_unique<MessagesPanelSink>(made.panels[kMessagesPanel]);
 }
 
 void UpdateTitleAndPanels(ChartViewModel& view) {

@@ -1,6 +1,6 @@
 #pragma once
-// The view's seven View Panels with the Messages panel's log, the panel
-// menu, and the sink that takes the core's messages to the Messages panel.
+// The view's seven View Panels with the Messages panel's log, and the panel
+// menu.
 // The start-up makes them (CreateDataPanels); they live as long as the view.
 
 #include <memory>
@@ -19,6 +19,4 @@ struct ViewDataPanels {
     MessageLog log;
     ViewPanels panels;
     PanelMenuForm menu;
-    // Installed once the panels are filled, so the start-up stamps come first.
-    std::unique_ptr<MessagesPanelSink> sink;
 };

@@ -1,6 +1,6 @@
 // The start-up's seven View Panels: made with their titles, placed where the
-// last run saved them (a rectangle under 50 pixels takes the default place),
-// the core's messages reaching the Messages panel; and the 1999 ms tick
+// last run saved them (a rectangle under 50 pixels takes the default place);
+// and the 1999 ms tick
 // writing the window title and the ship's data panel from the hub.
 #include "kvo/view/model/view_data_panels.h"
 
@@ -11,7 +11,6 @@
 #include <sstream>
 #include <vector>
 
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/view_test_support.h"
 #include "platform/profile/profile_store.h"
@@ -48,10 +47,6 @@ TEST_F(ViewDataPanelsTest, TheStartUpMakesTheSevenPanelsInTheirSavedPlaces) {
     const PanelPlacements defaults = panels.ArrangePanels(m_FakeWindow.main_window);
     EXPECT_EQ(m_FakeWindow.placed[kShipPanel].x, defaults[kShipPanel].x);
     EXPECT_EQ(m_FakeWindow.placed[kShipPanel].y, defaults[kShipPanel].y);
-
-    // The core's messages now reach the Messages panel.
-    PostMessagesPanel("\nfrom the core", 10, 0x0000FF, true);
-    EXPECT_NE(panels[kMessagesPanel].Text().find("from the core"), std::string::npos);
 }
 
 TEST_F(ViewDataPanelsTest, TheTwoSecondTickWritesTheTitleAndTheShipsDataPanel) {
@@ -76,15 +71,14 @@ TEST_F(ViewDataPanelsTest, TheTwoSecondTickWritesTheTitleAndTheShipsDataPanel) {
 }
 
 // The window-destroy stops all six timers before anything, then writes the
-// Messages panel's text to its log, keeps each panel's place and lets the
-// core's messages go back to standard error.
+// Messages panel's text to its log and keeps each panel's place.
 TEST_F(ViewDataPanelsTest, TheShutDownStopsEveryTimerThenKeepsThePanelsTextAndPlaces) {
     const std::filesystem::path root = m_Dir / "root";
     std::filesystem::create_directories(root / "LogFiles");
     m_View.m_DataRoot = root.string() + "/";
     m_View.RunStartupSequence();
     m_FakeWindow.killed.clear();
-    PostMessagesPanel("\nlast words", 10, 0, false);
+    m_View.m_DataPanels->panels[kMessagesPanel].PostPanelMessage("\nlast words", 10, 0, false);
     m_View.OnDestroy();
     ASSERT_GE(m_FakeWindow.killed.size(), 6u);
     EXPECT_EQ(std::vector<int>(m_FakeWindow.killed.begin(), m_FakeWindow.killed.begin() + 6),
@@ -96,7 +90,6 @@ TEST_F(ViewDataPanelsTest, TheShutDownStopsEveryTimerThenKeepsThePanelsTextAndPl
     EXPECT_NE(text.str().find("last words"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("KVO Exit"), std::string::npos) << text.str();
     EXPECT_TRUE(kvo::profile::AppProfile().Find("Settings\\Windows", "VP1_left").has_value());
-    PostMessagesPanel("\nafter the panels went", 10, 0, false);  // reaches standard error
 }
 
 }  // namespace

@@ -43,8 +43,6 @@ class ChartViewShutdown : public ViewShutdownHost {
     void DestroyPanels() override {
         if (!m_View.m_DataPanels) return;
         ViewDataPanels& made = *m_View.m_DataPanels;
-        // The core's messages go back to standard error before the panel goes.
-        made.sink.reset();
         for (int kind = 0; kind < kPanelCount; ++kind)
             made.panels[kind].OnDestroy(kvo::profile::AppProfile(),
                                         m_View.Window().PanelWindowRect(kind));
