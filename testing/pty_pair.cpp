@@ -76,9 +76,17 @@ std::string PtyPair::Receive(size_t expected, std::chrono::milliseconds limit) {
     return got;
 }
 
+// As udev takes a receiver's /dev/serial/by-id link away when it is pulled
+// out, the link goes with the plug: the terminal's number may soon belong to
+// another program's pseudo-terminal, which must not be found there. Only
+// while it still leads here: a pair made since owns it now.
 void PtyPair::Unplug() {
-    if (master_ >= 0) ::close(master_);
+    if (master_ < 0) return;
+    ::close(master_);
     master_ = -1;
+    std::error_code error;
+    if (!link_.empty() && std::filesystem::read_symlink(link_, error) == terminal_)
+        std::filesystem::remove(link_, error);
 }
 
 bool DrainUiUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -32,7 +32,7 @@ class PtyPair {
               std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
     // What the program wrote, gathered until `expected` bytes or `limit`.
     std::string Receive(size_t expected, std::chrono::milliseconds limit);
-    // Pulls the plug: the program's end hangs up.
+    // Pulls the plug: the program's end hangs up and the link goes.
     void Unplug();
     bool Plugged() const { return master_ >= 0; }
 

@@ -259,6 +259,9 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // "Device Manager": which device each COM number means on this machine,
     // in the Messages panel.
     void OnDeviceManager();
+    // The button of port 1-4 as its COM number setting says: disabled,
+    // automatic search, or the number to open. Needs the view's ports.
+    void SetPortButtonFromSetting(int port);
     // The AIS intake of "!" lines from `port`; its result is the line's.
     int OnAisSentence(const std::string& line, int port = 0);
     // Adds the report as a new target or merges it into the known one.
@@ -535,7 +538,6 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
 
   private:
     void OnConfiguratorEnded(int status);
-    void SetPortButtonFromSetting(int port);
 
     // A sentence handler: the line's fields; 1 when the line was used.
     using Handler = int (kvoNMEA::*)(NmeaSentence& s);

@@ -86,6 +86,7 @@ int kvoNMEA::OnRSD(NmeaSentence& s) {
     const Position cursor = Destination(m_Lat, m_Lng, s.Value(9) / factor, bearing(10));
     m_Radar.m_RadarCursorLat = cursor.lat;
     m_Radar.m_RadarCursorLng = cursor.lon;
+    m_Radar.m_bRadarCursorMoved = 1;
     if (DiffersFrom(cursor, m_Lat, m_Lng)) m_Radar.m_bRadarValid = 1;
 
     // Each marker lies on its bearing line, which starts at the own ship or

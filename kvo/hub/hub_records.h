@@ -48,6 +48,8 @@ struct RadarValues {
     int64_t m_RadarTime = 0;
     double m_RadarRangeScale = 0;
     double m_RadarCursorLat = 0, m_RadarCursorLng = 0;
+    // The radar cursor moved since the chart view last drew it.
+    int m_bRadarCursorMoved = 0;
     double m_RadarMark1Lat = 0, m_RadarMark1Lng = 0;
     double m_RadarMark2Lat = 0, m_RadarMark2Lng = 0;
 };

@@ -33,6 +33,10 @@ void Fill(CWaypointList& list, char version) {
         wp->source_file = i % 2 ? "Harbour.wpt" : "";
         wp->save_in_default = 1;
         wp->note = std::string(40, version);
+        // A fixed creation time: the clock's would make a save a second later
+        // differ from the expected files.
+        wp->created = 1767225600;
+        wp->created_text = "Thu Jan  1 00:00:00 2026";
     }
 }
 

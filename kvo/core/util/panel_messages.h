@@ -28,6 +28,11 @@ void PostMessagesPanel(const std::string& text, int size = 10, Colour colour = 0
                        bool bold = false);
 // Shows the Messages panel (after an alarm, say); nothing without a panel.
 void ShowMessagesPanel();
+// The date-and-time line that opens an event report, in red bold at 8 pt:
+// "UTC:\t05-Mar-2024 04:30", or the local time with the zone's offset and
+// name ("LOCAL:\t(GMT+10:00)\n\tAEST\n\t05-Mar-2024 14:30"). Returns the
+// line without its final line break (panel_time_stamp.cpp).
+std::string PostMessagesTimeStamp(bool utc);
 
 // True the first time `key` is asked in this run, false ever after: for
 // notices that a timer or every received line would otherwise repeat.

@@ -19,7 +19,9 @@
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/mob/dlg_man_over_board.h"
+#include "kvo/view/model/app_title.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/weather/grib.h"
 #include "platform/raster/dc.h"
 
 namespace {
@@ -63,7 +65,12 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
 }
 
 CTesselView::~CTesselView() {
+    // The window-destroy handler's share: timers and logs, the past track.
+    OnDestroy();
     StopTimers();
+    ShowWaitCursor(false);
+    // Ports 1 to 4 are closed before the settings are written.
+    m_Ports.CloseAll();
     StopWeatherWindows(*this);
     if (g_DlgTidalStream.m_pRedrawFlag == &m_RedrawChart) {
         g_DlgTidalStream.m_pRedrawFlag = nullptr;
@@ -81,33 +88,41 @@ CTesselView::~CTesselView() {
 }
 
 bool CTesselView::OnInitialUpdate(const std::string& data_root) {
-    NotBuilt(
-        "the view's start-up sequence (panels, waypoints, serial ports, the WAN and friends "
-        "lists, logs)");
-    // The modeless forms of every subsystem, hidden until asked for.
-    // The user's display colours, for the night mode's normal palette.
-    ReadUserColours();
-    if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
-    // The tidal stream form's moments redraw the chart's stream arrows.
-    g_DlgTidalStream.m_pRedrawFlag = &m_RedrawChart;
-    g_DlgTidalStream.m_InvalidateView = [this] { Invalidate(); };
-    StartTimers();
     // The document's two switches for the chart scale controller.
     if (m_pDoc) {
         m_DocScaleSwitch1 = m_pDoc->m_ScaleSwitch1;
         m_DocScaleSwitch2 = m_pDoc->m_ScaleSwitch2;
     }
-    // The first paint gives the library its chart region.
-    m_LastClientRect = {};
-    if (!StartChartDisplay(GetHandle(), data_root)) return false;
-    // The waypoint symbols' pictures, before the first waypoint is drawn.
+    // The waypoint symbols' pictures, before the first waypoint is loaded.
     AddWaypointIcons();
-    // From now on an instrument's alarm may start man overboard.
-    ConnectHub();
+    if (!ChartViewModel::OnInitialUpdate(GetHandle(), data_root)) return false;
+    // The weather components: the GRIB Viewer made hidden, the overlay given
+    // this view, its settings and the decoding tables loaded.
+    SetPaneText(kPaneIdFirst, "Setting up GRIB components...");
+    CreateForm(FormId::kGribViewer);
+    SetPaneText(kPaneIdFirst, "Loading Look-Up tables for GRIB decoding...");
     StartWeatherWindows(*this, data_root);
+    SetPaneText(kPaneIdFirst, "GRIBs are ready");
+    // Any other form a window was registered for, made hidden as well.
+    if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
+    SetStartupCaption("");
     m_Started = true;
     FullRedraw();
     return true;
+}
+
+void CTesselView::SetStartupCaption(const std::string& text) {
+    CMainFrame* frame = Frame();
+    if (!frame) return;
+    frame->SetTitle(text.empty() ? wxString::FromUTF8(KvoWindowTitle()) : wxString::FromUTF8(text));
+}
+
+void CTesselView::SetPaneText(int pane_id, const std::string& text) {
+    if (CMainFrame* frame = Frame()) frame->SetPaneTextById(pane_id, text);
+}
+
+void CTesselView::CreateForm(FormId form) {
+    if (CMainFrame* frame = Frame()) frame->Forms().Create(form, frame);
 }
 
 CMainFrame* CTesselView::Frame() const {

@@ -10,13 +10,15 @@
 //   tessel_view_mouse.cpp     mouse buttons, focus and the cursor
 //   tessel_view_keys.cpp      key-down
 //   tessel_view_commands.cpp  commands and their update state
-//   tessel_view_timers.cpp    the view's six timers
+//   tessel_view_timers.cpp    the view's six timers and the serial ports'
+//                             notifications
 //   tessel_view_dialogs.cpp   the modal dialogs by their forms, the quick-info pop-up
 
 #include <wx/timer.h>
 #include <wx/window.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +40,9 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     ~CTesselView() override;
 
     // The view's first update: its start-up sequence (the modeless forms,
-    // the timers), then the chart library (see
-    // ChartViewModel::StartChartDisplay). False when the library did not
-    // start; the program then ends with exit code 1.
+    // the serial ports, the logs, the timers), then the chart library and
+    // the weather components (ChartViewModel::OnInitialUpdate). False when
+    // the library did not start; the program then ends with exit code 1.
     bool OnInitialUpdate(const std::string& data_root);
 
     // A command of the tool bars, the accelerators or the keys.
@@ -73,6 +75,15 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     cQuickInfo* QuickInfoWindow() const { return m_QuickInfoWindow; }
     ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& box) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
+    void SetStartupCaption(const std::string& text) override;
+    void SetPaneText(int pane_id, const std::string& text) override;
+    void CreateForm(FormId form) override;
+    void StartTimer(int id) override;
+    void KillTimer(int id) override;
+    void ShowWaitCursor(bool on) override;
+
+    // The timer of `id` runs (for tests).
+    bool TimerRunning(int id) const;
 
   private:
     CMainFrame* Frame() const;
@@ -98,7 +109,6 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void OnKeyDownEvent(wxKeyEvent& event);
 
     // tessel_view_timers.cpp
-    void StartTimers();
     void StopTimers();
     void OnTimerEvent(wxTimerEvent& event);
 
@@ -108,7 +118,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     std::unique_ptr<kvo::raster::DC> m_WindowDC;
     // The model asked for a paint (Invalidate); other paints only copy the picture.
     bool m_DrawPending = true;
-    std::vector<std::unique_ptr<wxTimer>> m_Timers;
+    std::map<int, std::unique_ptr<wxTimer>> m_Timers;
+    bool m_WaitCursor = false;
     // Owned by the main window (a top-level window of its own).
     cQuickInfo* m_QuickInfoWindow = nullptr;
 };

@@ -101,18 +101,25 @@ TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
     view->Refresh();
     view->Update();
     Pump();
-    wxImage shot = ScreenShot(view);
-    ASSERT_TRUE(shot.IsOk());
     // Sea is a blue, land a sand colour: each must cover a fair share of the
-    // view (the demo home position lies on the coast).
-    int total = shot.GetWidth() * shot.GetHeight();
-    ASSERT_GT(total, 10000);
-    int sea = 0, land = 0;
-    const unsigned char* rgb = shot.GetData();
-    for (int i = 0; i < total; ++i, rgb += 3) {
-        int r = rgb[0], g = rgb[1], b = rgb[2];
-        if (b > r + 30 && b > 150) ++sea;
-        if (r > b + 30 && g > b + 20 && r > 150) ++land;
+    // view (the demo home position lies on the coast). On a busy machine the
+    // first paint may take a while to reach the window.
+    wxImage shot;
+    int total = 0, sea = 0, land = 0;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        shot = ScreenShot(view);
+        ASSERT_TRUE(shot.IsOk());
+        total = shot.GetWidth() * shot.GetHeight();
+        ASSERT_GT(total, 10000);
+        sea = land = 0;
+        const unsigned char* rgb = shot.GetData();
+        for (int i = 0; i < total; ++i, rgb += 3) {
+            int r = rgb[0], g = rgb[1], b = rgb[2];
+            if (b > r + 30 && b > 150) ++sea;
+            if (r > b + 30 && g > b + 20 && r > 150) ++land;
+        }
+        if (sea > total / 20 && land > total / 20) break;
+        Pump(10);
     }
     EXPECT_GT(sea, total / 20) << "no sea on the chart";
     EXPECT_GT(land, total / 20) << "no land on the chart";

@@ -25,9 +25,16 @@
 #include "kvo/view/model/frame_clock.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/model/toolbar_table.h"
+#include "kvo/view/ports/ports_around_sleep.h"
+#include "platform/power/sleep_watch.h"
 #include "platform/profile/profile_store.h"
 
 namespace {
+
+CMainFrame::SleepWatchMaker& SleepWatchMakerSlot() {
+    static CMainFrame::SleepWatchMaker maker;
+    return maker;
+}
 
 // The texts that set the widths of status panes 1 to 6.
 constexpr const char* kPaneWidthTexts[CMainFrame::kPaneCount] = {"",
@@ -97,7 +104,13 @@ CMainFrame::CMainFrame(CTesselDoc* doc)
     m_Created = OnCreate();
 }
 
+void CMainFrame::SetSleepWatchMaker(SleepWatchMaker maker) {
+    SleepWatchMakerSlot() = std::move(maker);
+}
+
 CMainFrame::~CMainFrame() {
+    // Before the view goes: a sleep announced now finds no ports to close.
+    if (m_SleepWatch) m_SleepWatch->Stop();
     SetMessagesPanelSink(nullptr);
     m_Timer.Stop();
     m_DockState.UnInit();
@@ -153,7 +166,24 @@ bool CMainFrame::OnCreate() {
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     BindCommands();
     m_Timer.Start(1000);
+    StartSleepWatch();
     return true;
+}
+
+// The ports are closed before the machine sleeps and opened again after it
+// woke. Without the signal (no system bus, no logind) the ports'
+// keep-alive finds them lost after a resume instead.
+void CMainFrame::StartSleepWatch() {
+    const SleepWatchMaker& maker = SleepWatchMakerSlot();
+    m_SleepWatch = maker ? maker() : std::make_unique<kvo::power::LogindSleepWatch>();
+    if (!m_SleepWatch) return;
+    m_WatchingSleep = m_SleepWatch->Start(
+        [this] {
+            if (m_pView) ClosePortsBeforeSleep(m_pView->m_Ports, kvo::profile::AppProfile());
+        },
+        [this] {
+            if (m_pView) ReopenPortsAfterResume(m_pView->m_Ports, kvo::profile::AppProfile());
+        });
 }
 
 void CMainFrame::CreateToolBars() {
@@ -227,6 +257,19 @@ void CMainFrame::CreateStatusPanes() {
 void CMainFrame::SetPaneText(int pane, const std::string& text) {
     if (!m_wndStatusBar || pane < 0 || pane >= kPaneCount) return;
     m_wndStatusBar->SetStatusText(wxString::FromUTF8(text), pane);
+}
+
+void CMainFrame::SetPaneTextById(int id, const std::string& text) {
+    static const struct {
+        int id;
+        int pane;
+    } kPanes[] = {{0, kPaneMessage},
+                  {32929, kPaneClock},
+                  {32934, kPaneScale},
+                  {32936, kPanePorts},
+                  {32937, kPaneUnits}};
+    for (const auto& p : kPanes)
+        if (p.id == id) SetPaneText(p.pane, text);
 }
 
 std::string CMainFrame::GetPaneText(int pane) const {

@@ -5,23 +5,28 @@
 // wxAUI, their layout kept in "settings\\windows\\toolbars"), the route
 // selector of the routing bar, the seven-pane status bar, the window's
 // placement ("Settings\\Windows"), the one-second timer of the clock, the
-// ship's bells and the two alarm clocks, and the registry of the modeless
-// forms. The tool bars and the accelerator table are built from the
-// command, tool-bar and key tables (kvo/view/model); every command goes to
-// the chart view, and the toolkit's update-UI requests are answered from
-// the command table (frame_commands.cpp).
+// ship's bells and the two alarm clocks, the registry of the modeless
+// forms, and the watch on the machine's sleep, around which it closes and
+// re-opens the chart view's serial ports. The tool bars and the accelerator table are built from
+// the command, tool-bar and key tables (kvo/view/model); every command goes to the chart view, and
+// the toolkit's update-UI requests are answered from the command table (frame_commands.cpp).
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "kvo/view/frame/modeless_form_registry.h"
 #include "kvo/view/frame/status_bar_messages.h"
 #include "kvo/view/model/frame_placement.h"
 
+namespace kvo::power {
+class SleepWatch;
+}
 class wxAuiToolBar;
 class wxChoice;
 class CTesselDoc;
@@ -55,6 +60,8 @@ class CMainFrame : public wxFrame {
     bool ShouldMaximise() const { return m_Placement.maximise; }
 
     void SetPaneText(int pane, const std::string& text);
+    // The pane of a status id (0 the message pane, 32929, 32934, 32936, 32937).
+    void SetPaneTextById(int id, const std::string& text);
     std::string GetPaneText(int pane) const;
     CTesselView* GetActiveView() const { return m_pView; }
     CTesselDoc* GetDocument() const { return m_pDoc; }
@@ -71,6 +78,13 @@ class CMainFrame : public wxFrame {
     // One pass of the one-second timer as if the computer's clock showed `now_utc`.
     void OnTimerAt(int64_t now_utc);
 
+    // What announces the machine's sleep and resume: logind's signal unless
+    // a test installs its own maker (before the frame is made).
+    using SleepWatchMaker = std::function<std::unique_ptr<kvo::power::SleepWatch>()>;
+    static void SetSleepWatchMaker(SleepWatchMaker maker);
+    // The watch is running (the desktop offers the signal).
+    bool WatchingSleep() const { return m_WatchingSleep; }
+
   private:
     bool OnCreate();
     void CreateToolBars();
@@ -83,6 +97,7 @@ class CMainFrame : public wxFrame {
     void StoreDockState();
     void StorePlacement();
     void FireAlarmClock(int which, int64_t prev_shown, int64_t shown);
+    void StartSleepWatch();
 
     CTesselDoc* m_pDoc;
     CTesselView* m_pView = nullptr;
@@ -101,6 +116,8 @@ class CMainFrame : public wxFrame {
     ModelessFormRegistry m_Forms;
     bool m_Created = false;
     bool m_ClosingStored = false;
+    std::unique_ptr<kvo::power::SleepWatch> m_SleepWatch;
+    bool m_WatchingSleep = false;
     // The previous timer pass: computer clock (UTC) and the time shown.
     int64_t m_PrevUtc = 0;
     int64_t m_PrevShown = 0;

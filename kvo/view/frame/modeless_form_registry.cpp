@@ -7,20 +7,23 @@
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
 #include "kvo/view/dialogs/chartinfo/dlg_tidal_stream.h"
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
+#include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
     if (form == FormId::kCount) return;
     m_Makers[Index(form)] = std::move(make);
 }
 
+void ModelessFormRegistry::Create(FormId form, wxWindow* parent) {
+    if (form == FormId::kCount) return;
+    const size_t i = Index(form);
+    if (!m_Makers[i] || m_Windows[i]) return;
+    m_Windows[i] = m_Makers[i](parent);
+    if (m_Windows[i]) m_Windows[i]->Hide();
+}
+
 void ModelessFormRegistry::CreateAll(wxWindow* parent) {
-    if (m_Created) return;
-    m_Created = true;
-    for (size_t i = 0; i < m_Makers.size(); ++i) {
-        if (!m_Makers[i]) continue;
-        m_Windows[i] = m_Makers[i](parent);
-        if (m_Windows[i]) m_Windows[i]->Hide();
-    }
+    for (size_t i = 0; i < m_Makers.size(); ++i) Create(static_cast<FormId>(i), parent);
 }
 
 namespace {
@@ -63,4 +66,5 @@ void RegisterModelessForms(ModelessFormRegistry& registry) {
     registry.Register(FormId::kTidalStream, [](wxWindow* parent) {
         return new CDlgTidalStream(parent, g_DlgTidalStream);
     });
+    registry.Register(FormId::kRawNmeaData, [](wxWindow* p) { return new CDlgRawNmea(p); });
 }

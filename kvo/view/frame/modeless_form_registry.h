@@ -17,7 +17,10 @@ class ModelessFormRegistry {
 
     // Before CreateAll; a second maker for the same form replaces the first.
     void Register(FormId form, Maker make);
-    // Makes each registered form's window, hidden. Once; later calls do nothing.
+    // Makes the form's window, hidden, when it has a maker and no window
+    // yet (the view's start-up makes them one by one, in its order).
+    void Create(FormId form, wxWindow* parent);
+    // Makes each registered form's window not made yet, hidden.
     void CreateAll(wxWindow* parent);
     // Shows a hidden form, hides a shown one.
     void Toggle(FormId form);
@@ -31,7 +34,6 @@ class ModelessFormRegistry {
     static size_t Index(FormId form) { return static_cast<size_t>(form); }
     std::array<Maker, static_cast<size_t>(FormId::kCount)> m_Makers;
     std::array<wxWindow*, static_cast<size_t>(FormId::kCount)> m_Windows{};
-    bool m_Created = false;
 };
 
 // The window makers of the forms built so far, registered by the frame.

@@ -22,12 +22,13 @@ void FillDrawnShip(DrawnShipRecord& r) {
     r.app_wind_angle = n.m_WindAppAngle;
     r.true_wind_speed = n.m_WindTrueSpeed;
     r.true_wind_angle = n.m_WindTrueAngle;
+    r.radar_cursor_lat = n.m_Radar.m_RadarCursorLat;
+    r.radar_cursor_lng = n.m_Radar.m_RadarCursorLng;
 }
 
 namespace {
 
 constexpr unsigned kPaintAndPrint = kPassPaint | kPassPrint;
-constexpr unsigned kPaintAndMoving = kPassPaint | kPassMoving;
 constexpr bool kNotXor = true;
 constexpr bool kCopy = false;
 
@@ -42,20 +43,20 @@ const std::vector<LayerRow>& ChartLayers() {
         {"magnetic-variation contours", S::kChart, kPassPaint, kCopy, &DrawMagneticVariationLayer},
         {"GRIB weather overlay and legend", S::kChart, kPassPaint, kCopy, &DrawWeatherLayer},
         // On the window's picture.
-        {"cursor read-out", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"cursor read-out", S::kWindow, kPassPaint, kCopy, &UpdateCursorReadoutLayer},
         {"centre cross", S::kWindow, kPassPaint, kCopy, &DrawCentreCross},
-        {"routes", S::kWindow, kPaintAndPrint, kCopy, nullptr},
+        {"routes", S::kWindow, kPaintAndPrint, kCopy, &DrawRoutesLayer},
         {"waypoints", S::kWindow, kPaintAndPrint, kCopy, &DrawWaypoints},
-        {"navigation lines", S::kWindow, kPassPaint, kCopy, nullptr},
-        {"cursor information box", S::kWindow, kPassPaint, kCopy, nullptr},
-        {"past track", S::kWindow, kPassPaint, kCopy, nullptr},
-        {"print overlay", S::kWindow, kPassPaint, kCopy, nullptr},
-        {"north arrow", S::kWindow, kPassPaint, kCopy, nullptr},
-        {"race start line", S::kWindow, kPassPaint, kCopy, nullptr},
-        {"fix box", S::kWindow, kPassPaint, kCopy, nullptr},
-        {"targets", S::kWindow, kPaintAndMoving, kNotXor, nullptr},
-        {"own ship", S::kWindow, kPaintAndMoving, kNotXor, nullptr},
-        {"dangerous-target warning", S::kWindow, kPassPaint, kCopy, nullptr},
+        {"navigation lines", S::kWindow, kPassPaint, kCopy, &DrawNavigationLinesLayer},
+        {"cursor information box", S::kWindow, kPassPaint, kCopy, &DrawCursorInfoLayer},
+        {"past track", S::kWindow, kPassPaint, kCopy, &DrawPastTrackLayer},
+        {"print overlay", S::kWindow, kPassPaint, kCopy, &DrawPrintOverlayLayer},
+        {"north arrow", S::kWindow, kPassPaint, kCopy, &DrawNorthArrow},
+        {"race start line", S::kWindow, kPassPaint, kCopy, &DrawRaceStartLayer},
+        {"fix box", S::kWindow, kPassPaint, kCopy, &DrawFixBoxLayer},
+        {"targets", S::kWindow, kPassPaint, kNotXor, &DrawTargetsLayer},
+        {"own ship", S::kWindow, kPassPaint, kNotXor, &DrawOwnShipLayer},
+        {"dangerous-target warning", S::kWindow, kPassPaint, kCopy, &WarnDangerousTargetsLayer},
     };
     return rows;
 }
@@ -69,16 +70,16 @@ void DrawLayers(DrawContext& ctx, LayerSurface surface, LayerPass pass) {
         if (row.surface != surface || !(row.passes & pass)) continue;
         if (row.not_xor != in_xor) {
             if (row.not_xor) {
-                // The paint draws from the hub's values of now; the moving
-                // pass brings its own record.
-                if (pass == kPassPaint) FillDrawnShip(ctx.view.m_DrawnShip);
+                // The moving layers are drawn from the hub's values of now,
+                // kept for the one-second timer's erasing pass.
+                FillDrawnShip(ctx.view.m_DrawnShip);
                 rop_before_xor = ctx.dc.SetROP2(kvo::raster::R2_NOTXORPEN);
             } else {
                 ctx.dc.SetROP2(rop_before_xor);
             }
             in_xor = row.not_xor;
         }
-        if (row.draw) row.draw(ctx);
+        row.draw(ctx);
     }
     if (in_xor) ctx.dc.SetROP2(rop_before_xor);
     if (window) ctx.dc.RestoreDC(saved);

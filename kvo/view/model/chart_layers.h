@@ -1,14 +1,17 @@
 #pragma once
 // The chart view's drawing layers, in the order the paint draws them. The
-// paint, the one-second pass over the moving layers and printing all walk
-// this one table; a layer that is not built yet is a row without a draw
-// function. Each layer draws on our raster DC through one DrawContext.
+// paint and printing walk this one table. Each layer draws on our raster DC
+// through one DrawContext; a layer whose part of the program is not built
+// yet calls that part's seam (view_seams.h), which says so once.
 //
 // Adding a layer: fill in its row's draw function in chart_layers.cpp (or
 // add a row at its place in the order), with the function in the
 // layer_*.cpp file of its concern; it draws through ctx.dc, converts
 // positions with the view conversions (kvo/core/util/view_conversions.h)
-// and reads the view's state through ctx.view.
+// and reads the view's state through ctx.view. The own ship and the
+// targets are also moved every second by the 1000 ms timer
+// (tick_fast.cpp), drawn with the NOT-XOR pen from the record they were
+// last drawn with.
 
 #include <vector>
 
@@ -22,9 +25,8 @@ enum class LayerSurface { kChart, kWindow };
 
 // The walks a layer takes part in (bits).
 enum LayerPass : unsigned {
-    kPassPaint = 1,   // every paint of the view
-    kPassMoving = 2,  // the one-second pass: erased and drawn anew without a chart redraw
-    kPassPrint = 4,   // a printed page
+    kPassPaint = 1,  // every paint of the view
+    kPassPrint = 2,  // a printed page
 };
 
 struct DrawContext {
@@ -33,10 +35,6 @@ struct DrawContext {
     kvo::raster::Rect client;  // the view's client rectangle, view pixels
     kvo::raster::Rect clip;    // the part being drawn
     bool printing = false;
-    // The moving pass draws each moving layer twice: first with erase set,
-    // from the values it was last drawn with (NOT-XOR removes it), then
-    // with the new values.
-    bool erase = false;
 };
 
 using LayerDraw = void (*)(DrawContext& ctx);
@@ -46,9 +44,9 @@ struct LayerRow {
     LayerSurface surface;
     unsigned passes;  // LayerPass bits
     // Drawn with the NOT-XOR pen from the own-ship record m_DrawnShip, so
-    // the one-second pass can remove it without a chart redraw.
+    // the one-second timer can remove it without a chart redraw.
     bool not_xor;
-    LayerDraw draw;  // nullptr: not built yet
+    LayerDraw draw;
 };
 
 const std::vector<LayerRow>& ChartLayers();
@@ -59,13 +57,28 @@ const std::vector<LayerRow>& ChartLayers();
 void DrawLayers(DrawContext& ctx, LayerSurface surface, LayerPass pass);
 
 // The own-ship values of now, as the moving layers draw them: the hub's
-// position, heading, speeds and winds; the direction of travel is the
-// course over ground.
+// position, heading, speeds, winds and radar cursor; the direction of
+// travel is the course over ground, or the compass heading made true when
+// the course is exactly 0.
 struct DrawnShipRecord;
 void FillDrawnShip(DrawnShipRecord& record);
 
-// The layers built so far (layer_*.cpp).
+// The layers (layer_*.cpp).
 void DrawCharts(DrawContext& ctx);
 void DrawRestrictedAreaIcons(DrawContext& ctx);
+void DrawMagneticVariationLayer(DrawContext& ctx);  // weather_overlay.h
+void DrawWeatherLayer(DrawContext& ctx);
+void UpdateCursorReadoutLayer(DrawContext& ctx);
 void DrawCentreCross(DrawContext& ctx);
+void DrawRoutesLayer(DrawContext& ctx);
 void DrawWaypoints(DrawContext& ctx);
+void DrawNavigationLinesLayer(DrawContext& ctx);
+void DrawCursorInfoLayer(DrawContext& ctx);
+void DrawPastTrackLayer(DrawContext& ctx);
+void DrawPrintOverlayLayer(DrawContext& ctx);
+void DrawNorthArrow(DrawContext& ctx);
+void DrawRaceStartLayer(DrawContext& ctx);
+void DrawFixBoxLayer(DrawContext& ctx);
+void DrawTargetsLayer(DrawContext& ctx);
+void DrawOwnShipLayer(DrawContext& ctx);
+void WarnDangerousTargetsLayer(DrawContext& ctx);

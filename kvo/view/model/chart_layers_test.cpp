@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/view/model/own_ship_draw.h"
+#include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_test_support.h"
 
 namespace {
@@ -44,14 +47,50 @@ TEST(ChartLayers, TheRowsAreInTheOrderTheChartIsDrawn) {
                          "past track", "print overlay", "north arrow", "race start line", "fix box",
                          "targets", "own ship", "dangerous-target warning"}));
     // The chart's own layers come first, and only the targets and the own
-    // ship move every second, drawn with the NOT-XOR pen.
+    // ship, which move every second, are drawn with the NOT-XOR pen.
     bool window_reached = false;
     for (const LayerRow& row : ChartLayers()) {
         if (row.surface == LayerSurface::kWindow) window_reached = true;
         EXPECT_FALSE(window_reached && row.surface == LayerSurface::kChart) << row.name;
-        const bool moving = (row.passes & kPassMoving) != 0;
-        EXPECT_EQ(moving, row.not_xor) << row.name;
+        const std::string name = row.name;
+        EXPECT_EQ(row.not_xor, name == "targets" || name == "own ship") << row.name;
+        EXPECT_NE(row.draw, nullptr) << row.name;
     }
+}
+
+// The layers whose parts of the program are not built yet say so as they
+// are reached: their notices come in the order the paint draws them, after
+// the library's layers, and a second paint says nothing more.
+TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
+    StartLibrary();
+    m_View.m_Orientation = 2;  // the north arrow shows
+    m_View.m_TargetDisplay.TRGTSshowall = 1;
+    g_NavTools.RaceStart[0] = 1;
+    g_PrintUIShown = true;
+    Raster picture(320, 240);
+    DC dc(picture);
+    const Rect client{0, 0, 320, 240};
+    kvo::chartlib::StartRecording();
+    m_View.OnDraw(dc, client, client);
+    g_PrintUIShown = false;
+    g_NavTools.RaceStart[0] = 0;
+    // The charts, then the chart objects once more over the weather layer.
+    EXPECT_EQ(CallsStarting({"ovUpdateScreen"}),
+              (std::vector<std::string>{"ovUpdateScreen()", "ovUpdateScreenWithOneObject(0)"}));
+    std::vector<std::string> notices;
+    for (const auto& line : m_Messages.lines)
+        if (line.text.rfind("Not built yet: ", 0) == 0) notices.push_back(line.text);
+    EXPECT_EQ(
+        notices,
+        (std::vector<std::string>{
+            "Not built yet: the chart scale controller.\n",
+
+            "Not built yet: the cursor read-out.\n", "Not built yet: routes on the chart.\n",
+            "Not built yet: navigation and range-and-bearing lines.\n",
+            "Not built yet: the cursor information box.\n", "Not built yet: the print overlay.\n",
+            "Not built yet: the race start line.\n", "Not built yet: the own-ship label box.\n",
+            "Not built yet: targets and wind tools on the chart.\n",
+            "Not built yet: the dangerous-target warning.\n"}));
 }
 
 TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {
@@ -127,23 +166,57 @@ TEST_F(ChartLayersTest, TheNightPaletteCarriesItsLevel) {
     EXPECT_TRUE(Called("ovgiSetUserPaletteExt(3,48)"));
 }
 
-TEST_F(ChartLayersTest, TheOneSecondPassTouchesOnlyThePicturesMovingLayers) {
+// The one-second pass moves the own ship on the picture without a chart
+// redraw: drawn where it is, left alone while it stays, and moved by
+// drawing the old picture again with the NOT-XOR pen before the new one.
+TEST_F(ChartLayersTest, TheOneSecondPassMovesTheOwnShipWithoutAChartRedraw) {
     StartLibrary();
-    Raster picture(200, 100, kvo::raster::Rgb(9, 9, 9));
+    // The chart region a first paint would give the library.
+    ovSetChartRegion(0, 0, 400, 300);
+    SetActiveChartViewBottom([] { return 300; });
+    // The ship symbol with its speed vector, as the settings' defaults have it.
+    const int target = g_NavTools.Target, vector = g_NavTools.Vector;
+    g_NavTools.Target = 1;
+    g_NavTools.Vector = 2;
+    m_View.CentreOnShipAtStoredLevel();
+    m_FakeWindow.client = {0, 0, 400, 300};
+    Raster picture(400, 300, kvo::raster::Rgb(9, 9, 9));
     DC dc(picture);
-    const Raster before = picture;
+    const Raster chart = picture;
     m_FakeWindow.picture_dc = &dc;
     kvo::chartlib::StartRecording();
     m_View.OnTimer(1000);
-    EXPECT_TRUE(CallsStarting({"ovgi", "ovUpdateScreen("}).empty()) << "no chart redraw";
-    EXPECT_TRUE(picture.SamePixels(before)) << "the moving layers are not built yet";
+    EXPECT_TRUE(CallsStarting({"ovgiSetDC", "ovUpdateScreen"}).empty()) << "no chart redraw";
+    EXPECT_FALSE(picture.SamePixels(chart)) << "the own ship is drawn";
     EXPECT_EQ(m_FakeWindow.picture_shown, 1);
     EXPECT_DOUBLE_EQ(m_View.m_DrawnShip.lat, g_NMEA.m_Lat);
+    EXPECT_TRUE(m_View.m_DrawnShip.drawn);
+
+    const Raster first = picture;
+    m_View.OnTimer(1000);
+    EXPECT_TRUE(picture.SamePixels(first)) << "nothing moved, nothing drawn";
+
+    // Moved: the old picture is gone, so erasing the new one gives the chart back.
+    const double lat = g_NMEA.m_Lat, lon = g_NMEA.m_Lng;
+    ScreenToDegree(230, 110, &g_NMEA.m_Lat, &g_NMEA.m_Lng, 0);  // 50 pixels up and right
+    m_View.OnTimer(1000);
+    g_NMEA.m_Lat = lat;
+    g_NMEA.m_Lng = lon;
+    EXPECT_FALSE(picture.SamePixels(first));
+    const int rop = dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    DrawOwnShipAndVectors(dc, m_View.m_DrawnShip, OwnShipSceneOf(m_View, m_FakeWindow.client),
+                          true);
+    dc.SetROP2(rop);
+    EXPECT_TRUE(picture.SamePixels(chart));
 
     // A tick while the paint runs is lost.
+    const int shown = m_FakeWindow.picture_shown;
     m_View.m_InDraw = true;
     m_View.OnTimer(1000);
-    EXPECT_EQ(m_FakeWindow.picture_shown, 1);
+    EXPECT_EQ(m_FakeWindow.picture_shown, shown);
+    g_NavTools.Target = target;
+    g_NavTools.Vector = vector;
+    SetActiveChartViewBottom(nullptr);
 }
 
 }  // namespace

@@ -30,9 +30,19 @@ std::string Capped(std::string path) {
 
 }  // namespace
 
-ChartViewModel::ChartViewModel()
-    : m_pMob(std::make_unique<ViewManOverBoard>(*this)),
-      m_pHubLink(std::make_unique<ChartViewHubLink>(*this)) {}
+ChartViewModel::ChartViewModel(ViewPortEnvironment ports)
+    : m_Ports(m_PortSettings, m_OutputPorts, g_NMEA,
+              kvo::serial::SerialPortMap(kvo::profile::AppProfile(), std::move(ports.devices)),
+              std::move(ports.factory)),
+      m_SerialAssembly(g_NMEA),
+      m_pMob(std::make_unique<ViewManOverBoard>(*this)),
+      m_pHubLink(std::make_unique<ChartViewHubLink>(*this)) {
+    m_Ports.SetMessageHandler([this](uint32_t wparam, int lparam) { OnSerialMsg(wparam, lparam); });
+}
+
+void ChartViewModel::OnSerialMsg(uint32_t wparam, int lparam) {
+    m_SerialAssembly.OnSerialMsg(wparam, lparam, m_Ports);
+}
 
 ManOverBoard& ChartViewModel::Mob() {
     return m_pMob->Procedure();
@@ -62,7 +72,9 @@ void ChartViewModel::CentreChartAt(int north, int east) {
 }
 
 ChartViewModel::~ChartViewModel() {
-    // The hub must not reach a view that has gone.
+    // The ports go first: their listeners post into this view. The hub
+    // must not reach a view that has gone.
+    m_Ports.CloseAll();
     if (g_NMEA.m_pView == m_pHubLink.get()) g_NMEA.m_pView = nullptr;
     CloseChartLibrary();
 }
@@ -86,6 +98,8 @@ void ChartViewModel::LoadSettings() {
 }
 
 bool ChartViewModel::SaveSettings() {
+    // The device switches lived in the hub since the start-up.
+    if (g_NMEA.m_pView == m_pHubLink.get()) TakeDeviceSwitchesFromHub(g_NMEA, m_OutputPorts);
     SettingsStoreTargets targets = TargetsOf(*this);
     return ::SaveSettings(kvo::profile::AppProfile(), targets);
 }
@@ -98,15 +112,6 @@ bool ChartViewModel::StartChartDisplay(void* window, const std::string& data_roo
     ovInitMagvar();
     ovInitSwapLibState();
     ApplyChartDisplaySettings();
-
-    NotBuilt("the chart datum shift and the last past track at start-up");
-    int north = 0, east = 0;
-    ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &north, &east);
-    ovHome(north, east);
-    int level = LoadChartScaleAndLevel(kvo::profile::AppProfile()).level;
-    // The chart scale controller sets the level once it is built; until then
-    // the library is told directly. A damaged value falls back to the default.
-    if (ovSetLevel(static_cast<short>(level)) != 0) ovSetLevel(5);
     return true;
 }
 

@@ -3,11 +3,15 @@
 // what it tells the chart library about them (start-up, display settings,
 // units, coverage borders, rotation), the orderly close of the library, and
 // the view's paint and interaction state with the logic that runs on it:
-// the paint's walk over the drawing layers (view_paint.cpp), the commands
-// (command_table.h), the keys (key_table.h), the mouse (view_mouse.cpp)
-// and the timers (view_timers.cpp). CTesselView (tessel_view.h) is this
+// the start-up sequence (view_startup.cpp), the paint's walk over the
+// drawing layers (view_paint.cpp), the commands (command_table.h), the
+// keys (key_table.h), the mouse (view_mouse.cpp) and the timers
+// (view_timers.cpp, tick_*.cpp). It owns the serial ports and what reads
+// them (kvo/view/ports), the hub's link to the view (view_hub_link.h), the
+// past track and the raw NMEA log. CTesselView (tessel_view.h) is this
 // plus its window; tests drive this half alone, with the chart library's
-// call recorder, a raster and a recording ViewWindow.
+// call recorder, a raster, a recording ViewWindow and recording ports or
+// pseudo-terminals.
 
 #include <array>
 #include <cstdint>
@@ -22,13 +26,25 @@
 #include "kvo/routes/waypoint_list.h"
 #include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/model/view_interaction.h"
+#include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_window.h"
+#include "kvo/view/ports/serial_sentence_assembly.h"
+#include "kvo/view/ports/view_serial_ports.h"
 #include "platform/raster/dc.h"
+#include "platform/serial/serial_devices.h"
 
 class CTesselDoc;
 class ChartViewHubLink;
 class ManOverBoard;
 class ViewManOverBoard;
+class CTesselView;
+
+// Where the view's serial ports come from: termios ports on the machine's
+// serial devices, unless a test gives recording ports or its own devices.
+struct ViewPortEnvironment {
+    ViewSerialPorts::PortFactory factory;
+    kvo::serial::SerialPortMap::DeviceLister devices;
+};
 
 // Path of the chart maker's chart-selection program and the chart library's
 // destination folder; each at most 511 characters. Set by StartChartLibrary.
@@ -42,7 +58,8 @@ class ChartViewModel : public ChartViewStoredValues,
     // Bytes of the light-animation buffer handed to the chart library.
     static constexpr int kLightAnimationBytes = 95000;
 
-    ChartViewModel();
+    explicit ChartViewModel(ViewPortEnvironment ports = {});
+    // Closes the serial ports first, unlinks the hub, closes the library.
     virtual ~ChartViewModel();
     ChartViewModel(const ChartViewModel&) = delete;
     ChartViewModel& operator=(const ChartViewModel&) = delete;
@@ -51,12 +68,27 @@ class ChartViewModel : public ChartViewStoredValues,
     // window half installs a message box.
     std::function<void(const std::string&, const std::string&)> m_ReportFailure;
 
+    // --- Start-up (view_startup.cpp) -----------------------------------------
+    // The view's first update: the start-up sequence, then the chart library
+    // (StartChartDisplay), the datum shift, the last past track, the chart
+    // centred on the ship at the stored level (the window adds the weather
+    // components). False when the library did not start: the program must
+    // end with exit code 1.
+    bool OnInitialUpdate(void* window, const std::string& data_root);
+    // Steps 1 to 18 of the start-up, each with its caption ("KVO Startup ...
+    // loading waypoints"): forms, panels, the serial ports (3 and 4, then 1
+    // and 2), the hub's lists and logs, the view's timers. Once per run of
+    // the view; later calls do nothing.
+    void RunStartupSequence();
+    bool StartupDone() const { return m_StartupDone; }
     // The chart library start-up of the view's initial update, in order:
     // ovgInit, ovgiWinInit(window), StartChartLibrary, ovInitMagvar,
-    // ovInitSwapLibState, ApplyChartDisplaySettings, then the chart centred
-    // on the own position at the profile's "Level". False when the library
-    // did not start: the program must end with exit code 1.
+    // ovInitSwapLibState, ApplyChartDisplaySettings. False when the library
+    // did not start.
     bool StartChartDisplay(void* window, const std::string& data_root);
+    // The chart centred on the own position (ovHome) at the profile's
+    // "Level"; a full redraw is due.
+    void CentreOnShipAtStoredLevel();
 
     // Starts the library with the chart folders below `data_root` (ending in
     // '/') and the screen resolution; false (after the message and ovClose)
@@ -116,10 +148,6 @@ class ChartViewModel : public ChartViewStoredValues,
     // while the timer handler runs or a drag is under way.
     void OnDraw(kvo::raster::DC& dc, const kvo::raster::Rect& client, const kvo::raster::Rect& clip,
                 bool printing = false);
-    // The one-second pass: the moving layers (targets, own ship) erased
-    // with the values they were drawn with and drawn anew (NOT-XOR), on
-    // the window's picture, without a chart redraw.
-    void DrawMovingLayers(kvo::raster::DC& dc, const kvo::raster::Rect& client);
 
     // --- Keys (key_table.h) ---------------------------------------------------
     // The chart view's key-down handler: a virtual key (key_codes.h). True
@@ -164,12 +192,39 @@ class ChartViewModel : public ChartViewStoredValues,
     std::array<uint32_t, kSystemColourCount> m_UserColours{};
     void ReadUserColours();
 
-    // --- Timers (view_timers.cpp) ---------------------------------------------
+    // --- Timers (view_timers.cpp, tick_*.cpp) ------------------------------------
     // The view's timer ids, each its period in milliseconds, in the order
     // they are started.
     static constexpr int kTimerIds[] = {5050, 4800, 1000, 1999, 60000, 100};
     // One tick of timer `id`. Skipped (and lost) while the paint runs.
     void OnTimer(int id);
+    // The window is going: the timers stop and the logs close, the past
+    // track is logged and saved (the view's window-destroy handler).
+    void OnDestroy();
+    // The own ship moved past a threshold since it was last drawn, or the
+    // radar cursor moved while it is shown.
+    bool OwnShipChanged(const DrawnShipRecord& now) const;
+    // The 1000 ms pass over the own ship on the window's picture: the old
+    // picture drawn again with NOT-XOR (removing it), then the new one.
+    void RedrawOwnShip(kvo::raster::DC& dc, const kvo::raster::Rect& client);
+    // Counters of the periodic work (program lifetime in the original).
+    int m_Tick4800Count = 0;
+    bool m_HaveRedrawCourse = false;
+    float m_LastRedrawCourse = 0;
+
+    // --- Serial ports (kvo/view/ports) -------------------------------------------
+    // A notification of serial port `lparam` (1-4): its received bytes are
+    // cut into sentences for the hub.
+    void OnSerialMsg(uint32_t wparam, int lparam);
+
+    // --- The raw NMEA log (view_raw_log.cpp) -----------------------------------
+    // "logfiles\!KVO_NMEA_DATA.log" opened for appending with its header
+    // line; a missing folder is said in a message box.
+    void OpenRawNmeaLog();
+    // The log copied into the next "NMEA_LOG" file of its folder and begun
+    // again (the timed restart); the result said in the Messages panel.
+    void RestartRawNmeaLog();
+    std::string RawNmeaLogPath() const;
 
     // Run-time state of the perspective commands: the rotation to restore
     // when the perspective is switched on again, and whether the
@@ -195,6 +250,17 @@ class ChartViewModel : public ChartViewStoredValues,
     SerialPortSettings m_PortSettings;
     OutputPortSettings m_OutputPorts;
 
+    // The five serial port objects with their re-open counts, and the
+    // sentence assembly of what they receive.
+    ViewSerialPorts m_Ports;
+    SerialSentenceAssembly m_SerialAssembly;
+    // The past track: what it asks of the windows, and the recorder, made
+    // by the first update when the data root is known (null before).
+    ViewPastTrackHost m_PastTrackHost{*this};
+    std::unique_ptr<PastTrackRecorder> m_PastTrack;
+
+    std::string m_DataRoot;  // with its trailing '/', set by the first update
+
   private:
     ViewWindow* m_pWindow = nullptr;
     std::unique_ptr<ViewManOverBoard> m_pMob;
@@ -202,4 +268,5 @@ class ChartViewModel : public ChartViewStoredValues,
     std::unique_ptr<uint8_t[]> m_LightAnimationBuffer;
     bool m_LibraryOpen = false;
     bool m_GraphicsOpen = false;
+    bool m_StartupDone = false;
 };

@@ -293,6 +293,8 @@ TEST_F(ChartViewModelTest, SettingsLoadCentreTheChartAndTheSaveKeepsThem) {
     EXPECT_GT(g_NMEA.m_Lng, 150.0);
     ASSERT_TRUE(
         view->StartChartDisplay(nullptr, (kvo::testing::SourceDir() / "demo").string() + "/"));
+    // The initial update's next step after the library's start.
+    view->CentreOnShipAtStoredLevel();
     EXPECT_EQ(ovGetLevel(), 3);
     int north = 0, east = 0;
     ovGetHome(&north, &east);

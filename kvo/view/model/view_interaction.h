@@ -36,8 +36,13 @@ struct DrawnShipRecord {
     double lng = 0, lat = 0;
     float heading = 0, stw = 0, sog = 0;
     float direction = 0;  // course over ground, or the true heading when the course is exactly 0
-    float app_wind_speed = 0, app_wind_angle = 0, true_wind_speed = 0, true_wind_angle = 0;
-    double spare1 = 0, spare2 = 0;
+    float app_wind_speed = 0, app_wind_angle = 0;
+    float true_wind_speed = 0;
+    float true_wind_angle = 0;  // the compass direction the true wind comes from
+    double radar_cursor_lat = 0, radar_cursor_lng = 0;
+    // The own ship stands on the picture as drawn from these values; a
+    // chart redraw or a new picture clears the whole record.
+    bool drawn = false;
 };
 
 struct ViewInteraction {

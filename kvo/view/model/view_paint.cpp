@@ -51,12 +51,3 @@ void ChartViewModel::OnDraw(kvo::raster::DC& dc, const kvo::raster::Rect& client
     DrawLayers(window, LayerSurface::kWindow, pass);
     m_InDraw = false;
 }
-
-void ChartViewModel::DrawMovingLayers(kvo::raster::DC& dc, const kvo::raster::Rect& client) {
-    DrawContext ctx{*this, dc, client, client, false, true};
-    DrawLayers(ctx, LayerSurface::kWindow, kPassMoving);
-    // The new picture from the hub's values of now.
-    ctx.erase = false;
-    FillDrawnShip(m_DrawnShip);
-    DrawLayers(ctx, LayerSurface::kWindow, kPassMoving);
-}

@@ -21,6 +21,7 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/profile/profile_store.h"
+#include "platform/serial/serial_port.h"
 #include "testing/test_support.h"
 
 namespace kvo::viewtest {
@@ -52,6 +53,11 @@ class RecordingViewWindow : public ViewWindow {
         return it != forms.end() && it->second;
     }
     void RenewDocument() override { ++renewed; }
+    void SetStartupCaption(const std::string& text) override { captions.push_back(text); }
+    void SetPaneText(int pane_id, const std::string& text) override { panes[pane_id] = text; }
+    void CreateForm(FormId form) override { created.push_back(form); }
+    void StartTimer(int id) override { started.push_back(id); }
+    void KillTimer(int id) override { killed.push_back(id); }
     // Records each dialog by its form's name; `run_modal` (when set)
     // answers it, else the base says it is not built.
     int RunModal(DialogForm& form) override {
@@ -78,6 +84,11 @@ class RecordingViewWindow : public ViewWindow {
     std::map<int, bool> bars;
     std::vector<std::pair<int, bool>> bar_calls;
     std::map<FormId, bool> forms;
+    std::vector<std::string> captions;
+    std::map<int, std::string> panes;
+    std::vector<FormId> created;
+    std::vector<int> started;
+    std::vector<int> killed;
     std::function<int(DialogForm&)> run_modal;
     std::vector<std::string> dialogs;
     bool quick_info_shown = false;
@@ -85,12 +96,18 @@ class RecordingViewWindow : public ViewWindow {
     kvo::raster::Point quick_info_anchor{-1, -1};
 };
 
+// Recording ports on the test's own list of devices (COMn is devices[n - 1]),
+// so no test opens the machine's serial devices.
+inline ViewPortEnvironment RecordingPortEnvironment(const std::vector<std::string>* devices) {
+    return {[] { return std::make_unique<kvo::serial::RecordingPort>(false); },
+            [devices] { return *devices; }};
+}
+
 // A view model with a recording window, a document, a fresh chart library
 // and its own profile; the Messages panel is captured.
 class ViewModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        kvo::profile::UseAppProfileFile(m_Dir / "kvo.ini");
         kvo::chartlib::ResetForTests();
         ForgetOncePerRunForTests();
         m_View.SetWindow(&m_FakeWindow);
@@ -100,10 +117,12 @@ class ViewModelTest : public ::testing::Test {
         kvo::chartlib::StopRecording();
         kvo::chartlib::ResetForTests();
     }
-    // The chart library started on the checkout's demo data root.
+    // The chart library started on the checkout's demo data root, centred
+    // on the own ship at the stored level, as the initial update leaves it.
     void StartLibrary() {
         ASSERT_TRUE(
             m_View.StartChartDisplay(nullptr, (kvo::testing::SourceDir() / "demo").string() + "/"));
+        m_View.CentreOnShipAtStoredLevel();
     }
     static std::vector<std::string> Calls() { return kvo::chartlib::RecordedCalls(); }
     static bool Called(const std::string& call) {
@@ -123,10 +142,15 @@ class ViewModelTest : public ::testing::Test {
     }
 
     kvo::testing::TempDir m_Dir;
+    // The profile is the test's own before the view is made: the view's
+    // serial-port map keeps the profile it was made with.
+    bool m_ProfileInstalled = (kvo::profile::UseAppProfileFile(m_Dir / "kvo.ini"), true);
     RecordingPanel m_Messages;
     RecordingViewWindow m_FakeWindow;
     CTesselDoc m_Doc;
-    ChartViewModel m_View;
+    std::vector<std::string> m_Devices = {"/dev/ttyTEST1", "/dev/ttyTEST2", "/dev/ttyTEST3",
+                                          "/dev/ttyTEST4"};
+    ChartViewModel m_View{RecordingPortEnvironment(&m_Devices)};
 };
 
 }  // namespace kvo::viewtest

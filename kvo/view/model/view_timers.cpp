@@ -1,48 +1,16 @@
 // The chart view's timers, each with its period in milliseconds as its id,
-// told apart by a table. A tick that finds the paint running is lost, not
-// deferred.
+// told apart by a table. A tick that finds the view busy (painting, or
+// another tick under way) is lost, not deferred.
 
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/weather/grib_chart_layer.h"
+#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/view_ticks.h"
+#include "platform/profile/profile_store.h"
 
 namespace {
 
 using TickHandler = void (*)(ChartViewModel& view);
-
-// Only while light animation is on; it keeps firing and does nothing otherwise.
-void Tick100(ChartViewModel& view) {
-    if (view.m_LightAnimate) NotBuilt("light animation and the fix on the chart (100 ms timer)");
-}
-
-// The moving layers are redrawn on the window's picture without a chart redraw.
-void Tick1000(ChartViewModel& view) {
-    if (kvo::raster::DC* dc = view.Window().PictureDC()) {
-        view.DrawMovingLayers(*dc, view.Window().ClientRect());
-        view.Window().ShowPictureChanges();
-    }
-    // The weather slide-show's step; a new forecast redraws the chart.
-    GribAnimationTimer(g_DlgGribViewer);
-    NotBuilt("destination, route progress and the navigation panels (1000 ms timer)");
-}
-
-void Tick1999(ChartViewModel&) {
-    g_NMEA.RunOutputSchedule();
-    NotBuilt("the window title and the data panels (1999 ms timer)");
-}
-
-void Tick4800(ChartViewModel&) {
-    NotBuilt("port keep-alive, auto-centre and the periodic chart redraw (4800 ms timer)");
-}
-
-void Tick5050(ChartViewModel&) {
-    NotBuilt("past-track sampling and arrival watch (5050 ms timer)");
-}
-
-void Tick60000(ChartViewModel&) {
-    NotBuilt("saving waypoints, routes and the past track (60000 ms timer)");
-}
 
 struct TimerRow {
     int id;
@@ -53,6 +21,10 @@ constexpr TimerRow kTimers[] = {
     {100, &Tick100},   {1000, &Tick1000}, {1999, &Tick1999},
     {4800, &Tick4800}, {5050, &Tick5050}, {60000, &Tick60000},
 };
+
+// The timers the window-destroy handler stops; the other two end with the
+// window.
+constexpr int kKilledAtDestroy[] = {5050, 4800, 1000, 1999};
 
 }  // namespace
 
@@ -65,4 +37,17 @@ void ChartViewModel::OnTimer(int id) {
         m_InTimer = false;
         return;
     }
+}
+
+void ChartViewModel::OnDestroy() {
+    for (int id : kKilledAtDestroy) Window().KillTimer(id);
+    if (g_NMEA.m_RawLog.is_open()) g_NMEA.m_RawLog.close();
+    if (!m_StartupDone) return;
+    if (m_PastTrack) {
+        m_PastTrack->LogPastTrackOnExit(1);
+        m_PastTrack->SaveLastTrack();
+        m_PastTrack->FlushPastTrack(false, false);
+    }
+    SaveOrLoadWaypoints(*this, true);
+    g_DlgPastTrack.OnDestroy(kvo::profile::AppProfile());
 }

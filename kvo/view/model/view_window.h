@@ -13,6 +13,14 @@
 
 class DialogForm;
 
+// The status-bar panes by the ids the program gives them.
+enum StatusPaneId : int {
+    kPaneIdFirst = 0,  // the message pane
+    kPaneIdClock = 32929,
+    kPaneIdScale = 32934,
+    kPaneIdPorts = 32936,
+};
+
 class ViewWindow {
   public:
     virtual ~ViewWindow() = default;
@@ -48,6 +56,22 @@ class ViewWindow {
 
     // The document's first title and version again (the standard New).
     virtual void RenewDocument() {}
+
+    // --- The view's start-up and timers ----------------------------------
+    // The main frame's caption while the view starts ("KVO Startup ... "
+    // and the step); an empty text gives the frame its document title back.
+    virtual void SetStartupCaption(const std::string& /*text*/) {}
+    // A pane of the status bar by its id: 0 the first (message) pane,
+    // 32929 the clock, 32936 the serial ports.
+    virtual void SetPaneText(int /*pane_id*/, const std::string& /*text*/) {}
+    // Makes a modeless form's window, hidden (nothing for a form whose
+    // window is not built).
+    virtual void CreateForm(FormId /*form*/) {}
+    // The window timer `id`, whose period in milliseconds is its id.
+    virtual void StartTimer(int /*id*/) {}
+    virtual void KillTimer(int /*id*/) {}
+    // The busy cursor while a long step runs.
+    virtual void ShowWaitCursor(bool /*on*/) {}
 
     // Runs the modal dialog of a form (the window's dialogs, by their
     // form) and gives its result code (modal_answerer.h). A dialog whose

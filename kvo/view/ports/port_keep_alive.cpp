@@ -49,7 +49,19 @@ std::string KeepSerialPortsAlive(ViewSerialPorts& ports, kvoNMEA& hub) {
                                         port, tries + 1),
                               9, kRed, false);
             ports.SetReopenTries(port, SerialPortControl::kGivenUp);
+            ports.WatchForReturn(port);
         }
+    }
+
+    // Given up: no more tries and no more words, but a receiver plugged in
+    // again is opened as soon as its device is back.
+    for (int port = 1; port <= 4 && !ports.PortsLent(); ++port) {
+        if (!ports.Watching(port) || ports.Port(port).IsOpen()) continue;
+        if (!settings.m_CommAlive[port] || !ports.DeviceReturned(port)) continue;
+        ports.OpenSerialPort(false, port, settings.m_CommPort[port], settings.m_CommBaud[port]);
+        if (!ports.Port(port).IsOpen()) continue;
+        ports.SetReopenTries(port, 0);
+        PostMessagesPanel(StrPrintf("Port %i re-opened...\n", port), 8, kBlack, false);
     }
 
     std::string pane = "COM";

@@ -27,11 +27,6 @@ struct KeepAlive : PortsFixture {
         settings.m_CommAlive[1] = 1;
     }
     std::string Tick() { return KeepSerialPortsAlive(ports, t.hub); }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : panel.lines) n += l.text == text;
-        return n;
-    }
 };
 
 TEST_F(KeepAlive, ALostPortIsClosedAndReopenedInTheSameTick) {
@@ -138,7 +133,7 @@ TEST_F(KeepAliveOnATerminal, AnUnpluggedReceiverIsSurvivedAndPickedUpAgain) {
     const std::string hdt = hubtest::Sentence("GPHDT,123.4,T");
     const std::string rmc =
         hubtest::Sentence("GPRMC,213950.00,A,5250.53669,N,00542.34920,E,0.020,,070420,,,A");
-    ASSERT_EQ(ports.OpenSerialPort(false, 1, 1, 4800), 1);
+    ASSERT_EQ(ports.OpenSerialPort(false, 1, 1, 4800), 1) << PanelText();
     ASSERT_TRUE(pty->Send(hdt));
     ASSERT_TRUE(kvo::testing::DrainUiUntil([&] { return Received() == hdt; }));
 
@@ -153,11 +148,48 @@ TEST_F(KeepAliveOnATerminal, AnUnpluggedReceiverIsSurvivedAndPickedUpAgain) {
               std::string::npos);
 
     pty = std::make_unique<kvo::testing::PtyPair>(link);  // plugged in again
-    EXPECT_EQ(KeepSerialPortsAlive(ports, t.hub), "COM1");
+    EXPECT_EQ(KeepSerialPortsAlive(ports, t.hub), "COM1") << PanelText();
     EXPECT_NE(panel.All().find("Port 1 re-opened...\n"), std::string::npos);
     EXPECT_EQ(ports.Port(1).GetBaud(), 4800);
     ASSERT_TRUE(pty->Send(rmc));
     ASSERT_TRUE(kvo::testing::DrainUiUntil([&] { return Received() == hdt + rmc; }));
+}
+
+// Given up after five tries, the port is watched without a word: a
+// receiver plugged in again minutes later is opened on the next tick. A
+// port the user closed stays closed whatever its device does.
+TEST_F(KeepAliveOnATerminal, AReceiverBackAfterTheTriesEndedIsOpenedAgain) {
+    const std::string rmc =
+        hubtest::Sentence("GPRMC,213950.00,A,5250.53669,N,00542.34920,E,0.020,,070420,,,A");
+    ASSERT_EQ(ports.OpenSerialPort(false, 1, 1, 4800), 1) << PanelText();
+    pty->Unplug();
+    ASSERT_TRUE(kvo::testing::DrainUiUntil([&] { return ports.Port(1).GetBaud() == -1; }));
+    for (int tick = 0; tick < 6; ++tick) KeepSerialPortsAlive(ports, t.hub);
+    EXPECT_EQ(Count("Can't keep Port 1 alive, giving up (tried 5 times).\n"), 1);
+    EXPECT_TRUE(ports.Watching(1));
+
+    // Unplugged for a long while: nothing said, nothing tried.
+    const size_t said = panel.lines.size();
+    for (int tick = 0; tick < 20; ++tick) EXPECT_EQ(KeepSerialPortsAlive(ports, t.hub), "NoCOM");
+    EXPECT_EQ(panel.lines.size(), said);
+
+    pty = std::make_unique<kvo::testing::PtyPair>(link);
+    EXPECT_EQ(KeepSerialPortsAlive(ports, t.hub), "COM1");
+    EXPECT_EQ(Count("Port 1 re-opened...\n"), 1);
+    EXPECT_EQ(ports.ReopenTries(1), 0);
+    EXPECT_FALSE(ports.Watching(1));
+    ASSERT_TRUE(pty->Send(rmc));
+    ASSERT_TRUE(kvo::testing::DrainUiUntil([&] { return Received() == rmc; }));
+
+    // Closed by hand (as the port button does): the device coming and
+    // going changes nothing.
+    ASSERT_EQ(ports.OpenSerialPort(true, 1, 0, 4800), 1);
+    ports.SetReopenTries(1, SerialPortControl::kGivenUp);
+    pty->Unplug();
+    KeepSerialPortsAlive(ports, t.hub);
+    pty = std::make_unique<kvo::testing::PtyPair>(link);
+    EXPECT_EQ(KeepSerialPortsAlive(ports, t.hub), "NoCOM");
+    EXPECT_FALSE(ports.Port(1).IsOpen());
 }
 
 }  // namespace

@@ -32,6 +32,18 @@ struct PortsFixture : ::testing::Test {
         ports.SetMessageHandler(
             [this](uint32_t wparam, int lparam) { assembly.OnSerialMsg(wparam, lparam, ports); });
     }
+    // How many Messages-panel lines read exactly `text`.
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const auto& l : panel.lines) n += l.text == text;
+        return n;
+    }
+    // Everything the Messages panel was told, for a failure's message.
+    std::string PanelText() const {
+        std::string all;
+        for (const auto& l : panel.lines) all += l.text;
+        return all;
+    }
     kvo::serial::RecordingPort& Recording(int slot) {
         return static_cast<kvo::serial::RecordingPort&>(ports.Port(slot));
     }

@@ -1,10 +1,7 @@
 #include "kvo/view/ports/serial_sentence_assembly.h"
 
-#include <ctime>
-
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
-#include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/ports/view_serial_ports.h"
@@ -12,25 +9,13 @@
 
 namespace {
 
-constexpr Colour kRed = 0x0000FF;
 // Keeps the Messages panel's last colour.
 constexpr Colour kPreviousColour = 0xFFFFFFFF;
-
-// The UTC time-stamp line that opens an event report.
-void PostUtcTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    PostMessagesPanel(StrPrintf("UTC:\t%02i-%s-%04i %02i:%02i\n", utc.tm_mday,
-                                CUtils::MonthName(utc.tm_mon, false).c_str(), utc.tm_year + 1900,
-                                utc.tm_hour, utc.tm_min),
-                      8, kRed, true);
-}
 
 }  // namespace
 
 void SerialSentenceAssembly::ReportOverflow(int port) {
-    PostUtcTimeStamp();
+    PostMessagesTimeStamp(true);
     PostMessagesPanel(StrPrintf("   OnSerialMsg error: Port%i ", port) + ResString(35549) + "\n", 8,
                       kPreviousColour, false);
 }

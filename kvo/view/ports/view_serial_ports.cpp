@@ -1,6 +1,7 @@
 #include "kvo/view/ports/view_serial_ports.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/panel_messages.h"
@@ -92,6 +93,26 @@ void ViewSerialPorts::SetReopenTries(int port, int tries) {
     if (ValidSlot(port)) m_ReopenTries[port] = tries;
 }
 
+bool ViewSerialPorts::DevicePresent(int com) const {
+    const std::string path = m_Map.DevicePath(com);
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error);
+}
+
+void ViewSerialPorts::WatchForReturn(int port) {
+    if (!ValidPort(port)) return;
+    m_Watch[port].on = true;
+    m_Watch[port].present = DevicePresent(m_Settings.m_CommPort[port]);
+}
+
+bool ViewSerialPorts::DeviceReturned(int port) {
+    if (!Watching(port)) return false;
+    const bool present = DevicePresent(m_Settings.m_CommPort[port]);
+    const bool returned = present && !m_Watch[port].present;
+    m_Watch[port].present = present;
+    return returned;
+}
+
 void ViewSerialPorts::SetPortText(const std::string& text) {
     if (m_Hub.m_pWindow) m_Hub.m_pWindow->SetItemText(kCtlDataSource, text);
 }
@@ -102,6 +123,7 @@ int ViewSerialPorts::OpenSerialPort(bool close, int port, int com, int baud) {
         SerialLine& p = *m_Ports[port];
         const int had = p.ComNumber();
         m_ReopenTries[port] = 0;
+        m_Watch[port] = {};
         if (had <= 0) {
             SetPortText(StrPrintf("Port%i %s. ", port, ResString(36029).c_str()));
             return -1;
@@ -140,6 +162,7 @@ int ViewSerialPorts::OpenExplicit(int port, int com, int baud) {
         return 0;
     }
     m_ReopenTries[port] = 0;
+    m_Watch[port] = {};
     PostMessagesPanel(
         StrPrintf("\nPort%i: COM%i:%i (%s)\n", port, com, baud, ResString(36137).c_str()), 9, kBlue,
         true);

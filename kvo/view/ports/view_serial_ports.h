@@ -55,12 +55,25 @@ class ViewSerialPorts : public SerialPortControl {
     void SetPortsLent(bool lent) override { m_Lent = lent; }
     bool PortsLent() const override { return m_Lent; }
     std::string DevicePathOf(int com) const override { return m_Map.DevicePath(com); }
+    // The device of COM number `com` is there now (plugged in).
+    bool DevicePresent(int com) const;
+
+    // After the keep-alive has given a port up, it keeps an eye on its
+    // device: a receiver unplugged for longer than the tries last is opened
+    // again when it is plugged back in. Any close through OpenSerialPort
+    // (the user's button, the configurator, a suspend) ends the watch.
+    void WatchForReturn(int port);
+    bool Watching(int port) const { return ValidPort(port) && m_Watch[port].on; }
+    // True once when the watched device has come back since the last look
+    // (it was not there, now it is). Looks at the device each call.
+    bool DeviceReturned(int port);
 
     // The port object of slot 0-4 (for the hub's output and the readers).
     kvo::serial::SerialLine& Port(int slot) { return *m_Ports[slot]; }
     const kvo::serial::SerialLine& Port(int slot) const { return *m_Ports[slot]; }
 
   private:
+    static bool ValidPort(int port) { return port >= 1 && port < kSlots; }
     int OpenExplicit(int port, int com, int baud);
     int Search(int port, int baud);
     int OpenDevice(int port, int com, int in_queue, int out_queue, std::string* path);
@@ -74,6 +87,11 @@ class ViewSerialPorts : public SerialPortControl {
     kvo::serial::SerialPortMap m_Map;
     std::unique_ptr<kvo::serial::SerialLine> m_Ports[kSlots];
     int m_ReopenTries[kSlots] = {};
+    struct ReturnWatch {
+        bool on = false;
+        bool present = false;  // the device was there at the last look
+    };
+    ReturnWatch m_Watch[kSlots];
     bool m_Lent = false;
     kvo::serial::PortNotify m_OnSerialMsg;
 };

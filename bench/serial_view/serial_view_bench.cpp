@@ -1,0 +1,209 @@
+// A running chart view on the demo charts, its port 1 a pseudo-terminal:
+// a feeder thread writes 10 Hz RMC/GGA/HDT of a ship under way plus 50 AIS
+// lines a second (the real receiver sample testdata/ais/sample.aivdm, in a
+// loop) for a minute, while this thread does what the program's UI thread
+// does: runs what the port's listener posts (reading and cutting the bytes,
+// the hub's parsing), the view's six timers at their periods (the own ship
+// moved on the picture every second, the keep-alive, the output schedule)
+// and the paints they ask for, on a 1024 x 768 picture.
+//
+//   serial_view_bench [seconds]
+//
+// Prints the UI thread's worst stall (the longest single piece of work:
+// one queue drain, one timer tick or one paint), how many exceeded 50 ms,
+// the sentences the hub took, and the CPU used by the whole process. The
+// target is no stall over 50 ms.
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/model/chart_view_model.h"
+#include "platform/profile/profile_store.h"
+#include "platform/raster/raster.h"
+#include "platform/uiqueue/ui_queue.h"
+#include "testing/pty_pair.h"
+#include "testing/test_support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string WithChecksum(const std::string& body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
+    return "$" + body + tail;
+}
+
+std::string Coordinate(double degrees, int width, char plus, char minus) {
+    const double a = std::fabs(degrees);
+    const int d = static_cast<int>(a);
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d%08.5f,%c", width, d, (a - d) * 60.0,
+                  degrees < 0 ? minus : plus);
+    return text;
+}
+
+// One tenth of a second of a ship at 6 knots on a slow turn.
+std::string ShipSentences(int tenth, double* lat, double* lon) {
+    const double cog = std::fmod(tenth * 0.05, 360.0), sog = 6.0;
+    *lat += sog / 36000.0 / 60.0 * std::cos(cog * M_PI / 180.0);
+    *lon += sog / 36000.0 / 60.0 * std::sin(cog * M_PI / 180.0) / std::cos(*lat * M_PI / 180.0);
+    const std::string la = Coordinate(*lat, 2, 'N', 'S'), lo = Coordinate(*lon, 3, 'E', 'W');
+    const int s = tenth / 10;
+    char rmc[160], gga[160], hdt[48];
+    std::snprintf(rmc, sizeof rmc, "GPRMC,%02d%02d%02d.%d0,A,%s,%s,%.1f,%.1f,050324,,,A",
+                  s / 3600 % 24, s / 60 % 60, s % 60, tenth % 10, la.c_str(), lo.c_str(), sog, cog);
+    std::snprintf(gga, sizeof gga, "GPGGA,%02d%02d%02d.%d0,%s,%s,1,08,0.9,5.0,M,47.0,M,,",
+                  s / 3600 % 24, s / 60 % 60, s % 60, tenth % 10, la.c_str(), lo.c_str());
+    std::snprintf(hdt, sizeof hdt, "HEHDT,%.1f,T", std::fmod(cog + 3, 360.0));
+    return WithChecksum(rmc) + WithChecksum(gga) + WithChecksum(hdt);
+}
+
+std::vector<std::string> AisLines() {
+    std::ifstream in(std::string(KVO_SOURCE_DIR) + "/testdata/ais/sample.aivdm");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '!') lines.push_back(line + "\r\n");
+    return lines;
+}
+
+// The view's window: a picture in memory; a paint is due after Invalidate.
+class BenchWindow : public ViewWindow {
+  public:
+    BenchWindow() : m_Picture(1024, 768), m_DC(m_Picture) {}
+    void Invalidate() override { m_PaintDue = true; }
+    kvo::raster::Rect ClientRect() const override { return {0, 0, 1024, 768}; }
+    kvo::raster::DC* PictureDC() override { return &m_DC; }
+    bool TakePaint() {
+        const bool due = m_PaintDue;
+        m_PaintDue = false;
+        return due;
+    }
+    kvo::raster::DC& DC() { return m_DC; }
+
+  private:
+    kvo::raster::Raster m_Picture;
+    kvo::raster::DC m_DC;
+    bool m_PaintDue = true;
+};
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    kvo::testing::TempDir dir;
+    kvo::profile::UseAppProfileFile(dir.path() / "kvo.ini");
+    kvo::testing::PtyPair gps(dir.path() / "gps");
+    kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
+    profile.WriteString("Settings\\SerialPorts", "COM1", gps.Path());
+    profile.WriteInt("", "COMM Port", 1);
+    profile.WriteInt("", "COMM Baud", 38400);
+    const std::vector<std::string> ais = AisLines();
+    if (ais.empty()) {
+        std::fprintf(stderr, "no AIS sample in %s/testdata/ais\n", KVO_SOURCE_DIR);
+        return 1;
+    }
+
+    BenchWindow window;
+    ChartViewModel view;
+    view.SetWindow(&window);
+    // The not-built notices of the parts the view calls go to standard error once each.
+    view.RunStartupSequence();
+    if (!view.StartChartDisplay(nullptr, std::string(KVO_SOURCE_DIR) + "/demo/")) {
+        std::fprintf(stderr, "the chart library did not start on the demo charts\n");
+        return 1;
+    }
+    if (!view.m_Ports.Port(1).IsOpen()) {
+        std::fprintf(stderr, "port 1 did not open on %s\n", gps.Path().c_str());
+        return 1;
+    }
+    view.CentreOnShipAtStoredLevel();
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> bytes_sent{0};
+    std::thread feeder([&] {
+        double lat = g_NMEA.m_Lat, lon = g_NMEA.m_Lng;
+        auto next = Clock::now();
+        size_t a = 0;
+        for (int slot = 0; !stop; ++slot) {
+            // 50 slots a second: every fifth one brings the ship's tenth.
+            std::string bytes = ais[a++ % ais.size()];
+            if (slot % 5 == 0) bytes += ShipSentences(slot / 5, &lat, &lon);
+            gps.Send(bytes);
+            bytes_sent += static_cast<long>(bytes.size());
+            next += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(next);
+        }
+    });
+
+    const auto start = Clock::now();
+    const double cpu_start = CpuSeconds();
+    std::vector<std::pair<int, Clock::time_point>> timers;
+    for (int id : ChartViewModel::kTimerIds)
+        timers.emplace_back(id, start + std::chrono::milliseconds(id));
+    double worst_ms = 0;
+    const char* worst_what = "";
+    int over_50 = 0;
+    auto sentences = [] {
+        long n = 0;
+        for (const auto& [address, count] : g_NMEA.m_SentenceCounts) n += count;
+        return n;
+    };
+    const long sentences_before = sentences();
+    auto measure = [&](const char* what, auto&& work) {
+        const auto t0 = Clock::now();
+        work();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (ms > 50) ++over_50;
+        if (ms > worst_ms) {
+            worst_ms = ms;
+            worst_what = what;
+        }
+    };
+    const kvo::raster::Rect client = window.ClientRect();
+    while (Clock::now() - start < std::chrono::seconds(seconds)) {
+        measure("reading the port", [] { kvo::uiqueue::DrainUiQueue(); });
+        for (auto& [id, due] : timers) {
+            if (Clock::now() < due) continue;
+            measure("a timer tick", [&view, id = id] { view.OnTimer(id); });
+            due += std::chrono::milliseconds(id);
+        }
+        if (window.TakePaint() || view.m_RedrawChart)
+            measure("a paint", [&] { view.OnDraw(window.DC(), client, client); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = CpuSeconds() - cpu_start;
+    stop = true;
+    feeder.join();
+
+    std::printf("serial_view_bench: %d s of 10 Hz RMC/GGA/HDT + 50 AIS lines/s through a pty\n",
+                seconds);
+    std::printf("  bytes sent            %ld\n", bytes_sent.load());
+    std::printf("  sentences taken       %ld\n", sentences() - sentences_before);
+    std::printf("  worst UI stall        %.1f ms (%s)%s\n", worst_ms, worst_what,
+                worst_ms > 50 ? "  ABOVE the 50 ms target" : "");
+    std::printf("  stalls over 50 ms     %d\n", over_50);
+    std::printf("  CPU used              %.2f s of %.1f s (%.1f %%)\n", cpu, wall,
+                100.0 * cpu / wall);
+    return 0;
+}

@@ -1,0 +1,246 @@
+// The main road end to end: KVO running, a pseudo-terminal standing in for
+// the GPS on port 1, and the sentences written into it moving the own ship
+// across the view's picture with its course vector; then the receiver
+// unplugged and plugged in again.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/image.h>
+#include <wx/notebook.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/user_prompt.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/port_panel_controls.h"
+#include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
+#include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
+#include "kvo/view/frame/kvo_startup.h"
+#include "kvo/view/frame/main_frame.h"
+#include "kvo/view/model/tessel_doc.h"
+#include "platform/profile/profile_store.h"
+#include "platform/raster/dc.h"
+#include "platform/uiqueue/ui_queue.h"
+#include "testing/gui_fixture.h"
+#include "testing/pty_pair.h"
+
+namespace {
+
+using kvo::raster::Rgb;
+using kvo::view::kResultOk;
+
+std::string WithChecksum(const std::string& body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
+    return "$" + body + tail;
+}
+
+// "ddmm.mmmmm,N" and "dddmm.mmmmm,E" of a position.
+std::string Angle(double degrees, int width, char plus, char minus) {
+    const double a = std::fabs(degrees);
+    const int whole = static_cast<int>(a);
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d%08.5f,%c", width, whole, (a - whole) * 60.0,
+                  degrees < 0 ? minus : plus);
+    return text;
+}
+
+// A GPS and a gyro reporting the ship at `lat`, `lon`: RMC, GGA, VTG, HDT.
+std::string Fix(double lat, double lon, double cog, double sog, double heading) {
+    const std::string la = Angle(lat, 2, 'N', 'S'), lo = Angle(lon, 3, 'E', 'W');
+    char rmc[160], gga[160], vtg[96], hdt[48];
+    std::snprintf(rmc, sizeof rmc, "GPRMC,120000.00,A,%s,%s,%.1f,%.1f,050324,,,A", la.c_str(),
+                  lo.c_str(), sog, cog);
+    std::snprintf(gga, sizeof gga, "GPGGA,120000.00,%s,%s,1,08,0.9,5.0,M,47.0,M,,", la.c_str(),
+                  lo.c_str());
+    std::snprintf(vtg, sizeof vtg, "GPVTG,%.1f,T,,M,%.1f,N,%.1f,K,A", cog, sog, sog * 1.852);
+    std::snprintf(hdt, sizeof hdt, "HEHDT,%.1f,T", heading);
+    return WithChecksum(rmc) + WithChecksum(gga) + WithChecksum(vtg) + WithChecksum(hdt);
+}
+
+// The view's picture: each paint copies the part the window asks for, pixel
+// for pixel; the test reads it for the shape and checks the window after.
+bool Differs(const kvo::raster::Raster& a, const kvo::raster::Raster& b, int x, int y) {
+    return a.Pixel(x, y) != b.Pixel(x, y);
+}
+
+class OwnShipPtyTest : public kvo::testing::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        std::filesystem::create_directories(Dir() / "program");
+        kvo::testing::WriteFileText(Dir() / "program" / "warning.txt", "Use at your own risk.\n");
+        Answer("warning", kResultOk);
+        Answer("message box", kResultOk);
+        m_Gps = std::make_unique<kvo::testing::PtyPair>(Dir() / "gps");
+        kvo::profile::ProfileStore& p = kvo::profile::AppProfile();
+        p.WriteInt("", "COMM Port", 1);
+        p.WriteInt("", "COMM Baud", 4800);
+        p.WriteString("Settings\\SerialPorts", "COM1", m_Gps->Path());
+        // Nothing may move the chart under the test's feet.
+        p.WriteInt("Settings", "AutoCentre", 0);
+    }
+    void TearDown() override {
+        if (m_Start.frame) m_Start.frame->Close(true);
+        Pump();
+        m_Start.doc.reset();
+        m_Start.lock.reset();
+        GuiTest::TearDown();
+    }
+    // The toolkit's events and what the ports' threads posted, until `done`.
+    static bool PumpWithPortsUntil(const std::function<bool()>& done, int limit_ms = 8000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+        while (std::chrono::steady_clock::now() < end) {
+            wxYield();
+            kvo::uiqueue::DrainUiQueue();
+            if (done()) return true;
+            wxMilliSleep(5);
+        }
+        return false;
+    }
+    CTesselView* StartKvo() {
+        m_Start = KvoStartUp({Dir() / "program", 0});
+        if (!m_Start.run || !m_Start.frame) return nullptr;
+        CTesselView* view = m_Start.frame->GetActiveView();
+        PumpWithPortsUntil([view] { return view && view->m_Ports.Port(1).IsOpen(); });
+        return view;
+    }
+
+    std::unique_ptr<kvo::testing::PtyPair> m_Gps;
+    KvoStart m_Start;
+};
+
+TEST_F(OwnShipPtyTest, SentencesOnPortOneMoveTheOwnShipWithItsCourseVector) {
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_Ports.Port(1).IsOpen()) << "port 1 opens from the stored settings";
+    EXPECT_TRUE(view->TimerRunning(1000));
+    EXPECT_TRUE(view->TimerRunning(4800));
+    Pump();
+    const kvo::raster::Raster before = view->PictureDC()->Target();
+
+    // A position up and to the right of the chart centre.
+    const wxSize size = view->GetClientSize();
+    const int want_x = size.x / 2 + 120, want_y = size.y / 2 - 70;
+    double lat = 0, lon = 0;
+    ScreenToDegree(want_x, want_y, &lat, &lon, 0);
+    const double cog = 60, sog = 6.0;
+    ASSERT_TRUE(m_Gps->Send(Fix(lat, lon, cog, sog, 70)));
+    ASSERT_TRUE(PumpWithPortsUntil([&] {
+        return std::fabs(view->m_DrawnShip.lat - lat) < 1e-5 &&
+               std::fabs(view->m_DrawnShip.lng - lon) < 1e-5;
+    })) << "the next 1000 ms tick draws the ship where the GPS says";
+    EXPECT_NEAR(g_NMEA.m_Cog, cog, 0.01);
+    Pump(10);
+    const kvo::raster::Raster& after = view->PictureDC()->Target();
+
+    // The symbol: the changed pixels around the fed position centre on it.
+    int x = 0, y = 0;
+    ASSERT_TRUE(DegreeToScreen(lat, lon, &x, &y, 0));
+    EXPECT_NEAR(x, want_x, 2);
+    EXPECT_NEAR(y, want_y, 2);
+    long sx = 0, sy = 0, n = 0;
+    for (int dy = -8; dy <= 8; ++dy)
+        for (int dx = -8; dx <= 8; ++dx)
+            if (Differs(before, after, x + dx, y + dy)) {
+                sx += x + dx;
+                sy += y + dy;
+                ++n;
+            }
+    ASSERT_GT(n, 100) << "the ship's dot is drawn at the fed position";
+    EXPECT_NEAR(static_cast<double>(sx) / n, x, 3);
+    EXPECT_NEAR(static_cast<double>(sy) / n, y, 3);
+
+    // The course vector leaves the ship along the course over ground (60
+    // degrees: right and up the screen), beyond the hull.
+    const double a = (90 - cog) * M_PI / 180;
+    bool vector_found = false;
+    for (int along = 30; along <= 38 && !vector_found; ++along) {
+        const int vx = x + static_cast<int>(std::cos(a) * along);
+        const int vy = y - static_cast<int>(std::sin(a) * along);
+        for (int d = -1; d <= 1 && !vector_found; ++d)
+            vector_found = Differs(before, after, vx + d, vy) || Differs(before, after, vx, vy + d);
+    }
+    EXPECT_TRUE(vector_found);
+    // The window shows the picture: the ship's pixel on the screen is the
+    // picture's (a busy machine may take a moment to paint it).
+    const uint32_t ship_pixel = after.Pixel(x, y);
+    bool shown = false;
+    for (int attempt = 0; attempt < 30 && !shown; ++attempt) {
+        const wxImage screen = ScreenShot(view);
+        shown = Rgb(screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y)) == ship_pixel;
+        if (!shown) Pump(10);
+    }
+    EXPECT_TRUE(shown) << "the window shows the moved ship";
+    // Nothing is drawn on the far side of the ship, against the course.
+    const int bx = x - static_cast<int>(std::cos(a) * 34);
+    const int by = y + static_cast<int>(std::sin(a) * 34);
+    EXPECT_FALSE(Differs(before, after, bx, by));
+}
+
+// Unplugged: the next 4800 ms tick closes the port; plugged in again at
+// the same place, it is re-opened and the data flow again.
+TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
+    m_Gps->Unplug();
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return !view->m_Ports.Port(1).IsOpen(); }, 11000));
+    EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "NoCOM");
+    m_Gps = std::make_unique<kvo::testing::PtyPair>(Dir() / "gps");
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return view->m_Ports.Port(1).IsOpen(); }, 11000));
+    EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "COM1");
+    ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90)));
+    EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }, 3000));
+}
+
+// The Raw NMEA Data window made at start-up, hidden: its COM page's port
+// button closes and opens port 1, and the NMEA Output page's check boxes
+// set the hub's switches.
+TEST_F(OwnShipPtyTest, TheRawNmeaWindowsPortButtonClosesAndOpensThePort) {
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    auto* raw = dynamic_cast<CDlgRawNmea*>(m_Start.frame->Forms().Window(FormId::kRawNmeaData));
+    ASSERT_NE(raw, nullptr);
+    EXPECT_FALSE(raw->IsShown());
+    auto* tabs = dynamic_cast<wxNotebook*>(raw->Control(kCtlRawTabs));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetPageText(kTabCom), "COM");
+    EXPECT_EQ(tabs->GetPageText(kTabNmeaOutput), "NMEA Output");
+    ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
+    EXPECT_EQ(raw->ItemText(PortButtonId(1)), "Close COM1:4800");
+    EXPECT_EQ(raw->ItemText(PortButtonId(2)), "Port 2 Disabled");
+
+    auto click = [raw](int id) {
+        wxWindow* control = raw->Control(id);
+        ASSERT_NE(control, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(control);
+        control->ProcessWindowEvent(event);
+    };
+    click(PortButtonId(1));
+    EXPECT_FALSE(view->m_Ports.Port(1).IsOpen());
+    click(PortButtonId(1));
+    EXPECT_TRUE(view->m_Ports.Port(1).IsOpen());
+    EXPECT_EQ(raw->ItemText(PortButtonId(1)), "Close COM1:4800");
+
+    auto* multiplex = dynamic_cast<wxCheckBox*>(raw->Control(kCtlMultiplex));
+    ASSERT_NE(multiplex, nullptr);
+    const int was = g_NMEA.m_bMultiplex;
+    wxCommandEvent tick(wxEVT_CHECKBOX, kCtlMultiplex);
+    tick.SetEventObject(multiplex);
+    tick.SetInt(was ? 0 : 1);
+    multiplex->ProcessWindowEvent(tick);
+    EXPECT_EQ(g_NMEA.m_bMultiplex, was ? 0 : 1);
+    g_NMEA.m_bMultiplex = was;
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Auto-panning decisions on an 800 x 600 view with the default margins
+// (40 % ready, 80 % return): inner rectangle 240..560 x 180..420.
+#include "kvo/view/model/auto_pan.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+AutoPanInput Ship(int x, int y, double cog, int east = 0, int north = 0) {
+    AutoPanInput in;
+    in.client = {0, 0, 800, 600};
+    in.ship = {x, y};
+    in.cog = cog;
+    in.ship_east = east;
+    in.ship_north = north;
+    return in;
+}
+
+TEST(AutoPan, FollowsTheTable) {
+    struct Case {
+        const char* what;
+        AutoPanInput in;
+        AutoPanMove move;
+        kvo::raster::Point lead;
+    };
+    const Case cases[] = {
+        {"left the view", Ship(-5, 300, 90), AutoPanMove::kCentreOnShip, {}},
+        // Right and bottom edges lie outside the view.
+        {"on the right edge", Ship(800, 300, 90), AutoPanMove::kCentreOnShip, {}},
+        {"on the bottom edge", Ship(400, 600, 90), AutoPanMove::kCentreOnShip, {}},
+        {"in the middle", Ship(400, 300, 90), AutoPanMove::kNone, {}},
+        {"on the inner rectangle's left edge", Ship(240, 300, 270), AutoPanMove::kNone, {}},
+        // East of the centre heading east: the centre goes 80 % of the half
+        // width (320 px) ahead of the ship.
+        {"east, heading east", Ship(600, 300, 90, 100, 0), AutoPanMove::kLeadShip, {920, 300}},
+        // Heading north the half height counts: 240 px up the screen.
+        {"north, heading north", Ship(400, 150, 0, 0, 100), AutoPanMove::kLeadShip, {400, -90}},
+        // Heading south-west with the centre still ahead (south and west of
+        // the ship in Mercator): nothing moves.
+        {"centre ahead, heading south-west", Ship(600, 300, 225, 100, 100), AutoPanMove::kNone, {}},
+        // Heading north-east away from a centre that lies south-west: moves.
+        {"centre behind, heading north-east",
+         Ship(600, 300, 45, 100, 100),
+         AutoPanMove::kLeadShip,
+         {769, 131}},
+    };
+    for (const Case& c : cases) {
+        const AutoPanDecision d = DecideAutoPan(c.in);
+        EXPECT_EQ(d.move, c.move) << c.what;
+        if (c.move == AutoPanMove::kLeadShip) {
+            EXPECT_NEAR(d.lead.x, c.lead.x, 1) << c.what;
+            EXPECT_NEAR(d.lead.y, c.lead.y, 1) << c.what;
+        }
+    }
+}
+
+// The chart's rotation turns the course before the table and the lead.
+TEST(AutoPan, TheChartRotationTurnsTheCourse) {
+    AutoPanInput in = Ship(600, 300, 180, 100, 0);
+    in.rotation = 90;  // course 180 on a chart turned 90: screen east
+    const AutoPanDecision d = DecideAutoPan(in);
+    ASSERT_EQ(d.move, AutoPanMove::kLeadShip);
+    // 180 is not across the view, so the half height (300) counts: 240 px.
+    EXPECT_NEAR(d.lead.x, 840, 1);
+    EXPECT_NEAR(d.lead.y, 300, 1);
+}
+
+}  // namespace

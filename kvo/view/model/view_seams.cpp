@@ -1,0 +1,117 @@
+#include "kvo/view/model/view_seams.h"
+
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/targets/targets_startup.h"
+
+bool g_PrintUIShown = false;
+
+void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
+    view.m_Waypoints.SaveOrLoadWaypoints(save);
+}
+
+void SaveOrLoadRoutes(ChartViewModel&, bool) {
+    NotBuilt("saving the routes");
+}
+
+void LoadAutoplayRoute(ChartViewModel&, const std::string&) {
+    NotBuilt("loading a route file");
+}
+
+void DrawRoutes(ChartViewModel&, kvo::raster::DC&) {
+    NotBuilt("routes on the chart");
+}
+
+void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
+    NotBuilt("the race start line");
+}
+
+// The WAN list, then the friends list, then the AIS data log (the targets'
+// own start-up, kvo/view/targets).
+void ReadWanAndFriendsLists() {
+    StartTargetServices(g_NMEA, g_Radar);
+}
+
+void DrawTargets(ChartViewModel&, kvo::raster::DC&) {
+    NotBuilt("targets and wind tools on the chart");
+}
+
+void WarnDangerousTargets(ChartViewModel&, kvo::raster::DC&) {
+    NotBuilt("the dangerous-target warning");
+}
+
+void RedrawTargets(ChartViewModel& view, kvo::raster::DC& dc) {
+    DrawTargets(view, dc);
+    WarnDangerousTargets(view, dc);
+}
+
+void CreateDataPanels(ChartViewModel&) {
+    NotBuilt("the View Panels");
+}
+
+bool GetDestinationScreenPoint(ChartViewModel&, kvo::raster::Point*) {
+    NotBuilt("the destination point on the chart");
+    return false;
+}
+
+void ShowAntiGroundingReport(const std::string&, const std::string&) {
+    NotBuilt("the anti-grounding panel");
+}
+
+void UpdateCursorReadout(ChartViewModel&) {
+    NotBuilt("the cursor read-out");
+}
+
+void DrawNavigationLines(ChartViewModel&, kvo::raster::DC&) {
+    NotBuilt("navigation and range-and-bearing lines");
+}
+
+void DrawCursorInfo(ChartViewModel&, kvo::raster::DC&) {
+    NotBuilt("the cursor information box");
+}
+
+void DrawFixBox(ChartViewModel&, kvo::raster::DC&) {
+    NotBuilt("the own-ship label box");
+}
+
+void DrawPrintOverlay(ChartViewModel&, kvo::raster::DC&) {
+    NotBuilt("the print overlay");
+}
+
+void CreatePrintButtons(ChartViewModel&) {
+    NotBuilt("printing the chart");
+}
+
+void ManOverBoardButtonIcons(ChartViewModel&) {
+    NotBuilt("the man-over-board button's icons");
+}
+
+void UpdateNavigationPanels(ChartViewModel&) {
+    NotBuilt("the destination, route progress and the navigation panel");
+}
+
+void UpdateTitleAndPanels(ChartViewModel&) {
+    NotBuilt("the window title and the data panels");
+}
+
+void WatchArrivalAndAnchor(ChartViewModel&) {
+    NotBuilt("the arrival and anchor watch");
+}
+
+void StartLogReplay(const std::string&) {
+    NotBuilt("replaying a log file");
+}
+
+void SimulateStep() {
+    NotBuilt("the simulation");
+}
+
+void LoadFuelRateTable(const std::string&) {
+    NotBuilt("the fuel-rate table");
+}
+
+void SetUpSpeechChannels() {
+    NotBuilt("the Talking Pilot's speech channels");
+}

@@ -1,0 +1,71 @@
+#pragma once
+// What the chart view calls of parts of the program that are not built yet,
+// each under the name it will have, so the start-up, the timers, the paint
+// and the periodic saves are complete and fill in as those parts come: each
+// says "Not built yet: ..." once (NotBuilt) and does nothing more. A part
+// that is built replaces its function here by the call of the real one.
+//
+// By the part that supplies it:
+//   waypoints and routes   SaveOrLoadWaypoints (built: the view's list),
+//                          SaveOrLoadRoutes, LoadAutoplayRoute, DrawRoutes,
+//                          DrawStartLine
+//   targets and WAN        ReadWanAndFriendsLists (built: it opens the AIS log too),
+//                          DrawTargets, WarnDangerousTargets, RedrawTargets
+//   the view's own panels  CreateDataPanels, GetDestinationScreenPoint,
+//   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
+//                          DrawNavigationLines, DrawCursorInfo, DrawFixBox,
+//                          DrawPrintOverlay, CreatePrintButtons,
+//                          UpdateNavigationPanels, UpdateTitleAndPanels,
+//                          WatchArrivalAndAnchor, ManOverBoardButtonIcons
+//   the hub's own parts    StartLogReplay, SimulateStep, LoadFuelRateTable,
+//                          SetUpSpeechChannels
+
+#include <string>
+
+#include "platform/raster/dc.h"
+
+class ChartViewModel;
+
+// The print overlay's switch; off until printing is built.
+extern bool g_PrintUIShown;
+
+// Waypoints (the view's list, loaded and saved in its files) and routes.
+void SaveOrLoadWaypoints(ChartViewModel& view, bool save);
+void SaveOrLoadRoutes(ChartViewModel& view, bool save);
+void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
+void DrawRoutes(ChartViewModel& view, kvo::raster::DC& dc);
+void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
+
+// Targets and the network link.
+// The WAN and friends lists read and the AIS data log opened.
+void ReadWanAndFriendsLists();
+void DrawTargets(ChartViewModel& view, kvo::raster::DC& dc);
+void WarnDangerousTargets(ChartViewModel& view, kvo::raster::DC& dc);
+// The one-second pass: every target erased and drawn anew, then the warning.
+void RedrawTargets(ChartViewModel& view, kvo::raster::DC& dc);
+
+// The view's own panels and overlays.
+void CreateDataPanels(ChartViewModel& view);
+// The destination's point (logical coordinates); false without one.
+bool GetDestinationScreenPoint(ChartViewModel& view, kvo::raster::Point* point);
+// The anti-grounding panel's report: its heading line and its body.
+void ShowAntiGroundingReport(const std::string& heading, const std::string& body);
+void UpdateCursorReadout(ChartViewModel& view);
+void DrawNavigationLines(ChartViewModel& view, kvo::raster::DC& dc);
+void DrawCursorInfo(ChartViewModel& view, kvo::raster::DC& dc);
+void DrawFixBox(ChartViewModel& view, kvo::raster::DC& dc);
+void DrawPrintOverlay(ChartViewModel& view, kvo::raster::DC& dc);
+void CreatePrintButtons(ChartViewModel& view);
+void ManOverBoardButtonIcons(ChartViewModel& view);
+// The 1000 ms tick's GPS waypoint, destination and navigation panel.
+void UpdateNavigationPanels(ChartViewModel& view);
+// The 1999 ms tick's target panel, window title, own-ship and wind panels.
+void UpdateTitleAndPanels(ChartViewModel& view);
+// The 5050 ms tick's arrival and anchor watch.
+void WatchArrivalAndAnchor(ChartViewModel& view);
+
+// The hub's own parts.
+void StartLogReplay(const std::string& path);
+void SimulateStep();
+void LoadFuelRateTable(const std::string& data_root);
+void SetUpSpeechChannels();

@@ -1,0 +1,14 @@
+#pragma once
+// The chart view's timer ticks, one function each, in the files of their
+// concern: tick_fast.cpp (100, 1000), tick_output.cpp (1999),
+// tick_housekeeping.cpp (4800, 5050, 60000). view_timers.cpp tells them
+// apart by id.
+
+class ChartViewModel;
+
+void Tick100(ChartViewModel& view);
+void Tick1000(ChartViewModel& view);
+void Tick1999(ChartViewModel& view);
+void Tick4800(ChartViewModel& view);
+void Tick5050(ChartViewModel& view);
+void Tick60000(ChartViewModel& view);
