@@ -154,11 +154,18 @@ int ovcCustomFunction(int selector, intptr_t value) {
             SetSwitch("ovcCustomFunction.45", static_cast<int>(value));
             return 0;
         case OV_CF_READER_COUNT:
-            // No card readers are reached from here: the count is 0.
-            if (value) *reinterpret_cast<int16_t*>(value) = 0;
+            // The readers are those the card set-up names.
+            if (value)
+                *reinterpret_cast<int16_t*>(value) =
+                    static_cast<int16_t>(PresentReaderKinds().size());
             return 0;
-        case OV_CF_READER_SELECT:
-            return 1;  // there is no reader to select
+        case OV_CF_READER_SELECT: {
+            auto* query = reinterpret_cast<ovReaderKindQuery*>(value);
+            const std::vector<uint16_t> kinds = PresentReaderKinds();
+            if (!query || !query->kind || query->index >= kinds.size()) return 1;
+            *query->kind = kinds[query->index];
+            return 0;
+        }
         case OV_CF_READER_OBJECT: {
             auto* request = reinterpret_cast<ovReaderRequest*>(value);
             if (!request) return 1;

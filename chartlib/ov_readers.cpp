@@ -150,6 +150,14 @@ COvcReader* ReaderObject(uint16_t kind) {
     return made.get();
 }
 
+std::vector<uint16_t> PresentReaderKinds() {
+    const kvo::cards::CardSetup setup = kvo::cards::LoadCardSetup();
+    std::vector<uint16_t> kinds;
+    for (uint16_t kind : {OV_READER_PARALLEL, OV_READER_USB, OV_READER_TRX})
+        if (SectionOf(setup, kind).present) kinds.push_back(kind);
+    return kinds;
+}
+
 void ResetReadersForTests() {
     for (uint16_t kind : {OV_READER_PARALLEL, OV_READER_USB, OV_READER_TRX}) Made(kind).reset();
 }

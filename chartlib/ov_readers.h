@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/cardsetup/card_setup.h"
 
@@ -37,6 +38,14 @@ inline constexpr int OV_CF_READER_OBJECT = 21;
 inline constexpr uint16_t OV_READER_PARALLEL = 2;
 inline constexpr uint16_t OV_READER_USB = 5;
 inline constexpr uint16_t OV_READER_TRX = 11;
+
+// The query of ovcCustomFunction(OV_CF_READER_SELECT, &query): reader
+// `index` (0 up to the count of OV_CF_READER_COUNT) in, its kind out.
+struct ovReaderKindQuery {
+    uint16_t index;
+    uint16_t unset;
+    uint32_t* kind;
+};
 
 // What the three reader classes share: their slots and the slot selection.
 class COvcReader {
@@ -148,6 +157,9 @@ namespace kvo::chartlib {
 // The reader object of a kind, made the first time it is asked for when
 // the set-up says the reader is there; null otherwise. Kept for the process.
 COvcReader* ReaderObject(uint16_t kind);
+// The kinds of the readers the card set-up names, in kind order: what
+// OV_CF_READER_COUNT counts and OV_CF_READER_SELECT answers.
+std::vector<uint16_t> PresentReaderKinds();
 // Forgets the reader objects (tests).
 void ResetReadersForTests();
 

@@ -48,7 +48,7 @@ inline constexpr short OV_LEVEL_DUZ = 13;
 // ovcCustomFunction selectors the program uses.
 inline constexpr int OV_CF_DEST_FOLDER = 0;        // value: the destination folder (text)
 inline constexpr int OV_CF_READER_COUNT = 2;       // value: out 16-bit count of card readers
-inline constexpr int OV_CF_READER_SELECT = 9;      // value: reader index (16-bit)
+inline constexpr int OV_CF_READER_SELECT = 9;      // value: &ovReaderKindQuery (ov_readers.h)
 inline constexpr int OV_CF_CHART_AUTOLOAD = 45;    // value: 0 or 1
 inline constexpr int OV_CF_ADD_CHART_FOLDER = 46;  // value: a chart folder (text)
 

@@ -362,18 +362,22 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     int SendMagellanCommand(int selector, kvo::serial::SerialPort* port);
     // Own-ship static and voyage data for the AIS transponder; dimensions in
     // metres from the position reference point, draught in metres, ETA in
-    // seconds since 1970 UTC, or kAisEtaNotAvailable for none.
-    void SendAisStaticData(kvo::serial::SerialPort* port, const std::string& callsign,
-                           const std::string& name, int a, int b, int c, int d);
-    void SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught, int persons,
-                           const std::string& destination, int64_t eta, int navStatus);
+    // seconds since 1970 UTC, or kAisEtaNotAvailable for none; the ship
+    // type and status as the AIS standard's codes. Texts go out in the AIS
+    // 6-bit character set (kvo::ais::SixBitText). SendSentence's result.
+    int SendAisStaticData(kvo::serial::SerialPort* port, const std::string& callsign,
+                          const std::string& name, int a, int b, int c, int d);
+    int SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught, int persons,
+                          const std::string& destination, int64_t eta, int navStatus);
     // 1 when the autopilot output is on with any steering sentence (RMC/RMB
     // does not count).
     int IsAutopilotOutputOn() const;
     void AutopilotOutputOff();
     // The chart view's 1999 ms timer: the ZDA line into the raw log, the
     // autopilot sentences (not in base-station mode) and, every second
-    // tick, the AIS transponder upload, 12 times.
+    // tick, the AIS transponder upload, 12 times to the AIS port. While that
+    // port is not open the upload waits (said once in the Messages panel)
+    // and the ticks are not counted.
     void RunOutputSchedule();
     // Some network connection feeds the own ship.
     bool HasActiveWanEntry() const;
@@ -384,8 +388,9 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     using WallClock = int64_t (*)();
     WallClock m_pWallClock = &SystemUtcSeconds;
     static int64_t SystemUtcSeconds();
-    int m_AisUploadTicks = 0;     // upload ticks done, 0-12
-    bool m_bAisTickHalf = false;  // flips every schedule tick; uploads on the second
+    int m_AisUploadTicks = 0;               // upload ticks done, 0-12
+    bool m_bAisTickHalf = false;            // flips every schedule tick; uploads on the second
+    bool m_bAisUploadWaitReported = false;  // the closed AIS port was told
     // --- end of NMEA output -------------------------------------------------------
 
     // The clock for intervals (fix watchdog, wind source age), in
@@ -400,7 +405,7 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Fix clock and instrument records
     int64_t m_FixClock;  // ClockMs() when a serial-port position last arrived
     CruzProRecord m_CruzPro;
-    FuelEngineRecord m_Fuel;
+    CFuelEngine m_Fuel;
     // Set by the chart view once the settings store has filled m_Fuel. The
     // hub saves the fuel values at destruction only then, so a hub that never
     // loaded them cannot overwrite the stored ones with its defaults.
@@ -436,6 +441,15 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     uint8_t m_bSimulate = 0;
     float m_Hdg = 0;  // heading, degrees true
     float m_Stw = 0;  // speed through water
+
+    // Engine values of the Fuel/Engine page; its manual RPM entry writes
+    // m_EngineRPM (no instrument sentence fills them).
+    int m_EngineRPM = 0;
+    float m_EngineHours = 0;
+    float m_EngineTemp = 0;
+    std::string m_EngineTempUnit = "°C";
+    float m_OilPressure = 0;
+    std::string m_OilPressureUnit = "psi";
 
     // GPS next waypoint and route
     double m_WptLat = 0, m_WptLng = 0;
@@ -537,6 +551,7 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     bool m_bRestartElapsed = true;
 
   private:
+    void RunAisUploadTick();
     void OnConfiguratorEnded(int status);
 
     // A sentence handler: the line's fields; 1 when the line was used.

@@ -28,9 +28,9 @@ TEST(ShipStateHub, DefaultsAfterConstruction) {
     EXPECT_EQ(hub.m_CruzPro.m_Device, -1);
     EXPECT_EQ(hub.m_CruzPro.m_TemperatureUnit, "°C");
     EXPECT_EQ(hub.m_CruzPro.m_OilPressureUnit, "psi");
-    EXPECT_EQ(hub.m_Fuel.label, "testing");
-    EXPECT_EQ(hub.m_Fuel.tanks[2].name, "Tank 3");
-    EXPECT_FLOAT_EQ(hub.m_Fuel.price, 1.2f);
+    EXPECT_EQ(hub.m_Fuel.m_Label, "testing");
+    EXPECT_EQ(hub.m_Fuel.m_Tanks[2].name, "Tank 3");
+    EXPECT_FLOAT_EQ(hub.m_Fuel.m_CostPerUnit, 1.2f);
     EXPECT_EQ(hub.m_GpsTime, 0);
     EXPECT_EQ(hub.m_pView, nullptr);
     EXPECT_EQ(hub.m_pWindow, nullptr);
@@ -51,7 +51,7 @@ TEST(ShipStateHub, FuelIsSavedAtTheEndOnlyWhenItWasLoaded) {
         kvoNMEA hub;
         LoadFuelSettings(kvo::profile::AppProfile(), hub.m_Fuel);
         hub.m_bFuelLoaded = true;
-        hub.m_Fuel.tanks[0].capacity = 150.0f;
+        hub.m_Fuel.m_Tanks[0].capacity = 150.0f;
     }
     EXPECT_EQ(kvo::profile::AppProfile().GetInt(kFuelEngineSection, "Tank 1 Capacity", 0), 1500);
 }
@@ -67,7 +67,7 @@ TEST(ShipStateHubDeathTest, ProgramHubSavesTheFuelIntoTheProgramsProfileAtExit) 
             kvo::profile::UseAppProfileFile(file);
             LoadFuelSettings(kvo::profile::AppProfile(), g_NMEA.m_Fuel);
             g_NMEA.m_bFuelLoaded = true;
-            g_NMEA.m_Fuel.tanks[0].capacity = 123.4f;
+            g_NMEA.m_Fuel.m_Tanks[0].capacity = 123.4f;
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -45,10 +45,10 @@ int kvoNMEA::OnPGRMZ(NmeaSentence& s) {
 int kvoNMEA::OnPBVE(NmeaSentence& s) {
     const int result = m_CruzPro.DecodeCruzPro(NameField(s, 1));
     if (result == 2 || result == -2) {
-        m_Fuel.manual_burn_rate = m_CruzPro.m_FuelReadings[0];
-        m_Fuel.working_values[0] = m_CruzPro.m_FuelReadings[1];
-        m_Fuel.working_values[1] = m_CruzPro.m_FuelReadings[2];
-        m_Fuel.mode_words[0] = 1;  // the fuel dialogs show the measured rate
+        m_Fuel.m_BurnRate = m_CruzPro.m_FuelReadings[0];
+        m_Fuel.m_WorkingValues[0] = m_CruzPro.m_FuelReadings[1];
+        m_Fuel.m_WorkingValues[1] = m_CruzPro.m_FuelReadings[2];
+        m_Fuel.m_FuelRateReceived = 1;  // the fuel dialogs show the measured rate
     }
     if (result < 0) {
         PostMessageLine("\nCruzPro Instrument detected:\n" + m_CruzPro.m_Name + "\n");

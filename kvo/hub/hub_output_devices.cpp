@@ -12,7 +12,9 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/ais_static_codes.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_output_text.h"
 #include "kvo/res/string_table.h"
@@ -28,22 +30,7 @@ namespace {
 // Upload ticks of one AIS transponder upload: both sentences 12 times, about
 // every 4 seconds.
 constexpr int kAisUploadTicks = 12;
-
-// The ETA of the ship's AIS data: month/day hour:minute:00 local time in the
-// current local year, as seconds since 1970. Day or month 0 is no ETA (mktime
-// would make day 0 of month 0 the 30th of November).
-int64_t EtaTime(const ShipStaticDataRecord& ship, int64_t now) {
-    if (ship.EtaMonth < 1 || ship.EtaMonth > 12 || ship.EtaDay < 1 || ship.EtaDay > 31)
-        return kAisEtaNotAvailable;
-    std::tm tm{};
-    tm.tm_year = nmeaout::LocalYear(now) - 1900;
-    tm.tm_mon = ship.EtaMonth - 1;
-    tm.tm_mday = ship.EtaDay;
-    tm.tm_hour = ship.EtaHour;
-    tm.tm_min = ship.EtaMinute;
-    tm.tm_isdst = -1;  // the library decides daylight saving
-    return static_cast<int64_t>(std::mktime(&tm));
-}
+constexpr Colour kAisWaitColour = 0x0000C0;  // red
 
 }  // namespace
 
@@ -108,25 +95,26 @@ int kvoNMEA::SendMagellanCommand(int selector, kvo::serial::SerialPort* port) {
     return 1;
 }
 
-void kvoNMEA::SendAisStaticData(kvo::serial::SerialPort* port, const std::string& callsign,
-                                const std::string& name, int a, int b, int c, int d) {
+int kvoNMEA::SendAisStaticData(kvo::serial::SerialPort* port, const std::string& callsign,
+                               const std::string& name, int a, int b, int c, int d) {
     char text[128];
     std::snprintf(text, sizeof text, "$ECSSD,%.7s,%.20s,%i,%i,%i,%i,1,EC*",
-                  FieldText(callsign).c_str(), FieldText(name).c_str(), a, b, c, d);
-    SendSentence(WithChecksum(text), port);
+                  kvo::ais::SixBitText(callsign, 7).c_str(), kvo::ais::SixBitText(name, 20).c_str(),
+                  a, b, c, d);
+    return SendSentence(WithChecksum(text), port);
 }
 
-void kvoNMEA::SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught,
-                                int persons, const std::string& destination, int64_t eta,
-                                int navStatus) {
+int kvoNMEA::SendAisVoyageData(kvo::serial::SerialPort* port, int shipType, float draught,
+                               int persons, const std::string& destination, int64_t eta,
+                               int navStatus) {
     const bool none = eta == kAisEtaNotAvailable;
     char text[128];
-    std::snprintf(text, sizeof text, "$ECVSD,%02i,%.1f,%i,%.20s,%s,%s,%s,%i,%i*", shipType,
-                  static_cast<double>(draught), persons, FieldText(destination).c_str(),
-                  none ? "246000" : UtcText(eta, "%H%M%S").c_str(),
-                  none ? "00" : UtcText(eta, "%d").c_str(),
-                  none ? "00" : UtcText(eta, "%m").c_str(), navStatus, 0);
-    SendSentence(WithChecksum(text), port);
+    std::snprintf(
+        text, sizeof text, "$ECVSD,%02i,%.1f,%i,%.20s,%s,%s,%s,%i,%i*", shipType,
+        static_cast<double>(draught), persons, kvo::ais::SixBitText(destination, 20).c_str(),
+        none ? "246000" : UtcText(eta, "%H%M%S").c_str(), none ? "00" : UtcText(eta, "%d").c_str(),
+        none ? "00" : UtcText(eta, "%m").c_str(), navStatus, 0);
+    return SendSentence(WithChecksum(text), port);
 }
 
 void kvoNMEA::RunOutputSchedule() {
@@ -147,13 +135,34 @@ void kvoNMEA::RunOutputSchedule() {
 
     m_bAisTickHalf = !m_bAisTickHalf;
     if (m_bAisTickHalf || !m_bAisUploadPending) return;
-    // The ticks count down whether or not the port is there.
-    if (kvo::serial::SerialPort* port = RolePort(PortRole::kNasa)) {
-        const ShipStaticDataRecord& ship = g_NavTools.ShipStaticData;
-        SendAisStaticData(port, ship.Callsign, ship.Name, ship.A, ship.B, ship.C, ship.D);
-        SendAisVoyageData(port, ship.ShipType, ship.Draught, 0, ship.Destination,
-                          EtaTime(ship, m_pWallClock()), ship.NavStatus);
+    RunAisUploadTick();
+}
+
+void kvoNMEA::RunAisUploadTick() {
+    kvo::serial::SerialPort* port = RolePort(PortRole::kNasa);
+    // The upload waits for its port: a tick the transponder cannot hear is
+    // not one of the twelve, and the sailor learns once why nothing is sent.
+    if (!port || !port->IsOpen()) {
+        if (!m_bAisUploadWaitReported) {
+            const int index = m_pView ? m_pView->PortIndex(PortRole::kNasa) : -1;
+            PostMessagesPanel(
+                index < 0 ? std::string("AIS upload waiting: no AIS port is chosen.\n")
+                          : StrPrintf("AIS upload waiting: the AIS port (Port %i) is not open.\n",
+                                      index + 1),
+                9, kAisWaitColour, true);
+            m_bAisUploadWaitReported = true;
+        }
+        return;
     }
+    m_bAisUploadWaitReported = false;
+    const ShipStaticDataRecord& ship = g_NavTools.ShipStaticData;
+    // The settings keep the list positions; the transponder gets the standard's codes.
+    const int staticSent =
+        SendAisStaticData(port, ship.Callsign, ship.Name, ship.A, ship.B, ship.C, ship.D);
+    const int voyageSent = SendAisVoyageData(
+        port, kvo::ais::ShipTypeCode(ship.ShipType), ship.Draught, 0, ship.Destination,
+        kvo::ais::EtaTime(ship, m_pWallClock()), kvo::ais::NavStatusCode(ship.NavStatus));
+    if (!staticSent || !voyageSent) return;
     if (++m_AisUploadTicks >= kAisUploadTicks) {
         m_bAisUploadPending = 0;
         m_AisUploadTicks = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/recording_panel.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_output_test_support.h"
 #include "testing/test_support.h"
@@ -156,7 +157,8 @@ TEST(NmeaOutputSchedule, AisUploadTwelveTimesEverySecondTick) {
     h.m_bAisUploadPending = 1;
     o.view.index[int(PortRole::kNasa)] = 3;  // slot 4
     const std::string ssd = hubtest::Sentence("ECSSD,VKA1234,SOUTHERN CROSS,12,4,2,3,1,EC");
-    const std::string vsd = hubtest::Sentence("ECVSD,37,2.1,0,LORD HOWE,073000,24,12,0,0");
+    // Ship type 37 ("HSC" with "Cat D") goes out as the standard's 47.
+    const std::string vsd = hubtest::Sentence("ECVSD,47,2.1,0,LORD HOWE,073000,24,12,0,0");
     for (int tick = 1; tick <= 24; ++tick) {
         SCOPED_TRACE(tick);
         h.RunOutputSchedule();
@@ -204,25 +206,75 @@ TEST(NmeaOutputSchedule, AisUploadOfAnUnsetEta) {
         h.RunOutputSchedule();
         h.RunOutputSchedule();
         ASSERT_EQ(o.written(4).size(), 2u);
-        EXPECT_EQ(o.written(4)[1], hubtest::Sentence("ECVSD,37,2.1,0,LORD HOWE,246000,00,00,0,0"));
+        EXPECT_EQ(o.written(4)[1], hubtest::Sentence("ECVSD,47,2.1,0,LORD HOWE,246000,00,00,0,0"));
     }
 }
 
-TEST(NmeaOutputSchedule, AisUploadWithoutAPortStillCountsDown) {
+// An upload whose port is closed or not chosen waits: nothing is counted,
+// the Messages panel says so once, and the twelve go out once the port is
+// open.
+TEST(NmeaOutputSchedule, AisUploadWaitsForItsPort) {
     NavToolsGuard guard;
     for (bool chosen : {true, false}) {
         SCOPED_TRACE(chosen ? "closed port" : "no port chosen");
+        RecordingPanel panel;
         OutputHub o;
         kvoNMEA& h = o.hub();
         h.m_bAisUploadPending = 1;
         o.view.index[int(PortRole::kNasa)] = chosen ? 0 : -1;
         o.port(1)->SetOpen(false);
-        for (int tick = 1; tick <= 24; ++tick) {
-            h.RunOutputSchedule();
-            EXPECT_EQ(h.m_bAisUploadPending, tick < 24 ? 1 : 0);
-        }
+        for (int tick = 1; tick <= 40; ++tick) h.RunOutputSchedule();
+        EXPECT_EQ(h.m_bAisUploadPending, 1);
+        EXPECT_EQ(h.m_AisUploadTicks, 0);
         for (int slot = 1; slot <= 4; ++slot) EXPECT_TRUE(o.written(slot).empty());
+        ASSERT_EQ(panel.lines.size(), 1u);
+        EXPECT_EQ(panel.lines[0].text,
+                  chosen ? "AIS upload waiting: the AIS port (Port 1) is not open.\n"
+                         : "AIS upload waiting: no AIS port is chosen.\n");
+
+        o.view.index[int(PortRole::kNasa)] = 0;
+        o.port(1)->SetOpen(true);
+        for (int tick = 1; tick <= 24; ++tick) h.RunOutputSchedule();
+        EXPECT_EQ(o.written(1).size(), 24u);
+        EXPECT_EQ(h.m_bAisUploadPending, 0);
+
+        // Closed again during a later upload: told again.
+        h.m_bAisUploadPending = 1;
+        o.port(1)->SetOpen(false);
+        h.RunOutputSchedule();
+        h.RunOutputSchedule();
+        EXPECT_EQ(panel.lines.size(), 2u);
     }
+}
+
+// What the transponder is sent of the settings: the standard's codes and
+// 6-bit texts, the ETA only when it is a real time.
+TEST(NmeaOutputSchedule, AisUploadSendsTheStandardsCodesAndTexts) {
+    NavToolsGuard guard;
+    outtest::TimeZone zone("UTC");
+    ShipStaticDataRecord& ship = g_NavTools.ShipStaticData;
+    ship.Callsign = "vk2abc";
+    ship.Name = "Étoile du Nord*";
+    ship.Destination = "Coffs Hbr, NSW";
+    ship.ShipType = 26;   // "Vessel", "Sailing"
+    ship.NavStatus = 12;  // "Default (not defined)"
+    ship.EtaMonth = 2;
+    ship.EtaDay = 30;  // no such day
+    ship.EtaHour = 10;
+    ship.EtaMinute = 0;
+    OutputHub o;
+    kvoNMEA& h = o.hub();
+    h.m_bAisUploadPending = 1;
+    o.view.index[int(PortRole::kNasa)] = 1;
+    h.RunOutputSchedule();
+    h.RunOutputSchedule();
+    ASSERT_EQ(o.written(2).size(), 2u);
+    EXPECT_EQ(o.written(2)[0], hubtest::Sentence("ECSSD,VK2ABC,ETOILE DU NORD ,0,0,0,0,1,EC"));
+    EXPECT_EQ(o.written(2)[1],
+              hubtest::Sentence("ECVSD,36,0.0,0,COFFS HBR  NSW,246000,00,00,15,0"));
+    // The profile keeps the list values.
+    EXPECT_EQ(ship.ShipType, 26);
+    EXPECT_EQ(ship.NavStatus, 12);
 }
 
 }  // namespace

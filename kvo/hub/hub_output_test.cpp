@@ -376,7 +376,7 @@ TEST(NmeaOutput, AisStaticAndVoyageData) {
     h.SendAisVoyageData(o.port(4), 5, 0.0f, 0, "", 0, 15);
     EXPECT_EQ(o.written(4),
               (Lines{hubtest::Sentence("ECSSD,VKA1234,SOUTHERN CROSS OF TH,12,4,2,3,1,EC"),
-                     hubtest::Sentence("ECVSD,37,2.2,4,LORD HOWE ISLAND NOR,183000,24,12,0,0"),
+                     hubtest::Sentence("ECVSD,37,2.2,4,LORD HOWE ISLAND  NO,183000,24,12,0,0"),
                      hubtest::Sentence("ECSSD,,,0,0,0,0,1,EC"),
                      hubtest::Sentence("ECVSD,05,0.0,0,,000000,01,01,15,0")}));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The records the ship-state hub embeds: the CruzPro gauge values, the output
-// leg and the radar values (the fuel record is the settings' FuelEngineRecord).
+// leg and the radar values (the fuel record is the settings' CFuelEngine).
 
 #include <array>
 #include <cstdint>

@@ -425,23 +425,23 @@ const std::map<std::string, std::vector<EdgeCase>>& EdgeLists() {
            [](ViewHub&) { g_NavTools.TicsTocsAndBeeps = 1; },
            [](ViewHub& t, const RecordingPanel& panel) {
                g_NavTools.TicsTocsAndBeeps = 0;
-               EXPECT_FLOAT_EQ(t.hub.m_Fuel.manual_burn_rate, 16.0f);
-               EXPECT_FLOAT_EQ(t.hub.m_Fuel.working_values[0], 2.0f);
-               EXPECT_FLOAT_EQ(t.hub.m_Fuel.working_values[1], 0.0f);
-               EXPECT_EQ(t.hub.m_Fuel.mode_words[0], 1);
+               EXPECT_FLOAT_EQ(t.hub.m_Fuel.m_BurnRate, 16.0f);
+               EXPECT_FLOAT_EQ(t.hub.m_Fuel.m_WorkingValues[0], 2.0f);
+               EXPECT_FLOAT_EQ(t.hub.m_Fuel.m_WorkingValues[1], 0.0f);
+               EXPECT_EQ(t.hub.m_Fuel.m_FuelRateReceived, 1);
                EXPECT_EQ(panel.All(), "\nCruzPro Instrument detected:\nFU30/FU60 Fuel Gauge\n");
                EXPECT_EQ(panel.shown, 1);
-               t.hub.m_Fuel.manual_burn_rate = 0;
+               t.hub.m_Fuel.m_BurnRate = 0;
                t.Receive("PBVE,FAAAKAAABEAAAA");
-               EXPECT_FLOAT_EQ(t.hub.m_Fuel.manual_burn_rate, 16.0f);
+               EXPECT_FLOAT_EQ(t.hub.m_Fuel.m_BurnRate, 16.0f);
                EXPECT_EQ(panel.lines.size(), 1u);
            }},
           {"a letter beyond P is refused like a short text",
            {"PBVE,FAAAKAAQBEAAAA", "PBVE,FAAAKA"},
            {},
            [](ViewHub& t, const RecordingPanel& panel) {
-               EXPECT_FLOAT_EQ(t.hub.m_Fuel.manual_burn_rate, 0.0f);
-               EXPECT_EQ(t.hub.m_Fuel.mode_words[0], 0);
+               EXPECT_FLOAT_EQ(t.hub.m_Fuel.m_BurnRate, 0.0f);
+               EXPECT_EQ(t.hub.m_Fuel.m_FuelRateReceived, 0);
                EXPECT_TRUE(panel.lines.empty());
                EXPECT_EQ(t.hub.m_CruzPro.m_Device, -1);
            }},
@@ -712,7 +712,7 @@ struct HubState {
         : leg{t.hub.m_WptLat, t.hub.m_WptLng, t.hub.m_WptRange, t.hub.m_WptBearing,
               t.hub.m_WptXte, t.hub.m_WptBod, t.hub.m_WptVmg},
           instruments{t.hub.m_Volts, t.hub.m_Altitude, t.hub.m_Rudder, t.hub.m_Rudder2,
-                      t.hub.m_Fuel.manual_burn_rate},
+                      t.hub.m_Fuel.m_BurnRate},
           texts{t.hub.m_WptNumber, t.hub.m_RteToName, t.hub.m_GpsRouteName, t.hub.m_GpsModel},
           counts{t.hub.m_GpsWaypoints.size(), t.hub.m_TargetList.size(),
                  panel.lines.size(),          t.recording.starts.size(),

@@ -273,7 +273,7 @@ int kvoNMEA::OnXDR(NmeaSentence& s) {
     if (name.empty()) return 1;
     const char last = name.back();
     if (last < '1' || last > '3') return 1;
-    FuelTank& tank = m_Fuel.tanks[last - '1'];
+    FuelTank& tank = m_Fuel.m_Tanks[last - '1'];
     tank.name = name;
     tank.remaining = static_cast<float>(s.Value(2));
     return 1;

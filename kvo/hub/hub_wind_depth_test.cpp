@@ -182,14 +182,14 @@ TEST(DepthSentences, DepthsAndTheirUnits) {
         {"XDR fills the tank its name ends with",
          {"IIXDR,G,37.5,L,FUEL2"},
          [](const kvoNMEA& h) {
-             EXPECT_FLOAT_EQ(h.m_Fuel.tanks[1].remaining, 37.5f);
-             EXPECT_EQ(h.m_Fuel.tanks[1].name, "FUEL2");
-             EXPECT_EQ(h.m_Fuel.tanks[0].name, "Tank 1");
+             EXPECT_FLOAT_EQ(h.m_Fuel.m_Tanks[1].remaining, 37.5f);
+             EXPECT_EQ(h.m_Fuel.m_Tanks[1].name, "FUEL2");
+             EXPECT_EQ(h.m_Fuel.m_Tanks[0].name, "Tank 1");
          }},
         {"XDR of another tank number or type changes nothing",
          {"IIXDR,G,37.5,L,FUEL4", "IIXDR,G,37.5,L,FUELX", "IIXDR,C,37.5,C,TEMP1"},
          [](const kvoNMEA& h) {
-             for (const FuelTank& tank : h.m_Fuel.tanks) EXPECT_FLOAT_EQ(tank.remaining, 0.0f);
+             for (const FuelTank& tank : h.m_Fuel.m_Tanks) EXPECT_FLOAT_EQ(tank.remaining, 0.0f);
          }},
     });
     RunCases(

@@ -38,7 +38,8 @@ int SpawnLauncher::Start(const std::string& program, const std::vector<std::stri
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    // A bare name is looked up along PATH; a name with a "/" is used as it is.
+    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) return error;
     // The waiting thread owns nothing of ours but the handler: it may
     // outlive a window that started the program.

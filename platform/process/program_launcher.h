@@ -15,10 +15,10 @@ using EndedHandler = std::function<void(int status)>;
 class ProgramLauncher {
   public:
     virtual ~ProgramLauncher() = default;
-    // Starts `program` (a path; no command shell reads it) with `args` after
-    // its name. `ended` runs on the UI thread once the program has ended.
-    // 0 when it started, else the operating system's error number: ENOENT
-    // when the file or its folder is missing, EACCES when it may not run.
+    // Starts `program` (a path, or a bare name looked up along PATH; no
+    // command shell reads it) with `args` after its name. `ended` runs on the UI thread once the
+    // program has ended. 0 when it started, else the operating system's error number: ENOENT when
+    // the file or its folder is missing, EACCES when it may not run.
     virtual int Start(const std::string& program, const std::vector<std::string>& args,
                       EndedHandler ended) = 0;
 };

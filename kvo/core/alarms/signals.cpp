@@ -214,6 +214,11 @@ void BeepIfEnabled(int frequency, int milliseconds) {
           {{frequency, milliseconds}});
 }
 
+void BeepAcknowledge(int frequency, int milliseconds) {
+    Beeps("beep " + std::to_string(frequency) + " " + std::to_string(milliseconds),
+          {{frequency, milliseconds}});
+}
+
 void BeepError() {
     if (!g_NavTools.TicsTocsAndBeeps) return;
     Beeps("error", {{500, 150}});

@@ -15,6 +15,8 @@ void PlayShipsBells(int count);
 void BeepClick();
 void BeepIfEnabled(int frequency, int milliseconds);
 void BeepError();
+// A short beep that acknowledges an entry, whatever the switch.
+void BeepAcknowledge(int frequency, int milliseconds);
 
 // Waits until every signal asked for has sounded (tests, shut-down).
 void WaitForSignals();

@@ -39,48 +39,48 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-void FuelEngineRecord::InitFuelRecord() {
-    label = "testing";
-    manual_burn_rate = 0.0f;
-    working_values[0] = working_values[1] = 0.0f;
+void CFuelEngine::InitFuelRecord() {
+    m_Label = "testing";
+    m_BurnRate = 0.0f;
+    m_WorkingValues[0] = m_WorkingValues[1] = 0.0f;
     for (int i = 0; i < kTanks; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Tank %i", i + 1);
-        tanks[i].name = name;
-        tanks[i].remaining = 0.0f;
+        m_Tanks[i].name = name;
+        m_Tanks[i].remaining = 0.0f;
     }
 }
 
-void LoadFuelSettings(const kvo::profile::ProfileStore& store, FuelEngineRecord& fuel) {
+void LoadFuelSettings(const kvo::profile::ProfileStore& store, CFuelEngine& fuel) {
     ProfileReader r(store, "LoadFuelSettings");
     const char* s = kFuelEngineSection;
-    for (int i = 0; i < FuelEngineRecord::kTanks; ++i)
-        fuel.tanks[i].capacity = Tenths(r.NonNegative(s, TankKey(i, "Capacity"), 2000));
-    for (int i = 0; i < FuelEngineRecord::kTanks; ++i)
-        fuel.tanks[i].reserve = Tenths(r.NonNegative(s, TankKey(i, "Reserve"), 100));
-    fuel.manual_burn_rate = Tenths(r.NonNegative(s, "MANUALBurnRate", 100));
-    for (int i = 0; i < FuelEngineRecord::kTanks; ++i)
-        fuel.tanks[i].remaining = Tenths(r.NonNegative(s, RemainKey(i), 0));
+    for (int i = 0; i < CFuelEngine::kTanks; ++i)
+        fuel.m_Tanks[i].capacity = Tenths(r.NonNegative(s, TankKey(i, "Capacity"), 2000));
+    for (int i = 0; i < CFuelEngine::kTanks; ++i)
+        fuel.m_Tanks[i].reserve = Tenths(r.NonNegative(s, TankKey(i, "Reserve"), 100));
+    fuel.m_BurnRate = Tenths(r.NonNegative(s, "MANUALBurnRate", 100));
+    for (int i = 0; i < CFuelEngine::kTanks; ++i)
+        fuel.m_Tanks[i].remaining = Tenths(r.NonNegative(s, RemainKey(i), 0));
     // Anything but "litres" (in any letter case) means gallons.
-    fuel.gallons = Lower(r.NonEmptyText(s, "Volume Units", "litres")) != "litres" ? 1 : 0;
-    fuel.currency = r.InRange(s, "Currency", 0, 0, FuelEngineRecord::kCurrencyCount - 1, 0);
-    fuel.price = Hundredths(r.NonNegative(s, "CostPerLitre", 120));
+    fuel.m_VolumeUnits = Lower(r.NonEmptyText(s, "Volume Units", "litres")) != "litres" ? 1 : 0;
+    fuel.m_Currency = r.InRange(s, "Currency", 0, 0, CFuelEngine::kCurrencyCount - 1, 0);
+    fuel.m_CostPerUnit = Hundredths(r.NonNegative(s, "CostPerLitre", 120));
 }
 
-bool SaveFuelSettings(kvo::profile::ProfileStore& store, const FuelEngineRecord& fuel) {
+bool SaveFuelSettings(kvo::profile::ProfileStore& store, const CFuelEngine& fuel) {
     const char* s = kFuelEngineSection;
     kvo::profile::ProfileBatch batch(store);
-    for (int i = 0; i < FuelEngineRecord::kTanks; ++i)
-        store.WriteInt(s, TankKey(i, "Capacity"), ScaledForSave(fuel.tanks[i].capacity, 10));
-    for (int i = 0; i < FuelEngineRecord::kTanks; ++i)
-        store.WriteInt(s, TankKey(i, "Reserve"), ScaledForSave(fuel.tanks[i].reserve, 10));
-    store.WriteInt(s, "MANUALBurnRate", ScaledForSave(fuel.manual_burn_rate, 10));
-    for (int i = 0; i < FuelEngineRecord::kTanks; ++i)
-        store.WriteInt(s, RemainKey(i), ScaledForSave(fuel.tanks[i].remaining, 10));
-    store.WriteString(s, "Volume Units", fuel.gallons ? "gallons" : "litres");
+    for (int i = 0; i < CFuelEngine::kTanks; ++i)
+        store.WriteInt(s, TankKey(i, "Capacity"), ScaledForSave(fuel.m_Tanks[i].capacity, 10));
+    for (int i = 0; i < CFuelEngine::kTanks; ++i)
+        store.WriteInt(s, TankKey(i, "Reserve"), ScaledForSave(fuel.m_Tanks[i].reserve, 10));
+    store.WriteInt(s, "MANUALBurnRate", ScaledForSave(fuel.m_BurnRate, 10));
+    for (int i = 0; i < CFuelEngine::kTanks; ++i)
+        store.WriteInt(s, RemainKey(i), ScaledForSave(fuel.m_Tanks[i].remaining, 10));
+    store.WriteString(s, "Volume Units", fuel.m_VolumeUnits ? "gallons" : "litres");
     // The price alone is rounded to whole cents.
-    store.WriteInt(s, "CostPerLitre", kvo::settings::RoundedForSave(fuel.price, 100));
-    store.WriteInt(s, "Currency", fuel.currency);
+    store.WriteInt(s, "CostPerLitre", kvo::settings::RoundedForSave(fuel.m_CostPerUnit, 100));
+    store.WriteInt(s, "Currency", fuel.m_Currency);
     if (!store.Save()) {
         KvoTrace("SaveFuelSettings: the profile was not saved: %s", store.LastError().c_str());
         return false;

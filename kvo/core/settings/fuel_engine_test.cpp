@@ -16,36 +16,36 @@ class FuelEngineTest : public ::testing::Test {
 };
 
 TEST_F(FuelEngineTest, FreshRecordAndEmptyProfile) {
-    FuelEngineRecord f;
-    EXPECT_EQ(f.label, "testing");
-    EXPECT_EQ(f.tanks[0].name, "Tank 1");
-    EXPECT_EQ(f.tanks[2].name, "Tank 3");
-    EXPECT_FLOAT_EQ(f.price, 1.2f);
-    EXPECT_EQ(f.rate_table[0].rpm, 0);
+    CFuelEngine f;
+    EXPECT_EQ(f.m_Label, "testing");
+    EXPECT_EQ(f.m_Tanks[0].name, "Tank 1");
+    EXPECT_EQ(f.m_Tanks[2].name, "Tank 3");
+    EXPECT_FLOAT_EQ(f.m_CostPerUnit, 1.2f);
+    EXPECT_EQ(f.m_FuelRates[0].rpm, 0);
 
     LoadFuelSettings(store_, f);
-    for (const FuelTank& t : f.tanks) {
+    for (const FuelTank& t : f.m_Tanks) {
         EXPECT_FLOAT_EQ(t.capacity, 200.0f);
         EXPECT_FLOAT_EQ(t.reserve, 10.0f);
         EXPECT_FLOAT_EQ(t.remaining, 0.0f);
     }
-    EXPECT_FLOAT_EQ(f.manual_burn_rate, 10.0f);
-    EXPECT_FLOAT_EQ(f.price, 1.2f);
-    EXPECT_EQ(f.gallons, 0);
-    EXPECT_EQ(f.currency, 0);
+    EXPECT_FLOAT_EQ(f.m_BurnRate, 10.0f);
+    EXPECT_FLOAT_EQ(f.m_CostPerUnit, 1.2f);
+    EXPECT_EQ(f.m_VolumeUnits, 0);
+    EXPECT_EQ(f.m_Currency, 0);
 }
 
 TEST_F(FuelEngineTest, SavesTheKeysInOrderWithTheirScales) {
-    FuelEngineRecord f;
-    f.tanks[0].capacity = 150.5f;
-    f.tanks[1].capacity = 0.75f;
-    f.tanks[2].capacity = 20.0f;
-    f.tanks[0].reserve = 1.5f;
-    f.manual_burn_rate = 3.3f;
-    f.tanks[1].remaining = 99.9f;
-    f.gallons = 1;
-    f.price = 1.25f;
-    f.currency = 3;
+    CFuelEngine f;
+    f.m_Tanks[0].capacity = 150.5f;
+    f.m_Tanks[1].capacity = 0.75f;
+    f.m_Tanks[2].capacity = 20.0f;
+    f.m_Tanks[0].reserve = 1.5f;
+    f.m_BurnRate = 3.3f;
+    f.m_Tanks[1].remaining = 99.9f;
+    f.m_VolumeUnits = 1;
+    f.m_CostPerUnit = 1.25f;
+    f.m_Currency = 3;
     ASSERT_TRUE(SaveFuelSettings(store_, f));
     EXPECT_EQ(kvo::testing::ReadFileText(store_.path()),
               "[Settings\\\\FuelEngine]\n"
@@ -55,20 +55,20 @@ TEST_F(FuelEngineTest, SavesTheKeysInOrderWithTheirScales) {
               "MANUALRemain T1=0\nMANUALRemain T2=999\nMANUALRemain T3=0\n"
               "Volume Units=gallons\nCostPerLitre=125\nCurrency=3\n");
 
-    FuelEngineRecord back;
+    CFuelEngine back;
     LoadFuelSettings(store_, back);
-    EXPECT_FLOAT_EQ(back.tanks[0].capacity, 150.5f);
-    EXPECT_FLOAT_EQ(back.tanks[1].capacity, 0.7f);
-    EXPECT_FLOAT_EQ(back.tanks[1].remaining, 99.9f);
-    EXPECT_EQ(back.gallons, 1);
-    EXPECT_EQ(back.currency, 3);
+    EXPECT_FLOAT_EQ(back.m_Tanks[0].capacity, 150.5f);
+    EXPECT_FLOAT_EQ(back.m_Tanks[1].capacity, 0.7f);
+    EXPECT_FLOAT_EQ(back.m_Tanks[1].remaining, 99.9f);
+    EXPECT_EQ(back.m_VolumeUnits, 1);
+    EXPECT_EQ(back.m_Currency, 3);
 }
 
 TEST_F(FuelEngineTest, RepeatedCyclesChangeNothing) {
-    FuelEngineRecord f;
-    f.price = 1.25f;
-    f.tanks[0].capacity = 0.3f;  // 3 tenths: a float just below 0.3
-    f.manual_burn_rate = 12.9f;
+    CFuelEngine f;
+    f.m_CostPerUnit = 1.25f;
+    f.m_Tanks[0].capacity = 0.3f;  // 3 tenths: a float just below 0.3
+    f.m_BurnRate = 12.9f;
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(SaveFuelSettings(store_, f));
         LoadFuelSettings(store_, f);
@@ -76,7 +76,7 @@ TEST_F(FuelEngineTest, RepeatedCyclesChangeNothing) {
     EXPECT_EQ(store_.GetInt(s_, "CostPerLitre", 0), 125);
     EXPECT_EQ(store_.GetInt(s_, "Tank 1 Capacity", 0), 3);
     EXPECT_EQ(store_.GetInt(s_, "MANUALBurnRate", 0), 129);
-    EXPECT_FLOAT_EQ(f.price, 1.25f);
+    EXPECT_FLOAT_EQ(f.m_CostPerUnit, 1.25f);
 }
 
 TEST_F(FuelEngineTest, VolumeUnits) {
@@ -87,9 +87,9 @@ TEST_F(FuelEngineTest, VolumeUnits) {
     for (const Case& c : {Case{"Litres", 0}, Case{"LITRES", 0}, Case{"litres", 0}, Case{"gal", 1},
                           Case{"gallons", 1}, Case{"liters", 1}, Case{"", 0}}) {
         store_.WriteString(s_, "Volume Units", c.stored);
-        FuelEngineRecord f;
+        CFuelEngine f;
         LoadFuelSettings(store_, f);
-        EXPECT_EQ(f.gallons, c.gallons) << c.stored;
+        EXPECT_EQ(f.m_VolumeUnits, c.gallons) << c.stored;
     }
 }
 
@@ -99,32 +99,32 @@ TEST_F(FuelEngineTest, DamagedValuesLoadTheDefaults) {
     store_.WriteString(s_, "Currency", "6");
     store_.WriteString(s_, "CostPerLitre", "");
     ::testing::internal::CaptureStderr();
-    FuelEngineRecord f;
+    CFuelEngine f;
     LoadFuelSettings(store_, f);
     std::string trace = ::testing::internal::GetCapturedStderr();
-    EXPECT_FLOAT_EQ(f.tanks[0].capacity, 200.0f);
-    EXPECT_FLOAT_EQ(f.tanks[1].reserve, 10.0f);
-    EXPECT_EQ(f.currency, 0);
-    EXPECT_FLOAT_EQ(f.price, 1.2f);
+    EXPECT_FLOAT_EQ(f.m_Tanks[0].capacity, 200.0f);
+    EXPECT_FLOAT_EQ(f.m_Tanks[1].reserve, 10.0f);
+    EXPECT_EQ(f.m_Currency, 0);
+    EXPECT_FLOAT_EQ(f.m_CostPerUnit, 1.2f);
     for (const char* key : {"Tank 1 Capacity", "Tank 2 Reserve", "Currency", "CostPerLitre"})
         EXPECT_NE(trace.find(key), std::string::npos) << key << "\n" << trace;
 }
 
 TEST_F(FuelEngineTest, InitClearsTheRunningValues) {
-    FuelEngineRecord f;
-    f.label = "x";
-    f.manual_burn_rate = 5.0f;
-    f.working_values[1] = 2.0f;
-    f.tanks[1].name = "Diesel";
-    f.tanks[1].remaining = 40.0f;
-    f.tanks[1].capacity = 80.0f;
+    CFuelEngine f;
+    f.m_Label = "x";
+    f.m_BurnRate = 5.0f;
+    f.m_WorkingValues[1] = 2.0f;
+    f.m_Tanks[1].name = "Diesel";
+    f.m_Tanks[1].remaining = 40.0f;
+    f.m_Tanks[1].capacity = 80.0f;
     f.InitFuelRecord();
-    EXPECT_EQ(f.label, "testing");
-    EXPECT_EQ(f.manual_burn_rate, 0.0f);
-    EXPECT_EQ(f.working_values[1], 0.0f);
-    EXPECT_EQ(f.tanks[1].name, "Tank 2");
-    EXPECT_EQ(f.tanks[1].remaining, 0.0f);
-    EXPECT_EQ(f.tanks[1].capacity, 80.0f);
+    EXPECT_EQ(f.m_Label, "testing");
+    EXPECT_EQ(f.m_BurnRate, 0.0f);
+    EXPECT_EQ(f.m_WorkingValues[1], 0.0f);
+    EXPECT_EQ(f.m_Tanks[1].name, "Tank 2");
+    EXPECT_EQ(f.m_Tanks[1].remaining, 0.0f);
+    EXPECT_EQ(f.m_Tanks[1].capacity, 80.0f);
 }
 
 }  // namespace

@@ -331,7 +331,7 @@ TEST_F(SettingsRulesTest, OtherOwnersKeysAreLeftAlone) {
     auto profile = P(others);
     Objects o;
     LoadSettings(*profile, o.t);
-    o.fuel.tanks[0].capacity = 99.0f;  // saved by the hub, not by the store
+    o.fuel.m_Tanks[0].capacity = 99.0f;  // saved by the hub, not by the store
     ASSERT_TRUE(SaveSettings(*profile, o.t));
     ProfileStore reread(File());
     EXPECT_EQ(reread.GetString("", "RootDataPath", ""), "/data/kvo");

@@ -42,7 +42,7 @@ class AlarmSettingsSection {
 // What the store fills and saves.
 struct SettingsStoreTargets {
     CNavTools& nav;
-    FuelEngineRecord& fuel;  // the hub's m_Fuel: loaded here, saved by the hub
+    CFuelEngine& fuel;  // the hub's m_Fuel: loaded here, saved by the hub
     HubStoredValues& hub;
     ChartViewStoredValues& view;
     WanServerSettings& wan;

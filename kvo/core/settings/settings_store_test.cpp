@@ -249,7 +249,7 @@ TEST_F(SettingsStoreTest, EmptyProfileLoadsTheDefaultsAndSavesEveryKeyInOrder) {
     const int boxes[9] = {0, 0, 0, 1, 0, 0, 1, 1, 1};  // "001001110": flags 1..8, then 0
     for (int i = 0; i < 9; ++i) EXPECT_EQ(o.view.m_CoverageFlags[i], boxes[i]) << i;
     EXPECT_EQ(o.targets.TRGTS_Stationary, 15);
-    EXPECT_FLOAT_EQ(o.fuel.tanks[2].capacity, 200.0f);
+    EXPECT_FLOAT_EQ(o.fuel.m_Tanks[2].capacity, 200.0f);
 }
 
 TEST_F(SettingsStoreTest, SavedDefaultsLoadBackToTheSameFile) {

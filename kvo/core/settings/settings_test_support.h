@@ -15,7 +15,7 @@ namespace kvo::settings::test {
 // One set of the objects the store loads and saves.
 struct Objects {
     CNavTools nav;
-    FuelEngineRecord fuel;
+    CFuelEngine fuel;
     HubStoredValues hub;
     ChartViewStoredValues view;
     WanServerSettings wan;

@@ -33,4 +33,18 @@ TEST(DaysFromCivil, KnownDaysOutsideTheUsualRange) {
     EXPECT_EQ(DaysFromCivil(-1, 12, 31), -719529);
 }
 
+TEST(CivilDate, DaysInMonthAgreesWithTheDayCounts) {
+    for (int year : {1900, 2000, 2024, 2025, 2100}) {
+        for (int month = 1; month <= 12; ++month) {
+            const int next_year = month == 12 ? year + 1 : year;
+            const unsigned next_month = month == 12 ? 1 : unsigned(month + 1);
+            EXPECT_EQ(DaysInMonth(year, month), DaysFromCivil(next_year, next_month, 1) -
+                                                    DaysFromCivil(year, unsigned(month), 1))
+                << year << "-" << month;
+        }
+    }
+    EXPECT_EQ(DaysInMonth(2026, 0), 0);
+    EXPECT_EQ(DaysInMonth(2026, 13), 0);
+}
+
 }  // namespace

@@ -158,9 +158,8 @@ std::string CUtils::GetLanguageSetting(std::string& version) {
     return cleaned;
 }
 
-std::string CUtils::GetCpuMhz() {
-    // The first processor's clock as the kernel reports it ("cpu MHz : 2400.000").
-    std::ifstream in("/proc/cpuinfo");
+std::string CUtils::GetCpuMhz(const std::string& cpuinfo) {
+    std::ifstream in(cpuinfo);
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("cpu MHz", 0) != 0) continue;

@@ -10,9 +10,9 @@
 
 class UserPrompt {
   public:
-    enum Buttons { kOk, kOkCancel };
+    enum Buttons { kOk, kOkCancel, kYesNo };
     virtual ~UserPrompt() = default;
-    // True when the user confirmed (OK).
+    // True when the user confirmed (OK, Yes).
     virtual bool MessageBox(const std::string& text, const std::string& caption,
                             Buttons buttons) = 0;
     // A folder path, or empty when the user cancelled.

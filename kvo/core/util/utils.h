@@ -247,7 +247,9 @@ class CUtils {
     static int CountLines(const std::string& text);
     static double StringToDouble(const std::string& text);
     static std::string GetLanguageSetting(std::string& version);
-    static std::string GetCpuMhz();
+    // The first processor's clock in MHz from the kernel's processor table
+    // ("cpu MHz : 2400.000"); "N/A" when the table gives none.
+    static std::string GetCpuMhz(const std::string& cpuinfo = "/proc/cpuinfo");
     static int ValidIntOr(int low, int high, int value, int def);
     static float ValidFloatOr(float low, float high, float value, float def);
     static double ValidDoubleOr(double low, double high, double value, double def);

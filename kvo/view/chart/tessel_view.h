@@ -31,6 +31,7 @@ namespace kvo::raster {
 class DC;
 }
 class CMainFrame;
+class DisplayViewLink;
 class CTesselDoc;
 class cQuickInfo;
 
@@ -73,6 +74,13 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     bool QuickInfoShown() const override;
     // The quick-info pop-up's window, once the view showed it.
     cQuickInfo* QuickInfoWindow() const { return m_QuickInfoWindow; }
+    void OpenOptions() override;
+    void ShowAbout() override;
+    void RunNightModeForm() override;
+    void RunCoverageBordersForm() override;
+    // What the display forms need of this view, for a form that outlives
+    // one call (the Depth Shading window).
+    std::unique_ptr<DisplayViewLink> MakeDisplayLink();
     ManOverBoardPrompt::Answer AskToStartManOverBoard(const ManOverBoardBox& box) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     void SetStartupCaption(const std::string& text) override;

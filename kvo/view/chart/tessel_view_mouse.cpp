@@ -3,6 +3,7 @@
 // the cursor of the current mode.
 
 #include <wx/cursor.h>
+#include <wx/tooltip.h>
 
 #include "kvo/view/chart/tessel_view.h"
 
@@ -24,6 +25,9 @@ wxStockCursor StockCursor(int id) {
         case 202:  // info
         case 211:
             return wxCURSOR_QUESTION_ARROW;
+        case 245:  // a manual target's position 1 or 2 to pick
+        case 246:
+            return wxCURSOR_BULLSEYE;
         default:
             return wxCURSOR_ARROW;
     }
@@ -50,7 +54,9 @@ void CTesselView::OnMiddleUp(wxMouseEvent& event) {
     event.Skip();
 }
 
+// In the manual-target pick modes the click gives the target's position.
 void CTesselView::OnLeftDown(wxMouseEvent& event) {
+    if (PickManualTargetPosition({event.GetX(), event.GetY()})) return;
     OnLButtonDown({event.GetX(), event.GetY()});
     event.Skip();
 }
@@ -61,6 +67,12 @@ void CTesselView::OnRightDown(wxMouseEvent& event) {
 
 void CTesselView::OnMotion(wxMouseEvent& event) {
     if (!HasFocus()) SetFocus();
+    // A target under the mouse is selected and tells about itself.
+    const std::string hover = HoverTarget({event.GetX(), event.GetY()});
+    if (hover.empty())
+        UnsetToolTip();
+    else if (!GetToolTip() || GetToolTip()->GetTip().utf8_string() != hover)
+        SetToolTip(wxString::FromUTF8(hover));
     ShowHoverInfo({event.GetX(), event.GetY()});
     event.Skip();
 }

@@ -3,11 +3,15 @@
 #include <string>
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
 #include "kvo/view/dialogs/chartinfo/dlg_tidal_stream.h"
+#include "kvo/view/dialogs/display/dlg_depth_shading.h"
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
+#include "kvo/view/dialogs/targets/dlg_radar.h"
 #include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
+#include "kvo/view/frame/main_frame.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
     if (form == FormId::kCount) return;
@@ -66,5 +70,14 @@ void RegisterModelessForms(ModelessFormRegistry& registry) {
     registry.Register(FormId::kTidalStream, [](wxWindow* parent) {
         return new CDlgTidalStream(parent, g_DlgTidalStream);
     });
+    registry.Register(FormId::kTargets,
+                      [](wxWindow* p) { return new CDlgRadarWindow(p, g_Radar); });
     registry.Register(FormId::kRawNmeaData, [](wxWindow* p) { return new CDlgRawNmea(p); });
+    // The view's own window: made in the view's start-up, when the frame
+    // has its view.
+    registry.Register(FormId::kDepthShading, [](wxWindow* parent) -> wxWindow* {
+        auto* frame = dynamic_cast<CMainFrame*>(parent);
+        CTesselView* view = frame ? frame->GetActiveView() : nullptr;
+        return view ? new CDlgDepthShading(parent, view->MakeDisplayLink()) : nullptr;
+    });
 }

@@ -7,9 +7,19 @@
 
 bool WxUserPrompt::MessageBox(const std::string& text, const std::string& caption,
                               Buttons buttons) {
-    const auto shown = buttons == kOkCancel ? kvo::view::MessageButtons::kOkCancel
-                                            : kvo::view::MessageButtons::kOk;
-    return kvo::view::MessageBox(nullptr, text, caption, shown) == kvo::view::kResultOk;
+    // OK/Cancel and Yes/No questions are confirmed by OK and Yes.
+    switch (buttons) {
+        case kOkCancel:
+            return kvo::view::MessageBox(nullptr, text, caption,
+                                         kvo::view::MessageButtons::kOkCancel) ==
+                   kvo::view::kResultOk;
+        case kYesNo:
+            return kvo::view::MessageBox(nullptr, text, caption,
+                                         kvo::view::MessageButtons::kYesNo) ==
+                   kvo::view::kResultYes;
+        default:
+            return kvo::view::MessageBox(nullptr, text, caption) == kvo::view::kResultOk;
+    }
 }
 
 std::string WxUserPrompt::ChooseFolder(const std::string& title) {

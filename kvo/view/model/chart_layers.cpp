@@ -56,7 +56,6 @@ const std::vector<LayerRow>& ChartLayers() {
         {"fix box", S::kWindow, kPassPaint, kCopy, &DrawFixBoxLayer},
         {"targets", S::kWindow, kPassPaint, kNotXor, &DrawTargetsLayer},
         {"own ship", S::kWindow, kPassPaint, kNotXor, &DrawOwnShipLayer},
-        {"dangerous-target warning", S::kWindow, kPassPaint, kCopy, &WarnDangerousTargetsLayer},
     };
     return rows;
 }

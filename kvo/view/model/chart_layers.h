@@ -79,6 +79,8 @@ void DrawPrintOverlayLayer(DrawContext& ctx);
 void DrawNorthArrow(DrawContext& ctx);
 void DrawRaceStartLayer(DrawContext& ctx);
 void DrawFixBoxLayer(DrawContext& ctx);
+// The targets, with the dangerous-target warning on the way (layer_targets.cpp).
 void DrawTargetsLayer(DrawContext& ctx);
+// The one-second pass: every target erased and drawn anew without a chart redraw.
+void MoveTargets(ChartViewModel& view, kvo::raster::DC& dc, const kvo::raster::Rect& client);
 void DrawOwnShipLayer(DrawContext& ctx);
-void WarnDangerousTargetsLayer(DrawContext& ctx);

@@ -45,7 +45,7 @@ TEST(ChartLayers, TheRowsAreInTheOrderTheChartIsDrawn) {
                          "GRIB weather overlay and legend", "cursor read-out", "centre cross",
                          "routes", "waypoints", "navigation lines", "cursor information box",
                          "past track", "print overlay", "north arrow", "race start line", "fix box",
-                         "targets", "own ship", "dangerous-target warning"}));
+                         "targets", "own ship"}));
     // The chart's own layers come first, and only the targets and the own
     // ship, which move every second, are drawn with the NOT-XOR pen.
     bool window_reached = false;
@@ -64,7 +64,6 @@ TEST(ChartLayers, TheRowsAreInTheOrderTheChartIsDrawn) {
 TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
     StartLibrary();
     m_View.m_Orientation = 2;  // the north arrow shows
-    m_View.m_TargetDisplay.TRGTSshowall = 1;
     g_NavTools.RaceStart[0] = 1;
     g_PrintUIShown = true;
     Raster picture(320, 240);
@@ -88,9 +87,7 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
             "Not built yet: the cursor read-out.\n", "Not built yet: routes on the chart.\n",
             "Not built yet: navigation and range-and-bearing lines.\n",
             "Not built yet: the cursor information box.\n", "Not built yet: the print overlay.\n",
-            "Not built yet: the race start line.\n", "Not built yet: the own-ship label box.\n",
-            "Not built yet: targets and wind tools on the chart.\n",
-            "Not built yet: the dangerous-target warning.\n"}));
+            "Not built yet: the race start line.\n", "Not built yet: the own-ship label box.\n"}));
 }
 
 TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {

@@ -10,9 +10,12 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/user_card_devices.h"
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_man_over_board.h"
+#include "kvo/view/model/view_targets.h"
+#include "kvo/view/targets/target_layer.h"
 #include "platform/profile/profile_store.h"
 
 std::string g_PickwellPath;
@@ -36,7 +39,10 @@ ChartViewModel::ChartViewModel(ViewPortEnvironment ports)
               std::move(ports.factory)),
       m_SerialAssembly(g_NMEA),
       m_pMob(std::make_unique<ViewManOverBoard>(*this)),
-      m_pHubLink(std::make_unique<ChartViewHubLink>(*this)) {
+      m_pHubLink(std::make_unique<ChartViewHubLink>(*this)),
+      m_DangerOutputs(std::make_unique<DangerWarningOutputs>()),
+      m_TargetLayer(std::make_unique<TargetLayer>(g_NMEA, g_Radar, *m_DangerOutputs)),
+      m_RadarLink(MakeRadarViewLink(*this)) {
     m_Ports.SetMessageHandler([this](uint32_t wparam, int lparam) { OnSerialMsg(wparam, lparam); });
 }
 
@@ -76,6 +82,8 @@ ChartViewModel::~ChartViewModel() {
     // must not reach a view that has gone.
     m_Ports.CloseAll();
     if (g_NMEA.m_pView == m_pHubLink.get()) g_NMEA.m_pView = nullptr;
+    // g_Radar outlives every view: it must not reach this one afterwards.
+    if (g_Radar.m_pView == m_RadarLink.get()) g_Radar.m_pView = nullptr;
     CloseChartLibrary();
 }
 
@@ -83,7 +91,7 @@ namespace {
 
 SettingsStoreTargets TargetsOf(ChartViewModel& v) {
     return SettingsStoreTargets{
-        g_NavTools,       g_NMEA.m_Fuel,   g_NMEA,         v, g_NMEA.m_WanServer, v.m_TargetDisplay,
+        g_NavTools,       g_NMEA.m_Fuel,   g_NMEA,         v, g_NMEA.m_WanServer, g_Radar,
         v.m_PortSettings, v.m_OutputPorts, &g_AlarmOptions};
 }
 
@@ -119,9 +127,9 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
     ovReleaseInfo info{};
     ovGetLibraryReleaseInfo(&info);
 
-    // There is no chart-selection program on this platform; the library's
-    // destination folder is the data root's chart folder.
-    g_PickwellPath = Capped("");
+    // The chart-selection program is the user's setting (none by default);
+    // the library's destination folder is the data root's chart folder.
+    g_PickwellPath = Capped(kvo::profile::AppProfile().GetString("Settings", "Pickwell", ""));
     g_ChartDestPath = Capped(data_root + "Charts/");
     ovcCustomFunction(OV_CF_DEST_FOLDER, g_ChartDestPath.c_str());
     ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, (data_root + "DemoCharts").c_str());

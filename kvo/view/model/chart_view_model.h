@@ -33,9 +33,13 @@
 #include "platform/raster/dc.h"
 #include "platform/serial/serial_devices.h"
 
+class CTargets;
 class CTesselDoc;
 class ChartViewHubLink;
+class DangerWarningOutputs;
 class ManOverBoard;
+class RadarViewLink;
+class TargetLayer;
 class ViewManOverBoard;
 class CTesselView;
 
@@ -244,9 +248,25 @@ class ChartViewModel : public ChartViewStoredValues,
     int m_DocScaleSwitch1 = 1;
     int m_DocScaleSwitch2 = 0;
 
-    // Settings of the targets display and the serial ports, which this view
-    // owns and the settings store fills.
-    TargetDisplaySettings m_TargetDisplay;
+    // --- Targets (view_targets.cpp) --------------------------------------------
+    // The targets' share of the start-up: the lists and the AIS log read
+    // and opened, and the Acquired Targets form (g_Radar, which holds the
+    // target settings) given this view.
+    void StartTargets();
+    // The target layer the paint and the one-second pass draw through.
+    TargetLayer& Targets() { return *m_TargetLayer; }
+    // A left click in the manual-target pick modes (cursor 245 or 246)
+    // hands the clicked position to g_Radar; false in any other mode.
+    bool PickManualTargetPosition(kvo::raster::Point p);
+    // The mouse over the chart: the target under `p` becomes the selected
+    // one and its hover text is returned; empty with none there.
+    std::string HoverTarget(kvo::raster::Point p);
+    // The charts were drawn anew, or the kept chart surface was copied, in
+    // this paint: the picture holds no target drawing.
+    bool m_PictureFresh = false;
+
+    // Settings of the serial ports, which this view owns and the settings
+    // store fills (the target settings are g_Radar's).
     SerialPortSettings m_PortSettings;
     OutputPortSettings m_OutputPorts;
 
@@ -265,6 +285,9 @@ class ChartViewModel : public ChartViewStoredValues,
     ViewWindow* m_pWindow = nullptr;
     std::unique_ptr<ViewManOverBoard> m_pMob;
     std::unique_ptr<ChartViewHubLink> m_pHubLink;
+    std::unique_ptr<DangerWarningOutputs> m_DangerOutputs;
+    std::unique_ptr<TargetLayer> m_TargetLayer;
+    std::unique_ptr<RadarViewLink> m_RadarLink;
     std::unique_ptr<uint8_t[]> m_LightAnimationBuffer;
     bool m_LibraryOpen = false;
     bool m_GraphicsOpen = false;

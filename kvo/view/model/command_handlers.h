@@ -4,7 +4,8 @@
 //   commands_display.cpp      chart levels, display switches, declutter,
 //                             centre at ship, auto-panning
 //   commands_perspective.cpp  the perspective view and its controls
-//   commands_forms.cpp        commands that show and hide modeless forms
+//   commands_forms.cpp        commands that show and hide modeless forms,
+//                             and the display dialogs
 //   commands_chart_info.cpp   the info mode and the nearest-service search
 //   commands_man_over_board.cpp  the man-overboard command
 // Each has the table's signature; an update handler's name starts "Update".
@@ -14,6 +15,7 @@
 // commands_frame.cpp
 void OnFileNew(ChartViewModel& view, const CommandCall& call);
 void OnFileOpenOrSave(ChartViewModel& view, const CommandCall& call);
+void OnAppAbout(ChartViewModel& view, const CommandCall& call);
 
 // commands_display.cpp
 void OnChartLevel(ChartViewModel& view, const CommandCall& call);
@@ -43,7 +45,11 @@ CommandState UpdatePerspectiveOn(const ChartViewModel& view, int id);
 CommandState UpdatePerspectiveEnabled(const ChartViewModel& view, int id);
 
 // commands_forms.cpp
+void OnNightModeSettings(ChartViewModel& view, const CommandCall& call);
+void OnCoverageBordersSettings(ChartViewModel& view, const CommandCall& call);
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
+void OnChartTargets(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateChartTargets(const ChartViewModel& view, int id);
 CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
 void OnGribWeatherOverlays(ChartViewModel& view, const CommandCall& call);

@@ -325,3 +325,11 @@ TEST_F(CommandStates, FormCommandsGoThroughTheFramesRegistry) {
 }
 
 }  // namespace
+
+TEST_F(CommandStates, TheAboutCommandRunsTheAboutBoxOrSaysItIsMissing) {
+    RunCommand(m_View, {kCmdAppAbout});
+    EXPECT_EQ(m_Messages.Texts(), std::vector<std::string>{"Not built yet: the About box.\n"});
+    m_FakeWindow.with_forms = true;
+    RunCommand(m_View, {kCmdAppAbout});
+    EXPECT_EQ(m_FakeWindow.dialogs, std::vector<std::string>{"about"});
+}

@@ -23,3 +23,7 @@ void OnFileOpenOrSave(ChartViewModel&, const CommandCall& call) {
     if (call.source == CommandSource::kAccelerator) return;
     NotBuilt(call.id == kCmdFileOpen ? "opening a document (Open)" : "saving a document (Save)");
 }
+
+void OnAppAbout(ChartViewModel& view, const CommandCall&) {
+    view.Window().ShowAbout();
+}

@@ -63,6 +63,8 @@ void KeyCtrlOnly(ChartViewModel& view, const KeyRow& row);
 void KeyR(ChartViewModel& view, const KeyRow& row);
 void KeyT(ChartViewModel& view, const KeyRow& row);
 void KeyW(ChartViewModel& view, const KeyRow& row);
+void KeyOpenOptions(ChartViewModel& view, const KeyRow& row);
+
 // keys_weather.cpp
 void KeyLargeGribTexts(ChartViewModel& view, const KeyRow& row);
 void KeyMagVarYear(ChartViewModel& view, const KeyRow& row);

@@ -51,6 +51,16 @@ TEST_F(ChartKeys, KeysNotBuiltSayOnceWhatIsMissing) {
                                   }));
 }
 
+TEST_F(ChartKeys, F9F7AndBRunTheirDialogs) {
+    m_FakeWindow.with_forms = true;
+    EXPECT_TRUE(m_View.OnKeyDown(kVkF9));
+    EXPECT_TRUE(m_View.OnKeyDown(kVkF7));
+    EXPECT_FALSE(m_View.OnKeyDown('B'));
+    EXPECT_EQ(m_FakeWindow.dialogs,
+              (std::vector<std::string>{"options", "night mode", "coverage borders"}));
+    EXPECT_TRUE(m_Messages.Texts().empty());
+}
+
 // The deep limit D and shallow limit S of the depth shading.
 TEST_F(ChartKeys, DepthShadingLimits) {
     StartLibrary();

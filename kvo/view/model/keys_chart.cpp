@@ -165,6 +165,10 @@ void KeyToggleForm(ChartViewModel& view, const KeyRow& row) {
     view.Window().ToggleForm(row.form);
 }
 
+void KeyOpenOptions(ChartViewModel& view, const KeyRow&) {
+    view.Window().OpenOptions();
+}
+
 // The cursor changes at the next mode change.
 void KeyLargeCursors(ChartViewModel& view, const KeyRow&) {
     view.m_LargeCursors = !view.m_LargeCursors;

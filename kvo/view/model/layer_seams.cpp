@@ -36,10 +36,3 @@ void DrawFixBoxLayer(DrawContext& ctx) {
     DrawFixBox(ctx.view, ctx.dc);
 }
 
-void DrawTargetsLayer(DrawContext& ctx) {
-    DrawTargets(ctx.view, ctx.dc);
-}
-
-void WarnDangerousTargetsLayer(DrawContext& ctx) {
-    if (ctx.view.m_TargetDisplay.TRGTSshowall) WarnDangerousTargets(ctx.view, ctx.dc);
-}

@@ -7,6 +7,7 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_layers.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/own_ship_draw.h"
@@ -50,7 +51,7 @@ void Tick100(ChartViewModel& view) {
 bool ChartViewModel::OwnShipChanged(const DrawnShipRecord& now) const {
     const DrawnShipRecord& was = m_DrawnShip;
     if (!was.drawn) return true;
-    if (m_TargetDisplay.RADARCursor && g_NMEA.m_Radar.m_bRadarCursorMoved) return true;
+    if (g_Radar.RADARCursor && g_NMEA.m_Radar.m_bRadarCursorMoved) return true;
     return Moved(now.direction, was.direction, kCourseStep) ||
            Moved(now.sog, was.sog, kSpeedStep) || Moved(now.stw, was.stw, kSpeedStep) ||
            Moved(now.heading, was.heading, kHeadingStep) ||
@@ -84,6 +85,6 @@ void Tick1000(ChartViewModel& view) {
     if (!dc) return;
     const kvo::raster::Rect client = view.Window().ClientRect();
     view.RedrawOwnShip(*dc, client);
-    if (view.m_TargetDisplay.TRGTSshowall) RedrawTargets(view, *dc);
+    MoveTargets(view, *dc, client);
     view.Window().ShowPictureChanges();
 }

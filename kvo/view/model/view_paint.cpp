@@ -36,6 +36,9 @@ void ChartViewModel::OnDraw(kvo::raster::DC& dc, const kvo::raster::Rect& client
     // A paint of part of the window makes the library draw again.
     if (!clip.Empty() && clip != client) m_PartialPaint = 1;
 
+    // The window's picture holds no NOT-XOR drawing after this paint's
+    // chart: drawn anew, or the kept surface copied over it.
+    m_PictureFresh = surface || m_RedrawChart || m_PartialPaint || printing;
     const LayerPass pass = printing ? kPassPrint : kPassPaint;
     DrawContext chart{*this, chart_dc ? *chart_dc : dc, client, clip, printing};
     DrawLayers(chart, LayerSurface::kChart, pass);

@@ -28,25 +28,6 @@ void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the race start line");
 }
 
-// The WAN list, then the friends list, then the AIS data log (the targets'
-// own start-up, kvo/view/targets).
-void ReadWanAndFriendsLists() {
-    StartTargetServices(g_NMEA, g_Radar);
-}
-
-void DrawTargets(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("targets and wind tools on the chart");
-}
-
-void WarnDangerousTargets(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("the dangerous-target warning");
-}
-
-void RedrawTargets(ChartViewModel& view, kvo::raster::DC& dc) {
-    DrawTargets(view, dc);
-    WarnDangerousTargets(view, dc);
-}
-
 void CreateDataPanels(ChartViewModel&) {
     NotBuilt("the View Panels");
 }

@@ -9,8 +9,6 @@
 //   waypoints and routes   SaveOrLoadWaypoints (built: the view's list),
 //                          SaveOrLoadRoutes, LoadAutoplayRoute, DrawRoutes,
 //                          DrawStartLine
-//   targets and WAN        ReadWanAndFriendsLists (built: it opens the AIS log too),
-//                          DrawTargets, WarnDangerousTargets, RedrawTargets
 //   the view's own panels  CreateDataPanels, GetDestinationScreenPoint,
 //   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
 //                          DrawNavigationLines, DrawCursorInfo, DrawFixBox,
@@ -36,13 +34,6 @@ void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
 void DrawRoutes(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
 
-// Targets and the network link.
-// The WAN and friends lists read and the AIS data log opened.
-void ReadWanAndFriendsLists();
-void DrawTargets(ChartViewModel& view, kvo::raster::DC& dc);
-void WarnDangerousTargets(ChartViewModel& view, kvo::raster::DC& dc);
-// The one-second pass: every target erased and drawn anew, then the warning.
-void RedrawTargets(ChartViewModel& view, kvo::raster::DC& dc);
 
 // The view's own panels and overlays.
 void CreateDataPanels(ChartViewModel& view);

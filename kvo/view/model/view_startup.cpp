@@ -146,7 +146,8 @@ void ChartViewModel::RunStartupSequence() {
 
     step("reading WAN list");
     step("reading Friends list");
-    ReadWanAndFriendsLists();
+    // The WAN list, then the friends list, then the AIS data log.
+    StartTargets();
 
     if (m_PortSettings.m_CommPort[1] != -1) {
         step("opening port 1");

@@ -53,6 +53,22 @@ class RecordingViewWindow : public ViewWindow {
         return it != forms.end() && it->second;
     }
     void RenewDocument() override { ++renewed; }
+    void OpenOptions() override {
+        if (!with_forms) return ViewWindow::OpenOptions();
+        dialogs.push_back("options");
+    }
+    void ShowAbout() override {
+        if (!with_forms) return ViewWindow::ShowAbout();
+        dialogs.push_back("about");
+    }
+    void RunNightModeForm() override {
+        if (!with_forms) return ViewWindow::RunNightModeForm();
+        dialogs.push_back("night mode");
+    }
+    void RunCoverageBordersForm() override {
+        if (!with_forms) return ViewWindow::RunCoverageBordersForm();
+        dialogs.push_back("coverage borders");
+    }
     void SetStartupCaption(const std::string& text) override { captions.push_back(text); }
     void SetPaneText(int pane_id, const std::string& text) override { panes[pane_id] = text; }
     void CreateForm(FormId form) override { created.push_back(form); }
@@ -77,7 +93,7 @@ class RecordingViewWindow : public ViewWindow {
     bool shift = false;
     bool ctrl = false;
     bool status_bar = true;
-    bool with_forms = false;  // false: the forms are not built (the base says so)
+    bool with_forms = false;  // false: the forms and dialogs are not built (the base says so)
     int invalidated = 0;
     int picture_shown = 0;
     int renewed = 0;

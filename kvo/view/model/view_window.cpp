@@ -14,3 +14,19 @@ int ViewWindow::RunModal(DialogForm& form) {
     NotBuilt("the \"" + form.Name() + "\" dialog");
     return kvo::view::kResultCancel;
 }
+
+void ViewWindow::OpenOptions() {
+    NotBuilt("the options sheet [F9]");
+}
+
+void ViewWindow::ShowAbout() {
+    NotBuilt("the About box");
+}
+
+void ViewWindow::RunNightModeForm() {
+    NotBuilt("the Night Mode Settings [F7]");
+}
+
+void ViewWindow::RunCoverageBordersForm() {
+    NotBuilt("the Coverage Borders Settings [B]");
+}

@@ -57,6 +57,16 @@ class ViewWindow {
     // The document's first title and version again (the standard New).
     virtual void RenewDocument() {}
 
+    // The modal dialogs the view runs. A window without them says so
+    // (NotBuilt).
+    // The "Ship's Form" options sheet; the chart is redrawn after it.
+    virtual void OpenOptions();
+    // The About box with its system report.
+    virtual void ShowAbout();
+    // "Night Mode Settings" and "Coverage Borders Settings".
+    virtual void RunNightModeForm();
+    virtual void RunCoverageBordersForm();
+
     // --- The view's start-up and timers ----------------------------------
     // The main frame's caption while the view starts ("KVO Startup ... "
     // and the step); an empty text gives the frame its document title back.

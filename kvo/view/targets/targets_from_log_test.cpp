@@ -19,6 +19,7 @@
 #include "kvo/targets/target_test_support.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/view/targets/ais_log_reference.h"
 #include "kvo/view/targets/target_layer.h"
 #include "kvo/view/targets/targets_view_test_support.h"
 #include "testing/test_support.h"
@@ -27,52 +28,11 @@ namespace {
 
 using kvo::raster::Point;
 using kvo::targetdraw::FigureOp;
+using targettest::FeedTheLog;
+using targettest::Reference;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-bool JsonNumber(const std::string& line, const std::string& key, double& value) {
-    const std::string tag = "\"" + key + "\":";
-    const size_t at = line.find(tag);
-    if (at == std::string::npos) return false;
-    value = std::strtod(line.c_str() + at + tag.size(), nullptr);
-    return true;
-}
-
-struct Reference {
-    double lat = 0.0, lon = 0.0, course = 360.0;
-};
-
-// gpsd's last reported position and course of every ship that sent one
-// (raw units: 1/600000 degree, 1/10 degree; the "not available" values
-// 91 and 181 degrees and 3600 left out).
-std::map<long, Reference> ReferencePositions(const std::string& chk) {
-    std::map<long, Reference> out;
-    std::istringstream in(chk);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.find("\"class\":\"AIS\"") == std::string::npos) continue;
-        double type = 0, mmsi = 0, lat = 0, lon = 0, course = 3600;
-        if (!JsonNumber(line, "type", type) || !JsonNumber(line, "mmsi", mmsi)) continue;
-        const int t = static_cast<int>(type);
-        if (!(t <= 3 || t == 18 || t == 19)) continue;
-        if (!JsonNumber(line, "lat", lat) || !JsonNumber(line, "lon", lon)) continue;
-        if (std::fabs(lat) == 54600000 || std::fabs(lon) == 108600000) continue;
-        Reference& r = out[static_cast<long>(mmsi)];
-        r.lat = lat / 600000.0;
-        r.lon = lon / 600000.0;
-        r.course = JsonNumber(line, "course", course) && course < 3600 ? course / 10.0 : 360.0;
-    }
-    return out;
-}
-
-// The receiver log, line by line as the replay hands it to the hub.
-void FeedTheLog(kvoNMEA& hub) {
-    std::istringstream log(
-        kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log")));
-    std::string line;
-    while (std::getline(log, line)) hub.ReceiveText(line + "\n", 0);
-}
 
 double ScreenBearing(Point from, Point to) {
     const double b = std::atan2(to.x - from.x, from.y - to.y) * 180.0 / 3.14159265358979323846;
@@ -105,8 +65,7 @@ class TargetsFromLog : public ::testing::Test {
 TEST_F(TargetsFromLog, EachSymbolLiesAtGpsdsPositionPointingAlongItsCourse) {
     hubtest::TestHub t;
     FeedTheLog(t.hub);
-    const std::map<long, Reference> reference = ReferencePositions(
-        kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log.chk")));
+    const std::map<long, Reference> reference = targettest::ReferencePositions();
     ASSERT_GT(reference.size(), 10u);
 
     for (const int level : {6, 9}) {

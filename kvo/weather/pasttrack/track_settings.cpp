@@ -7,6 +7,8 @@
 #include "kvo/weather/pasttrack/poo.h"
 #include "platform/profile/profile_store.h"
 
+int g_ShowPastTrack = 1;
+
 void ColourScaleRange::Widen(const CPoo& p) {
     if (p.m_Sog >= m_DuzSog) m_DuzSog = p.m_Sog;
     if (p.m_Sog <= m_MinSog) m_MinSog = p.m_Sog;

@@ -23,6 +23,10 @@ struct ColourScaleRange {
     void Widen(const CPoo& point);
 };
 
+// The past track is drawn on the chart and its points give hover texts
+// (the options sheet's "Show Past Track"); not stored.
+extern int g_ShowPastTrack;
+
 struct PastTrackSettings {
     int m_Autosave = 1;
     int m_RestartMidnight = 1;

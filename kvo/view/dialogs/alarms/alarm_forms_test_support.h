@@ -17,7 +17,7 @@
 #include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/data_root.h"
-#include "kvo/core/util/user_prompt.h"
+#include "kvo/core/util/recording_prompt.h"
 #include "platform/profile/profile_store.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/speech/speech_engine.h"
@@ -26,19 +26,7 @@
 
 namespace formtest {
 
-// Answers every message box with OK and keeps "caption: text".
-class RecordingPrompt : public UserPrompt {
-  public:
-    RecordingPrompt() { SetUserPrompt(this); }
-    ~RecordingPrompt() override { SetUserPrompt(nullptr); }
-    bool MessageBox(const std::string& text, const std::string& caption, Buttons) override {
-        messages.push_back(caption + ": " + text);
-        return true;
-    }
-    std::string ChooseFolder(const std::string&) override { return {}; }
-    void RequestQuit(int) override {}
-    std::vector<std::string> messages;
-};
+using RecordingPrompt = ::RecordingPrompt;
 
 // Resets the alarm block of g_NavTools to what a fresh profile gives.
 inline void LoadFreshAlarmSettings() {
