@@ -32,6 +32,7 @@
 #include "kvo/core/settings/stored_values.h"
 #include "kvo/hub/gps_waypoint.h"
 #include "kvo/hub/hub_records.h"
+#include "kvo/hub/hub_replay.h"
 #include "kvo/hub/hub_transfer_records.h"
 #include "kvo/targets/ais_assembly.h"
 #include "kvo/targets/ais_data_log.h"
@@ -114,6 +115,12 @@ class RawNmeaWindowLink {
     virtual int SelectedPage() const = 0;
     // Repaints the satellite view.
     virtual void RedrawSatellites() = 0;
+    // Starts (again) or stops one of the hub's window timers (raw_window_ids.h).
+    virtual void SetTimer(int /*id*/, int /*period_ms*/) {}
+    virtual void KillTimer(int /*id*/) {}
+    // The open-file dialog for a log to replay: the path picked, empty when
+    // cancelled.
+    virtual std::string ChooseReplayFile(const ReplayFileDialog& /*dialog*/) { return {}; }
 };
 
 // What the hub's destructor hands to the network link and to the list
@@ -208,6 +215,26 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // four-character hhmm time) the date is today's UTC date.
     int64_t NmeaDateTimeToTime(const std::string& date, const std::string& time, uint8_t time_only);
     void ClearSatellites();
+
+    // --- log replay, simulation and the hub's timers (hub_replay.cpp,
+    // hub_timers.cpp) -------------------------------------------------------------
+    // Opens the log at `path` (a file dialog picks one when the path is empty
+    // or names no file) and starts the replay timer. 1 when the replay runs.
+    int StartLogReplay(const std::string& path);
+    // The replay buttons: "&Replay a Log File", "&Pause", "&Stop Replay",
+    // "<<" and ">>".
+    void OnReplayLogFile();
+    void OnPauseReplay();
+    void OnStopReplay();
+    void OnReplaySlower();
+    void OnReplayFaster();
+    // The hub's window timers: kReplayTimerId and kServiceTimerId; other ids
+    // are not the hub's.
+    void OnTimer(int id);
+    // Moves the own ship by m_SimSpeed on m_SimCourse for the time passed
+    // since the last step, once at least 3 seconds of the steady clock have.
+    void SimulateStep();
+    ReplayProgress m_ReplayProgress;
     // Range test of an apparent wind given as texts: the angle is negated
     // for side 'L' (port). Stores no wind; returns CheckWindRange's result.
     int SetAppWind(const std::string& speed, const std::string& angle, char side);
@@ -620,6 +647,12 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // otherwise it is counted in m_nBadFields and must not be stored.
     bool Reportable(double value, double lo, double hi);
     int64_t ReplayFileLength();
+    void ReplayTick();
+    void EndReplayTick();
+    void PaceReplay();
+    // The replay buttons' states: while a replay runs, and when none does.
+    void SetReplayButtons(bool replaying);
+    void ServiceTick();
     void EchoLine(const std::string& text);
     DampenFilters& Filters() { return *m_pFilters; }
     double TrueFromMagnetic(double bearing) const;

@@ -151,6 +151,9 @@ void kvoNMEA::CountSentence(const std::string& address) {
 }
 
 int64_t kvoNMEA::ReplayFileLength() {
+    // The replay measures its file once a tick; a file handed over without
+    // a replay start is measured here.
+    if (m_ReplayProgress.file_length >= 0) return m_ReplayProgress.file_length;
     if (!m_ReplayFile.is_open()) return 0;
     m_ReplayFile.clear();
     const auto here = m_ReplayFile.tellg();

@@ -17,6 +17,8 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/commands.inc"
 #include "kvo/res/strings/core.inc"
 #include "kvo/res/strings/nmea.inc"
+#include "kvo/res/strings/panels.inc"
+#include "kvo/res/strings/replay.inc"
 #include "kvo/res/strings/route_dialogs.inc"
 #include "kvo/res/strings/routes.inc"
 #include "kvo/res/strings/serial.inc"

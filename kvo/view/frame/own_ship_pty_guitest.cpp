@@ -76,6 +76,9 @@ class OwnShipPtyTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
+        // A live receiver, not the demo voyage: the start-up replays a data
+        // root's autoplay log and keeps port 1 closed for it.
+        std::filesystem::remove(DataRoot() / "LogFiles" / "!autoplay.log");
         std::filesystem::create_directories(Dir() / "program");
         kvo::testing::WriteFileText(Dir() / "program" / "warning.txt", "Use at your own risk.\n");
         Answer("warning", kResultOk);
