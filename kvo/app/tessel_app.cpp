@@ -27,6 +27,14 @@ void CloseOnSignal(int) {
     wxWakeUpIdle();
 }
 
+// A signal that comes during the start-up, which can take seconds, is kept
+// here and acted on once the window is up.
+volatile std::sig_atomic_t g_signal_during_startup = 0;
+
+extern "C" void RememberSignal(int) {
+    g_signal_during_startup = 1;
+}
+
 }  // namespace
 
 std::optional<int> CTesselApp::RequestedExitCode() {
@@ -43,6 +51,7 @@ bool CTesselApp::OnInit() {
     SetAppName("kVo");
     SetVendorName("Tidewisp");
 
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, RememberSignal);
     m_Start = KvoStartUp({});
     if (!m_Start.run) {
         g_requested_exit = m_Start.exit_code;
@@ -52,6 +61,7 @@ bool CTesselApp::OnInit() {
     SetSignalHandler(SIGTERM, CloseOnSignal);
     SetSignalHandler(SIGINT, CloseOnSignal);
     SetSignalHandler(SIGHUP, CloseOnSignal);
+    if (g_signal_during_startup) CallAfter([] { CloseOnSignal(0); });
     return true;
 }
 

@@ -15,10 +15,12 @@
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/options_sheet.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
+#include "kvo/view/dialogs/options/ship_display_page.h"
 #include "kvo/view/dialogs/search/dlg_best_matches.h"
 #include "kvo/view/dialogs/search/dlg_port_services.h"
 #include "kvo/view/model/command_handlers.h"
 #include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/own_ship_draw.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_devices.h"
@@ -84,11 +86,24 @@ class ViewOptionsLink : public OptionsViewLink {
     void ShowPastTrackWindow() override {
         if (!m_View.FormShown(FormId::kPastTrack)) m_View.ToggleForm(FormId::kPastTrack);
     }
-    // The view opens no serial port at start-up yet, so no port is the
-    // AIS port.
-    int AisPortComNumber() const override { return 0; }
-    // The own ship is not drawn by the view yet: the page shows no preview.
-    bool DrawOwnShipPreview(kvo::raster::DC&, const OwnShipSample&) override { return false; }
+    int AisPortComNumber() const override { return m_View.m_Ports.AisComNumber(); }
+    bool DrawOwnShipPreview(kvo::raster::DC& dc, const OwnShipSample& sample) override {
+        DrawnShipRecord ship;
+        ship.lng = sample.longitude;
+        ship.lat = sample.latitude;
+        ship.heading = sample.heading;
+        ship.stw = sample.speed_through_water;
+        ship.sog = sample.speed_over_ground;
+        ship.direction = sample.course_over_ground;
+        ship.app_wind_speed = sample.apparent_wind_speed;
+        ship.app_wind_angle = sample.apparent_wind_angle;
+        ship.true_wind_speed = sample.true_wind_speed;
+        ship.true_wind_angle = sample.true_wind_direction;
+        ship.radar_cursor_lat = sample.spare[0];
+        ship.radar_cursor_lng = sample.spare[1];
+        ::DrawOwnShipPreview(dc, ship, dc.ClipBox());
+        return true;
+    }
 
   private:
     CTesselView& m_View;

@@ -3,7 +3,6 @@
 // the cursor of the current mode.
 
 #include <wx/cursor.h>
-#include <wx/tooltip.h>
 
 #include "kvo/view/chart/tessel_view.h"
 
@@ -67,12 +66,6 @@ void CTesselView::OnRightDown(wxMouseEvent& event) {
 
 void CTesselView::OnMotion(wxMouseEvent& event) {
     if (!HasFocus()) SetFocus();
-    // A target under the mouse is selected and tells about itself.
-    const std::string hover = HoverTarget({event.GetX(), event.GetY()});
-    if (hover.empty())
-        UnsetToolTip();
-    else if (!GetToolTip() || GetToolTip()->GetTip().utf8_string() != hover)
-        SetToolTip(wxString::FromUTF8(hover));
     ShowHoverInfo({event.GetX(), event.GetY()});
     event.Skip();
 }

@@ -20,6 +20,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
+#include "kvo/view/chart/quick_info_window.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/targets/dlg_manual_target.h"
 #include "kvo/view/dialogs/targets/dlg_radar.h"
@@ -171,15 +172,23 @@ TEST_F(TargetsOnChartTest, TheLogsShipsLieAtGpsdsPixelsAndTheHoveredOneShowsItsC
     }
     EXPECT_GE(drawn, 5);
 
-    // The mouse over a target selects it; the next paint shows its ring
+    // In the info mode the mouse resting over a target selects it and the
+    // quick-info pop-up leads with its text; the next paint shows its ring
     // and its CPA geometry.
     ASSERT_NE(approaching, nullptr);
     const kvo::raster::Point at = approaching->m_DrawnPicture->origin;
+    View().OnCommand(kCmdEnableInfoMode, CommandSource::kToolBar);
+    ASSERT_EQ(View().m_Mode, kModeInfo);
     MoveMouse(at.x, at.y);
+    MoveMouse(at.x + 1, at.y);
     EXPECT_EQ(g_Radar.GetSelectedTarget(), approaching);
-    ASSERT_NE(View().GetToolTip(), nullptr);
-    EXPECT_NE(View().GetToolTip()->GetTip().utf8_string().find(approaching->m_Name.substr(0, 5)),
-              std::string::npos);
+    ASSERT_TRUE(View().QuickInfoShown());
+    const std::string info = View().QuickInfoWindow()->Edit()->GetValue().utf8_string();
+    EXPECT_NE(info.find("MMSI:"), std::string::npos) << info;
+    EXPECT_NE(info.find(approaching->m_Name.substr(0, 5)), std::string::npos) << info;
+    EXPECT_EQ(View().GetToolTip(), nullptr);
+    View().OnCommand(kCmdEnableInfoMode, CommandSource::kToolBar);
+    EXPECT_FALSE(View().QuickInfoShown());
     Paint();
     Screenshot("selected.png");
     bool ring = false;

@@ -1,10 +1,17 @@
 // "MOB - Man Over Board": starts the procedure after the user confirms, or,
-// while it runs, offers to end it.
+// while it runs, offers to end it. A shore base station has no one to lose
+// overboard: there the command enters a manual target instead.
 
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_handlers.h"
 
 void OnManOverBoard(ChartViewModel& view, const CommandCall&) {
+    if (g_NavTools.BaseStationMode) {
+        g_Radar.OnManualAddTarget();
+        return;
+    }
     view.Mob().StartManOverBoard(0);
 }

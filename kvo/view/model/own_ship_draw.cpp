@@ -153,3 +153,12 @@ void DrawOwnShipAndVectors(DC& dc, const DrawnShipRecord& ship, const OwnShipSce
     DrawOwnShipVectors(dc, ship, scene, g_NavTools.WTvector, g_NavTools.WAvector, erase);
     DrawOwnShip(dc, ship, scene, erase);
 }
+
+void DrawOwnShipPreview(DC& dc, const DrawnShipRecord& ship, const kvo::raster::Rect& client) {
+    OwnShipScene scene;
+    scene.client = client;
+    scene.preview = true;
+    scene.base_station = g_NavTools.BaseStationMode != 0;
+    DrawOwnShip(dc, ship, scene, false);
+    DrawOwnShipVectors(dc, ship, scene, 1, 1, false);
+}

@@ -57,6 +57,14 @@ void DrawRadarCursor(kvo::raster::DC& dc, const DrawnShipRecord& ship, const Own
 void DrawOwnShipAndVectors(kvo::raster::DC& dc, const DrawnShipRecord& ship,
                            const OwnShipScene& scene, bool erase);
 
+// The options page's picture: the ship at the centre of `client`, the
+// symbol first, then its vectors and wind tools (both wind styles 1). Every
+// choice comes from g_NavTools and none from the chart (no rotation,
+// perspective, declutter, radar or destination), so the picture shows
+// what the page's controls say.
+void DrawOwnShipPreview(kvo::raster::DC& dc, const DrawnShipRecord& ship,
+                        const kvo::raster::Rect& client);
+
 // The parts both drawings share.
 namespace ownship {
 // Saves the DC's state and maps it y-up over the client height; the state

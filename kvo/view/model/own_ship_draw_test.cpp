@@ -101,4 +101,62 @@ TEST_F(OwnShipVectorsTest, TheBaseStationDrawsNoVector) {
     EXPECT_EQ(ReachEast(Draw(6.0f)), 0);
 }
 
+// The Ship Display page's picture: the page's sample ship drawn with the
+// choices of g_NavTools. Each choice the page offers changes the picture.
+class OwnShipPreviewTest : public ::testing::Test {
+  protected:
+    // The page's choices, as a test turns them on and off.
+    static constexpr int* kChoices[] = {
+        &g_NavTools.Hollow,        &g_NavTools.LubberLineHDG, &g_NavTools.LubberLineCOG,
+        &g_NavTools.CourseLine,    &g_NavTools.Wind,          &g_NavTools.RRings,
+        &g_NavTools.SpdHdgPointer, &g_NavTools.Vector,
+    };
+    void SetUp() override {
+        for (size_t i = 0; i < std::size(kChoices); ++i) {
+            m_Saved[i] = *kChoices[i];
+            *kChoices[i] = 0;
+        }
+    }
+    void TearDown() override {
+        for (size_t i = 0; i < std::size(kChoices); ++i) *kChoices[i] = m_Saved[i];
+    }
+    // The page's sample: heading 150, 6 kn through the water, 5 kn over
+    // ground on 165, apparent wind 14 kn at 250, true wind 11 kn from 5.
+    static Raster Draw() {
+        Raster picture(240, 200, Rgb(255, 255, 255));
+        DC dc(picture);
+        DrawnShipRecord ship;
+        ship.heading = 150;
+        ship.stw = 6;
+        ship.sog = 5;
+        ship.direction = 165;
+        ship.app_wind_speed = 14;
+        ship.app_wind_angle = 250;
+        ship.true_wind_speed = 11;
+        ship.true_wind_angle = 5;
+        DrawOwnShipPreview(dc, ship, {0, 0, 240, 200});
+        return picture;
+    }
+    static int Differences(const Raster& a, const Raster& b) {
+        int n = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+        return n;
+    }
+    std::array<int, std::size(kChoices)> m_Saved{};
+};
+
+TEST_F(OwnShipPreviewTest, TheShipStandsAtTheCentreAndEachChoiceChangesThePicture) {
+    const Raster plain = Draw();
+    EXPECT_NE(plain.Pixel(120, 100), Rgb(255, 255, 255)) << "the ship at the centre";
+    const char* names[] = {"Hollow", "LubberLineHDG", "LubberLineCOG", "CourseLine",
+                           "Wind",   "RRings",        "SpdHdgPointer", "Vector"};
+    for (size_t i = 0; i < std::size(kChoices); ++i) {
+        *kChoices[i] = 1;
+        EXPECT_GT(Differences(Draw(), plain), 0) << names[i] << " on";
+        *kChoices[i] = 0;
+        EXPECT_EQ(Differences(Draw(), plain), 0) << names[i] << " off again";
+    }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // What the chart says about a place: the right button's Cartographic Info
 // dialog (the info mode's left button too) and the info mode's quick-info
-// pop-up.
+// pop-up with the target and the chart objects under the pointer.
 
 #include <cstdlib>
 #include <vector>
@@ -86,9 +86,13 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p) {
     if (std::abs(lat) > 85 || std::abs(lon) > 180) return;
     const bool fast = std::abs(m_HoverAnchor.x - p.x) > kSmallMove &&
                       std::abs(m_HoverAnchor.y - p.y) > kSmallMove;
-    if (!m_QuickInfo.BuildText(p.x, ly, g_NMEA.m_GpsTime)) {
+    // A target under the pointer is selected and its text leads the
+    // chart objects found there.
+    const std::string target = HoverTarget(p);
+    m_QuickInfo.BuildText(p.x, ly, g_NMEA.m_GpsTime);
+    m_QuickInfo.m_Text = target + m_QuickInfo.m_Text;
+    if (m_QuickInfo.m_Text.empty()) {
         Window().HideQuickInfo();
-        m_QuickInfo.m_Text.clear();
         return;
     }
     if (fast) {

@@ -14,6 +14,8 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub_test_support.h"
 #include "kvo/res/waypoint_icons.h"
+#include "kvo/view/dialogs/targets/manual_target_form.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
 #include "kvo/view/model/view_test_support.h"
@@ -174,6 +176,38 @@ TEST_F(ViewManOverBoardTest, WithoutAWindowTheCommandStartsNothing) {
     EXPECT_FALSE(m_View.Mob().IsActive());
     EXPECT_EQ(m_View.m_Waypoints.GetCount(), 0);
     EXPECT_TRUE(m_Opener.requests.empty());
+}
+
+// A manual-target dialog that only counts how often it was shown.
+class CountingRadarDialogs : public RadarDialogs {
+  public:
+    void RunFriends(CDlgFriends&) override {}
+    int RunManualTarget(CDlgManualTarget&) override {
+        ++manual;
+        return CDlgManualTarget::kResultCancel;
+    }
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    void ShowMessage(const std::string&, const std::string&) override {}
+    int manual = 0;
+};
+
+TEST_F(ViewManOverBoardTest, InBaseStationModeTheCommandEntersAManualTargetInstead) {
+    CountingRadarDialogs dialogs;
+    RadarDialogs* saved_dialogs = g_Radar.m_pDialogs;
+    const int saved_mode = g_NavTools.BaseStationMode;
+    g_Radar.m_pDialogs = &dialogs;
+    g_NavTools.BaseStationMode = 1;
+    Command(kCmdManOverBoard);
+    g_NavTools.BaseStationMode = 0;
+    Command(kCmdManOverBoard);
+    g_NavTools.BaseStationMode = saved_mode;
+    g_Radar.m_pDialogs = saved_dialogs;
+
+    EXPECT_EQ(dialogs.manual, 1);
+    // Only the second, outside base-station mode, asked to start MOB.
+    EXPECT_EQ(m_Window.boxes.size(), 1u);
+    EXPECT_FALSE(m_View.Mob().IsActive()) << "the box was cancelled";
+    EXPECT_EQ(m_View.m_Waypoints.GetCount(), 0);
 }
 
 TEST_F(ViewManOverBoardTest, TheHubsLinkStartsItFromAPendantAndSeesTheViewsWaypoints) {

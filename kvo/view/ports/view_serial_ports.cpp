@@ -85,6 +85,11 @@ int ViewSerialPorts::OpenedComNumber(int port) const {
     return ValidSlot(port) ? m_Ports[port]->ComNumber() : 0;
 }
 
+int ViewSerialPorts::AisComNumber() const {
+    const int index = m_Outputs.m_NasaPort;
+    return index >= 0 && index < kSlots - 1 ? OpenedComNumber(index + 1) : 0;
+}
+
 int ViewSerialPorts::ReopenTries(int port) const {
     return ValidSlot(port) ? m_ReopenTries[port] : 0;
 }

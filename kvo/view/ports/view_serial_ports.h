@@ -48,6 +48,10 @@ class ViewSerialPorts : public SerialPortControl {
     // does so before it saves the settings.
     void CloseAll();
     int OpenedComNumber(int port) const override;
+    // The COM number held by the port chosen for AIS in the NMEA window
+    // (the outputs' list index 0-3 is port 1-4); 0 when it is not open or
+    // no port is chosen.
+    int AisComNumber() const;
     SerialPortSettings& PortSettings() override { return m_Settings; }
     OutputPortSettings& OutputPorts() override { return m_Outputs; }
     int ReopenTries(int port) const override;

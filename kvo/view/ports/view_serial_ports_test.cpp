@@ -96,6 +96,23 @@ TEST_F(ViewPorts, ClosingSaysClosedAndAnswersWhatWasHeld) {
     EXPECT_EQ(t.window.ItemText(kCtlDataSource), "Port2 closed. ");
 }
 
+// The AIS page names the COM number of the port chosen for AIS, as the
+// hub's upload writes to that port.
+TEST_F(ViewPorts, TheAisComNumberIsThatOfTheChosenPortWhileItIsOpen) {
+    ports.OpenSerialPort(false, 2, 3, 38400);
+    outputs.m_NasaPort = 1;  // the list's second entry: port 2
+    EXPECT_EQ(ports.AisComNumber(), 3);
+    outputs.m_NasaPort = 0;
+    EXPECT_EQ(ports.AisComNumber(), 0) << "port 1 is closed";
+    for (int none : {-1, 4}) {
+        outputs.m_NasaPort = none;
+        EXPECT_EQ(ports.AisComNumber(), 0) << "index " << none;
+    }
+    outputs.m_NasaPort = 1;
+    ports.OpenSerialPort(true, 2, 0, 38400);
+    EXPECT_EQ(ports.AisComNumber(), 0) << "closed again";
+}
+
 TEST_F(ViewPorts, ArgumentsOutOfRangeDoNothing) {
     EXPECT_EQ(ports.OpenSerialPort(false, 1, -1, 4800), -1);
     EXPECT_EQ(ports.OpenSerialPort(true, 1, -1, 4800), -1);

@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "kvo/core/util/panel_messages.h"
+#include "kvo/view/dialogs/chartinfo/dlg_installed_charts.h"
 #include "kvo/view/dialogs/dlg_validators.h"
 
 namespace {
@@ -40,8 +40,9 @@ void CAboutDialog::CreateControls() {
 
     auto* charts = new wxStaticBoxSizer(wxHORIZONTAL, this, "ORVANE Chart Info");
     auto* chartsButton = new wxButton(charts->GetStaticBox(), A::kChartsButton, "ORVANE");
-    chartsButton->Bind(wxEVT_BUTTON,
-                       [](wxCommandEvent&) { NotBuilt("the \"Installed Orvane Charts\" dialog"); });
+    chartsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        RunInstalledChartsDialog(this, m_Form.m_About.m_PickwellPath);
+    });
     charts->Add(chartsButton, 0, wxALL, 4);
     charts->Add(new wxStaticText(charts->GetStaticBox(), wxID_ANY, "Details of Installed charts"),
                 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);

@@ -1,12 +1,15 @@
 // The About box's window: the report shows in its edit, and every link
-// and document goes through the shell layer, never the toolkit's browser.
+// and document goes through the shell layer, never the toolkit's browser;
+// the charts button opens the installed charts.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/hyperlink.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "chartlib/ovlib.h"
 #include "kvo/view/dialogs/about/dlg_about.h"
+#include "kvo/view/dialogs/chartinfo/chart_info_tree.h"
 #include "platform/shell/shell_open.h"
 #include "testing/gui_fixture.h"
 
@@ -70,6 +73,41 @@ TEST_F(AboutWindow, LinksAndDocumentsOpenThroughTheShell) {
     EXPECT_EQ(opener.requests[1].path, "https://www.tidewisp.example/resellers/index.htm");
     EXPECT_EQ(opener.requests[2].path.rfind("mailto:support@tidewisp.example?", 0), 0u);
     EXPECT_EQ(opener.requests[3].path, (DataRoot() / "readme.txt").string());
+}
+
+TEST_F(AboutWindow, TheChartsButtonOpensTheInstalledChartsOnTheLoadedCharts) {
+    // The charts of the test's copy of the demo data root, with the tests'
+    // harmonics extract first so the system's is never read.
+    const std::string harmonics = (kvo::testing::SourceDir() / "chartlib" / "testdata").string();
+    const std::string demo = (DataRoot() / "DemoCharts").string();
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, harmonics.c_str());
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, demo.c_str());
+    ASSERT_EQ(ovInit(), OV_INIT_OK);
+    Answer(A::kCaption, kvo::view::kResultShowWindow);
+    std::string tree;
+    Answer(CDlgInstalledChartsForm().Name(), kvo::view::kResultOk, [&](DialogForm& form) {
+        tree = dynamic_cast<CDlgInstalledChartsForm&>(form).m_Tree.Outline();
+    });
+    CAboutDialog box(nullptr);
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!box.IsModal()) return;
+        timer.Stop();
+        for (int id : {int{A::kChartsButton}, int{wxID_OK}}) {
+            wxWindow* button = box.FindWindow(id);
+            ASSERT_NE(button, nullptr) << id;
+            wxCommandEvent press(wxEVT_BUTTON, id);
+            press.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(press);
+        }
+    });
+    timer.Start(50);
+    EXPECT_EQ(box.DoModal(), kvo::view::kResultOk);
+    ASSERT_EQ(Questions().size(), 2u);
+    EXPECT_EQ(Questions()[1].caption, "Installed Orvane Charts");
+    EXPECT_NE(tree.find("[01] VELA Demo Charts\n  01: DMUC0001  [15-01-2026] Charleston Harbor"),
+              std::string::npos)
+        << tree;
 }
 
 }  // namespace

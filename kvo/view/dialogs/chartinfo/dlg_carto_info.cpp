@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "kvo/view/dialogs/chartinfo/chart_info_icons.h"
+#include "kvo/view/dialogs/chartinfo/dlg_text_tree.h"
 #include "kvo/view/dialogs/dlg_validators.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 
@@ -269,17 +270,7 @@ void CDlgCartoInfo::BeforeRun() {
 
 void CDlgCartoInfo::FillTree() {
     m_Filling = true;
-    m_TreeCtrl->DeleteAllItems();
-    m_TreeItems.clear();
-    const wxTreeItemId root = m_TreeCtrl->AddRoot("");
-    const TextTree& tree = m_Info.m_Tree;
-    for (int i = 0; i < tree.Count(); ++i) {
-        const TextTree::Item& item = tree.At(i);
-        const wxTreeItemId parent =
-            item.parent < 0 ? root : m_TreeItems[static_cast<size_t>(item.parent)];
-        m_TreeItems.push_back(
-            m_TreeCtrl->AppendItem(parent, wxString::FromUTF8(item.text), item.image, item.image));
-    }
+    m_TreeItems = FillTreeControl(*m_TreeCtrl, m_Info.m_Tree);
     m_TreeCtrl->ExpandAll();
     if (m_Info.m_InitialSelection >= 0)
         m_TreeCtrl->SelectItem(m_TreeItems[static_cast<size_t>(m_Info.m_InitialSelection)]);
