@@ -67,7 +67,12 @@ TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
     EXPECT_TRUE(Asked("Use at your own risk."));  // the warning was put to the user
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
-    EXPECT_EQ(frame->GetTitle().ToStdString(), "Tidewisp - v9.0.4");
+    // The start-up caption, or the ship's data once the first 2 s tick ran
+    // (under load it may have); the title is UTF-8 either way.
+    const std::string title = frame->GetTitle().utf8_string();
+    EXPECT_TRUE(title == "Tidewisp - v9.0.4" ||
+                title.ends_with("- Tidewisp - (KVOv9.0.4 by Kestrane)"))
+        << title;
     EXPECT_EQ(start.doc->m_Version, "9.0.4");
     EXPECT_TRUE(frame->ShouldMaximise());  // first start: no placement stored
     EXPECT_EQ(kvo::profile::AppProfile().GetInt("Settings\\Windows", "pos_minmax", 0), 1);

@@ -49,7 +49,12 @@ class MainFrameTest : public kvo::testing::GuiTest {
 TEST_F(MainFrameTest, BarsPanesAndNoMenu) {
     CMainFrame* frame = Open();
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
-    EXPECT_EQ(frame->GetTitle().ToStdString(), "Tidewisp - v9.0.4");
+    // The start-up caption, or the ship's data once the first 2 s tick ran
+    // (under load it may have); the title is UTF-8 either way.
+    const std::string title = frame->GetTitle().utf8_string();
+    EXPECT_TRUE(title == "Tidewisp - v9.0.4" ||
+                title.ends_with("- Tidewisp - (KVOv9.0.4 by Kestrane)"))
+        << title;
     for (const ToolBarDef& def : MainFrameToolBars()) {
         wxAuiToolBar* bar = frame->ToolBar(def.resource);
         ASSERT_NE(bar, nullptr) << def.member;
