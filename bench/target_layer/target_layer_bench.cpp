@@ -5,18 +5,23 @@
 //    added); the decoding itself has its own benchmark (ais_intake);
 // 2. grade: every target's CPA and the dangerous-target test;
 // 3. erase and draw: every target's last drawing erased and its new state
-//    drawn with the XOR pen, as the target layer does each second; a
-//    target whose picture has not changed costs no pixel.
-// Twice: on a chart scale at which every ship moves on the screen each
-// second (every target redrawn), and on a coastal scale at which most
-// move less than a pixel a second. Prints the median and the worst tick of
-// each part and of the whole tick. Targets: the whole tick under 10 ms,
-// the erase and draw under 5 ms.
+//    drawn with the XOR pen, as the target layer's one-second pass does it
+//    (CTargets::Redraw: a target whose picture stayed where it was costs
+//    only its dot's pixels); beside it the same tick by a separate erase
+//    and normal pass for every target (CTargets::Draw twice), the way the
+//    layer redrew them before, for a like-for-like ratio on a busy machine.
+// On a chart scale at which every ship moves on the screen each second
+// (every target redrawn), and on a coastal scale at which most move less
+// than a pixel a second. Prints the median and the worst tick of each part
+// and of the whole tick, in wall time and in the thread's processor time
+// (which leaves out the time other processes took the processor). Targets:
+// the whole tick under 10 ms, the erase and draw under 5 ms.
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,19 +46,37 @@ constexpr int kTargets = 2000;
 constexpr int kTicks = 60;
 constexpr double kPi = 3.14159265358979323846;
 
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+// Wall time and the thread's processor time, in milliseconds.
+struct Stamp {
+    Clock::time_point wall;
+    double cpu = 0;
+};
+
+Stamp Take() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return {Clock::now(),
+            static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6};
+}
+
+double Median(std::vector<double> s) {
+    std::sort(s.begin(), s.end());
+    return s[s.size() / 2];
 }
 
 struct Series {
-    std::vector<double> ms;
-    double Median() const {
-        std::vector<double> s = ms;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
+    std::vector<double> wall, cpu;
+    void Add(const Stamp& from, const Stamp& to) {
+        wall.push_back(std::chrono::duration<double, std::milli>(to.wall - from.wall).count());
+        cpu.push_back(to.cpu - from.cpu);
     }
-    double Worst() const { return *std::max_element(ms.begin(), ms.end()); }
+    void Print(const char* what, const char* aim) const {
+        std::printf("  %-30s median %6.2f ms, worst %6.2f ms; processor median %6.2f ms%s\n", what,
+                    Median(wall), *std::max_element(wall.begin(), wall.end()), Median(cpu), aim);
+    }
 };
+
+enum class Passes { kRedraw, kSeparate };
 
 // No sound and no voice from a benchmark.
 struct SilentWarnings : DangerWarningOutputs {
@@ -81,7 +104,7 @@ void Centre(short level) {
     ovHome(north, east);
 }
 
-void Run(const char* title, short level) {
+void Run(const char* title, short level, Passes passes) {
     Centre(level);
     kvo::raster::Raster raster(kW, kH);
     for (int y = 0; y < kH; ++y)
@@ -127,7 +150,7 @@ void Run(const char* title, short level) {
     long redrawnTotal = 0;
     for (int tick = 0; tick < kTicks + 2; ++tick) {
         ++g_now;
-        const Clock::time_point t0 = Clock::now();
+        const Stamp t0 = Take();
         // 1. The second's position reports, merged as the intake merges them.
         for (int i = 0; i < kTargets; ++i) {
             Motion& m = motion[static_cast<size_t>(i)];
@@ -143,25 +166,33 @@ void Run(const char* title, short level) {
             report.m_KinematicsGiven = 1;
             if (CTargets* known = hub.FindTarget(report.m_Mmsi)) known->AddHistoryPoint(report);
         }
-        const Clock::time_point t1 = Clock::now();
+        const Stamp t1 = Take();
         // 2. Every target graded.
         for (int i = 0; i < kTargets; ++i)
             dangerous[static_cast<size_t>(i)] =
                 WarnIfDangerous(*hub.m_TargetList[static_cast<size_t>(i)], own,
                                 radar.TRGTS_CPA_dist, radar.TRGTS_Stationary, warnings);
-        const Clock::time_point t2 = Clock::now();
+        const Stamp t2 = Take();
         // 3. The last drawing erased, the new one drawn.
         long redrawn = 0;
-        for (int i = 0; i < kTargets; ++i)
-            redrawn += hub.m_TargetList[static_cast<size_t>(i)]->Redraw(
-                dc, radar.TRGTS_Inactive, dangerous[static_cast<size_t>(i)], 1, 0, tick & 1);
-        const Clock::time_point t3 = Clock::now();
+        for (int i = 0; i < kTargets; ++i) {
+            CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
+            const int d = dangerous[static_cast<size_t>(i)];
+            if (passes == Passes::kRedraw) {
+                redrawn += t.Redraw(dc, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                continue;
+            }
+            t.Draw(dc, 1, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+            t.Draw(dc, 0, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+            ++redrawn;
+        }
+        const Stamp t3 = Take();
         if (tick < 2) continue;  // the first ticks compose the labels and images
         redrawnTotal += redrawn;
-        merge.ms.push_back(Ms(t1 - t0));
-        grade.ms.push_back(Ms(t2 - t1));
-        draw.ms.push_back(Ms(t3 - t2));
-        whole.ms.push_back(Ms(t3 - t0));
+        merge.Add(t0, t1);
+        grade.Add(t1, t2);
+        draw.Add(t2, t3);
+        whole.Add(t0, t3);
     }
     size_t pixels = 0, onView = 0;
     for (const auto& t : hub.m_TargetList) {
@@ -169,18 +200,14 @@ void Run(const char* title, short level) {
         pixels += t->m_DrawnPicture ? t->m_DrawnPicture->image.Pixels() : 0;
     }
     std::printf(
-        "%s: level %d, %.0f pixels a mile; %zu of %d targets on the view, %zu pixels "
+        "%s, %s: level %d, %.0f pixels a mile; %zu of %d targets on the view, %zu pixels "
         "each, %ld redrawn a tick\n",
-        title, level, PixelsPerNm(), onView, kTargets, onView ? pixels / onView : 0,
-        redrawnTotal / kTicks);
-    std::printf("  merge 2000 position reports: median %6.2f ms, worst %6.2f ms\n", merge.Median(),
-                merge.Worst());
-    std::printf("  grade (CPA and danger test): median %6.2f ms, worst %6.2f ms\n", grade.Median(),
-                grade.Worst());
-    std::printf("  erase and draw:              median %6.2f ms, worst %6.2f ms (target < 5)\n",
-                draw.Median(), draw.Worst());
-    std::printf("  whole tick:                  median %6.2f ms, worst %6.2f ms (target < 10)\n",
-                whole.Median(), whole.Worst());
+        title, passes == Passes::kRedraw ? "Redraw" : "separate passes", level, PixelsPerNm(),
+        onView, kTargets, onView ? pixels / onView : 0, redrawnTotal / kTicks);
+    merge.Print("merge 2000 position reports:", "");
+    grade.Print("grade (CPA and danger test):", "");
+    draw.Print("erase and draw:", " (target < 5)");
+    whole.Print("whole tick:", " (target < 10)");
 }
 
 }  // namespace
@@ -205,8 +232,11 @@ int main() {
     }
     std::printf("target layer tick, %d moving AIS targets on a %dx%d view, labels on, %d ticks\n",
                 kTargets, kW, kH, kTicks);
-    Run("every ship moves on the screen each second", moving);
-    Run("coastal scale", static_cast<short>(std::max(0, moving - 3)));
+    const short coastal = static_cast<short>(std::max(0, moving - 3));
+    for (Passes passes : {Passes::kRedraw, Passes::kSeparate}) {
+        Run("every ship moves on the screen each second", moving, passes);
+        Run("coastal scale", coastal, passes);
+    }
     SetActiveChartViewBottom(nullptr);
     return 0;
 }

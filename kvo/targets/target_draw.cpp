@@ -384,15 +384,52 @@ void EraseDrawn(DC& dc, DrawnPicture& pic) {
     pic.drawn = false;
 }
 
+// Radar range markers leave no dot.
+bool LeavesDot(const CTargets& t) {
+    return t.m_Mmsi != kRadarMarker1Mmsi && t.m_Mmsi != kRadarMarker2Mmsi;
+}
+
+// The position dot's logical rectangle around the symbol's logical point.
+kvo::raster::LRect DotRect(Point at) {
+    return {at.x - 2, at.y - 1, at.x + 2, at.y + 2};
+}
+
+// The device pixels FillSolidRect gives the dot: its corners converted,
+// ordered and cut to the clip, as the dc does it.
+Rect DotPixels(const DC& dc, Point at) {
+    const kvo::raster::LRect l = DotRect(at);
+    Point corners[2] = {{l.left, l.top}, {l.right, l.bottom}};
+    dc.LPtoDP(corners, 2);
+    return Rect{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)}
+        .Intersect(dc.ClipBox());
+}
+
+// What a normal pass leaves in the dot's pixels, the dot's colour under the
+// image laid at `origin`, without laying the rest of the image again. Only
+// pixels that change count as damage.
+void RelayDot(DC& dc, Point at, uint32_t colour, const XorImage& image, Point origin) {
+    kvo::raster::Raster& raster = dc.Target();
+    const Rect dot = DotPixels(dc, at);
+    const uint32_t fill = kvo::raster::ToPixel(colour) & kvo::raster::kPixelMask;
+    for (int y = dot.top; y < dot.bottom; ++y) {
+        uint32_t* row = raster.Row(y);
+        for (int x = dot.left; x < dot.right; ++x) {
+            const uint32_t want = fill ^ image.ValueAt(x - origin.x, y - origin.y);
+            if (row[x] == want) continue;
+            row[x] = want;
+            raster.AddDamage({x, y, x + 1, y + 1});
+        }
+    }
+}
+
 // The composed picture on the raster: the position's dot in copy mode (it
 // stays until the chart is redrawn), then the figure with the XOR pen.
 void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
     const Figure& figure = *c.figure;
-    const int x = c.logical.x, y = c.logical.y;
-    // 6. Radar range markers leave no dot.
-    if (t.m_Mmsi != kRadarMarker1Mmsi && t.m_Mmsi != kRadarMarker2Mmsi) {
+    if (LeavesDot(t)) {
         dc.SetROP2(kvo::raster::R2_COPYPEN);
-        dc.FillSolidRect({x - 2, y - 1, x + 2, y + 2}, c.dotColour);
+        dc.FillSolidRect(DotRect(c.logical), c.dotColour);
         dc.SetROP2(kvo::raster::R2_NOTXORPEN);
     }
     // The figure's image is made again only when the figure changed; a
@@ -458,10 +495,13 @@ int CTargets::Redraw(DC& dc, int inactiveMinutes, int dangerous, int showCpa, in
     c.figure = &FigureBuffer();
     const bool visible = ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c);
     const Figure& figure = *c.figure;
-    // The same picture in the same place: the erase and the new drawing
-    // would give every pixel back as it is.
-    if (visible && pic.drawn && c.origin == pic.origin && figure == pic.figure &&
-        c.cpa == pic.cpa) {
+    // The same figure in the same place, kept as an image, with no CPA
+    // geometry drawn over it: the erase and the new drawing would give every
+    // pixel back but the dot's, which the erase, the copy and the drawing
+    // leave as the dot's colour under the image. Only those are written.
+    if (visible && pic.drawn && pic.imageKept && c.origin == pic.origin && c.cpa.empty() &&
+        pic.cpa.empty() && figure == pic.figure) {
+        if (LeavesDot(*this)) RelayDot(dc, c.logical, c.dotColour, pic.image, c.origin);
         m_Drawn = 1;
         return 0;
     }

@@ -485,3 +485,128 @@ TEST_F(TargetDrawTest, AnUnchangedFigureKeepsItsImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target whose symbol sits at device pixel (x, y) of the view.
+void PlaceAtPixel(CTargets& t, int x, int y) {
+    ScreenToDegree(x, y, &t.m_Lat, &t.m_Lon, 0);
+}
+
+// Two copies of the same targets on two copies of the chart: one redrawn by
+// Redraw (which leaves a picture that stayed as it is but for its dot), the
+// other by an erase and a normal pass each, the two in list order.
+struct TwinCharts {
+    explicit TwinCharts(int count) : fast(count), plain(count) {}
+    void Tick(int dangerous, int flash) {
+        for (size_t i = 0; i < fast.size(); ++i) {
+            fast[i].Redraw(redrawn.dc, 9, dangerous, 1, 0, flash);
+            plain[i].Draw(separate.dc, 1, 0, 9, dangerous, 1, 0, flash);
+            plain[i].Draw(separate.dc, 0, 0, 9, dangerous, 1, 0, flash);
+        }
+    }
+    template <typename Change>
+    void Each(Change change) {
+        for (size_t i = 0; i < fast.size(); ++i) {
+            change(fast[i], static_cast<int>(i));
+            change(plain[i], static_cast<int>(i));
+        }
+    }
+    std::vector<CTargets> fast, plain;
+    Canvas redrawn, separate;
+};
+
+}  // namespace
+
+TEST_F(TargetDrawTest, ARedrawLeavesThePixelsOfAnEraseAndANormalPass) {
+    // Each case: where the targets start and what changes before each tick.
+    struct Case {
+        const char* what;
+        int count;
+        void (*start)(CTargets&, int index);
+        void (*change)(CTargets&, int index, int tick);
+        int dangerous = 0;
+    };
+    const Case cases[] = {
+        {"stays where it is", 1,
+         [](CTargets& t, int) {
+             PlaceAtPixel(t, 400, 300);
+             Moving(t, 100.0f, 6.0f);
+         },
+         [](CTargets&, int, int) {}},
+        {"moves a few pixels each tick", 1,
+         [](CTargets& t, int) {
+             PlaceAtPixel(t, 300, 300);
+             Moving(t, 90.0f, 10.0f);
+         },
+         [](CTargets& t, int, int) { t.m_Lon += 0.002; }},
+        {"turns in place", 1,
+         [](CTargets& t, int) {
+             PlaceAtPixel(t, 400, 300);
+             Moving(t, 10.0f, 6.0f);
+         },
+         [](CTargets& t, int, int tick) { t.m_Cog = static_cast<float>(10 + 40 * tick); }},
+        {"dangerous, flashing in place", 1,
+         [](CTargets& t, int) {
+             PlaceAtPixel(t, 400, 300);
+             Moving(t, 270.0f, 9.0f);
+         },
+         [](CTargets&, int, int) {}, 1},
+        {"selected with CPA geometry, in place", 1,
+         [](CTargets& t, int) {
+             PlaceAtPixel(t, 400, 250);
+             Moving(t, 270.0f, 12.0f);
+             t.m_Selected = 1;
+             double la, lo, run, d;
+             t.ComputeCpa(t.m_Lat - 0.033, t.m_Lon, 0.0f, 6.0f, la, lo, run, d);
+         },
+         [](CTargets&, int, int) {}},
+        {"radar range marker (no dot), in place", 1,
+         [](CTargets& t, int) {
+             PlaceAtPixel(t, 400, 300);
+             t.m_Mmsi = kRadarMarker1Mmsi;
+         },
+         [](CTargets&, int, int) {}},
+        {"dot cut by the left and the bottom edge", 2,
+         [](CTargets& t, int i) {
+             if (i == 0) PlaceAtPixel(t, 1, 300);
+             if (i == 1) PlaceAtPixel(t, 400, kHeight - 2);
+             Moving(t, 45.0f, 8.0f);
+         },
+         [](CTargets&, int, int) {}},
+        {"label running off the right edge, moving", 1,
+         [](CTargets& t, int) {
+             PlaceAtPixel(t, kWidth - 30, 200);
+             Moving(t, 0.0f, 8.0f);
+             t.m_Name = "NORTHERN LIGHTS";
+             t.m_StaticReceived = 1;
+         },
+         [](CTargets& t, int, int) { t.m_Lat += 0.001; }},
+        // A later target's picture leaves the dot of one that stays: the
+        // dot is written again in its turn, under the later erase.
+        {"a ship passing over the dot of one that stays", 2,
+         [](CTargets& t, int i) {
+             PlaceAtPixel(t, 400 - 12 * i, 300);
+             Moving(t, 90.0f, 6.0f + 4.0f * i);
+         },
+         [](CTargets& t, int i, int) {
+             if (i == 1) t.m_Lon += 0.0015;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const targettest::SavedDrawSwitches before;
+        TwinCharts twins(c.count);
+        twins.Each([&c](CTargets& t, int i) {
+            t.m_Mmsi = 244100000 + i;
+            t.m_CallSign = "PD" + std::to_string(7100 + i);
+            c.start(t, i);
+        });
+        for (int tick = 0; tick < 5; ++tick) {
+            if (tick > 0) twins.Each([&c, tick](CTargets& t, int i) { c.change(t, i, tick); });
+            twins.Tick(c.dangerous, tick & 1);
+            ASSERT_TRUE(twins.redrawn.raster.SamePixels(twins.separate.raster)) << "tick " << tick;
+        }
+        EXPECT_FALSE(twins.redrawn.raster.SamePixels(twins.redrawn.chart)) << "something drawn";
+    }
+}

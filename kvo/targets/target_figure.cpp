@@ -154,6 +154,13 @@ bool XorImage::Build(const Figure& figure) {
     return true;
 }
 
+uint32_t XorImage::ValueAt(int dx, int dy) const {
+    for (const Run& r : runs_)
+        if (r.dy == dy && dx >= r.dx && dx < r.dx + r.length)
+            return values_[r.first + static_cast<size_t>(dx - r.dx)];
+    return 0;
+}
+
 void XorImage::Apply(Raster& raster, int x, int y, const Rect& clipIn) const {
     const Rect clip = clipIn.Intersect(raster.Bounds());
     const Rect touched =

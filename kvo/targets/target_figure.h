@@ -50,6 +50,9 @@ class XorImage {
     // d ^= value for every covered pixel, the figure's origin at device
     // (x, y), inside `clip`; adds the touched area to the raster's damage.
     void Apply(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
+    // The value the image XORs into the pixel at (dx, dy) from its origin
+    // (0 where it changes nothing).
+    uint32_t ValueAt(int dx, int dy) const;
     bool Empty() const { return runs_.empty(); }
     // Pixels the image changes (with the short gaps its runs bridge).
     size_t Pixels() const { return values_.size(); }

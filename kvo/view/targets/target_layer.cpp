@@ -25,22 +25,29 @@ void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks
     for (const auto& entry : m_Hub.m_TargetList) {
         CTargets* t = entry.get();
         if (!t) continue;
-        // The last drawing goes first, whatever this pass decides: a target
-        // that has turned hidden, inactive or harmless leaves no symbol. A
-        // plain drawing follows a fresh chart, which took it already.
-        if (!redraw) {
-            kvo::targetdraw::ForgetDrawing(*t);
-        } else if (t->m_Drawn) {
-            t->Draw(dc, 1, 0, r.TRGTS_Inactive, 0, r.m_ShowCpaGeometry, r.TRGTSlarge, m_FlashPhase);
+        // A plain drawing follows a fresh chart, which took the last one.
+        if (!redraw) kvo::targetdraw::ForgetDrawing(*t);
+        const bool erase = redraw && t->m_Drawn;
+        int dangerous = 0;
+        bool draw = !(r.TRGTSautohide && t->GetAgeSeconds() > inactiveSeconds) && HasPosition(*t);
+        if (draw) {
+            dangerous = WarnIfDangerous(*t, own, r.TRGTS_CPA_dist, r.TRGTS_Stationary, m_Outputs);
+            draw = (!r.TRGTSdangerous || dangerous) && t->m_Visible;
         }
-        if (r.TRGTSautohide && t->GetAgeSeconds() > inactiveSeconds) continue;
-        if (!HasPosition(*t)) continue;
-        const int dangerous =
-            WarnIfDangerous(*t, own, r.TRGTS_CPA_dist, r.TRGTS_Stationary, m_Outputs);
-        if (r.TRGTSdangerous && !dangerous) continue;
-        if (!t->m_Visible) continue;
-        t->Draw(dc, 0, tracks, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
-                m_FlashPhase);
+        // Erased and drawn again in one call, which leaves a picture that
+        // stayed where it was as it is but for its dot.
+        if (erase && draw && !tracks) {
+            t->Redraw(dc, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
+                      m_FlashPhase);
+            continue;
+        }
+        // The last drawing goes first, whatever this pass decides: a target
+        // that has turned hidden, inactive or harmless leaves no symbol.
+        if (erase)
+            t->Draw(dc, 1, 0, r.TRGTS_Inactive, 0, r.m_ShowCpaGeometry, r.TRGTSlarge, m_FlashPhase);
+        if (draw)
+            t->Draw(dc, 0, tracks, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
+                    m_FlashPhase);
     }
 }
 
