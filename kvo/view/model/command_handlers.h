@@ -62,3 +62,4 @@ void OnFindAPortOrService(ChartViewModel& view, const CommandCall& call);
 
 // commands_man_over_board.cpp
 void OnManOverBoard(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateManOverBoard(const ChartViewModel& view, int id);

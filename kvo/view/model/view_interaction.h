@@ -75,4 +75,6 @@ struct ViewInteraction {
     double m_LastShipPos[2] = {0, 0};  // ship latitude and longitude at the last paint
     // Which of the four navigation-panel sections are shown; set at start-up.
     int m_NavSectionShown[4] = {0, 0, 0, 0};
+    // The MOB button's check as last shown; kept while in base-station mode.
+    mutable bool m_MobButtonChecked = false;
 };

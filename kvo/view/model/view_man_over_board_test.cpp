@@ -210,6 +210,35 @@ TEST_F(ViewManOverBoardTest, InBaseStationModeTheCommandEntersAManualTargetInste
     EXPECT_EQ(m_View.m_Waypoints.GetCount(), 0);
 }
 
+// The button is checked while the procedure runs; in base-station mode,
+// where the button enters manual targets, the check stays as it was.
+TEST_F(ViewManOverBoardTest, TheButtonShowsTheProcedureAndKeepsItsCheckInBaseStationMode) {
+    const int saved_mode = g_NavTools.BaseStationMode;
+    auto checked = [this] { return UpdateCommand(m_View, kCmdManOverBoard).checked; };
+    g_NavTools.BaseStationMode = 0;
+    EXPECT_FALSE(checked());
+    m_View.Mob().StartManOverBoard(1);  // an instrument's alarm
+    EXPECT_TRUE(checked());
+
+    g_NavTools.BaseStationMode = 1;
+    m_Window.yes = true;
+    m_View.Mob().StartManOverBoard(0);  // asked, and ended
+    ASSERT_FALSE(m_View.Mob().IsActive());
+    const bool kept_on = checked();
+    g_NavTools.BaseStationMode = 0;
+    const bool follows_off = checked();
+    g_NavTools.BaseStationMode = 1;
+    m_View.Mob().StartManOverBoard(1);
+    ASSERT_TRUE(m_View.Mob().IsActive());
+    const bool kept_off = checked();
+    g_NavTools.BaseStationMode = saved_mode;
+
+    EXPECT_TRUE(kept_on) << "ended in base-station mode: still as it was";
+    EXPECT_FALSE(follows_off) << "out of the mode it shows the procedure again";
+    EXPECT_FALSE(kept_off) << "started in base-station mode: still as it was";
+    EXPECT_TRUE(FindCommand(kCmdManOverBoard)->check_button);
+}
+
 TEST_F(ViewManOverBoardTest, TheHubsLinkStartsItFromAPendantAndSeesTheViewsWaypoints) {
     m_View.m_PortSettings.m_CommChecksums[2] = 1;
     m_View.ConnectHub();
