@@ -104,7 +104,8 @@ void Centre(short level) {
     ovHome(north, east);
 }
 
-void Run(const char* title, short level, Passes passes) {
+// The processor median of the erase and draw.
+double Run(const char* title, short level, Passes passes) {
     Centre(level);
     kvo::raster::Raster raster(kW, kH);
     for (int y = 0; y < kH; ++y)
@@ -208,6 +209,7 @@ void Run(const char* title, short level, Passes passes) {
     grade.Print("grade (CPA and danger test):", "");
     draw.Print("erase and draw:", " (target < 5)");
     whole.Print("whole tick:", " (target < 10)");
+    return Median(draw.cpu);
 }
 
 }  // namespace
@@ -233,10 +235,17 @@ int main() {
     std::printf("target layer tick, %d moving AIS targets on a %dx%d view, labels on, %d ticks\n",
                 kTargets, kW, kH, kTicks);
     const short coastal = static_cast<short>(std::max(0, moving - 3));
+    double everyShip[2] = {}, coastalScale[2] = {};
     for (Passes passes : {Passes::kRedraw, Passes::kSeparate}) {
-        Run("every ship moves on the screen each second", moving, passes);
-        Run("coastal scale", coastal, passes);
+        const int i = passes == Passes::kRedraw ? 0 : 1;
+        everyShip[i] = Run("every ship moves on the screen each second", moving, passes);
+        coastalScale[i] = Run("coastal scale", coastal, passes);
     }
+    std::printf(
+        "erase and draw, Redraw against separate passes (processor medians): every ship moves "
+        "%.2f against %.2f ms (%.2f), coastal %.2f against %.2f ms (%.2f)\n",
+        everyShip[0], everyShip[1], everyShip[0] / everyShip[1], coastalScale[0], coastalScale[1],
+        coastalScale[0] / coastalScale[1]);
     SetActiveChartViewBottom(nullptr);
     return 0;
 }

@@ -155,9 +155,12 @@ bool XorImage::Build(const Figure& figure) {
 }
 
 uint32_t XorImage::ValueAt(int dx, int dy) const {
-    for (const Run& r : runs_)
+    // The runs go row by row, top first.
+    for (const Run& r : runs_) {
+        if (r.dy > dy) break;
         if (r.dy == dy && dx >= r.dx && dx < r.dx + r.length)
             return values_[r.first + static_cast<size_t>(dx - r.dx)];
+    }
     return 0;
 }
 
