@@ -137,8 +137,8 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
     ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, (data_root + "Charts").c_str());
     ovcCustomFunction(OV_CF_CHART_AUTOLOAD, intptr_t{1});
 
-    // The document's two switches belong to the chart scale controller.
-    NotBuilt("the chart scale controller");
+    // The document's two switches are copied for the chart scale
+    // controller (tessel_view.cpp), which reads no member of its own.
 
     // Pixels per inch of the real screen, times 39.37: pixels per metre.
     double screen_width = m_ScreenWidth > 0 ? m_ScreenWidth : 30.48;
