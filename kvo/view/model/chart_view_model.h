@@ -152,6 +152,8 @@ class ChartViewModel : public ChartViewStoredValues,
     // outputs they sound, speak and show through (the view's pop-up).
     NavState m_NavState;
     NavAlerts& NavigationAlerts();
+    // Tests record the outputs instead.
+    void SetNavigationAlerts(std::unique_ptr<NavAlerts> alerts) { m_NavAlerts = std::move(alerts); }
     // The range-and-bearing lines: 0 off, 1 tied to the ship, other a free
     // chain; the points picked for them.
     int m_RangeBearingMode = 0;

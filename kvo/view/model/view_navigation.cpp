@@ -82,7 +82,7 @@ void SetCaption(ViewPanelForm* panel, const std::string& caption) {
 void ToManOverBoard(NavContext& c, ViewPanelForm* panel, const ManOverBoard& mob, CWaypoint& wpt) {
     if (panel && panel->m_Mode != kDetailsButtonMode) panel->ShowDetailsButton(true);
     c.waypoints.SetCurrentWaypoint(&wpt);
-    UpdateN2DPanel(c, "MOB: ", mob.m_Time, wpt.lat, wpt.lon);
+    UpdateN2DPanel(c, "MOB: ", mob.Time(), wpt.lat, wpt.lon);
     SetDestination(c.hub, wpt.lat, wpt.lon, "MOB");
     c.hub.m_OutLeg.m_LegOriginName = "HERE";
     OriginHereIfNone(c.hub);

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr double kOnCourseBelow = 1.4;  // degrees
+// Degrees, compared in the course's own single precision.
+constexpr float kOnCourseBelow = 1.4f;
 constexpr double kSpeakWithin = 1.0;    // Nm
 constexpr double kMetresPerNm = 1852.0;
 constexpr int kTwoBeeps = 2;
@@ -64,7 +65,7 @@ std::string XteWarning(NavContext& c, bool xteAlarm, double xte, double brg) {
     return w;
 }
 
-void OffCourseAlarm(NavContext& c, const std::string& steer, double off) {
+void OffCourseAlarm(NavContext& c, const std::string& steer, float off) {
     const AlarmSound& alarm = c.nav.N2DOffCourse;
     const bool on = alarm.defs[0].enable && alarm.threshold < off;
     if (!on) {
@@ -138,11 +139,11 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     // Steering.
     double angle = 0;
     const std::string turn = CUtils::FormatRelativeBearing(hub.m_Cog, brg, &angle, 0);
-    const double off = angle > 180.0 ? 360.0 - angle : angle;
+    const float off = float(angle > 180.0 ? 360.0 - angle : angle);
     std::string steer;
     if (off < kOnCourseBelow) {
         steer = ResString(36135) + "\n";
-        if (!refresh) OffCourseAlarm(c, steer, 0.0);
+        if (!refresh) OffCourseAlarm(c, steer, 0.0f);
     } else {
         steer = ResString(36206) + " " + turn + "\n";
         if (!refresh) OffCourseAlarm(c, steer, off);
