@@ -107,7 +107,8 @@ void ToWaypoint(NavContext& c, ViewPanelForm* panel, CWaypoint& wpt) {
 void ToRouteMark(NavContext& c, ViewPanelForm* panel, CRoute& route) {
     CTurnMark* mark = route.FindNextTurnMark();
     if (!mark) return;
-    if (panel) panel->ShowRouteButtons(true);
+    // Modes 1 and 2 are the route buttons already.
+    if (panel && panel->m_Mode != 1 && panel->m_Mode != 2) panel->ShowRouteButtons(true);
     kvoNMEA& hub = c.hub;
     SetDestination(hub, mark->m_Lat, mark->m_Lon, mark->m_Name.substr(0, 6));
     hub.m_OutLeg.m_LegOriginName = route.m_pTestedMark ? route.m_pTestedMark->m_Name.substr(0, 6) : "PREV";

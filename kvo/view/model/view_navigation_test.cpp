@@ -13,6 +13,7 @@
 #include "kvo/routes/route.h"
 #include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_test_support.h"
 #include "kvo/view/navigation/nav_test_support.h"
 #include "kvo/view/panels/view_panels.h"

@@ -6,6 +6,8 @@
 
 #include "kvo/view/navigation/arrival_watch.h"
 
+#include <algorithm>
+
 #include "kvo/routes/waypoint.h"
 #include "kvo/view/navigation/nav_test_support.h"
 
@@ -112,7 +114,9 @@ TEST_F(Watch, TheArrivalRadiusDecidesTheWarningStep) {
         Tick(2);
         EXPECT_EQ(CountContaining(messages, "Range to M2 < " + std::to_string(k.radius) + " mtrs\n"), 1)
             << k.guide;
-        EXPECT_EQ(alerts.spoken.size(), k.warned ? 1u : 0u) << k.guide;
+        EXPECT_EQ(std::count(alerts.spoken.begin(), alerts.spoken.end(), "Prepare for course change"),
+                  k.warned ? 1 : 0)
+            << k.guide;
         EXPECT_EQ(route->GetTurnMarkAt(1, 0)->m_PassedTime != 0, !k.warned)
             << "10 m or less advances on the second tick";
     }

@@ -124,7 +124,8 @@ TEST(NavigationOracle, TheBoxDistancesAgreeWithGeodSolveAndRhumbSolve) {
         {60.0 + 10.0 / 60.0, 0.0, false},
         // 1000 Nm east: 10.7 Nm shorter, both lines.
         {60.0, 1000.0 / 30.0, true},
-        {62.0, 20.0, true},
+        // 594 Nm to the north-east: 2.3 Nm apart, still one line.
+        {62.0, 20.0, false},
     };
     std::string input;
     for (const auto& k : cases) input += Pair(60.0, 0.0, k.lat, k.lon);

@@ -5,6 +5,7 @@
 
 #include "kvo/view/navigation/target_panel.h"
 
+#include <cmath>
 #include <memory>
 
 #include "kvo/core/util/utils.h"
@@ -108,10 +109,10 @@ TEST_F(TargetPanel, TheHeadLinesAndTheRangeInLargeType) {
     EXPECT_EQ(r[1].text, "MMSI:366000001   ");
     EXPECT_EQ(r[2].text, "CallSign:???\n");
     const std::string range = CUtils::FormatDistance(std::hypot(1.0, 0.2), 1, 1);
-    bool large = false;
-    for (const TextRun& run : r)
-        if (run.points == 13 && run.bold && run.text.find("Nm") != std::string::npos) large = true;
-    EXPECT_TRUE(large) << "within the 2 Nm limit";
+    const TextRun* shown = FindRun(panel, range);
+    ASSERT_NE(shown, nullptr) << range;
+    EXPECT_EQ(shown->points, 13) << "within the 2 Nm limit";
+    EXPECT_TRUE(shown->bold);
 }
 
 TEST_F(TargetPanel, ASearchAndRescueAircraftShowsItsAltitude) {
