@@ -17,8 +17,9 @@
 
 namespace {
 
+// The picture's pixels read as colour values.
 constexpr uint32_t Px(int r, int g, int b) {
-    return static_cast<uint32_t>((r << 16) | (g << 8) | b);
+    return kvo::raster::Rgb(r, g, b);
 }
 
 class NavigationLinesTest : public kvo::testing::GuiTest {
@@ -53,7 +54,8 @@ class NavigationLinesTest : public kvo::testing::GuiTest {
         for (int y = 0; y < p.Height(); ++y)
             for (int x = 0; x < p.Width(); ++x) {
                 const uint32_t c = p.Pixel(x, y);
-                image.SetRGB(x, y, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+                image.SetRGB(x, y, kvo::raster::RedOf(c), kvo::raster::GreenOf(c),
+                             kvo::raster::BlueOf(c));
             }
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
@@ -65,11 +67,13 @@ class NavigationLinesTest : public kvo::testing::GuiTest {
         return p;
     }
     // Pixels of `colour` in the rectangle around a point.
-    static int CountNear(const kvo::raster::Raster& r, kvo::raster::Point c, int half, uint32_t colour) {
+    static int CountNear(const kvo::raster::Raster& r, kvo::raster::Point c, int half,
+                         uint32_t colour) {
         int n = 0;
         for (int y = c.y - half; y <= c.y + half; ++y)
             for (int x = c.x - half; x <= c.x + half; ++x)
-                if (x >= 0 && y >= 0 && x < r.Width() && y < r.Height() && r.Pixel(x, y) == colour) ++n;
+                if (x >= 0 && y >= 0 && x < r.Width() && y < r.Height() && r.Pixel(x, y) == colour)
+                    ++n;
         return n;
     }
     CTesselDoc m_Doc;
@@ -90,6 +94,7 @@ TEST_F(NavigationLinesTest, TheBoxStandsBesideItsPointWithTheLineFromTheShip) {
     EXPECT_GT(CountNear(p, {q.x + 80, q.y}, 10, fill), 100) << "the box right of the point";
     EXPECT_EQ(CountNear(p, {q.x - 80, q.y}, 10, fill), 0);
     EXPECT_GT(CountNear(p, q, 5, Px(160, 20, 40)), 5) << "the marker";
+    EXPECT_GT(CountNear(p, {q.x + 80, q.y - 20}, 40, Px(230, 60, 60)), 50) << "the box's text";
     const kvo::raster::Point mid{(q.x + ship.x) / 2, (q.y + ship.y) / 2};
     EXPECT_GT(CountNear(p, mid, 2, Px(160, 20, 40)), 0) << "the line from the ship";
 }
@@ -102,7 +107,7 @@ TEST_F(NavigationLinesTest, FiveRangeAndBearingLegsNeverASixth) {
     View().m_RangeBearingMode = 2;
     // A zig-zag eastward, every point continuing.
     for (int i = 0; i < kRangeBearingPoints; ++i)
-        View().m_RangeBearing[i] = {32.68 + 0.01 * (i % 2), -79.86 + 0.02 * i, 1};
+        View().m_RangeBearing[i] = {32.66 + 0.02 * (i % 2), -79.90 + 0.04 * i, 1};
     const kvo::raster::Raster p = PaintAndShoot("range_bearing_legs.png");
     const uint32_t red = Px(255, 0, 0);
     for (int k = 1; k <= 5; ++k) {
@@ -120,7 +125,7 @@ TEST_F(NavigationLinesTest, FiveRangeAndBearingLegsNeverASixth) {
     EXPECT_EQ(beyond, 0) << "nothing past the sixth point";
     // Mode 2 has no line from the ship: nothing blue from the ship to point 0.
     const kvo::raster::Point ship = At(32.70, -79.80);
-    const kvo::raster::Point p0 = At(32.68, -79.86);
+    const kvo::raster::Point p0 = At(32.66, -79.90);
     EXPECT_EQ(CountNear(p, {(ship.x + p0.x) / 2, (ship.y + p0.y) / 2}, 3, Px(0, 0, 255)), 0);
 }
 

@@ -111,19 +111,22 @@ void ToRouteMark(NavContext& c, ViewPanelForm* panel, CRoute& route) {
     if (panel && panel->m_Mode != 1 && panel->m_Mode != 2) panel->ShowRouteButtons(true);
     kvoNMEA& hub = c.hub;
     SetDestination(hub, mark->m_Lat, mark->m_Lon, mark->m_Name.substr(0, 6));
-    hub.m_OutLeg.m_LegOriginName = route.m_pTestedMark ? route.m_pTestedMark->m_Name.substr(0, 6) : "PREV";
+    hub.m_OutLeg.m_LegOriginName =
+        route.m_pTestedMark ? route.m_pTestedMark->m_Name.substr(0, 6) : "PREV";
     OriginHereIfNone(hub);
     if (c.state.captionPending && panel) {
         const CUtcClock clock;
         panel->ClearText();
-        SetCaption(panel, "RTE  " + ResString(36044) + ":" + clock.FormatTimeStyle(route.m_ActualStart, 8) + "z");
+        SetCaption(panel, "RTE  " + ResString(36044) + ":" +
+                              clock.FormatTimeStyle(route.m_ActualStart, 8) + "z");
         ShowPanelWindow(panel);
         c.state.captionPending = false;
     }
     if (panel && panel->m_ShowRoute)
         UpdateRouteProgress(c, route, mark, hub.m_Lat, hub.m_Lng);
     else
-        UpdateN2DPanel(c, mark->m_Name.substr(0, 8) + ": ", route.m_ActualStart, mark->m_Lat, mark->m_Lon);
+        UpdateN2DPanel(c, mark->m_Name.substr(0, 8) + ": ", route.m_ActualStart, mark->m_Lat,
+                       mark->m_Lon);
 }
 
 void NoDestination(NavContext& c, ViewPanelForm* panel) {
@@ -145,8 +148,9 @@ NavAlerts& ChartViewModel::NavigationAlerts() {
 }
 
 NavContext NavigationContextOf(ChartViewModel& view) {
-    NavContext c{g_NMEA,          g_NavTools,           view.m_Routes,
-                 view.m_Waypoints, view.m_QuickInfo,   view.m_XteWarningShown,
+    NavContext c{g_NMEA,           g_NavTools,
+                 view.m_Routes,    view.m_Waypoints,
+                 view.m_QuickInfo, view.m_XteWarningShown,
                  view.m_NavState,  view.NavigationAlerts()};
     c.n2d = Panel(view, kN2DPanel);
     c.messages = Panel(view, kMessagesPanel);
@@ -179,7 +183,10 @@ void WatchArrivalAndAnchor(ChartViewModel& view) {
 void UpdateTargetAndNavigationPanels(ChartViewModel& view) {
     if (ViewPanelForm* targets = Panel(view, kTargetsPanel);
         targets && view.Window().PanelShown(kTargetsPanel) && targets->m_DetailMode) {
-        TargetPanelInput in{g_NMEA, g_NavTools, g_Radar.TRGTS_CPA_dist, g_Radar.TRGTS_CPA_time,
+        TargetPanelInput in{g_NMEA,
+                            g_NavTools,
+                            g_Radar.TRGTS_CPA_dist,
+                            g_Radar.TRGTS_CPA_time,
                             view.m_NavState.shownMmsi,
                             [](CTargets* t) { g_Radar.SetSelectedTarget(t); }};
         UpdateTargetPanel(*targets, in);

@@ -35,8 +35,8 @@ constexpr double kLon = 5.70;
 std::string Rmc(double lat) {
     const double minutes = (lat - 52.0) * 60.0;
     char body[128];
-    std::snprintf(body, sizeof body, "GPRMC,120000.00,A,52%08.5f,N,00542.00000,E,6.0,0.0,110326,,,A",
-                  minutes);
+    std::snprintf(body, sizeof body,
+                  "GPRMC,120000.00,A,52%08.5f,N,00542.00000,E,6.0,0.0,110326,,,A", minutes);
     return hubtest::Sentence(body);
 }
 
@@ -73,18 +73,19 @@ TEST(ViewNavigation, AVoyageAlongThreeMarksEndsWithTheAutopilotOutputOff) {
         g_NMEA.m_bOutAPB = 1;
 
         CRoute* route = view.m_Routes.AddNewRoute(0, 0, "Ijsselmeer");
-        for (int i = 0; i < 3; ++i) route->AddTurnMark(kMarkLats[i], kLon, "MARK" + std::to_string(i + 1));
+        for (int i = 0; i < 3; ++i)
+            route->AddTurnMark(kMarkLats[i], kLon, "MARK" + std::to_string(i + 1));
         route->m_XteGuideDistance = 30.0f;
         view.m_Routes.SetActiveRoute(route, 0);
         const ViewPanelForm& messages = view.m_DataPanels->panels[kMessagesPanel];
 
-        // One position report, then the ticks of the next 5.05 seconds.
+        // One position report, the watch, then the destination's second.
         auto sail = [&](double lat) {
             EXPECT_TRUE(gps.Send(Rmc(lat)));
-            EXPECT_TRUE(kvo::testing::DrainUiUntil(
-                [lat] { return std::fabs(g_NMEA.m_Lat - lat) < 1e-6; }));
-            view.OnTimer(1000);
+            EXPECT_TRUE(
+                kvo::testing::DrainUiUntil([lat] { return std::fabs(g_NMEA.m_Lat - lat) < 1e-6; }));
             view.OnTimer(5050);
+            view.OnTimer(1000);
             g_Clock += 5;
         };
         auto apbOut = [&] {

@@ -72,7 +72,8 @@ void Advance(NavContext& c, CRoute& route, CTurnMark& mark, bool abeam) {
     PostStamp(c);
     std::string text, s1, s2;
     if (&mark == route.GetLastTurnMark()) {
-        text = ResString(37080) + " " + Quoted(mark.m_Name) + "\n in " + Quoted(route.m_Name) + "\n";
+        text =
+            ResString(37080) + " " + Quoted(mark.m_Name) + "\n in " + Quoted(route.m_Name) + "\n";
         UpdateRouteProgress(c, route, nullptr, 0.0, 0.0);
         if (hub.IsAutopilotOutputOn()) {
             hub.AutopilotOutputOff();
@@ -142,9 +143,9 @@ void TurnMarks(NavContext& c) {
     if (c.state.markReachCount == 0) {
         Separator(c);
         PostStamp(c);
-        std::string text = abeam ? ResString(37078) + " " + Quoted(mark->m_Name) + "\n"
-                                 : StrPrintf("%s < %i mtrs\n",
-                                             (ResString(37093) + " " + mark->m_Name).c_str(), r);
+        std::string text =
+            abeam ? ResString(37078) + " " + Quoted(mark->m_Name) + "\n"
+                  : StrPrintf("%s < %i mtrs\n", (ResString(37093) + " " + mark->m_Name).c_str(), r);
         if (hub.IsAutopilotOutputOn()) {
             text += ResString(37079) + "\n";
             c.alerts.Signal(2, c.nav.WPTArrival);
@@ -177,10 +178,11 @@ void DestinationArrival(NavContext& c) {
         PostStamp(c);
         PostMessage(c, ResString(37088) + "\n", 8, kNavRed, false);
         PostMessage(c, ResString(37093) + " " + wpt->name, 8, kPreviousColour, false);
-        PostMessage(c,
-                    "\n : " + CUtils::FormatDistance(wpt->alarm_radius * kNmPerMetre, c.nav.Distances, 1) +
-                        "\n ",
-                    10, kPreviousColour, false);
+        PostMessage(
+            c,
+            "\n : " + CUtils::FormatDistance(wpt->alarm_radius * kNmPerMetre, c.nav.Distances, 1) +
+                "\n ",
+            10, kPreviousColour, false);
         if (hub.IsAutopilotOutputOn()) {
             hub.AutopilotOutputOff();
             PostMessage(c, ResString(37089) + ".\n", 8, kNavBlack, false);
@@ -207,11 +209,12 @@ void GpsWaypoint(NavContext& c) {
     if (c.state.gpsArrivalArmed) {
         PostStamp(c);
         PostMessage(c, ResString(37092) + "\n", 10, kPreviousColour, false);
-        PostMessage(c,
-                    ResString(37091) + "\n " +
-                        CUtils::FormatDistance(kGpsArrivalMetres / kMetresPerNm, c.nav.Distances, 1) +
-                        "\n ",
-                    8, kNavBlack, false);
+        PostMessage(
+            c,
+            ResString(37091) + "\n " +
+                CUtils::FormatDistance(kGpsArrivalMetres / kMetresPerNm, c.nav.Distances, 1) +
+                "\n ",
+            8, kNavBlack, false);
         c.alerts.Signal(0, 1);
     }
     c.state.gpsArrivalArmed = false;

@@ -112,10 +112,12 @@ TEST_F(Watch, TheArrivalRadiusDecidesTheWarningStep) {
         messages.ClearText();
         ShipAt(kMarkLats[1] - 0.00005);  // 5.6 m short of the mark
         Tick(2);
-        EXPECT_EQ(CountContaining(messages, "Range to M2 < " + std::to_string(k.radius) + " mtrs\n"), 1)
+        EXPECT_EQ(
+            CountContaining(messages, "Range to M2 < " + std::to_string(k.radius) + " mtrs\n"), 1)
             << k.guide;
-        EXPECT_EQ(std::count(alerts.spoken.begin(), alerts.spoken.end(), "Prepare for course change"),
-                  k.warned ? 1 : 0)
+        EXPECT_EQ(
+            std::count(alerts.spoken.begin(), alerts.spoken.end(), "Prepare for course change"),
+            k.warned ? 1 : 0)
             << k.guide;
         EXPECT_EQ(route->GetTurnMarkAt(1, 0)->m_PassedTime != 0, !k.warned)
             << "10 m or less advances on the second tick";
@@ -139,7 +141,8 @@ TEST_F(Watch, AnAnchorZoneLeftSoundsEveryTickAndPostsOnce) {
     Tick();
     ShipAt(50.001);
     Tick();
-    EXPECT_EQ(CountContaining(messages, "Anchor Zone Alarm: Anchorage\n"), 2) << "after one tick inside";
+    EXPECT_EQ(CountContaining(messages, "Anchor Zone Alarm: Anchorage\n"), 2)
+        << "after one tick inside";
 }
 
 TEST_F(Watch, TheDestinationArrivalReArmsOnceItIsNoLongerTheDestination) {

@@ -4,19 +4,19 @@
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
+#include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
 #include "kvo/view/chart/quickinfo/quick_info_form.h"
-#include "kvo/core/util/str_printf.h"
 
 namespace {
 
 // Degrees, compared in the course's own single precision.
 constexpr float kOnCourseBelow = 1.4f;
-constexpr double kSpeakWithin = 1.0;    // Nm
+constexpr double kSpeakWithin = 1.0;  // Nm
 constexpr double kMetresPerNm = 1852.0;
 constexpr int kTwoBeeps = 2;
 const std::string kXteAlarmTitle = "XTE Alarm";
@@ -81,7 +81,8 @@ void OffCourseAlarm(NavContext& c, const std::string& steer, float off) {
     if (!c.state.offCourseReported) {
         PostStamp(c);
         PostMessage(c, "\nOff-Course Alarm:\n\t" + steer, 8, kPreviousColour, false);
-        PostMessage(c, "\tAlarm setting = " + CUtils::FloatToText(alarm.threshold, 0) + "\xC2\xB0\n",
+        PostMessage(c,
+                    "\tAlarm setting = " + CUtils::FloatToText(alarm.threshold, 0) + "\xC2\xB0\n",
                     8, kPreviousColour, false);
         c.state.offCourseReported = true;
     }
@@ -129,8 +130,8 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     panel->ClearText();
     panel->PostPanelMessage(label, 15, kNavBlack, true);
     if (start > 0)
-        panel->PostPanelMessage(CUtils::FormatDuration(double(c.now - start) / 3600.0, 0) + "\n",
-                                9, kNavBlack, true);
+        panel->PostPanelMessage(CUtils::FormatDuration(double(c.now - start) / 3600.0, 0) + "\n", 9,
+                                kNavBlack, true);
     panel->PostPanelMessage(CUtils::FormatPosition(lat, lon, nav.Coordinates, 4) + "\n", 8,
                             kNavWhite, false);
     double dist = 0, brg = 0;
@@ -174,7 +175,8 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const bool xteAlarm =
         nav.N2DXTE.defs[0].enable && nav.N2DXTE.threshold / kMetresPerNm < std::fabs(xte);
     if (xteAlarm && speaking && c.alerts.XteBox())
-        xtePhrase = ResString(36320) + " " + CUtils::FormatDistance(std::fabs(xte), nav.Distances, 0);
+        xtePhrase =
+            ResString(36320) + " " + CUtils::FormatDistance(std::fabs(xte), nav.Distances, 0);
     if (!refresh) CrossTrackWarning(c, XteWarning(c, xteAlarm, xte, brg));
     panel->PostPanelMessage("\nXTE[" + ResString(xte > 0 ? 36153 : 36084) + "]" +
                                 CUtils::FormatDistance(std::fabs(xte), nav.Distances, 1) + "\n",
@@ -182,7 +184,8 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
 
     // VMG, time to go, ETA.
     const double vmg = CUtils::VelocityMadeGood(hub.m_Sog, hub.m_Cog, brg);
-    const double hours = CUtils::FormatTimeToGo(float(dist), float(std::fabs(vmg)), nullptr, nullptr);
+    const double hours =
+        CUtils::FormatTimeToGo(float(dist), float(std::fabs(vmg)), nullptr, nullptr);
     panel->PostPanelMessage("VMG: ", 8, kNavWhite, false);
     panel->PostPanelMessage(CUtils::FormatSpeed(float(vmg), nav.Speeds, 0, 1), 10, kNavWhite, true);
     const std::string pct =

@@ -124,10 +124,12 @@ TEST_F(Destination, TheLinesOfAShipStoppedOnTheCourseLine) {
     const std::vector<Line> expected = {
         {"WPT: ", 15, kNavBlack, true},
         {CUtils::FormatDuration(1.5, 0) + "\n", 9, kNavBlack, true},
-        {CUtils::FormatPosition(kShipLat + 10.0 / 60.0, kShipLon, 1, 4) + "\n", 8, kNavWhite, false},
+        {CUtils::FormatPosition(kShipLat + 10.0 / 60.0, kShipLon, 1, 4) + "\n", 8, kNavWhite,
+         false},
         {"\n", 9, kNavWhite, false},
         {"On Course\n", 12, kNavCyan, true},
-        {CUtils::FormatDistance(10.0, 1, 1).substr(CUtils::FormatDistance(10.0, 1, 1).find_first_not_of(' ')),
+        {CUtils::FormatDistance(10.0, 1, 1)
+             .substr(CUtils::FormatDistance(10.0, 1, 1).find_first_not_of(' ')),
          28, kNavYellow, true},
         {"\n000\xC2\xB0T", 30, kNavYellow, true},
     };
@@ -137,13 +139,15 @@ TEST_F(Destination, TheLinesOfAShipStoppedOnTheCourseLine) {
     EXPECT_EQ(got[7].points, 14);
     EXPECT_EQ(got[8], (Line{"MAG\t", 8, kNavWhite, true}));
     EXPECT_EQ(got[9], (Line{"N\n", 14, kNavCyan, true}));
-    EXPECT_EQ(got[10], (Line{"\nXTE[L]" + CUtils::FormatDistance(0.0, 1, 1) + "\n", 13, kNavBlack, true}));
+    EXPECT_EQ(got[10],
+              (Line{"\nXTE[L]" + CUtils::FormatDistance(0.0, 1, 1) + "\n", 13, kNavBlack, true}));
     // SOG 0: VMG 0 without a percentage, no time to go, the ETA now.
     EXPECT_EQ(got[11], (Line{"VMG: ", 8, kNavWhite, false}));
     EXPECT_EQ(got[12], (Line{CUtils::FormatSpeed(0.0f, 1, 0, 1), 10, kNavWhite, true}));
     EXPECT_EQ(got[13], (Line{nav.GetSpeedUnitLabel(1) + "\n", 8, kNavWhite, false}));
     EXPECT_EQ(got[15], (Line{CUtils::FormatDuration(0.0, 0) + "\n", 10, kNavWhite, true}));
-    EXPECT_EQ(got[17], (Line{clock.FormatTimeStyle(clock.UtcToLocal(now), 6) + "(LT)", 9, kNavWhite, true}));
+    EXPECT_EQ(got[17],
+              (Line{clock.FormatTimeStyle(clock.UtcToLocal(now), 6) + "(LT)", 9, kNavWhite, true}));
     EXPECT_EQ(got.size(), 18u);
 }
 
@@ -235,7 +239,8 @@ TEST_F(Destination, TheAnnouncementInsideOneMileWhenDueAndTheVoiceIsFree) {
     EXPECT_TRUE(alerts.spoken.empty()) << "ten miles off";
     UpdateN2DPanel(c, "WPT: ", 0, kShipLat + 0.5 / 60.0, kShipLon);
     ASSERT_EQ(alerts.spoken.size(), 1u);
-    EXPECT_EQ(alerts.spoken[0].rfind("Destination: WPT: ,  Distance to go ", 0), 0u) << alerts.spoken[0];
+    EXPECT_EQ(alerts.spoken[0].rfind("Destination: WPT: ,  Distance to go ", 0), 0u)
+        << alerts.spoken[0];
     EXPECT_NE(alerts.spoken[0].find(",  Time To Go "), std::string::npos);
     alerts.busy = true;
     UpdateN2DPanel(c, "WPT: ", 0, kShipLat + 0.5 / 60.0, kShipLon);

@@ -144,7 +144,8 @@ void DrawNavigationLineBox(DC& dc, const NavLineScene& s) {
     LRect measured{0, 0, 0, 0};
     dc.DrawText(text, &measured, kvo::raster::DT_CALCRECT);
     box.right = box.left + (measured.right - measured.left);
-    box.bottom = box.top + (measured.bottom - measured.top) - fontHeight / 3;
+    // A third of a line more below, as the text ends in a blank line.
+    box.bottom = box.top + (measured.bottom - measured.top) + fontHeight / 3;
     if (!s.declutter) {
         dc.SetBkMode(kvo::raster::OPAQUE);
         dc.FillRect(box, Brush::SolidColour(kBoxFill));
@@ -175,8 +176,9 @@ void DrawMeasuredLine(DC& dc, const NavLineScene& s, double lat1, double lon1, d
     dc.SetBkColor(colour);
     double d = 0, brg = 0;
     CUtils::DistanceBearing(lat1, lon1, lat2, lon2, &d, &brg);
-    const std::string label = CUtils::FormatDistance(d, s.nav.Distances, 1) + " " +
-                              CUtils::FormatBearingTrueMag(brg, true, lat1, lon1, s.nav.CompassDecimal);
+    const std::string label =
+        CUtils::FormatDistance(d, s.nav.Distances, 1) + " " +
+        CUtils::FormatBearingTrueMag(brg, true, lat1, lon1, s.nav.CompassDecimal);
     dc.MoveTo(b.x, b.y);
     dc.LineTo(a.x, a.y);
     const kvo::raster::Size size = dc.GetTextExtent(label);

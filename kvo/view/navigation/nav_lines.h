@@ -36,7 +36,7 @@ struct NavLineScene {
     bool declutter = false;
     // Base-station mode measures from the AIS panel's selected target.
     const CTargets* baseTarget = nullptr;
-    int rangeBearingMode = 0;  // 0 off, 1 tied to the ship, other: free chain
+    int rangeBearingMode = 0;                   // 0 off, 1 tied to the ship, other: free chain
     const RangeBearingPoint* points = nullptr;  // kRangeBearingPoints of them
 };
 

@@ -29,8 +29,8 @@ std::vector<std::vector<double>> Solve(const std::string& tool, const std::strin
     kvo::testing::TempDir dir;
     kvo::testing::WriteFileText(dir / "in.txt", input);
     char cmd[600];
-    std::snprintf(cmd, sizeof cmd, "%s -i -e %.6f 0 -p 9 < '%s' > '%s'", tool.c_str(), kSphereMetres,
-                  (dir / "in.txt").c_str(), (dir / "out.txt").c_str());
+    std::snprintf(cmd, sizeof cmd, "%s -i -e %.6f 0 -p 9 < '%s' > '%s'", tool.c_str(),
+                  kSphereMetres, (dir / "in.txt").c_str(), (dir / "out.txt").c_str());
     if (std::system(cmd) != 0) return {};
     std::vector<std::vector<double>> rows;
     std::istringstream out(kvo::testing::ReadFileText(dir / "out.txt"));
@@ -71,7 +71,8 @@ TEST(NavigationOracle, CrossTrackErrorAgreesWithTheGeodesicOnTheSphere) {
                     Case k{lat, -4.0, 0, 0, 0, 0};
                     CUtils::GreatCircleDestination(lat, -4.0, leg, heading, &k.endLat, &k.endLon);
                     double along = 0, alongLon = 0;
-                    CUtils::GreatCircleDestination(lat, -4.0, leg - 3.0, heading, &along, &alongLon);
+                    CUtils::GreatCircleDestination(lat, -4.0, leg - 3.0, heading, &along,
+                                                   &alongLon);
                     CUtils::GreatCircleDestination(along, alongLon, std::fabs(side),
                                                    heading + (side > 0 ? 90 : -90), &k.shipLat,
                                                    &k.shipLon);
@@ -91,8 +92,8 @@ TEST(NavigationOracle, CrossTrackErrorAgreesWithTheGeodesicOnTheSphere) {
         const double xteOracle =
             -std::asin(std::sin(d13) * std::sin((ship[i][0] - end[i][0]) * M_PI / 180)) *
             kSphereMetres / 1852.0;  // positive to port
-        const double xte =
-            CUtils::CrossTrackDistance(k.shipLat, k.shipLon, k.startLat, k.startLon, k.endLat, k.endLon);
+        const double xte = CUtils::CrossTrackDistance(k.shipLat, k.shipLon, k.startLat, k.startLon,
+                                                      k.endLat, k.endLon);
         // Plane sailing's envelope: 0.15 % of the distance to the end, plus
         // the bearing's half convergence of the meridians and 0.05 degree.
         double d = 0;
@@ -102,7 +103,8 @@ TEST(NavigationOracle, CrossTrackErrorAgreesWithTheGeodesicOnTheSphere) {
         const double convergence =
             0.5 * dlon * std::fabs(std::sin((k.startLat + k.endLat) / 2 * M_PI / 180)) + 0.05;
         const double envelope = 0.0015 * d + d * convergence * M_PI / 180 + 0.001;
-        EXPECT_NEAR(xte, xteOracle, envelope) << k.startLat << " leg to " << k.endLat << "," << k.endLon;
+        EXPECT_NEAR(xte, xteOracle, envelope)
+            << k.startLat << " leg to " << k.endLat << "," << k.endLon;
         EXPECT_EQ(xte > 0, xteOracle > 0) << "the side";
     }
 }

@@ -44,15 +44,18 @@ void TimeSection(const Writer& line, const kvoNMEA& hub, int64_t now) {
     line(hub.m_GpsTime ? CTime(hub.m_GpsTime) : "(no UTC data)\n", 9, kNavDarkBlue, false);
     line(ResString(36108) + " ", 8, kPreviousColour, false);
     line(LongitudeToTimeText(hub.m_Lng), 10, kPreviousColour, false);
-    line("\n" + ResString(36250) + ": " + ZoneLetterName(hub.m_Lng) + " GMT", 8, kNavDarkGrey, false);
+    line("\n" + ResString(36250) + ": " + ZoneLetterName(hub.m_Lng) + " GMT", 8, kNavDarkGrey,
+         false);
     // Both truncations go towards zero: -7.9 is zone 0.
-    line(StrPrintf("%+i", int(std::trunc(std::trunc(hub.m_Lng) / 15.0))), 8, kPreviousColour, false);
+    line(StrPrintf("%+i", int(std::trunc(std::trunc(hub.m_Lng) / 15.0))), 8, kPreviousColour,
+         false);
 }
 
 void WindSection(const Writer& line, const kvoNMEA& hub, CNavTools& nav, bool big) {
     const float twd = hub.m_WindTrueAngle;
-    const std::string t = StrPrintf("%03.0f%sT %s, %4.1fkn\n", double(twd), kDeg.c_str(),
-                                    CUtils::CompassPointText(twd).c_str(), double(hub.m_WindTrueSpeed));
+    const std::string t =
+        StrPrintf("%03.0f%sT %s, %4.1fkn\n", double(twd), kDeg.c_str(),
+                  CUtils::CompassPointText(twd).c_str(), double(hub.m_WindTrueSpeed));
     if (big) {
         line("T: ", 16, kNavDarkBlue, true);
         line(t, 28, kNavDarkBlue, true);
@@ -76,8 +79,8 @@ void WindSection(const Writer& line, const kvoNMEA& hub, CNavTools& nav, bool bi
              kNavBlack, true);
     } else {
         line(ResString(36014) + "  ", 8, kNavBlack, false);
-        line(StrPrintf("%03.0f%sT %s, %4.1fkn\n", d, kDeg.c_str(), CUtils::CompassPointText(d).c_str(),
-                       double(hub.m_WindAppSpeed)),
+        line(StrPrintf("%03.0f%sT %s, %4.1fkn\n", d, kDeg.c_str(),
+                       CUtils::CompassPointText(d).c_str(), double(hub.m_WindAppSpeed)),
              10, kPreviousColour, false);
     }
     const bool port = off < 0;
@@ -85,9 +88,11 @@ void WindSection(const Writer& line, const kvoNMEA& hub, CNavTools& nav, bool bi
                    ResString(port ? 36149 : 36205).c_str(), ResString(end).c_str()),
          big ? 30 : 11, port ? kNavRed : kWindGreen, true);
     if (hub.m_WindTrueSpeed > nav.PeakTrueWindSpeed) nav.PeakTrueWindSpeed = hub.m_WindTrueSpeed;
-    if (hub.m_WindAppSpeed > nav.PeakApparentWindSpeed) nav.PeakApparentWindSpeed = hub.m_WindAppSpeed;
+    if (hub.m_WindAppSpeed > nav.PeakApparentWindSpeed)
+        nav.PeakApparentWindSpeed = hub.m_WindAppSpeed;
     line(ResString(36107) + " ", big ? 10 : 8, kNavDarkGrey, false);
-    line(StrPrintf("T%4.1f, A%4.1f", double(nav.PeakTrueWindSpeed), double(nav.PeakApparentWindSpeed)),
+    line(StrPrintf("T%4.1f, A%4.1f", double(nav.PeakTrueWindSpeed),
+                   double(nav.PeakApparentWindSpeed)),
          big ? 10 : 7, kNavBlack, false);
 }
 
@@ -98,8 +103,9 @@ void DeadReckoningSection(const Writer& line, const kvoNMEA& hub, const CNavTool
     const double lat = hub.m_Lat, lon = hub.m_Lng;
     const int dec = nav.CompassDecimal;
     line(ResString(36088) + ": ", big ? 10 : 8, kNavBlue, true);
-    line("\n" + CUtils::FormatSpeed(float(v), nav.Speeds, 1, 1) + "  \"" + CUtils::CompassPointText(l) +
-             "\"  " + CUtils::FormatHeading(l, true, lat, lon, dec) + "\n",
+    line("\n" + CUtils::FormatSpeed(float(v), nav.Speeds, 1, 1) + "  \"" +
+             CUtils::CompassPointText(l) + "\"  " + CUtils::FormatHeading(l, true, lat, lon, dec) +
+             "\n",
          big ? 16 : 10, kNavBlue, true);
     line(big ? std::string("OG: ") : ResString(36141) + ": ", big ? 10 : 8, kNavDarkGrey, true);
     const float og = hub.m_DeadReckoning ? hub.m_SimSpeed : hub.m_Sog;
@@ -116,7 +122,8 @@ std::string TurnPoints(const CRoute& route) {
     return StrPrintf(ResString(35638).c_str(), route.GetTurnMarkCount());
 }
 
-void RoutesSection(const Writer& line, const kvoNMEA& hub, const CNavTools& nav, CRouteList& routes) {
+void RoutesSection(const Writer& line, const kvoNMEA& hub, const CNavTools& nav,
+                   CRouteList& routes) {
     const int n = routes.GetCount();
     const std::string loaded = n == 0   ? ResString(35634)
                                : n == 1 ? ResString(35635)
@@ -126,7 +133,8 @@ void RoutesSection(const Writer& line, const kvoNMEA& hub, const CNavTools& nav,
     if (CRoute* selected = routes.GetSelectedRoute()) {
         line("\"" + selected->m_Name + "\"\n", 8, selected->m_Colour, false);
         x = TurnPoints(*selected) + "\n" + ResString(36222) + ": " +
-            CUtils::FormatDistance(selected->GetTotalDistance(nullptr, 0.0, 0.0), nav.Distances, 1) +
+            CUtils::FormatDistance(selected->GetTotalDistance(nullptr, 0.0, 0.0), nav.Distances,
+                                   1) +
             "\n";
     } else {
         x = ResString(35637) + "\n";
@@ -140,9 +148,10 @@ void RoutesSection(const Writer& line, const kvoNMEA& hub, const CNavTools& nav,
     line(ResString(36003) + ": \n" + active->m_Name + "\n", 8, kNavRed, false);
     double covered = 0;
     const double total = active->GetTotalDistance(&covered, hub.m_Lat, hub.m_Lng);
-    line(TurnPoints(*active) + "\n" + ResString(36044) + ": " + CTime(active->m_ActualStart) + "\n" +
-             ResString(36222) + ": " + CUtils::FormatDistance(total, nav.Distances, 1) + "\n" +
-             ResString(36253) + ": " + CUtils::FormatDistance(covered, nav.Distances, 1) + "\n",
+    line(TurnPoints(*active) + "\n" + ResString(36044) + ": " + CTime(active->m_ActualStart) +
+             "\n" + ResString(36222) + ": " + CUtils::FormatDistance(total, nav.Distances, 1) +
+             "\n" + ResString(36253) + ": " + CUtils::FormatDistance(covered, nav.Distances, 1) +
+             "\n",
          8, kNavBlack, false);
 }
 

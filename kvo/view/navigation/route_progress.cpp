@@ -27,13 +27,15 @@ void EndOfRouteReport(NavContext& c, ViewPanelForm& p, CRoute& route) {
     const bool started = route.m_ActualStart > 0;
     const double hours = started ? double(c.now - route.m_ActualStart) / 3600.0 : 0.0;
     const double total = route.GetTotalDistance(nullptr, 0.0, 0.0);
-    p.PostPanelMessage("Total Time: " + CUtils::FormatDuration(hours, 0) + "\n", 9, kNavWhite, true);
+    p.PostPanelMessage("Total Time: " + CUtils::FormatDuration(hours, 0) + "\n", 9, kNavWhite,
+                       true);
     p.PostPanelMessage("Started:\n " + FormatTimeValue(route.m_ActualStart, 2, 0, 0) + "z\n", 9,
                        kNavBlack, true);
     p.PostPanelMessage("Completed:\n " + FormatTimeValue(c.now, 2, 0, 0) + "z\n\n", 9, kNavBlack,
                        true);
-    p.PostPanelMessage("Total Distance : " + CUtils::FormatDistance(total, nav.Distances, 1) + "\n\n",
-                       9, kNavWhite, true);
+    p.PostPanelMessage(
+        "Total Distance : " + CUtils::FormatDistance(total, nav.Distances, 1) + "\n\n", 9,
+        kNavWhite, true);
     // A route never started, or ended in the second it began, has no average.
     const std::string avg = started && hours > 0
                                 ? CUtils::FormatSpeed(float(total / hours), nav.Speeds, 1, 1)
@@ -71,13 +73,17 @@ void Progress(NavContext& c, ViewPanelForm& p, CRoute& route, double lat, double
 
     p.ClearText();
     p.PostPanelMessage(route.m_Name.substr(0, 20), 12, kNavDarkBlue, true);
-    if (started) p.PostPanelMessage("\n" + CUtils::FormatDuration(elapsed, 0) + "\n", 8, kNavBlack, true);
-    p.PostPanelMessage(ResString(36055) + ":" + CUtils::FormatDistance(total, nav.Distances, 1) + "\n",
-                       9, kNavBlack, false);
-    p.PostPanelMessage(ResString(36253) + ":" + CUtils::FormatDistance(covered, nav.Distances, 1) + "\n",
-                       8, kNavBlack, false);
+    if (started)
+        p.PostPanelMessage("\n" + CUtils::FormatDuration(elapsed, 0) + "\n", 8, kNavBlack, true);
     p.PostPanelMessage(
-        "AvgSpd = " + (haveAverage ? CUtils::FormatSpeed(average, nav.Speeds, 1, 1) : noData) + "\n",
+        ResString(36055) + ":" + CUtils::FormatDistance(total, nav.Distances, 1) + "\n", 9,
+        kNavBlack, false);
+    p.PostPanelMessage(
+        ResString(36253) + ":" + CUtils::FormatDistance(covered, nav.Distances, 1) + "\n", 8,
+        kNavBlack, false);
+    p.PostPanelMessage(
+        "AvgSpd = " + (haveAverage ? CUtils::FormatSpeed(average, nav.Speeds, 1, 1) : noData) +
+            "\n",
         8, kNavBlack, false);
     p.PostPanelMessage(
         ResString(36160) + ":" + CUtils::FormatDistance(remaining, nav.Distances, 1) + "\n\n", 9,
@@ -86,10 +92,12 @@ void Progress(NavContext& c, ViewPanelForm& p, CRoute& route, double lat, double
     p.PostPanelMessage(CUtils::FormatSpeed(sog, nav.Speeds, 0, 1), 12, kNavWhite, true);
     p.PostPanelMessage(nav.GetSpeedUnitLabel(1) + "\n", 8, kNavWhite, false);
     p.PostPanelMessage("TTG: ", 8, kNavGrey, false);
-    p.PostPanelMessage((moving ? CUtils::FormatDuration(toGo, 0) : noData) + "\n", 10, kNavWhite, true);
+    p.PostPanelMessage((moving ? CUtils::FormatDuration(toGo, 0) : noData) + "\n", 10, kNavWhite,
+                       true);
     p.PostPanelMessage("ETA: ", 8, kNavWhite, false);
-    p.PostPanelMessage(moving ? clock.FormatTimeStyle(clock.UtcToLocal(etaNow), 6) + "(LT)" : noData,
-                       9, kNavWhite, true);
+    p.PostPanelMessage(
+        moving ? clock.FormatTimeStyle(clock.UtcToLocal(etaNow), 6) + "(LT)" : noData, 9, kNavWhite,
+        true);
     p.PostPanelMessage("\n", 8, kPreviousColour, false);
     p.PostPanelMessage("\n", 8, kPreviousColour, false);
 
@@ -114,8 +122,9 @@ void Progress(NavContext& c, ViewPanelForm& p, CRoute& route, double lat, double
     p.PostPanelMessage(CUtils::FormatSpeed(required, nav.Speeds, 0, 1), 11, kNavWhite, true);
     p.PostPanelMessage(nav.GetSpeedUnitLabel(1) + "\n", 8, kNavWhite, false);
     p.PostPanelMessage("TTG: ", 8, kNavGrey, false);
-    p.PostPanelMessage((d1 < 0 ? std::string("- ") : CUtils::FormatDuration(std::fabs(d1), 0)) + "\n",
-                       10, kNavGrey, true);
+    p.PostPanelMessage(
+        (d1 < 0 ? std::string("- ") : CUtils::FormatDuration(std::fabs(d1), 0)) + "\n", 10,
+        kNavGrey, true);
     p.PostPanelMessage(Upper(ResString(36147)) + ": ", 8, kNavWhite, false);
     p.PostPanelMessage(clock.FormatTimeStyle(clock.UtcToLocal(planned), 5) + "(LT)", 10, kNavWhite,
                        true);

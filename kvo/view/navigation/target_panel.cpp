@@ -39,8 +39,9 @@ void Details(ViewPanelForm& p, CTargets& t, const TargetPanelInput& in) {
     else
         p.PostPanelMessage(t.m_Name + "\n", 13, kNavBlack, false);
     if (t.m_IsFriend)
-        p.PostPanelMessage("(" + StrPrintf((ResString(36069) + ": %s)\n").c_str(), t.m_FriendName.c_str()),
-                           8, kNavBlue, true);
+        p.PostPanelMessage(
+            "(" + StrPrintf((ResString(36069) + ": %s)\n").c_str(), t.m_FriendName.c_str()), 8,
+            kNavBlue, true);
     p.PostPanelMessage(StrPrintf("MMSI:%i   ", t.m_Mmsi), 8, kNavBlack, false);
     const std::string callLabel = ResString(36024);
     p.PostPanelMessage(NotReceived(t.m_CallSign)
@@ -51,11 +52,12 @@ void Details(ViewPanelForm& p, CTargets& t, const TargetPanelInput& in) {
                        kPreviousColour, false);
     p.PostPanelMessage(ResString(36231) + ": " + CTargets::GetShipTypeText(t.m_ShipType, 0), 8,
                        kNavDarkGrey, false);
-    std::string length = CUtils::FormatDistance((t.m_DimBow + t.m_DimStern) / 1852.0, nav.Distances, 1);
+    std::string length =
+        CUtils::FormatDistance((t.m_DimBow + t.m_DimStern) / 1852.0, nav.Distances, 1);
     length.erase(0, length.find_first_not_of(' '));
     p.PostPanelMessage(" (" + length + ")\n", 8, kPreviousColour, false);
-    p.PostPanelMessage(ResString(36204) + ": " + CTargets::GetNavStatusText(t.m_NavStatus) + "\n", 8,
-                       kNavDarkGrey, false);
+    p.PostPanelMessage(ResString(36204) + ": " + CTargets::GetNavStatusText(t.m_NavStatus) + "\n",
+                       8, kNavDarkGrey, false);
     p.PostPanelMessage(ResString(36252) + ": " + t.m_Destination + "\nETA: " + t.m_Eta, 8,
                        kNavDarkGrey, false);
     p.PostPanelMessage("\n\n", 2, kPreviousColour, false);
@@ -64,21 +66,25 @@ void Details(ViewPanelForm& p, CTargets& t, const TargetPanelInput& in) {
     double rng = 0, brg = 0;
     CUtils::DistanceBearing(hub.m_Lat, hub.m_Lng, t.m_Lat, t.m_Lon, &rng, &brg);
     p.PostPanelMessage("sog: " + CUtils::FormatSpeed(t.m_Sog, nav.Speeds, 1, 1) + rot +
-                           "\ncog: " + CUtils::FormatHeading(t.m_Cog, false, 0, 0, dec) + "  hdg: " +
-                           CUtils::FormatHeading(t.m_Heading, false, 0, 0, dec) + "\nrng:",
+                           "\ncog: " + CUtils::FormatHeading(t.m_Cog, false, 0, 0, dec) +
+                           "  hdg: " + CUtils::FormatHeading(t.m_Heading, false, 0, 0, dec) +
+                           "\nrng:",
                        9, kNavBlack, false);
     const bool close = rng < in.cpaDistNm;
-    p.PostPanelMessage(CUtils::FormatDistance(rng, nav.Distances, 1), close ? 13 : 9, kNavBlack, close);
+    p.PostPanelMessage(CUtils::FormatDistance(rng, nav.Distances, 1), close ? 13 : 9, kNavBlack,
+                       close);
     p.PostPanelMessage("  brg: " + CUtils::FormatHeading(brg, false, 0, 0, dec) + "\n" + kRule, 9,
                        kNavBlack, false);
 
     double cpaLat = 0, cpaLon = 0, dtg = 0, dcpa = 0;
-    const double tcpa = t.ComputeCpa(hub.m_Lat, hub.m_Lng, hub.m_Cog, hub.m_Sog, cpaLat, cpaLon, dtg, dcpa);
+    const double tcpa =
+        t.ComputeCpa(hub.m_Lat, hub.m_Lng, hub.m_Cog, hub.m_Sog, cpaLat, cpaLon, dtg, dcpa);
     uint32_t riskColour = 0;
     const std::string risk = t.GetRiskText(riskColour, in.cpaTimeMinutes, in.cpaDistNm);
     const bool low = risk == ResString(36104);  // "LOW"
     std::string position;
-    if (risk != ResString(36249)) position = CUtils::FormatPosition(cpaLat, cpaLon, nav.Coordinates, 2) + "\r\n";
+    if (risk != ResString(36249))
+        position = CUtils::FormatPosition(cpaLat, cpaLon, nav.Coordinates, 2) + "\r\n";
     p.PostPanelMessage(ResString(36031) + ": " + risk + "\n", 9, riskColour, true);
     if (!position.empty()) {
         p.PostPanelMessage("CPA: " + position + "TCPA: ", 8, kNavDarkBlue, false);
@@ -91,12 +97,14 @@ void Details(ViewPanelForm& p, CTargets& t, const TargetPanelInput& in) {
                            kNavDarkBlue, false);
     }
     p.PostPanelMessage(kRule, 8, kNavBlack, false);
-    p.PostPanelMessage(StrPrintf("[%i] %s (%s): %s\n", t.GetHistoryCount(), ResString(36005).c_str(),
-                                 ResString(36086).c_str(),
-                                 CUtils::FormatDuration(double(t.GetAgeSeconds()) / 3600.0, 0).c_str()),
-                       8, kNavBlack, false);
+    p.PostPanelMessage(
+        StrPrintf("[%i] %s (%s): %s\n", t.GetHistoryCount(), ResString(36005).c_str(),
+                  ResString(36086).c_str(),
+                  CUtils::FormatDuration(double(t.GetAgeSeconds()) / 3600.0, 0).c_str()),
+        8, kNavBlack, false);
     std::string source = StrPrintf((ResString(36196) + ": %s").c_str(), t.GetSourceText().c_str());
-    if (t.m_ClassLetter == 'S') source += " Alt:" + CUtils::FormatDepth(t.m_Altitude, nav.Depths, 1);
+    if (t.m_ClassLetter == 'S')
+        source += " Alt:" + CUtils::FormatDepth(t.m_Altitude, nav.Depths, 1);
     p.PostPanelMessage(source, 8, kPreviousColour, false);
 }
 

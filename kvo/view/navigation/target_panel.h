@@ -16,7 +16,7 @@ class kvoNMEA;
 struct TargetPanelInput {
     const kvoNMEA& hub;
     const CNavTools& nav;
-    int cpaDistNm;      // "TRGTS_CPA_dist"
+    int cpaDistNm;       // "TRGTS_CPA_dist"
     int cpaTimeMinutes;  // "TRGTS_CPA_time"
     // The MMSI of the target last shown; a target the hub replaced is
     // found again by it.

@@ -40,8 +40,10 @@ void MakeSectorPoints(int north, int east, SectorPoint points[4], double angle, 
     const double r = double(range) * kSectorUnits;
     const double a1 = (angle + halfWidth) * kDegToRad, a2 = (angle - halfWidth) * kDegToRad;
     points[0] = {east, north};
-    points[1] = {east + int(std::trunc(r * std::cos(a1))), north + int(std::trunc(r * std::sin(a1)))};
-    points[2] = {east + int(std::trunc(r * std::cos(a2))), north + int(std::trunc(r * std::sin(a2)))};
+    points[1] = {east + int(std::trunc(r * std::cos(a1))),
+                 north + int(std::trunc(r * std::sin(a1)))};
+    points[2] = {east + int(std::trunc(r * std::cos(a2))),
+                 north + int(std::trunc(r * std::sin(a2)))};
     points[3] = {east, north};
 }
 

@@ -67,9 +67,10 @@ TEST_F(ScaleCtl, OutwardAtLevelZeroOnlyWhileUnderZoomingIsAllowedAndTheSettingSt
         ovSetUnderZoomPossible(allowed);
         StartRecording();
         EXPECT_EQ(CanZoomOutByLevel(), allowed == 1);
-        EXPECT_EQ(Calls({"ovSetUnderZoomPossible"}),
-                  (std::vector<std::string>{"ovSetUnderZoomPossible(1)",
-                                            "ovSetUnderZoomPossible(" + std::to_string(allowed) + ")"}));
+        EXPECT_EQ(
+            Calls({"ovSetUnderZoomPossible"}),
+            (std::vector<std::string>{"ovSetUnderZoomPossible(1)",
+                                      "ovSetUnderZoomPossible(" + std::to_string(allowed) + ")"}));
         EXPECT_EQ(ovSetUnderZoomPossible(allowed), allowed) << "put back as it was";
     }
     // Over-zoomed at level 0: out by level whatever the setting.
@@ -152,8 +153,8 @@ TEST_F(ScaleCtl, TheDatumShiftFromTheSettings) {
     int shiftedNorth = 0, shiftedEast = 0;
     ovDegree2Merc(50.025, -4.05, &shiftedNorth, &shiftedEast);
     EXPECT_EQ(Calls({"ovSetDatumOffset"}),
-              std::vector<std::string>{"ovSetDatumOffset(" + std::to_string(north - shiftedNorth) + "," +
-                                       std::to_string(east - shiftedEast) + ")"});
+              std::vector<std::string>{"ovSetDatumOffset(" + std::to_string(north - shiftedNorth) +
+                                       "," + std::to_string(east - shiftedEast) + ")"});
     StartRecording();
     EXPECT_EQ(ApplyDatumOffset(&lat, &lon, true), 0);
     EXPECT_EQ(lat, 0.0);
