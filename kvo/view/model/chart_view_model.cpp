@@ -10,6 +10,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/user_card_devices.h"
 #include "kvo/view/model/view_data_panels.h"
@@ -206,10 +207,7 @@ int ChartViewModel::ApplyChartDisplaySettings() {
     ovSetChangeLevelMode(2);
     ovSetUseTrueScale(3);
 
-    // Lights: the chart scale controller's part (sectors and animation
-    // switch) is made here until the controller is built.
-    ovSetLightSectors(1);
-    ovSetLightAnimation(low(m_LightAnimate));
+    SetLightAnimation(low(m_LightAnimate));
     ovGetBlinkingImageSize(2);
     if (!m_LightAnimationBuffer) {
         m_LightAnimationBuffer = std::make_unique<uint8_t[]>(kLightAnimationBytes);
