@@ -137,7 +137,8 @@ void NoDestination(NavContext& c, ViewPanelForm* panel) {
     leg.m_LegDestName.clear();
     leg.m_LegOriginName.clear();
     c.state.captionPending = true;
-    if (panel && panel->m_Mode == 0) panel->ShowDetailsButton(false);
+    // Once is enough: the panel is left as it is while there is no destination.
+    if (panel && panel->m_Mode == 0 && panel->m_Button1.enabled) panel->ShowDetailsButton(false);
 }
 
 }  // namespace

@@ -95,8 +95,12 @@ TEST_F(Progress, NoEstimateAtSogZeroNorAnAverageForARouteNeverStarted) {
     const auto& runs = n2d.Runs();
     int ttg = 0, eta = 0;
     for (size_t i = 0; i + 1 < runs.size(); ++i) {
-        if (runs[i].text == "TTG: " && ++ttg == 1) EXPECT_EQ(runs[i + 1].text, noData + "\n");
-        if (runs[i].text == "ETA: " && ++eta == 1) EXPECT_EQ(runs[i + 1].text, noData);
+        if (runs[i].text == "TTG: " && ++ttg == 1) {
+            EXPECT_EQ(runs[i + 1].text, noData + "\n");
+        }
+        if (runs[i].text == "ETA: " && ++eta == 1) {
+            EXPECT_EQ(runs[i + 1].text, noData);
+        }
     }
     EXPECT_EQ(ttg, 2);
     EXPECT_EQ(CountContaining(n2d, "inf"), 0);
