@@ -26,9 +26,15 @@ void CentreAtReplayFix(ChartViewModel& view) {
         view.m_CentreAtReplayFix = false;
         return;
     }
-    if (!g_NMEA.m_bFixValid || g_NMEA.m_ReplayState != 2) return;
-    view.m_CentreAtReplayFix = false;
-    int north = 0, east = 0;
+    // A fix from the log itself: some of it fed, and the ship no longer
+    // where the start-up centred the chart (the stored position, whose
+    // valid flag may be left from before).
+    if (!g_NMEA.m_bFixValid || g_NMEA.m_ReplayState != 2 || g_NMEA.m_ReplayProgress.bytes_read == 0)
+        return;
+    int north = 0, east = 0, home_north = 0, home_east = 0;
     ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &north, &east);
+    ovGetHome(&home_north, &home_east);
+    if (north == home_north && east == home_east) return;
+    view.m_CentreAtReplayFix = false;
     view.CentreChartAt(north, east);
 }
