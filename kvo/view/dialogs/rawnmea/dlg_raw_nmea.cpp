@@ -332,6 +332,8 @@ std::string CDlgRawNmea::ChooseReplayFile(const ReplayFileDialog& dialog) {
 bool CDlgRawNmea::Show(bool show) {
     g_NMEA.m_bVisible = show ? 1 : 0;
     if (show) {
+        // The form's exchange table names them; the window has no boxes yet.
+        NotBuilt("the Raw NMEA Data window's boxes of the decoded ship's data");
         ShowHubValues();
         g_NMEA.ShowTabPage(SelectedPage());
     }

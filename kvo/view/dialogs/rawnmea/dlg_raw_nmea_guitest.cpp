@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "kvo/core/util/recording_panel.h"
 #include "kvo/core/util/recording_prompt.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/port_panel_controls.h"
@@ -102,9 +103,12 @@ struct RawNmeaWindowTest : kvo::testing::GuiTest {
 
     CDlgRawNmea* window = nullptr;
     RecordingPrompt prompt;
+    RecordingPanel panel;
 };
 
 TEST_F(RawNmeaWindowTest, TheReplayButtonsPlayALogToItsEndOnTheWindowsTimer) {
+    EXPECT_TRUE(panel.Contains(
+        "Not built yet: the Raw NMEA Data window's boxes of the decoded ship's data."));
     // The set-up: the service timer runs, only "Replay a Log File" may be pressed.
     EXPECT_TRUE(window->TimerRunning(kServiceTimerId));
     EXPECT_TRUE(Enabled(kCtlReplayLogFile));
