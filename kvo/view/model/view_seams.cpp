@@ -56,14 +56,6 @@ void ManOverBoardButtonIcons(ChartViewModel&) {
     NotBuilt("the man-over-board button's icons");
 }
 
-void StartLogReplay(const std::string&) {
-    NotBuilt("replaying a log file");
-}
-
-void SimulateStep() {
-    NotBuilt("the simulation");
-}
-
 void LoadFuelRateTable(const std::string&) {
     NotBuilt("the fuel-rate table");
 }
