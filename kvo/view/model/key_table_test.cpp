@@ -155,6 +155,7 @@ TEST_F(ChartKeys, BarKeysShowWhenTheirFlagIsClearAndThenInvertIt) {
     EXPECT_EQ(m_FakeWindow.bar_calls,
               (std::vector<std::pair<int, bool>>{{352, true}, {352, false}}));
     g_TbMainShown = 1;
+    m_FakeWindow.bars[360] = true;  // shown, as its flag says
     m_View.OnKeyDown('1');
     EXPECT_FALSE(m_FakeWindow.ToolBarShown(360));
     EXPECT_EQ(g_TbMainShown, 0);
