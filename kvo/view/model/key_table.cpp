@@ -88,7 +88,7 @@ const std::vector<KeyRow>& SecondKeyTable() {
         {'7', 0, &KeyShipsBell, kGoOn, "the ship's bell [7]"},
         {'9', 0, &KeyZoomStep, kGoOn, "zoom keys by steps [9]"},
         {'A', kCmdLightAnimation, nullptr, kGoOn, "Light animation [A]"},
-        {'B', kCmdChartBoundingBoxes, nullptr, kGoOn, "the Coverage Borders Settings [B]"},
+        {'B', kCmdChartBoundingBoxes, &KeyB, kGoOn, "the Coverage Borders Settings [B]"},
         {'C', 0, &KeyToggleForm, kGoOn, "the cursor form [C]", FormId::kCursor},
         {'D', 0, &KeyDeadReckoning, kGoOn, "dead reckoning [D]"},
         {'F', 0, &KeyVirtualScreen, kGoOn, "off-screen drawing [F]"},

@@ -70,6 +70,7 @@ void KeyOpenOptions(ChartViewModel& view, const KeyRow& row);
 void KeyLargeGribTexts(ChartViewModel& view, const KeyRow& row);
 void KeyMagVarYear(ChartViewModel& view, const KeyRow& row);
 void KeyMagVarContours(ChartViewModel& view, const KeyRow& row);
+void KeyB(ChartViewModel& view, const KeyRow& row);
 // The next (direction 1) or previous (-1) GRIB forecast while the overlay
 // shows; false, with nothing done, without the overlay or its forecasts.
 bool StepGribForecast(int direction);

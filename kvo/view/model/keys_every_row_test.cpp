@@ -321,7 +321,17 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
          [&] { EXPECT_TRUE(m_Doc.m_KeyZoomStep); }},
         {"A", 'A', false, false, [&] { v.m_LightAnimate = 0; },
          [&] { EXPECT_EQ(v.m_LightAnimate, 1); }},
-        {"B", 'B', false, false, {}, [&] { EXPECT_TRUE(Ran("coverage borders")); }},
+        {"B", 'B', false, false, [] { g_DlgGribViewer.m_ShowGribs = 0; },
+         [&] { EXPECT_TRUE(Ran("coverage borders")); }},
+        {"B with the GRIB overlay", 'B', false, false,
+         [] {
+             g_DlgGribViewer.m_ShowGribs = 1;
+             g_DlgGribViewer.m_Settings.m_Large = 0;
+         },
+         [&] {
+             EXPECT_EQ(g_DlgGribViewer.m_Settings.m_Large, 1);
+             EXPECT_FALSE(Ran("coverage borders"));
+         }},
         {"C", 'C', false, false, {}, [&] { EXPECT_TRUE(Shown(FormId::kCursor)); }},
         {"D", 'D', false, false,
          [] {

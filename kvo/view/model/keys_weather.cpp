@@ -2,6 +2,7 @@
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/command_table.h"
 #include "kvo/view/model/key_table.h"
 #include "kvo/weather/grib_selection.h"
 #include "kvo/weather/grib_viewer_form.h"
@@ -42,5 +43,17 @@ bool StepGribForecast(int direction) {
 void KeyMagVarContours(ChartViewModel& view, const KeyRow&) {
     if (!view.Window().CtrlHeld()) return;
     g_NavTools.ShowMagVarContours = g_NavTools.ShowMagVarContours ? 0 : 1;
+    view.FullRedraw();
+}
+
+// [B]: while the overlay shows, the large GRIB texts on or off at once;
+// otherwise the coverage borders.
+void KeyB(ChartViewModel& view, const KeyRow& row) {
+    if (!g_DlgGribViewer.m_ShowGribs) {
+        RunCommand(view, {row.command, CommandSource::kKey});
+        return;
+    }
+    GribDisplaySettings& s = g_DlgGribViewer.m_Settings;
+    s.m_Large = s.m_Large ? 0 : 1;
     view.FullRedraw();
 }
