@@ -16,6 +16,7 @@
 #include "kvo/view/dialogs/options/options_sheet.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
 #include "kvo/view/dialogs/options/ship_display_page.h"
+#include "kvo/view/dialogs/routes/dlg_route_windows.h"
 #include "kvo/view/dialogs/search/dlg_best_matches.h"
 #include "kvo/view/dialogs/search/dlg_port_services.h"
 #include "kvo/view/model/command_handlers.h"
@@ -43,6 +44,7 @@ constexpr DialogRunner kDialogs[] = {
     &RunIfItsForm<CDlgCartoInfoForm, CDlgCartoInfo>,
     &RunIfItsForm<CDlgPortServicesForm, CDlgPortServices>,
     &RunIfItsForm<CDlgBestMatchesForm, CDlgBestMatches>,
+    &RunRouteWindow,
 };
 
 }  // namespace

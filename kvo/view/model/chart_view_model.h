@@ -23,6 +23,8 @@
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/stored_values.h"
 #include "kvo/core/util/system_colours.h"
+#include "kvo/routes/route_editor.h"
+#include "kvo/routes/route_list.h"
 #include "kvo/routes/waypoint_list.h"
 #include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/model/view_interaction.h"
@@ -138,6 +140,18 @@ class ChartViewModel : public ChartViewStoredValues,
     // --- Waypoints, man overboard and the hub ---------------------------------
     // Every waypoint of the running program, in insertion order.
     CWaypointList m_Waypoints;
+    // Every loaded route, the route selected for editing and the one being
+    // followed; edited on the chart by m_RouteEditor (view_routes.cpp).
+    CRouteList m_Routes;
+    RouteEditor m_RouteEditor{m_Routes, &m_Waypoints};
+    // The route box while no frame gives its own (the window's replaces it).
+    RouteComboModel m_RouteComboModel;
+    // The line from the last mark (or the dragged waypoint) to the mouse.
+    CRubberBand& m_RubberBand = m_RouteEditor.m_RubberBand;
+    // The waypoint being moved or copied in waypoint mode, and the one the
+    // last click made.
+    CWaypoint* m_pDragWaypoint = nullptr;
+    CWaypoint* m_pNewWaypoint = nullptr;
     // The man-overboard procedure (view_man_over_board.h): the MOB command
     // and an instrument's alarm start it.
     ManOverBoard& Mob();
