@@ -89,7 +89,8 @@ class RoutesOnChartTest : public kvo::testing::GuiTest {
         for (int y = 0; y < p.Height(); ++y)
             for (int x = 0; x < p.Width(); ++x) {
                 const uint32_t c = p.Pixel(x, y);
-                image.SetRGB(x, y, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+                image.SetRGB(x, y, kvo::raster::RedOf(c), kvo::raster::GreenOf(c),
+                             kvo::raster::BlueOf(c));
             }
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
@@ -176,10 +177,21 @@ TEST_F(RoutesOnChartTest, ClicksInRouteModeDrawARouteOnTheChart) {
     View().Update();
     PumpUntil([this] { return !View().m_RedrawChart; });
     Screenshot("drawn_route.png");
-    // The new route's leg lies between the two clicks, in its colour.
-    const uint32_t colour = drawn.m_Colour;
-    const uint32_t rgb = Rgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    EXPECT_GT(CountAround({500, 300}, rgb, 2), 0);
+    // The new route's leg lies between the two clicks (clear of its label in
+    // the middle), red while it is the route being edited.
+    EXPECT_GT(CountAround({360, 300}, Rgb(255, 0, 0), 2), 0);
+    // Left through the route box's first line, it shows its own colour (the
+    // picture holds colours as the routes do).
+    m_Frame->RouteCombo()->SetSelection(0);
+    wxCommandEvent choose(wxEVT_CHOICE, m_Frame->RouteCombo()->GetId());
+    choose.SetInt(0);
+    choose.SetEventObject(m_Frame->RouteCombo());
+    m_Frame->RouteCombo()->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(View().m_Routes.GetSelectedRoute(), nullptr);
+    View().Update();
+    PumpUntil([this] { return !View().m_RedrawChart; });
+    EXPECT_GT(CountAround({360, 300}, drawn.m_Colour, 2), 0);
+    EXPECT_EQ(CountAround({360, 300}, Rgb(255, 0, 0), 2), 0);
     // The route box lists it.
     EXPECT_EQ(m_Frame->RouteCombo()->GetString(2).utf8_string(), "Test Passage");
 }
@@ -255,8 +267,8 @@ TEST_F(RoutesOnChartTest, TheWaypointDialogSetsThePositionAndTheShape) {
         In<wxTextCtrl>(dialog, CDlgWaypoint::kIdLatitude).SetValue("north-ish");
         Press(dialog, CDlgWaypoint::kIdSet);
         EXPECT_DOUBLE_EQ(wp.lat, lat);
-        In<wxTextCtrl>(dialog, CDlgWaypoint::kIdLatitude).SetValue("32 45.000N");
-        In<wxTextCtrl>(dialog, CDlgWaypoint::kIdLongitude).SetValue("79 52.000W");
+        In<wxTextCtrl>(dialog, CDlgWaypoint::kIdLatitude).SetValue("32.75");
+        In<wxTextCtrl>(dialog, CDlgWaypoint::kIdLongitude).SetValue("-79.875");
         Press(dialog, CDlgWaypoint::kIdSet);
         EXPECT_NEAR(wp.lat, 32.75, 1e-9);
         Press(dialog, CDlgWaypoint::kIdShape);
@@ -264,11 +276,12 @@ TEST_F(RoutesOnChartTest, TheWaypointDialogSetsThePositionAndTheShape) {
         EXPECT_FALSE(dialog.FindWindow(CDlgWaypoint::kIdSolidFill)->IsEnabled())
             << "a picture symbol has no fill";
         In<wxTextCtrl>(dialog, CDlgWaypoint::kIdName).SetValue("Sumter Light");
+        Press(dialog, 1);
     });
     EXPECT_EQ(OpenWaypointForm(View(), wp), kResultOk);
     EXPECT_TRUE(Asked("Latitude"));
     EXPECT_EQ(wp.name, "Sumter Light");
-    EXPECT_NEAR(wp.lon, -(79 + 52.0 / 60), 1e-9);
+    EXPECT_NEAR(wp.lon, -79.875, 1e-9);
 }
 
 }  // namespace

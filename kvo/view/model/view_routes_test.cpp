@@ -30,13 +30,25 @@ namespace {
 using kvo::view::kResultCancel;
 using kvo::view::kResultOk;
 
+// The recording window that answers the view's Yes/No questions.
+class AnsweringWindow : public kvo::viewtest::RecordingViewWindow {
+  public:
+    bool AskYesNo(const std::string& text, const std::string&) override {
+        questions.push_back(text);
+        return yes;
+    }
+    std::vector<std::string> questions;
+    bool yes = true;
+};
+
 class ViewRoutes : public kvo::viewtest::ViewModelTest {
   protected:
     void SetUp() override {
         ViewModelTest::SetUp();
+        m_View.SetWindow(&m_Window);
         StartLibrary();
-        SetActiveChartViewBottom([this] { return m_FakeWindow.client.bottom; });
-        m_FakeWindow.run_modal = [this](DialogForm& form) { return Answer(form); };
+        SetActiveChartViewBottom([this] { return m_Window.client.bottom; });
+        m_Window.run_modal = [this](DialogForm& form) { return Answer(form); };
     }
     void TearDown() override {
         SetActiveChartViewBottom(nullptr);
@@ -76,6 +88,7 @@ class ViewRoutes : public kvo::viewtest::ViewModelTest {
     }
 
     kvo::routes::testing::TempDataRoot data;
+    AnsweringWindow m_Window;
     std::vector<std::string> boxes, menuCaptions, waypointsOpened;
     std::string typedName;
     int nameResult = kResultOk;
@@ -88,7 +101,7 @@ TEST_F(ViewRoutes, ClicksInRouteModeDrawARouteWhereTheUserClicked) {
     Command(kCmdRoutingTool);
     EXPECT_EQ(m_View.m_Mode, kModeRoutingTool);
     EXPECT_EQ(g_CursorId, 208);
-    EXPECT_TRUE(m_FakeWindow.bars[263]) << "the route tool bar shows";
+    EXPECT_TRUE(m_Window.bars[263]) << "the route tool bar shows";
     EXPECT_TRUE(UpdateCommand(m_View, kCmdRoutingTool).checked);
 
     const kvo::raster::Point clicks[] = {{200, 300}, {400, 250}, {600, 420}};
@@ -116,7 +129,7 @@ TEST_F(ViewRoutes, ClicksInRouteModeDrawARouteWhereTheUserClicked) {
     Command(kCmdRouteExit);
     EXPECT_EQ(m_View.m_Mode, kModeNormal);
     EXPECT_EQ(g_CursorId, 206);
-    EXPECT_FALSE(m_FakeWindow.bars[263]);
+    EXPECT_FALSE(m_Window.bars[263]);
 }
 
 TEST_F(ViewRoutes, CancellingTheNameDrawsNoRoute) {
@@ -143,9 +156,9 @@ TEST_F(ViewRoutes, DeleteModeRemovesClickedMarksAndTheRouteWithItsLastMark) {
     Click(200, 300);
     EXPECT_EQ(m_View.m_Routes.GetCount(), 0);
     EXPECT_FALSE(m_View.m_DeleteMarksMode);
-    EXPECT_TRUE(m_FakeWindow.quick_info_shown);
-    EXPECT_EQ(m_FakeWindow.quick_info_caption, "Routes");
-    EXPECT_EQ(m_FakeWindow.quick_info_anchor, (kvo::raster::Point{10, 10}));
+    EXPECT_TRUE(m_Window.quick_info_shown);
+    EXPECT_EQ(m_Window.quick_info_caption, "Routes");
+    EXPECT_EQ(m_Window.quick_info_anchor, (kvo::raster::Point{10, 10}));
     EXPECT_NE(m_View.m_QuickInfo.m_Text.find("Entire Route has been deleted."), std::string::npos);
 }
 
@@ -180,15 +193,19 @@ TEST_F(ViewRoutes, TheRouteDialogsDeleteRemovesTheRouteAndF11OpensAllRoutes) {
     Click(200, 300);
     routeDialogResult = kResultCancel;
     Command(kCmdRouteDetails);
-    EXPECT_EQ(m_FakeWindow.dialogs.back(), "Route");
+    EXPECT_EQ(m_Window.dialogs.back(), "Route");
     EXPECT_EQ(m_View.m_Routes.GetCount(), 1) << "Cancel does nothing further";
     routeDialogResult = kRouteDialogDelete;
-    m_FakeWindow.run_modal = [this](DialogForm& form) { return Answer(form); };
+    m_Window.yes = false;
+    Command(kCmdRouteDetails);
+    EXPECT_EQ(m_View.m_Routes.GetCount(), 1) << "No keeps it";
+    ASSERT_FALSE(m_Window.questions.empty());
+    m_Window.yes = true;
     Command(kCmdRouteDetails);
     EXPECT_EQ(m_View.m_Routes.GetCount(), 0);
 
     m_View.OnKeyDown(kVkF11);
-    EXPECT_EQ(m_FakeWindow.dialogs.back(), "All Routes");
+    EXPECT_EQ(m_Window.dialogs.back(), "All Routes");
 }
 
 TEST_F(ViewRoutes, WaypointModeAddsOpensMovesAndCopiesWaypoints) {
@@ -210,21 +227,21 @@ TEST_F(ViewRoutes, WaypointModeAddsOpensMovesAndCopiesWaypoints) {
     EXPECT_EQ(waypointsOpened, (std::vector<std::string>{"Buoy"}));
 
     // Shift on it starts a drag, the next click moves it.
-    m_FakeWindow.shift = true;
+    m_Window.shift = true;
     Click(300, 200);
-    m_FakeWindow.shift = false;
+    m_Window.shift = false;
     EXPECT_TRUE(m_View.m_WaypointDrag);
     Click(500, 400);
     EXPECT_FALSE(m_View.m_WaypointDrag);
     EXPECT_EQ(PixelOf(wp.lat, wp.lon).x, 500);
 
     // A drag ended with Ctrl leaves a copy named after it.
-    m_FakeWindow.shift = true;
+    m_Window.shift = true;
     Click(500, 400);
-    m_FakeWindow.shift = false;
-    m_FakeWindow.ctrl = true;
+    m_Window.shift = false;
+    m_Window.ctrl = true;
     Click(100, 100);
-    m_FakeWindow.ctrl = false;
+    m_Window.ctrl = false;
     ASSERT_EQ(m_View.m_Waypoints.GetCount(), before + 2);
     EXPECT_EQ(m_View.m_Waypoints.All().back()->name, "Buoy +");
     EXPECT_EQ(PixelOf(wp.lat, wp.lon).x, 500) << "the source stays";

@@ -61,7 +61,7 @@ class CDlgRoute : public CDlgBase {
         kIdDefaultSpeed = 1331,
         kIdAftABeam = 1773,
         kIdLocalTime = 1793,
-        kIdKeyboard = 32783,
+        kIdKeyboard = 1783,  // the template's 32783 lies above the toolkit's window ids
     };
     // The figures' statics: TER, DER, SER, TTG, DTG, EST, T, D, V.
     static constexpr int kFigureIds[9] = {1186, 1187, 1188, 1190, 1197, 1198, 1199, 1200, 1201};

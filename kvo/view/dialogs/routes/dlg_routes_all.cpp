@@ -102,8 +102,7 @@ void CRoutesAll::MakeLists(wxSizer* row) {
     gps->AppendColumn("Lng", wxLIST_FORMAT_CENTRE, 60);
     gps->AppendColumn("Tx", wxLIST_FORMAT_CENTRE, 0);
     gps->Disable();
-    left->Add(AddButton(this, new wxBoxSizer(wxHORIZONTAL), kIdCapture, "Capture &GPS ..."), 0,
-              wxALL, 2);
+    AddButton(this, left, kIdCapture, "Capture &GPS ...");
     auto* progress = new wxGauge(this, kIdProgress, 100, wxDefaultPosition, wxSize(190, 8));
     left->Add(progress, 0, wxALL, 2);
     auto* counters = new wxStaticText(this, kIdSendCounters, "GPS Waypoints");

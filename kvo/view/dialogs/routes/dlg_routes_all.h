@@ -43,7 +43,7 @@ class CRoutesAll : public CDlgBase {
         kIdSample = 1298,
         kIdProgress = 1299,
         kIdSendCounters = 1324,
-        kIdKeyboard = 32783,
+        kIdKeyboard = 1783,  // the template's 32783 lies above the toolkit's window ids
     };
 
     CRoutesAll(wxWindow* parent, AllRoutesForm& form);
