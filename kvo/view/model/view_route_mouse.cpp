@@ -154,6 +154,14 @@ int OpenWaypointForm(ChartViewModel& view, CWaypoint& wp) {
     WaypointForm form(wp);
     form.m_Beep = &BeepError;
     form.m_RestartLeg = [] { NotBuilt("starting the navigation leg afresh from the ship"); };
+    form.m_Redraw = [&view] { view.FullRedraw(); };
+    form.m_Centre = [&view, &wp] {
+        int north = 0, east = 0;
+        ovDegree2Merc(wp.lat, wp.lon, &north, &east);
+        view.CentreChartAt(north, east);
+    };
+    form.m_ClearAlarms = [&view] { view.m_Waypoints.ClearWaypointAlarms(); };
+    form.m_ClearDestinations = [&view] { view.m_Waypoints.ClearWaypointDestination(); };
     const int result = view.Window().RunModal(form);
     if (result == kShowAllWaypoints) NotBuilt("the All Waypoints dialog");
     if (view.m_Waypoints.ReportZoneAlarmChange(wp, alarmBefore, destinationBefore))
