@@ -7,4 +7,6 @@
 
 void DrawRoutesLayer(DrawContext& ctx) {
     ctx.view.m_Routes.DrawRoutes(ctx.dc, ctx.printing);
+    // The paint laid the picture anew: no rubber band figure is on it.
+    if (!ctx.printing) ctx.view.m_RubberBand.m_Drawn = false;
 }

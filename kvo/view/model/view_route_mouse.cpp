@@ -37,10 +37,9 @@ void PrepareEditor(ChartViewModel& view) {
     view.m_RouteEditor.m_AlternateCursors = view.m_LargeCursors;
 }
 
-// The rubber band's figure goes with the next paint.
+// The rubber band's figure removed, the band stopped and reset.
 void DropRubberBand(ChartViewModel& view) {
-    if (view.m_RubberBand.m_Drawn) view.Window().Invalidate();
-    view.m_RubberBand.m_Drawn = false;
+    EraseRubberBand(view);
     view.m_RubberBand.m_Active = false;
     view.m_RubberBand.Reset();
 }

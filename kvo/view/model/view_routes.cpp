@@ -123,10 +123,7 @@ void ConnectEditorWindows(ChartViewModel& view) {
         answer.dontAskAgain = form.m_DontAskAgain != 0;
         return answer;
     };
-    editor.m_EraseRubberBand = [&view] {
-        view.m_RubberBand.m_Drawn = false;
-        view.Window().Invalidate();
-    };
+    editor.m_EraseRubberBand = [&view] { EraseRubberBand(view); };
     editor.m_Redraw = [&view] { view.FullRedraw(); };
     editor.m_ShowRouteToolBar = [&view](bool shown) {
         view.Window().ShowToolBar(kRouteBar, shown);

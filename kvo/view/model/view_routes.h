@@ -51,5 +51,15 @@ bool OnWaypointModeClick(ChartViewModel& view, kvo::raster::Point p);
 // A waypoint's own form, with its zone alarm changes reported afterwards;
 // the form's result (1 Close, 2 Cancel, 1243 Show All).
 int OpenWaypointForm(ChartViewModel& view, CWaypoint& wp);
+// The rubber band (m_RubberBand) moved to the mouse at `p` on the window's
+// picture: the figure on screen removed in NOT-XOR, the new one drawn (the
+// line from the anchor, the leg on to the second point, the end box).
+// With `eraseOnly` the figure is only removed. Nothing while it is inactive.
+void DrawRubberBand(ChartViewModel& view, kvo::raster::DC& dc, kvo::raster::Point p,
+                    bool eraseOnly = false);
+// The figure on the picture removed (the band keeps its anchors).
+void EraseRubberBand(ChartViewModel& view);
+// The mouse moved over the chart: the band follows it on the picture.
+void TrackRubberBand(ChartViewModel& view, kvo::raster::Point p);
 // The middle-button drag's rectangle (view pixels): the chart fits it.
 void ZoomToDraggedArea(ChartViewModel& view, const kvo::raster::Rect& rect);

@@ -268,4 +268,25 @@ TEST_F(ViewRoutes, RoutesAreSavedToTheirFilesAndRemovedAtTheClose) {
     EXPECT_EQ(m_View.m_Routes.GetCount(), 0);
 }
 
+TEST_F(ViewRoutes, TheRubberBandFollowsTheMouseAndLeavesThePictureAsItWas) {
+    kvo::raster::Raster picture(800, 600);
+    kvo::raster::DC dc(picture);
+    dc.FillSolidRect({0, 0, 800, 600}, kvo::raster::Rgb(180, 210, 240));
+    const kvo::raster::Raster before = picture;
+    m_Window.picture_dc = &dc;
+    Command(kCmdRoutingTool);
+    Click(200, 300);  // the route's first mark anchors the band
+    ASSERT_TRUE(m_View.m_RubberBand.m_Active);
+    TrackRubberBand(m_View, {400, 300});
+    EXPECT_NE(picture.Pixel(300, 300), before.Pixel(300, 300)) << "the line from the mark";
+    TrackRubberBand(m_View, {400, 500});
+    EXPECT_EQ(picture.Pixel(300, 300), before.Pixel(300, 300)) << "the old line went";
+    EXPECT_NE(picture.Pixel(300, 400), before.Pixel(300, 400));
+    EraseRubberBand(m_View);
+    for (int y = 0; y < 600; y += 3)
+        for (int x = 0; x < 800; x += 3)
+            ASSERT_EQ(picture.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+    m_Window.picture_dc = nullptr;
+}
+
 }  // namespace
