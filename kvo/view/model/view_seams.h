@@ -10,14 +10,17 @@
 //                          SaveOrLoadRoutes, LoadAutoplayRoute (built:
 //                          view_routes.cpp), DrawStartLine
 //   the view's own panels  CreateDataPanels (built: view_data_panels.cpp),
-//                          GetDestinationScreenPoint,
+//                          GetDestinationScreenPoint, DrawNavigationLines,
+//                          UpdateNavigationPanels, WatchArrivalAndAnchor
+//                          (built: view_navigation.cpp),
 //   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
-//                          DrawNavigationLines, DrawCursorInfo, DrawFixBox,
+//                          DrawCursorInfo, DrawFixBox,
 //                          DrawPrintOverlay, CreatePrintButtons,
-//                          UpdateNavigationPanels, UpdateTitleAndPanels
+//                          UpdateTitleAndPanels
 //                          (built: the title and the ship's data panel),
-//                          WatchArrivalAndAnchor, ManOverBoardButtonIcons
-//   the hub's own parts    StartLogReplay, SimulateStep, LoadFuelRateTable,
+//                          ManOverBoardButtonIcons
+//   the hub's own parts    StartLogReplay, SimulateStep (built: the hub's
+//                          replay and simulation), LoadFuelRateTable,
 //                          SetUpSpeechChannels
 
 #include <string>
