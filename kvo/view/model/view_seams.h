@@ -7,8 +7,8 @@
 //
 // By the part that supplies it:
 //   waypoints and routes   SaveOrLoadWaypoints (built: the view's list),
-//                          SaveOrLoadRoutes, LoadAutoplayRoute, DrawRoutes,
-//                          DrawStartLine
+//                          SaveOrLoadRoutes, LoadAutoplayRoute (built:
+//                          view_routes.cpp), DrawStartLine
 //   the view's own panels  CreateDataPanels (built: view_data_panels.cpp),
 //                          GetDestinationScreenPoint, DrawNavigationLines,
 //                          UpdateNavigationPanels, WatchArrivalAndAnchor
@@ -36,7 +36,6 @@ extern bool g_PrintUIShown;
 void SaveOrLoadWaypoints(ChartViewModel& view, bool save);
 void SaveOrLoadRoutes(ChartViewModel& view, bool save);
 void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
-void DrawRoutes(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
 
 // The view's own panels and overlays.
