@@ -37,10 +37,6 @@ void ShowAntiGroundingReport(const std::string&, const std::string&) {
     NotBuilt("the anti-grounding panel");
 }
 
-void UpdateCursorReadout(ChartViewModel&) {
-    NotBuilt("the cursor read-out");
-}
-
 void DrawNavigationLines(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("navigation and range-and-bearing lines");
 }
