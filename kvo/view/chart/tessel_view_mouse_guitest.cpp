@@ -26,6 +26,16 @@ using kvo::view::kResultOk;
 // The demo's tide station, where its harmonics record puts it.
 constexpr double kTideLat = 32.7808, kTideLon = -79.9236;
 
+// The screenshots' colours are the same (the pixels' fourth byte is not
+// shown).
+bool SameColours(const kvo::raster::Raster& a, const kvo::raster::Raster& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
 class ChartMouseTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
@@ -145,10 +155,10 @@ TEST_F(ChartMouseTest, AMiddleClickCentresAndAMiddleDragZoomsToItsArea) {
     // Dragged up and to the left: it zooms all the same.
     m_MiddleHeld = true;
     Send(wxEVT_MIDDLE_DOWN, 800, 600);
-    Send(wxEVT_MOTION, 600, 450);
-    Send(wxEVT_MOTION, 400, 300);
+    Send(wxEVT_MOTION, 750, 560);
+    Send(wxEVT_MOTION, 700, 520);
     EXPECT_TRUE(View().m_DragRectShown);
-    Send(wxEVT_MIDDLE_UP, 400, 300);
+    Send(wxEVT_MIDDLE_UP, 700, 520);
     m_MiddleHeld = false;
     EXPECT_LT(GetDisplayScale(), before);
 }
@@ -177,13 +187,11 @@ TEST_F(ChartMouseTest, DrawingTheRubberBandTwiceLeavesThePictureUnchanged) {
     Send(wxEVT_MOTION, 700, 200);
     ASSERT_TRUE(View().m_RubberBand.m_Drawn);
     const kvo::raster::Raster& now = View().Picture();
-    EXPECT_FALSE(std::equal(now.Data(), now.Data() + now.Width() * now.Height(), before.Data()))
-        << "the band is on the picture";
+    EXPECT_FALSE(SameColours(now, before)) << "the band is on the picture";
     // The same figure again removes it.
     View().m_RubberBand.Draw(*View().PictureDC(), 700, 200, true);
     const kvo::raster::Raster& after = View().Picture();
-    EXPECT_TRUE(
-        std::equal(after.Data(), after.Data() + after.Width() * after.Height(), before.Data()));
+    EXPECT_TRUE(SameColours(after, before));
     Command(kCmdRangeAndBearingLines);
 }
 

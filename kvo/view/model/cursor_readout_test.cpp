@@ -23,40 +23,46 @@ class CursorReadout : public ViewModelTest {
         SetActiveChartViewBottom([] { return 600; });
         m_FakeWindow.with_forms = true;
         m_FakeWindow.forms[FormId::kCursor] = true;
+        distances_ = g_NavTools.Distances;
+        depths_ = g_NavTools.Depths;
+        cog_ = g_NMEA.m_Cog;
         g_NavTools.Distances = 1;
         ship_lat_ = g_NMEA.m_Lat;
         ship_lon_ = g_NMEA.m_Lng;
     }
     void TearDown() override {
         SetActiveChartViewBottom(nullptr);
-        g_NavTools.Distances = 0;
-        g_NavTools.Depths = 0;
-        g_NMEA.m_Cog = 0;
+        g_NavTools.Distances = distances_;
+        g_NavTools.Depths = depths_;
+        g_NMEA.m_Cog = cog_;
+        g_NMEA.m_Lat = ship_lat_;
+        g_NMEA.m_Lng = ship_lon_;
         ViewModelTest::TearDown();
     }
-    // The latitude `nm` north of the ship to the last bit of the measure.
-    double NorthOfShip(double nm) {
-        double lat = ship_lat_ + nm / 60, d = 0;
-        for (int i = 0; i < 64; ++i) {
-            CUtils::DistanceBearing(ship_lat_, ship_lon_, lat, ship_lon_, &d, nullptr);
-            if (d == nm) break;
-            lat = std::nextafter(lat, d < nm ? 90.0 : -90.0);
-        }
-        EXPECT_EQ(d, nm);
-        return lat;
+    // The ship on the equator: a cursor 0.01 degrees north lies exactly
+    // 0.6 miles away (0.01 - 0 and 0.01 x 60 are exact in doubles).
+    void ShipOnTheEquator() {
+        g_NMEA.m_Lat = 0;
+        g_NMEA.m_Lng = 0;
     }
     const std::string& Line() { return m_FakeWindow.panes[0]; }
     std::string Relative(double from, double to) {
         return CUtils::FormatRelativeBearing(from, to, nullptr, 0);
     }
     double ship_lat_ = 0, ship_lon_ = 0;
+    int distances_ = 0, depths_ = 0;
+    decltype(g_NMEA.m_Cog) cog_ = 0;
 };
 
 TEST_F(CursorReadout, TheShortUnitLabelStartsBeyondSixTenthsOfAMile) {
-    m_View.UpdateCursorReadout(NorthOfShip(0.6), ship_lon_, {10, 10});
+    ShipOnTheEquator();
+    double d = 0;
+    CUtils::DistanceBearing(0, 0, 0.01, 0, &d, nullptr);
+    ASSERT_EQ(d, 0.6);
+    m_View.UpdateCursorReadout(0.01, 0, {10, 10});
     const std::string at = m_View.CursorFormTexts().range;
     EXPECT_EQ(at, CUtils::FormatDistance(0.6, 1, 0));
-    m_View.UpdateCursorReadout(NorthOfShip(0.61), ship_lon_, {10, 10});
+    m_View.UpdateCursorReadout(0.61 / 60, 0, {10, 10});
     const std::string beyond = m_View.CursorFormTexts().range;
     EXPECT_EQ(beyond, CUtils::FormatDistance(0.61, 1, 1));
     EXPECT_NE(at.substr(4), beyond.substr(4)) << "the labels differ";

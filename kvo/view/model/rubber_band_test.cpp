@@ -33,6 +33,11 @@ class RubberBand : public ViewModelTest {
             for (int x = 0; x < picture_.Width(); ++x)
                 picture_.SetPixel(x, y, kvo::raster::Rgb(x % 256, y % 256, (x + y) % 256));
         original_ = picture_;
+        // The anchor at the view's centre, over the demo harbour.
+        int north = 0, east = 0;
+        ovDegree2Merc(32.78, -79.92, &north, &east);
+        ovHome(north, east);
+        ScreenToDegree(400, 300, &lat_, &lon_, 0);
     }
     void TearDown() override {
         SetActiveChartViewBottom(nullptr);
@@ -48,6 +53,7 @@ class RubberBand : public ViewModelTest {
             }
         return false;
     }
+    double lat_ = 0, lon_ = 0;
     Raster picture_{800, 600};
     Raster original_;
     kvo::raster::DC dc_{picture_};
@@ -65,8 +71,8 @@ TEST_F(RubberBand, EveryFigureDrawnTwiceLeavesThePictureAsItWas) {
     };
     for (const Case& c : cases) {
         CRubberBand band;
-        band.SetAnchor(g_NMEA.m_Lat, g_NMEA.m_Lng);
-        if (c.second) band.SetSecond(g_NMEA.m_Lat + 0.01, g_NMEA.m_Lng + 0.01);
+        band.SetAnchor(lat_, lon_);
+        if (c.second) band.SetSecond(lat_ + 0.01, lon_ + 0.01);
         band.m_Extend = c.extend;
         band.m_RangeCircle = c.circle;
         band.m_WindLines = c.wind;
@@ -87,7 +93,7 @@ TEST_F(RubberBand, EveryFigureDrawnTwiceLeavesThePictureAsItWas) {
 
 TEST_F(RubberBand, AnAnchorNearLatitudeZeroIsNoneAndOnlyTheEndBoxIsDrawn) {
     CRubberBand band;
-    band.SetAnchor(0.00005, g_NMEA.m_Lng);
+    band.SetAnchor(0.00005, lon_);
     band.m_Active = true;
     band.Draw(dc_, 500, 200, false);
     EXPECT_EQ(band.m_AnchorPt, (Point{0, 0}));
@@ -97,7 +103,7 @@ TEST_F(RubberBand, AnAnchorNearLatitudeZeroIsNoneAndOnlyTheEndBoxIsDrawn) {
 
 TEST_F(RubberBand, IdleOrAtARowOrColumnZeroNothingHappensAndResetKeepsTheActiveFlag) {
     CRubberBand band;
-    band.SetAnchor(g_NMEA.m_Lat, g_NMEA.m_Lng);
+    band.SetAnchor(lat_, lon_);
     band.Draw(dc_, 500, 200, false);
     EXPECT_TRUE(Same(picture_, original_)) << "not active";
     band.m_Active = true;
@@ -106,7 +112,7 @@ TEST_F(RubberBand, IdleOrAtARowOrColumnZeroNothingHappensAndResetKeepsTheActiveF
     EXPECT_TRUE(Same(picture_, original_));
     // The cursor on the anchor: radius 0, nothing to fail on.
     int x = 0, y = 0;
-    DegreeToScreen(g_NMEA.m_Lat, g_NMEA.m_Lng, &x, &y, 0);
+    DegreeToScreen(lat_, lon_, &x, &y, 0);
     band.m_RangeCircle = band.m_WindLines = band.m_Extend = true;
     band.Draw(dc_, x, y, false);
     band.Draw(dc_, x, y, true);

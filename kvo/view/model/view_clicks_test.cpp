@@ -140,6 +140,8 @@ TEST_F(ViewClicks, TheNavigationLineEndsWhereTheClickIs) {
 }
 
 TEST_F(ViewClicks, TheSixthRangeAndBearingPointLeavesTheModeAndKeepsThePoints) {
+    const int wind = g_NavTools.Wind;
+    const double alpha = g_NavTools.WindAlpha;
     g_NavTools.Wind = 1;
     g_NavTools.WindAlpha = 45;
     Run(kCmdRangeAndBearingLines);
@@ -170,8 +172,8 @@ TEST_F(ViewClicks, TheSixthRangeAndBearingPointLeavesTheModeAndKeepsThePoints) {
     EXPECT_EQ(m_View.m_RBLPoints[0].kind, 2);
     EXPECT_EQ(m_View.m_RBLCount, 1);
     EXPECT_NEAR(m_View.m_RubberBand.m_AnchorLat, lat, 1e-6);
-    g_NavTools.Wind = 0;
-    g_NavTools.WindAlpha = 0;
+    g_NavTools.Wind = wind;
+    g_NavTools.WindAlpha = alpha;
 }
 
 TEST_F(ViewClicks, WaypointModeNamesMovesCopiesAndCancels) {
@@ -185,6 +187,7 @@ TEST_F(ViewClicks, WaypointModeNamesMovesCopiesAndCancels) {
     int answer = kvo::view::kResultCancel;
     m_FakeWindow.run_modal = [&](DialogForm& form) {
         auto& box = dynamic_cast<InputBoxForm&>(form);
+        box.BeginRun();  // as the window does: the extra button shows, m_bMore clears
         seen = box;
         box.m_Text = "Buoy";
         box.m_Check2 = 0;
@@ -195,7 +198,7 @@ TEST_F(ViewClicks, WaypointModeNamesMovesCopiesAndCancels) {
     EXPECT_EQ(seen.m_FrameText, "Add new Chart Marker (Waypoint)");
     EXPECT_EQ(seen.m_Check1Label, "Save wpt when program ends");
     EXPECT_EQ(seen.m_Check1, 1);
-    EXPECT_TRUE(seen.m_bMore);
+    EXPECT_TRUE(seen.MoreButtonShown());
     EXPECT_EQ(m_View.m_Waypoints.GetCount(), 3) << "Cancel adds none";
     answer = kvo::view::kResultOk;
     m_View.OnLButtonDown({600, 400});
@@ -266,7 +269,7 @@ TEST_F(ViewClicks, TheInfoModeZoomsWithinTheLevelAndOtherModesByLevel) {
     kvo::chartlib::StopRecording();
     m_View.SetMode(kModeInfo);
     kvo::chartlib::StartRecording();
-    m_View.OnZoomIn();
+    m_View.OnZoomOut();
     EXPECT_TRUE(CallsStarting({"ovChangeLevel"}).empty());
     EXPECT_FALSE(CallsStarting({"ovSetExpFactor"}).empty());
     // The perspective view's wheel takes one step whatever the scale.

@@ -89,7 +89,9 @@ void ChartViewModel::OnMButtonDown(kvo::raster::Point p) {
 // click. The rectangle is measured normalised, so a drag zooms whichever
 // way it went.
 void ChartViewModel::OnMButtonUp(kvo::raster::Point p) {
-    const kvo::raster::Rect r = m_DragRect;
+    const kvo::raster::Rect& d = m_DragRect;
+    const kvo::raster::Rect r{std::min(d.left, d.right), std::min(d.top, d.bottom),
+                              std::max(d.left, d.right), std::max(d.top, d.bottom)};
     const bool click =
         !m_DragRectShown || r.right - r.left < g_PickRadius || r.bottom - r.top < g_PickRadius;
     // The outline on the picture goes with the next paint.

@@ -85,9 +85,9 @@ TEST_F(MouseMove, AMiddleDragZoomsToItsAreaWhicheverWayItIsDragged) {
     struct Case {
         const char* what;
         Point from, to;
-    } cases[] = {{"down and right", {200, 150}, {600, 450}},
-                 {"up and left", {600, 450}, {200, 150}},
-                 {"up and right", {200, 450}, {600, 150}}};
+    } cases[] = {{"down and right", {300, 250}, {400, 330}},
+                 {"up and left", {400, 330}, {300, 250}},
+                 {"up and right", {300, 330}, {400, 250}}};
     for (const Case& c : cases) {
         m_View.CentreOnShipAtStoredLevel();
         ovSetLevel(5);
@@ -95,7 +95,7 @@ TEST_F(MouseMove, AMiddleDragZoomsToItsAreaWhicheverWayItIsDragged) {
         m_View.OnMButtonDown(c.from);
         m_View.OnMouseMove({(c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2});
         m_View.OnMouseMove(c.to);
-        EXPECT_EQ(m_View.m_DragRect, (kvo::raster::Rect{200, 150, 600, 450})) << c.what;
+        EXPECT_EQ(m_View.m_DragRect, (kvo::raster::Rect{300, 250, 400, 330})) << c.what;
         EXPECT_TRUE(m_View.m_DragRectShown) << c.what;
         m_View.OnMButtonUp(c.to);
         EXPECT_LT(GetDisplayScale(), before) << c.what;
