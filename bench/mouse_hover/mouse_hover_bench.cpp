@@ -94,7 +94,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the chart library did not start on the demo charts\n");
         return 1;
     }
-    view.CentreOnShipAtStoredLevel();
+    // The harbour's tide station in the middle, at the harbour level.
+    int north = 0, east = 0;
+    ovDegree2Merc(32.7808, -79.9236, &north, &east);
+    ovHome(north, east);
+    ovSetLevel(10);
     ovSetChartRegion(0, 0, 1024, 768);
     view.m_ShowTidesCurrents = 1;
     ovSetTidesCurrents(1);
