@@ -7,6 +7,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/view_test_support.h"
 #include "kvo/weather/grib_viewer_form.h"
 
@@ -68,6 +69,33 @@ TEST_F(MouseMove, InInfoModeThePopUpShowsOnlyWhenThePointerRests) {
     m_View.m_QuickInfo.m_Text = "kept";
     m_View.OnMouseMove(next);
     EXPECT_EQ(m_View.m_QuickInfo.m_Text, "kept");
+}
+
+// While a manual target's position is picked the pop-up guides the user,
+// in its notice style, in any mode.
+TEST_F(MouseMove, AManualTargetPickIsGuidedStepByStep) {
+    struct Case {
+        int state;
+        double reference_lat;
+        const char* starts;
+    } cases[] = {
+        {CRadar::kPickPosition1, 0.0, "Click on Target Position\r\n\r\nLatitude:  "},
+        {CRadar::kPickPosition2, 0.0, "Select Reference Position\r\n"},
+        {CRadar::kPickPosition2, 32.7, "Now use Range and Bearing to \r\nlocate the Position Fix"}};
+    const Point at = PixelOf(32.70, -79.90, 32.70, -79.90, 8);
+    for (const Case& c : cases) {
+        g_Radar.m_PickState = c.state;
+        g_Radar.m_PickedLat[0] = c.reference_lat;
+        g_Radar.m_PickedLon[0] = -79.95;
+        m_View.m_QuickInfo.m_bNotice = false;
+        m_View.m_HoverAnchor = at;
+        m_View.OnMouseMove({at.x + 1, at.y + 1});
+        EXPECT_EQ(m_View.m_QuickInfo.m_Text.rfind(c.starts, 0), 0u) << m_View.m_QuickInfo.m_Text;
+        EXPECT_TRUE(m_View.m_QuickInfo.m_bNotice);
+        EXPECT_TRUE(m_FakeWindow.quick_info_shown);
+    }
+    g_Radar.m_PickState = CRadar::kPickNone;
+    g_Radar.m_PickedLat[0] = g_Radar.m_PickedLon[0] = 0;
 }
 
 TEST_F(MouseMove, AutoPanningPansOnEverySecondMoveInTheBand) {
