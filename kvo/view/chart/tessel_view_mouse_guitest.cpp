@@ -161,6 +161,13 @@ TEST_F(ChartMouseTest, AMiddleClickCentresAndAMiddleDragZoomsToItsArea) {
     Send(wxEVT_MIDDLE_UP, 700, 520);
     m_MiddleHeld = false;
     EXPECT_LT(GetDisplayScale(), before);
+
+    // A release the view never saw: the next move without the button ends
+    // the drag, and the paint goes on.
+    Send(wxEVT_MIDDLE_DOWN, 300, 300);
+    Send(wxEVT_MOTION, 350, 350);
+    EXPECT_FALSE(View().m_Dragging);
+    EXPECT_FALSE(View().m_DragRectShown);
 }
 
 TEST_F(ChartMouseTest, InInfoModeTheQuickInfoAppearsWhenThePointerRests) {
