@@ -14,6 +14,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/dialogs/cursor/cursor_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/modeless_forms.h"
 #include "kvo/view/model/view_seams.h"
@@ -137,7 +138,11 @@ void ChartViewModel::UpdateCursorReadout(double lat, double lon, kvo::raster::Po
     }
     r.line = line;
     w.SetPaneText(kPaneIdFirst, line);
-    if (form_shown) w.ShowCursorReadout(r);
+    // The form keeps a text it is given empty (the RBL fields outside the
+    // mode keep their last values on its window).
+    if (form_shown)
+        g_DlgCursor.SetTexts(
+            {r.lat, r.lng, r.range, r.bearing, r.rbl_range, r.rbl_bearing, r.relative});
 }
 
 // The paint's read-out, for the last point the mouse was seen at.

@@ -8,6 +8,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/dialogs/cursor/cursor_form.h"
 #include "kvo/view/model/view_test_support.h"
 
 namespace {
@@ -135,6 +136,7 @@ TEST_F(CursorReadout, TheCursorFormKeepsItsTextsWhileItIsHidden) {
     m_FakeWindow.forms[FormId::kCursor] = false;
     m_View.UpdateCursorReadout(ship_lat_ + 0.2, ship_lon_, {10, 10});
     EXPECT_EQ(m_View.CursorFormTexts().lat, lat);
+    EXPECT_EQ(g_DlgCursor.TextOf(CDlgCursorForm::kLat), lat) << "the form's window shows them";
     EXPECT_NE(m_View.CursorFormTexts().line.find(
                   CUtils::FormatCoordinate(ship_lat_ + 0.2, "lat", g_NavTools.Coordinates, 3)),
               std::string::npos);

@@ -28,17 +28,8 @@ void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the race start line");
 }
 
-bool GetDestinationScreenPoint(ChartViewModel&, kvo::raster::Point*) {
-    NotBuilt("the destination point on the chart");
-    return false;
-}
-
 void ShowAntiGroundingReport(const std::string&, const std::string&) {
     NotBuilt("the anti-grounding panel");
-}
-
-void DrawNavigationLines(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("navigation and range-and-bearing lines");
 }
 
 void DrawCursorInfo(ChartViewModel&, kvo::raster::DC&) {
@@ -59,14 +50,6 @@ void CreatePrintButtons(ChartViewModel&) {
 
 void ManOverBoardButtonIcons(ChartViewModel&) {
     NotBuilt("the man-over-board button's icons");
-}
-
-void UpdateNavigationPanels(ChartViewModel&) {
-    NotBuilt("the destination, route progress and the navigation panel");
-}
-
-void WatchArrivalAndAnchor(ChartViewModel&) {
-    NotBuilt("the arrival and anchor watch");
 }
 
 void LoadFuelRateTable(const std::string&) {

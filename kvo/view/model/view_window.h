@@ -9,7 +9,6 @@
 
 #include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/modeless_forms.h"
-#include "kvo/view/model/view_mouse_state.h"
 #include "kvo/view/panels/view_panels.h"
 #include "platform/raster/dc.h"
 
@@ -120,8 +119,6 @@ class ViewWindow {
     // A pane of the status bar by its id: 0 the first (message) pane,
     // 32929 the clock, 32936 the serial ports.
     virtual void SetPaneText(int /*pane_id*/, const std::string& /*text*/) {}
-    // The Cursor form shows the read-out's texts (ChartViewModel::CursorFormTexts).
-    virtual void ShowCursorReadout(const CursorReadoutTexts& /*texts*/) {}
     // Makes a modeless form's window, hidden (nothing for a form whose
     // window is not built).
     virtual void CreateForm(FormId /*form*/) {}
