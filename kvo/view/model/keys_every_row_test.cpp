@@ -282,7 +282,9 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
         {"0", '0', false, false, [&] { v.m_RedrawChart = false; },
          [&] {
              EXPECT_TRUE(v.m_RedrawChart);
-             EXPECT_TRUE(Said("zoom expansion"));
+             // The current level again at its true scale.
+             EXPECT_TRUE(Called("ovSetUseTrueScale(3)"));
+             EXPECT_TRUE(Called("ovSetExpFactor(1)"));
          }},
         {"1", '1', false, false, [&] { w.bars[360] = true; },
          [&] { EXPECT_FALSE(w.ToolBarShown(360)); }},
