@@ -23,6 +23,7 @@
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/stored_values.h"
 #include "kvo/core/util/system_colours.h"
+#include "kvo/routes/route_list.h"
 #include "kvo/routes/waypoint_list.h"
 #include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/model/view_interaction.h"
@@ -138,6 +139,8 @@ class ChartViewModel : public ChartViewStoredValues,
     // --- Waypoints, man overboard and the hub ---------------------------------
     // Every waypoint of the running program, in insertion order.
     CWaypointList m_Waypoints;
+    // Every route of the running program.
+    CRouteList m_Routes;
     // The man-overboard procedure (view_man_over_board.h): the MOB command
     // and an instrument's alarm start it.
     ManOverBoard& Mob();

@@ -68,6 +68,8 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p) {
     // A click ends a middle-button drag rectangle.
     m_Dragging = false;
     m_DragRectShown = false;
+    // A click on the past track's legend only toggles its settings window.
+    if (PastTrackLegendClicked(*this, p)) return;
     if (m_Mode != kModeInfo) {
         NotBuilt("the left click on the chart outside the info mode");
         return;
@@ -86,9 +88,9 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p) {
     if (std::abs(lat) > 85 || std::abs(lon) > 180) return;
     const bool fast = std::abs(m_HoverAnchor.x - p.x) > kSmallMove &&
                       std::abs(m_HoverAnchor.y - p.y) > kSmallMove;
-    // A target under the pointer is selected and its text leads the
-    // chart objects found there.
-    const std::string target = HoverTarget(p);
+    // A target under the pointer is selected and its text, then a past-track
+    // point's, lead the chart objects found there.
+    const std::string target = HoverTarget(p) + PastTrackHoverText(*this, p);
     m_QuickInfo.BuildText(p.x, ly, g_NMEA.m_GpsTime);
     m_QuickInfo.m_Text = target + m_QuickInfo.m_Text;
     if (m_QuickInfo.m_Text.empty()) {
