@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -214,6 +215,39 @@ TEST_F(PastTrackWindowTest, SaveToRouteAndStartNewTrackOrDeleteIt) {
     Answer("Restart PastTrack", kResultCancel);
     Click(CDlgPastTrack::kIdStartNewTrack);
     EXPECT_EQ(Track().Count(), kDemoPoints);
+}
+
+TEST_F(PastTrackWindowTest, TheRestartQuestionOffersTheNameOnlyWhenTheTrackIsLoggedFirst) {
+    g_NavTools.Voyage = "Biscay";
+    RestartTrackForm values(g_NavTools.Voyage);
+    CDlgRestartTrack dialog(m_Window, values);
+    bool offered_first = false, offered_after_no = true, offered_after_yes = false;
+    Answer("Restart PastTrack", kResultOk, [&](DialogForm&) {
+        auto* use_name = dialog.FindWindow(CDlgRestartTrack::kIdUseName);
+        offered_first = use_name->IsEnabled();
+        auto radio = [&](int id) {
+            auto* r = dynamic_cast<wxRadioButton*>(dialog.FindWindow(id));
+            r->SetValue(true);
+            wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+            click.SetEventObject(r);
+            r->GetEventHandler()->ProcessEvent(click);
+        };
+        radio(CDlgRestartTrack::kIdDeleteOnly);
+        offered_after_no = use_name->IsEnabled();
+        EXPECT_EQ(values.m_Choice, 1);
+        radio(CDlgRestartTrack::kIdLogFirst);
+        offered_after_yes = use_name->IsEnabled();
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CDlgRestartTrack::kIdName))
+                      ->GetValue()
+                      .utf8_string(),
+                  "Biscay");
+    });
+    EXPECT_EQ(dialog.RunModal(), kResultOk);
+    EXPECT_TRUE(offered_first);
+    EXPECT_FALSE(offered_after_no);
+    EXPECT_TRUE(offered_after_yes);
+    EXPECT_EQ(values.m_Choice, 0);
+    EXPECT_EQ(values.VoyageName(), "Biscay");
 }
 
 }  // namespace
