@@ -101,6 +101,16 @@ class PastTrackOnChartTest : public kvo::testing::GuiTest {
         event.SetEventObject(&View());
         View().GetEventHandler()->ProcessEvent(event);
     }
+    // The settings as set into the settings window's controls too, which
+    // the window takes back whenever it takes its values.
+    void SyncWindow() {
+        if (wxWindow* window = m_Frame->Forms().Window(FormId::kPastTrack))
+            window->TransferDataToWindow();
+    }
+    void ShowScale(int on) {
+        g_DlgPastTrack.m_Settings.m_ShowScale = on;
+        SyncWindow();
+    }
     static int PaletteIndex(uint32_t colour) {
         for (int i = 0; i < 15; ++i)
             if (PastTrackPalette[i] == colour) return i;
@@ -116,15 +126,16 @@ TEST_F(PastTrackOnChartTest, TheDemoTrackIsDrawnShadedByDepthWithStampsAndItsLeg
     ASSERT_EQ(Track().Count(), kDemoPoints) << "the demo track is loaded at start-up";
     PastTrackSettings& s = g_DlgPastTrack.m_Settings;
     s.m_Visible = 0;
-    s.m_ShowScale = 0;
+    ShowScale(0);
     ShowWholeTrack();
     const kvo::raster::Raster bare = Screenshot("chart_without_track.png");
     s.m_Visible = 1;
     s.m_Colour = 1;  // water depth
-    s.m_ShowScale = 1;
+    ShowScale(1);
     Paint();
     const kvo::raster::Raster plain = Screenshot("track_by_depth.png");
     s.m_TimeStamps = 1;
+    SyncWindow();
     Paint();
     const kvo::raster::Raster stamped = Screenshot("track_with_time_stamps.png");
 
@@ -172,27 +183,31 @@ TEST_F(PastTrackOnChartTest, TheDemoTrackIsDrawnShadedByDepthWithStampsAndItsLeg
 
 TEST_F(PastTrackOnChartTest,
        TheLegendClickAndBackspaceToggleTheSettingsWindowAndTheHoverNamesAPoint) {
-    g_DlgPastTrack.m_Settings.m_ShowScale = 1;
+    ShowScale(1);
     ShowWholeTrack();
     ASSERT_NE(m_Frame->Forms().Window(FormId::kPastTrack), nullptr) << "made hidden at start-up";
     EXPECT_FALSE(View().FormShown(FormId::kPastTrack));
     const kvo::raster::LRect legend = g_DlgPastTrack.m_ScaleRect;
     const int x = (legend.left + legend.right) / 2, y = (legend.top + legend.bottom) / 2;
+    // Each toggle settles before the next: the toolkit marks a window shown
+    // again when a late map of it arrives.
+    auto toggled = [&](bool shown) {
+        return PumpUntil([&] { return View().FormShown(FormId::kPastTrack) == shown; }, 2000) &&
+               (Pump(), View().FormShown(FormId::kPastTrack) == shown);
+    };
     MouseAt(wxEVT_LEFT_DOWN, x, y);
-    EXPECT_TRUE(View().FormShown(FormId::kPastTrack));
+    EXPECT_TRUE(toggled(true)) << "the legend click shows the window";
     MouseAt(wxEVT_LEFT_DOWN, x, y);
-    EXPECT_FALSE(View().FormShown(FormId::kPastTrack));
+    EXPECT_TRUE(toggled(false)) << "and hides it";
     View().OnKeyDown(kVkBack);
-    EXPECT_TRUE(View().FormShown(FormId::kPastTrack));
+    EXPECT_TRUE(toggled(true)) << "Backspace shows it";
     View().OnKeyDown(kVkBack);
-    EXPECT_FALSE(View().FormShown(FormId::kPastTrack));
-    // Without the legend a click there is the chart's (once the hidden
-    // window has taken its values).
-    Pump();
-    g_DlgPastTrack.m_Settings.m_ShowScale = 0;
+    EXPECT_TRUE(toggled(false)) << "and hides it";
+    // Without the legend a click there is the chart's.
+    ShowScale(0);
     Paint();
     MouseAt(wxEVT_LEFT_DOWN, x, y);
-    EXPECT_FALSE(View().FormShown(FormId::kPastTrack));
+    EXPECT_TRUE(toggled(false)) << "no legend, no window";
 
     // In the info mode the pointer resting on a drawn point shows its text.
     const CPoo* target = nullptr;
