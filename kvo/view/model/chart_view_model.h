@@ -29,6 +29,8 @@
 #include "kvo/view/model/view_interaction.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_window.h"
+#include "kvo/view/navigation/nav_context.h"
+#include "kvo/view/navigation/nav_lines.h"
 #include "kvo/view/ports/serial_sentence_assembly.h"
 #include "kvo/view/ports/view_serial_ports.h"
 #include "platform/raster/dc.h"
@@ -139,12 +141,23 @@ class ChartViewModel : public ChartViewStoredValues,
     // --- Waypoints, man overboard and the hub ---------------------------------
     // Every waypoint of the running program, in insertion order.
     CWaypointList m_Waypoints;
-    // Every route of the running program.
-    CRouteList m_Routes;
     // The man-overboard procedure (view_man_over_board.h): the MOB command
     // and an instrument's alarm start it.
     ManOverBoard& Mob();
     const ManOverBoard& Mob() const;
+    // The routes, and the active one the ship follows.
+    CRouteList m_Routes;
+    // --- Navigation (view_navigation.cpp) -------------------------------------
+    // The destination, route progress and navigation panels' state, and the
+    // outputs they sound, speak and show through (the view's pop-up).
+    NavState m_NavState;
+    NavAlerts& NavigationAlerts();
+    // Tests record the outputs instead.
+    void SetNavigationAlerts(std::unique_ptr<NavAlerts> alerts) { m_NavAlerts = std::move(alerts); }
+    // The range-and-bearing lines: 0 off, 1 tied to the ship, other a free
+    // chain; the points picked for them.
+    int m_RangeBearingMode = 0;
+    RangeBearingPoint m_RangeBearing[kRangeBearingPoints];
     // Makes this view the hub's link (view_hub_link.h), once it has started;
     // the destructor takes it back.
     void ConnectHub();
@@ -210,6 +223,12 @@ class ChartViewModel : public ChartViewStoredValues,
     // The window is going: the timers stop and the logs close, the past
     // track is logged and saved (the view's window-destroy handler).
     void OnDestroy();
+    // The main window is going: the Messages panel stops passing lines on
+    // to its status line (the window's member) before that goes.
+    void ReleaseStatusLineMessages();
+    // The start-up replays the data root's autoplay log: the chart goes to
+    // the ship at the log's first fix (view_replay.cpp).
+    bool m_CentreAtReplayFix = false;
     // The own ship moved past a threshold since it was last drawn, or the
     // radar cursor moved while it is shown.
     bool OwnShipChanged(const DrawnShipRecord& now) const;
@@ -291,6 +310,7 @@ class ChartViewModel : public ChartViewStoredValues,
   private:
     ViewWindow* m_pWindow = nullptr;
     std::unique_ptr<ViewManOverBoard> m_pMob;
+    std::unique_ptr<NavAlerts> m_NavAlerts;
     std::unique_ptr<ChartViewHubLink> m_pHubLink;
     std::unique_ptr<DangerWarningOutputs> m_DangerOutputs;
     std::unique_ptr<TargetLayer> m_TargetLayer;

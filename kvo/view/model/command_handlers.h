@@ -6,8 +6,11 @@
 //   commands_perspective.cpp  the perspective view and its controls
 //   commands_forms.cpp        commands that show and hide modeless forms,
 //                             and the display dialogs
+//   commands_panels.cpp       the View Panels menu
 //   commands_chart_info.cpp   the info mode and the nearest-service search
 //   commands_man_over_board.cpp  the man-overboard command
+//   commands_goto.cpp         "Goto Absolute Position"
+//   commands_shortcuts.cpp    the keyboard and mouse shortcuts card
 // Each has the table's signature; an update handler's name starts "Update".
 
 #include "kvo/view/model/command_table.h"
@@ -55,6 +58,10 @@ void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
 void OnGribWeatherOverlays(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateGribWeatherOverlays(const ChartViewModel& view, int id);
 
+// commands_panels.cpp
+void OnViewPanelsMenu(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateViewPanelsMenu(const ChartViewModel& view, int id);
+
 // commands_chart_info.cpp
 void OnEnableInfoMode(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateEnableInfoMode(const ChartViewModel& view, int id);
@@ -62,3 +69,12 @@ void OnFindAPortOrService(ChartViewModel& view, const CommandCall& call);
 
 // commands_man_over_board.cpp
 void OnManOverBoard(ChartViewModel& view, const CommandCall& call);
+
+// commands_goto.cpp
+void OnGotoPosition(ChartViewModel& view, const CommandCall& call);
+
+// commands_shortcuts.cpp (F1, which has no command number)
+void ShowShortcutsDialog(ChartViewModel& view);
+
+// commands_ship_pos.cpp: Centre at Ship on a chart already centred there.
+void DropShipPosWaypoint(ChartViewModel& view);

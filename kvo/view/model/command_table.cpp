@@ -60,7 +60,8 @@ const std::vector<CommandRow>& CommandTable() {
                 &UpdateAlarmsAndSpeech, kCheck),
             Row(kCmdDeclutterChartDisplay, "Declutter chart display [F8]", &OnDeclutterChartDisplay,
                 &UpdateDeclutterChartDisplay, kCheck),
-            Row(kCmdViewPanelsMenu, "the View Panels menu [V]"),
+            Row(kCmdViewPanelsMenu, "the View Panels menu [V]", &OnViewPanelsMenu,
+                &UpdateViewPanelsMenu, kCheck),
             Row(kCmdPrintTheChart, "Print the chart [P]"),
             Row(kCmdGribWeatherOverlays, "GRIB Weather Overlays [G]", &OnGribWeatherOverlays,
                 &UpdateGribWeatherOverlays, kCheck),
@@ -134,7 +135,8 @@ const std::vector<CommandRow>& CommandTable() {
             Unprompted(kCmdTogglePerspectiveKey, "perspective view [F12]", &OnPerspectiveView),
             Unprompted(kCmdToggleTalkingPilot, "the Talking Pilot form [Ctrl+Space]",
                        &OnToggleTalkingPilot),
-            Unprompted(kCmdGotoPosition, "the Goto Absolute Position form [Alt+Space]"),
+            Unprompted(kCmdGotoPosition, "the Goto Absolute Position form [Alt+Space]",
+                       &OnGotoPosition),
             Unprompted(kCmdCtrlD, "Ctrl+D", &IgnoreCommand),
         };
         return t;
