@@ -279,10 +279,14 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
          [&] { EXPECT_TRUE(Said("All Routes") || !w.dialogs.empty()); }},
 
         // Second table.
-        {"0", '0', false, false, [&] { v.m_RedrawChart = false; },
+        {"0", '0', false, false,
+         [&] {
+             v.m_RedrawChart = false;
+             ovSetExpFactor(0.5);
+         },
          [&] {
              EXPECT_TRUE(v.m_RedrawChart);
-             EXPECT_TRUE(Said("zoom expansion"));
+             EXPECT_EQ(ovGetExpFactor(), 1.0) << "the zoom expansion is reset";
          }},
         {"1", '1', false, false, [&] { w.bars[360] = true; },
          [&] { EXPECT_FALSE(w.ToolBarShown(360)); }},
