@@ -279,14 +279,12 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
          [&] { EXPECT_TRUE(Said("All Routes") || !w.dialogs.empty()); }},
 
         // Second table.
-        {"0", '0', false, false,
-         [&] {
-             v.m_RedrawChart = false;
-             ovSetExpFactor(0.5);
-         },
+        {"0", '0', false, false, [&] { v.m_RedrawChart = false; },
          [&] {
              EXPECT_TRUE(v.m_RedrawChart);
-             EXPECT_EQ(ovGetExpFactor(), 1.0) << "the zoom expansion is reset";
+             // The current level again at its true scale.
+             EXPECT_TRUE(Called("ovSetUseTrueScale(3)"));
+             EXPECT_TRUE(Called("ovSetExpFactor(1)"));
          }},
         {"1", '1', false, false, [&] { w.bars[360] = true; },
          [&] { EXPECT_FALSE(w.ToolBarShown(360)); }},

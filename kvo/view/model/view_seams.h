@@ -22,7 +22,6 @@
 //   the hub's own parts    StartLogReplay, SimulateStep (built: the hub's
 //                          replay and simulation), LoadFuelRateTable,
 //                          SetUpSpeechChannels
-//   the scale controller   ResetExpansion, ApplyDatumOffset
 
 #include <string>
 
@@ -65,10 +64,3 @@ void StartLogReplay(const std::string& path);
 void SimulateStep();
 void LoadFuelRateTable(const std::string& data_root);
 void SetUpSpeechChannels();
-
-// The chart scale controller's level and datum operations: the current
-// level again at its true scale (expansion 1.0), and the chart datum shift
-// (degrees) read from the settings and applied, or with `reset` cleared;
-// the library's result (0 accepted).
-void ResetExpansion();
-int ApplyDatumOffset(double* lat_shift, double* lng_shift, bool reset);
