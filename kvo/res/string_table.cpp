@@ -29,6 +29,7 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/weather.inc"
 #include "kvo/res/strings/chartinfo.inc"
 #include "kvo/res/strings/about.inc"
+#include "kvo/res/strings/print.inc"
 #undef KVO_STRING
     {0, ""},  // keeps the table non-empty while areas are still empty
 };

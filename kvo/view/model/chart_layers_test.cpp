@@ -86,8 +86,8 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
 
             "Not built yet: the cursor read-out.\n", "Not built yet: routes on the chart.\n",
             "Not built yet: navigation and range-and-bearing lines.\n",
-            "Not built yet: the cursor information box.\n", "Not built yet: the print overlay.\n",
-            "Not built yet: the race start line.\n", "Not built yet: the own-ship label box.\n"}));
+            "Not built yet: the cursor information box.\n",
+            "Not built yet: the race start line.\n"}));
 }
 
 TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {

@@ -62,3 +62,10 @@ void OnFindAPortOrService(ChartViewModel& view, const CommandCall& call);
 
 // commands_man_over_board.cpp
 void OnManOverBoard(ChartViewModel& view, const CommandCall& call);
+
+// commands_print.cpp
+void OnPrintTheChart(ChartViewModel& view, const CommandCall& call);
+CommandState UpdatePrintTheChart(const ChartViewModel& view, int id);
+void OnPrintOverlayButton(ChartViewModel& view, const CommandCall& call);
+void OnFilePrint(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateFilePrintPreview(const ChartViewModel& view, int id);

@@ -6,8 +6,6 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/targets/targets_startup.h"
 
-bool g_PrintUIShown = false;
-
 void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
     view.m_Waypoints.SaveOrLoadWaypoints(save);
 }
@@ -18,6 +16,11 @@ void SaveOrLoadRoutes(ChartViewModel&, bool) {
 
 void LoadAutoplayRoute(ChartViewModel&, const std::string&) {
     NotBuilt("loading a route file");
+}
+
+bool AddRouteFromFile(ChartViewModel&, const std::string&) {
+    NotBuilt("loading a route file");
+    return false;
 }
 
 void DrawRoutes(ChartViewModel&, kvo::raster::DC&) {
@@ -47,18 +50,6 @@ void DrawNavigationLines(ChartViewModel&, kvo::raster::DC&) {
 
 void DrawCursorInfo(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the cursor information box");
-}
-
-void DrawFixBox(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("the own-ship label box");
-}
-
-void DrawPrintOverlay(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("the print overlay");
-}
-
-void CreatePrintButtons(ChartViewModel&) {
-    NotBuilt("printing the chart");
 }
 
 void ManOverBoardButtonIcons(ChartViewModel&) {

@@ -7,13 +7,15 @@
 //
 // By the part that supplies it:
 //   waypoints and routes   SaveOrLoadWaypoints (built: the view's list),
-//                          SaveOrLoadRoutes, LoadAutoplayRoute, DrawRoutes,
+//                          SaveOrLoadRoutes, LoadAutoplayRoute,
+//                          AddRouteFromFile, DrawRoutes,
 //                          DrawStartLine
 //   the view's own panels  CreateDataPanels (built: view_data_panels.cpp),
 //                          GetDestinationScreenPoint,
 //   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
-//                          DrawNavigationLines, DrawCursorInfo, DrawFixBox,
-//                          DrawPrintOverlay, CreatePrintButtons,
+//                          DrawNavigationLines, DrawCursorInfo, DrawFixBox
+//                          (built: own_ship_label.cpp), DrawPrintOverlay and
+//                          CreatePrintButtons (built: commands_print.cpp),
 //                          UpdateNavigationPanels, UpdateTitleAndPanels
 //                          (built: the title and the ship's data panel),
 //                          WatchArrivalAndAnchor, ManOverBoardButtonIcons
@@ -26,13 +28,16 @@
 
 class ChartViewModel;
 
-// The print overlay's switch; off until printing is built.
+// The print overlay's buttons are shown (commands_print.cpp).
 extern bool g_PrintUIShown;
 
 // Waypoints (the view's list, loaded and saved in its files) and routes.
 void SaveOrLoadWaypoints(ChartViewModel& view, bool save);
 void SaveOrLoadRoutes(ChartViewModel& view, bool save);
 void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
+// A route file (a dropped ".rte") added to the route list as a new route,
+// its selection cleared and none selected; false when no route was made.
+bool AddRouteFromFile(ChartViewModel& view, const std::string& path);
 void DrawRoutes(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
 
