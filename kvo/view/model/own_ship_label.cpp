@@ -114,9 +114,14 @@ void DrawOwnShipLabel(ChartViewModel& view, DC& dc, double lat, double lon) {
     text = "\n" + text;
     LRect box{at.left, at.bottom, at.right, at.bottom};
     dc.DrawText(text, &box, DT_CENTER | DT_CALCRECT);
-    // The box grows upward from its foot, 7 pixels taller than its text.
+    // The box grows upward from its foot, 7 pixels taller than its text,
+    // and keeps the side nearest the ship where the text is wider.
     const int height = box.bottom - box.top + 7;
-    box = {at.left, at.bottom - height, std::max(at.right, box.right), at.bottom};
+    const int text_width = box.right - box.left;
+    if (at.right <= x)
+        box = {std::min(at.left, at.right - text_width), at.bottom - height, at.right, at.bottom};
+    else
+        box = {at.left, at.bottom - height, std::max(at.right, at.left + text_width), at.bottom};
 
     dc.SetBkColor(kBoxColour);
     if (!view.m_Declutter && g_NavTools.Label != 3) {
