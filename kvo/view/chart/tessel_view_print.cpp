@@ -127,6 +127,9 @@ bool PrintChartToPostScript(CTesselView& view, const std::string& path) {
     wxPrintData data(AppPrintData());
     data.SetFilename(wxString::FromUTF8(path));
     data.SetPrintMode(wxPRINT_MODE_FILE);
+    // The toolkit's PostScript pages in landscape are turned off the paper:
+    // the page is written upright, with the framed area fitted onto it.
+    data.SetOrientation(wxPORTRAIT);
     wxPostScriptDC dc(data);
     if (!dc.IsOk()) {
         EndPrinting(view);
@@ -169,7 +172,10 @@ void TesselPrintOverlay::CreateButtons() {
                         {kCmdFilePrintPreview, Picture::kPrint, {90, 10}, true}};
     for (size_t i = 0; i < m_Buttons.size(); ++i) {
         const Def& d = defs[i];
-        auto* b = new wxBitmapButton(&m_View, d.id, DrawPicture(d.picture, false), d.at,
+        // The framework's print command lies beyond the toolkit's window ids:
+        // that button's window has an id of its own, its click the command.
+        const int window_id = d.id < 32767 ? d.id : wxID_ANY;
+        auto* b = new wxBitmapButton(&m_View, window_id, DrawPicture(d.picture, false), d.at,
                                      wxDefaultSize, wxBU_AUTODRAW);
         if (d.disabled_picture) b->SetBitmapDisabled(DrawPicture(d.picture, true));
         b->Hide();
