@@ -47,6 +47,9 @@ class TargetsOnChartTest : public kvo::testing::GuiTest {
         m_Frame->SetClientSize(1200, 800);
         ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         m_Frame->Show();
+        // The tests run the ticks themselves: a real tick between two
+        // screenshots (under load it comes) would move what they compare.
+        for (int id : ChartViewModel::kTimerIds) View().KillTimer(id);
         Pump();
         g_Radar.TRGTSshowall = 1;
         g_NavTools.ShowTargets = 1;
