@@ -6,6 +6,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/prntbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,15 @@ TEST_F(PrintAndDropTest, TheKeyShowsTheFourButtonsAndPrintWaitsForAnOrientation)
         black = black || picture.Pixel(x, y) == kvo::raster::Rgb(0, 0, 0);
     EXPECT_TRUE(black);
     EXPECT_EQ(o.landscape.left, 30);
+
+    // Print opens the preview of the page.
+    Press(3);
+    Pump();
+    wxPreviewFrame* preview = FindTopLevel<wxPreviewFrame>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle(), "Print Preview");
+    preview->Close(true);
+    Pump();
 
     Press(2);  // quit
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(Button(i)->IsShown()) << i;
