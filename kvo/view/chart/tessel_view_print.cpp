@@ -10,6 +10,7 @@
 
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/dlg_raster.h"
+#include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/model/print_page.h"
 
 namespace {
@@ -214,6 +215,17 @@ void TesselPrintOverlay::StartPrintPreview() {
 void TesselPrintOverlay::StartPrint() {
     PreparePrinting(m_View);
     ApplyPrinterSetup(AppPrintData());
+    // An answerer in the user's place (tests, the start tests) takes the
+    // dialog's part: OK prints to the print data's file, if it names one.
+    kvo::view::ModalQuestion question{"print dialog", "Print", "Print the chart"};
+    if (const auto answer = kvo::view::AskModalAnswerer(question)) {
+        const wxString file = AppPrintData().GetFilename();
+        if (answer->result == kvo::view::kResultOk && !file.empty())
+            PrintChartToPostScript(m_View, file.utf8_string());
+        else
+            EndPrinting(m_View);
+        return;
+    }
     wxPrintDialogData data = PrintDialogData();
     wxPrinter printer(&data);
     ChartPrintout printout(m_View);

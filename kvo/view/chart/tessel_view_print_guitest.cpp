@@ -140,6 +140,16 @@ TEST_F(PrintAndDropTest, ThePrintedPageHoldsTheWarningTheFooterTheChartAndTheFra
     EXPECT_EQ(AppPrintData().GetOrientation(), wxLANDSCAPE);
     EXPECT_EQ(AppPrintData().GetQuality(), wxPRINT_QUALITY_LOW);
 
+    // The standard bar's print asks the print dialog, answered here: OK
+    // prints to the print data's file.
+    const fs::path answered = Dir() / "answered.ps";
+    AppPrintData().SetFilename(wxString::FromUTF8(answered.string()));
+    Answer("print dialog", kvo::view::kResultOk);
+    View().OnCommand(kCmdFilePrint, CommandSource::kToolBar);
+    EXPECT_TRUE(Asked("Print the chart"));
+    EXPECT_GT(fs::file_size(answered), 1000u);
+    AppPrintData().SetFilename("");
+
     const fs::path pdf = Dir() / "chart.pdf";
     ASSERT_FALSE(Output("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile='" +
                         pdf.string() + "' '" + ps.string() + "' && echo ok")
