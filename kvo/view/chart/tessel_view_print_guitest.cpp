@@ -89,7 +89,9 @@ TEST_F(PrintAndDropTest, TheKeyShowsTheFourButtonsAndPrintWaitsForAnOrientation)
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(Button(i)->IsShown()) << i;
         EXPECT_EQ(Button(i)->GetPosition(), places[i]) << i;
-        if (i < 3) EXPECT_EQ(Button(i)->GetId(), ids[i]) << i;
+        if (i < 3) {
+            EXPECT_EQ(Button(i)->GetId(), ids[i]) << i;
+        }
     }
     EXPECT_FALSE(Button(3)->IsEnabled()) << "print waits for an orientation";
     EXPECT_TRUE(View().OnUpdateCommand(kCmdPrintTheChart).checked);

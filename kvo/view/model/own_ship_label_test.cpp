@@ -80,7 +80,9 @@ TEST_F(OwnShipLabelTest, TheTextFollowsTheLabelSettingAndTheMotion) {
         EXPECT_EQ(t.find("Over Ground: ") != std::string::npos, c.fix_form) << c.what;
         EXPECT_EQ(t.find("\nOver Water: 030") != std::string::npos, c.fix_form) << c.what << t;
         EXPECT_EQ(t.find("\nLeeway: ") != std::string::npos, c.fix_form) << c.what;
-        if (!c.fix_form) EXPECT_EQ(t.rfind(position, 0), 0u) << c.what << ": " << t;
+        if (!c.fix_form) {
+            EXPECT_EQ(t.rfind(position, 0), 0u) << c.what << ": " << t;
+        }
     }
     EXPECT_NE(position.find("32"), std::string::npos) << position;
     EXPECT_EQ(position.substr(0, 2), "  ");
