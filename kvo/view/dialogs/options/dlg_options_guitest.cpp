@@ -232,7 +232,9 @@ TEST_F(OptionsSheetWindow, ShipDisplayClicksBindTheSettingsAndRepaintThePreview)
         page.Update();
         Pump(5);
         scale_shown = Control<wxChoice>(page, T::kScaleList)->GetStringSelection().utf8_string();
-        label_box_on = page.PreviewPicture().Pixel(40, 150);
+        // Inside the sample box, left of its text (whose glyphs depend on the
+        // installed fonts).
+        label_box_on = page.PreviewPicture().Pixel(16, 156);
         previews_before = view.calls.size();
         auto* wind = Control<wxCheckBox>(page, T::kWind);
         wind->SetValue(false);
@@ -244,7 +246,7 @@ TEST_F(OptionsSheetWindow, ShipDisplayClicksBindTheSettingsAndRepaintThePreview)
         page.FindWindow(T::kPreview)->Update();
         Pump(5);
         previews_after = view.calls.size();
-        label_box_off = page.PreviewPicture().Pixel(40, 150);
+        label_box_off = page.PreviewPicture().Pixel(16, 156);
         Click(Control<wxButton>(dialog, wxID_CANCEL));
     });
     EXPECT_EQ(result, kResultCancel);
