@@ -14,6 +14,12 @@
 
 namespace kvo::testing {
 
+namespace {
+
+constexpr const char* kAutoplayLog = "LogFiles/!autoplay.log";
+
+}  // namespace
+
 void GuiTest::SetUp() {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the GUI tests run under make test (Xvfb)";
     kvo::chartlib::ResetForTests();
@@ -22,6 +28,9 @@ void GuiTest::SetUp() {
     setenv("KVO_RUNTIME_DIR", (Dir() / "run").c_str(), 1);
     std::filesystem::copy(SourceDir() / "demo", DataRoot(),
                           std::filesystem::copy_options::recursive);
+    // A start-up on this root would replay the voyage and move the ship
+    // under the test's checks.
+    std::filesystem::remove(DataRoot() / kAutoplayLog);
     kvo::profile::AppProfile().WriteString("", "RootDataPath", DataRoot().string());
     kvo::view::SetModalAnswerer([this](kvo::view::ModalQuestion& q) {
         m_Questions.push_back({q.name, q.caption, q.text, nullptr, q.icon});
@@ -35,6 +44,11 @@ void GuiTest::SetUp() {
         if (it->second.fill && q.form) it->second.fill(*q.form);
         return kvo::view::ModalAnswer{it->second.result, it->second.shift};
     });
+}
+
+void GuiTest::UseDemoVoyage() const {
+    std::filesystem::copy_file(SourceDir() / "demo" / kAutoplayLog, DataRoot() / kAutoplayLog,
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 void GuiTest::TearDown() {

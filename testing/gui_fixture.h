@@ -2,7 +2,9 @@
 // The one fixture of the GUI tests: the display `make test` provides
 // (Xvfb), a chart library as freshly loaded, a profile, a runtime folder
 // and a data root of the test's own (the data root a copy of the
-// checkout's demo one), and the modal answerer in the user's place. Every
+// checkout's demo one, without its autoplay log: the own ship stays still
+// unless a test asks for the demo voyage), and the modal answerer in the
+// user's place. Every
 // question is recorded; it is answered by what the test set for its
 // dialog's name, and a question the test did not expect fails the test
 // and is cancelled. Nothing waits for a person.
@@ -43,6 +45,9 @@ class GuiTest : public ::testing::Test {
     // The test's own folder, and the data root inside it (no trailing '/').
     const std::filesystem::path& Dir() const { return m_Dir.path(); }
     std::filesystem::path DataRoot() const { return m_Dir / "data"; }
+    // Puts the demo voyage's log back into the data root, so that the
+    // start-up replays it as `make run` does.
+    void UseDemoVoyage() const;
 
     // Lets the toolkit handle what is pending, and runs what workers posted,
     // `rounds` times 10 ms.

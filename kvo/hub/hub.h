@@ -228,6 +228,9 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     void OnStopReplay();
     void OnReplaySlower();
     void OnReplayFaster();
+    // The replay buttons' states while a replay runs (`replaying`) or not;
+    // the chart view's own start of a replay sets them as the button does.
+    void SetReplayButtons(bool replaying);
     // The hub's window timers: kReplayTimerId and kServiceTimerId; other ids
     // are not the hub's.
     void OnTimer(int id);
@@ -651,7 +654,6 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     void EndReplayTick();
     void PaceReplay();
     // The replay buttons' states: while a replay runs, and when none does.
-    void SetReplayButtons(bool replaying);
     void ServiceTick();
     void EchoLine(const std::string& text);
     DampenFilters& Filters() { return *m_pFilters; }

@@ -98,6 +98,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ShowWaitCursor(bool on) override;
     PanelWindowSize CreatePanelWindows(ViewPanels& panels, PanelMenuForm& menu) override;
     void ShowPanelForms() override;
+    PanelMessageSink* StatusLineMessages() override;
+    PanelMenuSpot PanelMenuSpotNow() const override;
     void PlacePanels(const PanelPlacements& places) override;
     PanelRect MainWindowRect() const override;
     bool PanelShown(int kind) const override;

@@ -3,6 +3,7 @@
 // the main window's title, and the panels' windows gone before their forms.
 
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/main_frame.h"
@@ -16,6 +17,25 @@ PanelWindowSize CTesselView::CreatePanelWindows(ViewPanels& panels, PanelMenuFor
     m_PanelMenuWindow = new CDlgVPMenu(owner, menu);
     const wxSize size = m_PanelWindows[0]->GetSize();
     return {true, size.x, size.y, m_PanelWindows[0]->ButtonHeight()};
+}
+
+ViewWindow::PanelMenuSpot CTesselView::PanelMenuSpotNow() const {
+    PanelMenuSpot spot;
+    const wxPoint mouse = wxGetMousePosition();
+    spot.cursor_x = mouse.x;
+    spot.cursor_y = mouse.y;
+    if (m_PanelMenuWindow) {
+        const wxSize size = m_PanelMenuWindow->GetSize();
+        spot.form_width = size.x;
+        spot.form_height = size.y;
+    }
+    const wxRect r = GetScreenRect();
+    spot.client = {r.x, r.y, r.x + r.width, r.y + r.height};
+    return spot;
+}
+
+PanelMessageSink* CTesselView::StatusLineMessages() {
+    return Frame() ? &Frame()->StatusMessages() : nullptr;
 }
 
 void CTesselView::ShowPanelForms() {

@@ -111,6 +111,9 @@ void CMainFrame::SetSleepWatchMaker(SleepWatchMaker maker) {
 CMainFrame::~CMainFrame() {
     // Before the view goes: a sleep announced now finds no ports to close.
     if (m_SleepWatch) m_SleepWatch->Stop();
+    // The view outlives this body (the toolkit destroys the children after
+    // the members): its Messages panel lets go of the status line first.
+    if (m_pView) m_pView->ReleaseStatusLineMessages();
     SetMessagesPanelSink(nullptr);
     m_Timer.Stop();
     m_DockState.UnInit();

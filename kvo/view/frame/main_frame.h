@@ -64,6 +64,8 @@ class CMainFrame : public wxFrame {
     void SetPaneTextById(int id, const std::string& text);
     std::string GetPaneText(int pane) const;
     CTesselView* GetActiveView() const { return m_pView; }
+    // The status bar's message pane as the core's message sink.
+    PanelMessageSink& StatusMessages() { return m_StatusMessages; }
     CTesselDoc* GetDocument() const { return m_pDoc; }
 
     // The bar of a resource number (128, 360, 352, 358, 361, 263), or nullptr.

@@ -214,7 +214,7 @@ TEST_F(OwnShipPtyTest, TheRawNmeaWindowsPortButtonClosesAndOpensThePort) {
     auto* raw = dynamic_cast<CDlgRawNmea*>(m_Start.frame->Forms().Window(FormId::kRawNmeaData));
     ASSERT_NE(raw, nullptr);
     EXPECT_FALSE(raw->IsShown());
-    auto* tabs = dynamic_cast<wxNotebook*>(raw->Control(kCtlRawTabs));
+    auto* tabs = dynamic_cast<wxNotebook*>(raw->Control(kCtlTabs));
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->GetPageText(kTabCom), "COM");
     EXPECT_EQ(tabs->GetPageText(kTabNmeaOutput), "NMEA Output");

@@ -207,6 +207,12 @@ class ChartViewModel : public ChartViewStoredValues,
     // The window is going: the timers stop and the logs close, the past
     // track is logged and saved (the view's window-destroy handler).
     void OnDestroy();
+    // The main window is going: the Messages panel stops passing lines on
+    // to its status line (the window's member) before that goes.
+    void ReleaseStatusLineMessages();
+    // The start-up replays the data root's autoplay log: the chart goes to
+    // the ship at the log's first fix (view_replay.cpp).
+    bool m_CentreAtReplayFix = false;
     // The own ship moved past a threshold since it was last drawn, or the
     // radar cursor moved while it is shown.
     bool OwnShipChanged(const DrawnShipRecord& now) const;

@@ -6,6 +6,7 @@
 //   commands_perspective.cpp  the perspective view and its controls
 //   commands_forms.cpp        commands that show and hide modeless forms,
 //                             and the display dialogs
+//   commands_panels.cpp       the View Panels menu
 //   commands_chart_info.cpp   the info mode and the nearest-service search
 //   commands_man_over_board.cpp  the man-overboard command
 // Each has the table's signature; an update handler's name starts "Update".
@@ -54,6 +55,10 @@ CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int id);
 void OnToggleTalkingPilot(ChartViewModel& view, const CommandCall& call);
 void OnGribWeatherOverlays(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateGribWeatherOverlays(const ChartViewModel& view, int id);
+
+// commands_panels.cpp
+void OnViewPanelsMenu(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateViewPanelsMenu(const ChartViewModel& view, int id);
 
 // commands_chart_info.cpp
 void OnEnableInfoMode(ChartViewModel& view, const CommandCall& call);

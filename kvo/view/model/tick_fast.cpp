@@ -12,6 +12,7 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/own_ship_draw.h"
 #include "kvo/view/model/view_past_track.h"
+#include "kvo/view/model/view_replay.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_ticks.h"
 #include "kvo/weather/grib_chart_layer.h"
@@ -81,6 +82,7 @@ void Tick1000(ChartViewModel& view) {
     // The weather slide-show's step; a new forecast redraws the chart.
     GribAnimationTimer(g_DlgGribViewer);
     UpdateNavigationPanels(view);
+    CentreAtReplayFix(view);
     kvo::raster::DC* dc = view.Window().PictureDC();
     if (!dc) return;
     const kvo::raster::Rect client = view.Window().ClientRect();

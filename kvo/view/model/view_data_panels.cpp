@@ -37,6 +37,14 @@ void CreateDataPanels(ChartViewModel& view) {
     made.menu.LoadPanelSwitches(profile);
     window.ShowPanelForms();
     window.PlacePanels(made.panels.RestorePanelLayout(profile, window.MainWindowRect()));
+    // The start-up's own stamps are in the panel: the core's lines follow.
+    if (size.made)
+        made.sink = std::make_unique<MessagesPanelSink>(made.panels[kMessagesPanel],
+                                                        window.StatusLineMessages());
+}
+
+void ChartViewModel::ReleaseStatusLineMessages() {
+    if (m_DataPanels && m_DataPanels->sink) m_DataPanels->sink->ReleaseStatusLine();
 }
 
 void UpdateTitleAndPanels(ChartViewModel& view) {

@@ -19,4 +19,8 @@ struct ViewDataPanels {
     MessageLog log;
     ViewPanels panels;
     PanelMenuForm menu;
+    // The core's messages to the Messages panel (and on to the main
+    // window's status line), once the panels have windows; last, so it goes
+    // before the panel it writes to.
+    std::unique_ptr<MessagesPanelSink> sink;
 };

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/recording_panel.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/view_test_support.h"
 #include "platform/profile/profile_store.h"
@@ -90,6 +92,47 @@ TEST_F(ViewDataPanelsTest, TheShutDownStopsEveryTimerThenKeepsThePanelsTextAndPl
     EXPECT_NE(text.str().find("last words"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("KVO Exit"), std::string::npos) << text.str();
     EXPECT_TRUE(kvo::profile::AppProfile().Find("Settings\\Windows", "VP1_left").has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The core's lines reach the Messages panel and the main window's status
+// line it took over; once the window takes that back, only the panel; and
+// from the panels' end on, the status line again (still there) or standard
+// error (taken back).
+class MessagesSinkTest : public ViewDataPanelsTest {
+  protected:
+    void Check(bool taken_back) {
+        RecordingPanel status_line;
+        m_FakeWindow.status_line = &status_line;
+        const std::filesystem::path root = m_Dir / "root";
+        std::filesystem::create_directories(root / "LogFiles");
+        m_View.m_DataRoot = root.string() + "/";
+        m_View.RunStartupSequence();
+        ASSERT_NE(m_View.m_DataPanels, nullptr);
+        ViewPanelForm& messages = m_View.m_DataPanels->panels[kMessagesPanel];
+        PostMessagesPanel("\nfrom the core", 10, 0x0000FF, true);
+        EXPECT_NE(messages.Text().find("from the core"), std::string::npos);
+        EXPECT_TRUE(status_line.Contains("from the core"));
+        if (taken_back) m_View.ReleaseStatusLineMessages();
+        PostMessagesPanel("\nsecond line", 10, 0, false);
+        EXPECT_NE(messages.Text().find("second line"), std::string::npos);
+        EXPECT_EQ(status_line.Contains("second line"), !taken_back);
+        m_View.OnDestroy();
+        PostMessagesPanel("\nafter the panels", 10, 0, false);
+        EXPECT_EQ(status_line.Contains("after the panels"), !taken_back);
+        SetMessagesPanelSink(nullptr);
+    }
+};
+
+TEST_F(MessagesSinkTest, WhileTheMainWindowKeepsItsStatusLineBothGetTheLines) {
+    Check(false);
+}
+
+TEST_F(MessagesSinkTest, OnceTheMainWindowTookItsStatusLineBackOnlyThePanel) {
+    Check(true);
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST_F(ViewDropTest, EachKindOfFileOpensAsItsExtensionSays) {
     }
     EXPECT_TRUE(fs::exists(m_Inbox / "forecast.bin"));
     EXPECT_TRUE(fs::exists(grib)) << "the dropped file itself stays";
-    EXPECT_TRUE(m_Messages.Contains("Not built yet: replaying a log file."));
+    EXPECT_TRUE(g_NMEA.m_ReplayProgress.timer_running) << "the log replays";
+    g_NMEA.OnStopReplay();
 }
 
 TEST_F(ViewDropTest, AGribFileWhoseNameIsInTheInboxKeepsTheNextFreeName) {

@@ -64,14 +64,6 @@ void WatchArrivalAndAnchor(ChartViewModel&) {
     NotBuilt("the arrival and anchor watch");
 }
 
-void StartLogReplay(const std::string&) {
-    NotBuilt("replaying a log file");
-}
-
-void SimulateStep() {
-    NotBuilt("the simulation");
-}
-
 void LoadFuelRateTable(const std::string&) {
     NotBuilt("the fuel-rate table");
 }

@@ -19,7 +19,8 @@
 //                          UpdateNavigationPanels, UpdateTitleAndPanels
 //                          (built: the title and the ship's data panel),
 //                          WatchArrivalAndAnchor, ManOverBoardButtonIcons
-//   the hub's own parts    StartLogReplay, SimulateStep, LoadFuelRateTable,
+//   the hub's own parts    StartLogReplay, SimulateStep (built: the hub's
+//                          replay and simulation), LoadFuelRateTable,
 //                          SetUpSpeechChannels
 
 #include <string>

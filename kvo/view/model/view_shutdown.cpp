@@ -43,6 +43,8 @@ class ChartViewShutdown : public ViewShutdownHost {
     void DestroyPanels() override {
         if (!m_View.m_DataPanels) return;
         ViewDataPanels& made = *m_View.m_DataPanels;
+        // Lines posted from here on go where they went before the panels.
+        made.sink.reset();
         for (int kind = 0; kind < kPanelCount; ++kind)
             made.panels[kind].OnDestroy(kvo::profile::AppProfile(),
                                         m_View.Window().PanelWindowRect(kind));

@@ -160,6 +160,7 @@ void ChartViewModel::RunStartupSequence() {
         PostMessagesPanel("\n" + ResString(36068) + " : " + autoplay + "\n", 8, kBlack, true);
         PostMessagesPanel(ResString(37025) + "\n", 8, kBlack, false);
         StartLogReplay(autoplay);
+        m_CentreAtReplayFix = true;
     }
 
     step("preparing NMEA log file");

@@ -80,6 +80,8 @@ class RecordingViewWindow : public ViewWindow {
     void PlacePanels(const PanelPlacements& places) override { placed = places; }
     PanelRect MainWindowRect() const override { return main_window; }
     bool PanelShown(int) const override { return panels_shown; }
+    PanelMessageSink* StatusLineMessages() override { return status_line; }
+    PanelMenuSpot PanelMenuSpotNow() const override { return menu_spot; }
     void SetWindowTitle(const std::string& text) override { title = text; }
     // Records each dialog by its form's name; `run_modal` (when set)
     // answers it, else the base says it is not built.
@@ -122,6 +124,8 @@ class RecordingViewWindow : public ViewWindow {
     PanelPlacements placed{};
     PanelRect main_window{100, 50, 1124, 818};
     bool panels_shown = true;
+    PanelMessageSink* status_line = nullptr;
+    PanelMenuSpot menu_spot;
     std::string title;
 };
 

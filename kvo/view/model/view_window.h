@@ -74,6 +74,17 @@ class ViewWindow {
     }
     // The panels' windows show what their forms were filled with.
     virtual void ShowPanelForms() {}
+    // Where the panel menu opens (key V): the mouse cursor, the menu form's
+    // size and the view's client area, all in screen pixels.
+    struct PanelMenuSpot {
+        int cursor_x = 0, cursor_y = 0;
+        int form_width = 0, form_height = 0;
+        PanelRect client;
+    };
+    virtual PanelMenuSpot PanelMenuSpotNow() const { return {}; }
+    // The main window's message pane as a message sink, which the Messages
+    // panel takes over; null without one.
+    virtual PanelMessageSink* StatusLineMessages() { return nullptr; }
     // The panels' windows moved and sized to `places` (screen pixels).
     virtual void PlacePanels(const PanelPlacements& /*places*/) {}
     // The main window's screen rectangle, beside which panels go by default.

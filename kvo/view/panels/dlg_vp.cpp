@@ -4,6 +4,7 @@
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
 
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/view/panels/dlg_log_messages.h"
 
 namespace {
@@ -56,6 +57,13 @@ CDlgVP::CDlgVP(wxWindow* parent, ViewPanelForm& form)
         e.Veto();
         m_Form.OnClose();
     });
+    // The Wind panel's dial and its polar target speed are drawn from the
+    // boat's polar table, which the program does not have yet: its text only.
+    if (m_Form.m_Kind == kWindPanel)
+        Bind(wxEVT_SHOW, [](wxShowEvent& e) {
+            if (e.IsShown()) NotBuilt("the Wind panel's dial and polar target speed");
+            e.Skip();
+        });
     m_Form.OnInitDialog();
     ShowForm();
 }

@@ -111,9 +111,14 @@ TEST_F(PanelWindows, HideAndTheCloseBoxHideThePanelAndSwitchItOff) {
     EXPECT_FALSE(windows[kTargetsPanel]->IsShown());
     EXPECT_EQ(panels[kTargetsPanel].m_Enabled, 0);
 
+    MessagesPanelSink sink(panels[kMessagesPanel]);
     windows[kWindPanel]->Show();
     panels[kWindPanel].OnShowWindow(true);
     Pump();
+    // Its dial needs the boat's polar table, which the program lacks: said once.
+    EXPECT_NE(panels[kMessagesPanel].Text().find(
+                  "Not built yet: the Wind panel's dial and polar target speed."),
+              std::string::npos);
     EXPECT_FALSE(windows[kWindPanel]->Close()) << "the close box does not destroy it";
     Pump();
     EXPECT_FALSE(windows[kWindPanel]->IsShown());

@@ -422,16 +422,18 @@ void ViewPanelForm::OnDestroy(kvo::profile::ProfileStore& profile, const PanelRe
 
 // --- the Messages panel as the core's sink -------------------------------------------
 
-MessagesPanelSink::MessagesPanelSink(ViewPanelForm& panel) : m_Panel(panel) {
+MessagesPanelSink::MessagesPanelSink(ViewPanelForm& panel, PanelMessageSink* status_line)
+    : m_Panel(panel), m_StatusLine(status_line) {
     SetMessagesPanelSink(this);
 }
 
 MessagesPanelSink::~MessagesPanelSink() {
-    SetMessagesPanelSink(nullptr);
+    SetMessagesPanelSink(m_StatusLine);
 }
 
 void MessagesPanelSink::Post(const std::string& text, int size, Colour colour, bool bold) {
     m_Panel.PostPanelMessage(text, size, colour, bold);
+    if (m_StatusLine) m_StatusLine->Post(text, size, colour, bold);
 }
 
 void MessagesPanelSink::Show() {

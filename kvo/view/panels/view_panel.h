@@ -197,13 +197,23 @@ class ViewPanelForm {
 // as its sink while it lives.
 class MessagesPanelSink : public PanelMessageSink {
   public:
-    explicit MessagesPanelSink(ViewPanelForm& panel);
+    // `status_line` (the main window's message pane, may be null) is the
+    // sink the panel takes over: it gets every line too, until its owner
+    // takes it back, and is the sink again when this one goes.
+    explicit MessagesPanelSink(ViewPanelForm& panel, PanelMessageSink* status_line = nullptr);
     ~MessagesPanelSink() override;
     MessagesPanelSink(const MessagesPanelSink&) = delete;
     MessagesPanelSink& operator=(const MessagesPanelSink&) = delete;
     void Post(const std::string& text, int size, Colour colour, bool bold) override;
     void Show() override;
+    bool EchoesToStandardError() const override {
+        return m_StatusLine && m_StatusLine->EchoesToStandardError();
+    }
+    // The status line's owner is going: no line reaches it any more, and
+    // this sink's end leaves standard error as the sink.
+    void ReleaseStatusLine() { m_StatusLine = nullptr; }
 
   private:
     ViewPanelForm& m_Panel;
+    PanelMessageSink* m_StatusLine;
 };

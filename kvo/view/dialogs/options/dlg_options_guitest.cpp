@@ -230,11 +230,11 @@ TEST_F(OptionsSheetWindow, ShipDisplayClicksBindTheSettingsAndRepaintThePreview)
         ASSERT_TRUE(dialog.ShowPage(CDlgOptionsForm::kShipDisplay));
         COptionsPageWindow& page = *dialog.PageWindow(CDlgOptionsForm::kShipDisplay);
         page.Update();
-        Pump(5);
+        // A loaded machine paints late: wait for the preview's first picture.
+        PumpUntil([&page] { return page.PreviewPicture().Width() > 0; });
         scale_shown = Control<wxChoice>(page, T::kScaleList)->GetStringSelection().utf8_string();
-        // Inside the sample box, left of its text (whose glyphs depend on the
-        // installed fonts).
-        label_box_on = page.PreviewPicture().Pixel(16, 156);
+        // Inside the box, left of its text (whose glyphs depend on the fonts).
+        label_box_on = page.PreviewPicture().Pixel(17, 150);
         previews_before = view.calls.size();
         auto* wind = Control<wxCheckBox>(page, T::kWind);
         wind->SetValue(false);
@@ -244,9 +244,11 @@ TEST_F(OptionsSheetWindow, ShipDisplayClicksBindTheSettingsAndRepaintThePreview)
         g_NavTools.Label = 0;
         page.FindWindow(T::kPreview)->Refresh();
         page.FindWindow(T::kPreview)->Update();
-        Pump(5);
+        PumpUntil([&page] {
+            return page.PreviewPicture().Pixel(17, 150) == kvo::raster::Rgb(255, 255, 255);
+        });
         previews_after = view.calls.size();
-        label_box_off = page.PreviewPicture().Pixel(16, 156);
+        label_box_off = page.PreviewPicture().Pixel(17, 150);
         Click(Control<wxButton>(dialog, wxID_CANCEL));
     });
     EXPECT_EQ(result, kResultCancel);

@@ -9,11 +9,18 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
+
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/user_prompt.h"
 #include "kvo/hub/port_panel_controls.h"
 #include "kvo/hub/raw_window_ids.h"
 #include "kvo/hub/serial_port_control.h"
+#include "kvo/res/string_table.h"
+#include "kvo/view/dialogs/dlg_file_chooser.h"
+#include "kvo/view/dialogs/rawnmea/dlg_colour_button.h"
+#include "kvo/view/dialogs/rawnmea/dlg_satellite_frame.h"
 #include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
 
 namespace {
@@ -24,9 +31,9 @@ wxString Text(const std::string& s) {
     return wxString::FromUTF8(s);
 }
 
-wxChoice* NewChoice(wxWindow* parent, int id, const std::vector<std::string>& entries) {
+wxChoice* NewChoice(wxWindow* parent, int id) {
     auto* choice = new wxChoice(parent, id);
-    for (const std::string& e : entries) choice->Append(Text(e));
+    for (const std::string& e : RawNmeaForm::ListItems(id)) choice->Append(Text(e));
     return choice;
 }
 
@@ -36,11 +43,42 @@ OutputPortSettings* Outputs() {
     return ports ? &ports->OutputPorts() : nullptr;
 }
 
+// A port button's colours by its port's state now.
+PortButtonColours PortColours(int port) {
+    SerialPortControl* ports = g_NMEA.m_pView ? g_NMEA.m_pView->Ports() : nullptr;
+    if (!ports) return PortButtonColoursFor(false, -1);
+    return PortButtonColoursFor(ports->OpenedComNumber(port) > 0,
+                                ports->PortSettings().m_CommPort[port]);
+}
+
+// The hub's filter ("Log Files (*.log)|*.log |...||") as the toolkit's
+// chooser takes it: no terminator, no blanks around the patterns.
+std::string ChooserFilter(const std::string& filter) {
+    std::string out, part;
+    auto flush = [&] {
+        const size_t a = part.find_first_not_of(' ');
+        const size_t b = part.find_last_not_of(' ');
+        if (!out.empty()) out += '|';
+        out += a == std::string::npos ? std::string() : part.substr(a, b - a + 1);
+        part.clear();
+    };
+    for (char c : filter) {
+        if (c == '|')
+            flush();
+        else
+            part += c;
+    }
+    if (!part.empty()) flush();
+    while (!out.empty() && out.back() == '|') out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Raw NMEA Data", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_Form(g_NMEA) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* counts = new wxBoxSizer(wxHORIZONTAL);
     for (int id : {kCtlDataSource, kCtlTotalBytes, kCtlBytesRead, kCtlSentenceCount}) {
@@ -54,25 +92,26 @@ CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
     m_Controls[kCtlRawText] = m_RawText;
     top->Add(m_RawText, 1, wxEXPAND | wxALL, 4);
 
-    m_Tabs = new wxNotebook(this, kCtlRawTabs);
-    m_Controls[kCtlRawTabs] = m_Tabs;
+    m_Tabs = new wxNotebook(this, kCtlTabs);
+    m_Controls[kCtlTabs] = m_Tabs;
     MakeComPage();
     MakeOutputPage();
-    const std::vector<std::string> titles = RawNmeaTabTitles();
-    MakeLaterPage(titles[kTabReplayLogs]);
-    MakeLaterPage(titles[kTabSatellites]);
+    MakeReplayPage();
+    MakeSatellitePage();
     top->Add(m_Tabs, 0, wxEXPAND | wxALL, 4);
-
-    auto* close = new wxButton(this, wxID_CLOSE, "Close");
-    top->Add(close, 0, wxALIGN_RIGHT | wxALL, 4);
+    MakeButtonRow(top);
     SetSizerAndFit(top);
     BindControls();
     g_NMEA.m_pWindow = this;
+    m_Form.OnInitDialog();
+    g_NMEA.SetReplayButtons(false);
     if (g_NMEA.m_pView && g_NMEA.m_pView->Ports())
         for (int port = 1; port <= kPorts; ++port) g_NMEA.SetPortButtonFromSetting(port);
 }
 
 CDlgRawNmea::~CDlgRawNmea() {
+    // No tick may reach the hub through a window that is going.
+    for (auto& [id, timer] : m_Timers) timer->Stop();
     if (g_NMEA.m_pWindow == this) g_NMEA.m_pWindow = nullptr;
     g_NMEA.m_bVisible = 0;
 }
@@ -81,8 +120,8 @@ void CDlgRawNmea::MakeComPage() {
     auto* page = new wxPanel(m_Tabs);
     auto* sizer = new wxFlexGridSizer(2, 4, 4);
     for (int port = 1; port <= kPorts; ++port) {
-        auto* button =
-            new wxButton(page, PortButtonId(port), "", wxDefaultPosition, wxSize(190, -1));
+        auto* button = new CColourButton(page, PortButtonId(port), wxSize(190, 30),
+                                         [port] { return PortColours(port); });
         m_Controls[PortButtonId(port)] = button;
         sizer->Add(button);
     }
@@ -99,7 +138,7 @@ void CDlgRawNmea::MakeComPage() {
         sizer->Add(box);
     }
     page->SetSizer(sizer);
-    m_Tabs->AddPage(page, Text(RawNmeaTabTitles()[kTabCom]));
+    m_Tabs->AddPage(page, Text(RawNmeaForm::TabPages()[kTabCom]));
 }
 
 void CDlgRawNmea::MakeOutputPage() {
@@ -110,30 +149,74 @@ void CDlgRawNmea::MakeOutputPage() {
         sizer->Add(w);
     };
     sizer->Add(new wxStaticText(page, wxID_ANY, "Output to:"));
-    add(kCtlMuxPort, NewChoice(page, kCtlMuxPort, MuxDestinations()));
+    add(kCtlMuxPort, NewChoice(page, kCtlMuxPort));
     for (const RawNmeaCheck& c : RawNmeaChecks()) {
         if (c.page != kTabNmeaOutput) continue;
         add(c.id, new wxCheckBox(page, c.id, Text(c.label)));
         for (const RawNmeaRoleList& l : RawNmeaRoleLists())
-            if (l.check_id == c.id) add(l.list_id, NewChoice(page, l.list_id, PortChoices()));
+            if (l.check_id == c.id) add(l.list_id, NewChoice(page, l.list_id));
     }
     sizer->Add(new wxStaticText(page, wxID_ANY, "Channel"));
-    add(kCtlChannelList, NewChoice(page, kCtlChannelList, ChannelChoices()));
+    add(kCtlAisChannel, NewChoice(page, kCtlAisChannel));
     sizer->Add(new wxStaticText(page, wxID_ANY, "NASA:Threshold"));
     add(kCtlNasaThreshold, new wxTextCtrl(page, kCtlNasaThreshold, "", wxDefaultPosition,
                                           wxSize(60, -1), wxTE_PROCESS_ENTER));
     add(kCtlNetworkStatus,
         new wxStaticText(page, kCtlNetworkStatus, "Select IP Output for Networking"));
     page->SetSizer(sizer);
-    m_Tabs->AddPage(page, Text(RawNmeaTabTitles()[kTabNmeaOutput]));
+    m_Tabs->AddPage(page, Text(RawNmeaForm::TabPages()[kTabNmeaOutput]));
 }
 
-// A page whose part of the program is not built yet says so when it is
-// chosen.
-void CDlgRawNmea::MakeLaterPage(const std::string& what) {
+void CDlgRawNmea::MakeReplayPage() {
     auto* page = new wxPanel(m_Tabs);
-    new wxStaticText(page, wxID_ANY, "Not built yet.", wxPoint(8, 8));
-    m_Tabs->AddPage(page, Text(what));
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    for (auto [id, label] :
+         {std::pair{int(kCtlReplayLogFile), "&Replay a Log File"},
+          std::pair{int(kCtlPauseReplay), "&Pause"}, std::pair{int(kCtlStopReplay), "&Stop Replay"},
+          std::pair{int(kCtlReplaySlower), "<<"}, std::pair{int(kCtlReplayFaster), ">>"}}) {
+        auto* button = new wxButton(page, id, label);
+        m_Controls[id] = button;
+        sizer->Add(button, 0, wxALL, 4);
+    }
+    page->SetSizer(sizer);
+    m_Tabs->AddPage(page, Text(RawNmeaForm::TabPages()[kTabReplayLogs]));
+}
+
+// The signal bars and the sky plot, drawn from the hub's table.
+void CDlgRawNmea::MakeSatellitePage() {
+    auto* page = new wxPanel(m_Tabs);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    int i = 0;
+    for (int id : {int(kCtlSatelliteBars), int(kCtlSkyPlot)}) {
+        m_Satellites[i] = new CSatelliteFrame(page, id, g_NMEA.m_SatelliteTable);
+        m_Controls[id] = m_Satellites[i++];
+        sizer->Add(m_Controls[id], 0, wxALL, 4);
+    }
+    page->SetSizer(sizer);
+    m_Tabs->AddPage(page, Text(RawNmeaForm::TabPages()[kTabSatellites]));
+}
+
+void CDlgRawNmea::MakeButtonRow(wxSizer* top) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    for (auto [id, label] :
+         {std::pair{int(kCtlSyncPc), "Sync &PC"}, std::pair{int(kCtlRefresh), "Refresh"},
+          std::pair{int(kCtlQuit), "Quit"}, std::pair{int(kCtlClose), "Close"}}) {
+        auto* button = new wxButton(this, id, label);
+        m_Controls[id] = button;
+        row->Add(button, 0, wxALL, 4);
+    }
+    top->Add(row, 0, wxALIGN_RIGHT);
+}
+
+void CDlgRawNmea::OnSyncPc() {
+    const RawNmeaForm::Box box = m_Form.OnSyncPc();
+    if (!box.yes_no) {
+        AskUser(box.text, box.caption, UserPrompt::kOk);
+        return;
+    }
+    if (!AskUser(box.text, box.caption, UserPrompt::kYesNo)) return;
+    if (auto refused = m_Form.SetPcClockToGps())
+        AskUser(refused->text, refused->caption, UserPrompt::kOk);
 }
 
 void CDlgRawNmea::BindControls() {
@@ -144,9 +227,29 @@ void CDlgRawNmea::BindControls() {
         wxEVT_BUTTON, [](wxCommandEvent&) { g_NMEA.OnSetupComPorts(); }, kCtlSetupComPorts);
     Bind(
         wxEVT_BUTTON, [](wxCommandEvent&) { g_NMEA.OnDeviceManager(); }, kCtlDeviceManager);
+    // "Quit", "Close" and the close box hide the window with the values taken.
+    for (int id : {int(kCtlQuit), int(kCtlClose)})
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                if (m_Form.OnQuit()) Show(false);
+            },
+            id);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+        if (m_Form.OnQuit() || IsShown()) Show(false);
+    });
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { Show(false); }, wxID_CLOSE);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Show(false); });
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ShowHubValues(); }, kCtlRefresh);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnSyncPc(); }, kCtlSyncPc);
+    using Replay = void (kvoNMEA::*)();
+    for (auto [id, handler] : {std::pair<int, Replay>{kCtlReplayLogFile, &kvoNMEA::OnReplayLogFile},
+                               std::pair<int, Replay>{kCtlPauseReplay, &kvoNMEA::OnPauseReplay},
+                               std::pair<int, Replay>{kCtlStopReplay, &kvoNMEA::OnStopReplay},
+                               std::pair<int, Replay>{kCtlReplaySlower, &kvoNMEA::OnReplaySlower},
+                               std::pair<int, Replay>{kCtlReplayFaster, &kvoNMEA::OnReplayFaster}})
+        Bind(
+            wxEVT_BUTTON, [handler](wxCommandEvent&) { (g_NMEA.*handler)(); }, id);
     for (const RawNmeaCheck& c : RawNmeaChecks())
         Bind(
             wxEVT_CHECKBOX,
@@ -166,7 +269,7 @@ void CDlgRawNmea::BindControls() {
         [](wxCommandEvent& e) {
             if (OutputPortSettings* o = Outputs()) o->m_NasaChannel = e.GetSelection();
         },
-        kCtlChannelList);
+        kCtlAisChannel);
     Bind(
         wxEVT_TEXT, [](wxCommandEvent& e) { g_NMEA.m_NasaThreshold = e.GetString().utf8_string(); },
         kCtlNasaThreshold);
@@ -187,13 +290,50 @@ void CDlgRawNmea::OnRoleList(int list_id) {
 void CDlgRawNmea::OnTabChanged() {
     const int page = SelectedPage();
     g_NMEA.ShowTabPage(page);
-    if (page == kTabReplayLogs) NotBuilt("replaying logs in the Raw NMEA Data window");
-    if (page == kTabSatellites) NotBuilt("the satellite view");
+    if (page == kTabSatellites) RedrawSatellites();
+}
+
+void CDlgRawNmea::RedrawSatellites() {
+    for (CSatelliteFrame* frame : m_Satellites)
+        if (frame) frame->Refresh(false);
+}
+
+void CDlgRawNmea::SetTimer(int id, int period_ms) {
+    std::unique_ptr<wxTimer>& timer = m_Timers[id];
+    if (!timer) {
+        timer = std::make_unique<wxTimer>(this, id);
+        Bind(
+            wxEVT_TIMER, [id](wxTimerEvent&) { g_NMEA.OnTimer(id); }, id);
+    }
+    timer->Start(period_ms);
+}
+
+void CDlgRawNmea::KillTimer(int id) {
+    auto it = m_Timers.find(id);
+    if (it != m_Timers.end()) it->second->Stop();
+}
+
+bool CDlgRawNmea::TimerRunning(int id) const {
+    auto it = m_Timers.find(id);
+    return it != m_Timers.end() && it->second->IsRunning();
+}
+
+std::string CDlgRawNmea::ChooseReplayFile(const ReplayFileDialog& dialog) {
+    FileChoice choice;
+    choice.title = dialog.title;
+    choice.filter = ChooserFilter(dialog.filter);
+    choice.initial_folder = dialog.initial_folder;
+    // A wildcard name is the filter's, not a file to suggest.
+    const std::string name = std::filesystem::path(dialog.initial_file).filename().string();
+    if (name.find('*') == std::string::npos) choice.initial_name = name;
+    return kvo::view::ChooseFileToOpen(this, choice);
 }
 
 bool CDlgRawNmea::Show(bool show) {
     g_NMEA.m_bVisible = show ? 1 : 0;
     if (show) {
+        // The form's exchange table names them; the window has no boxes yet.
+        NotBuilt("the Raw NMEA Data window's boxes of the decoded ship's data");
         ShowHubValues();
         g_NMEA.ShowTabPage(SelectedPage());
     }
@@ -219,10 +359,15 @@ void CDlgRawNmea::SetItemText(int id, const std::string& text) {
         edit->ChangeValue(Text(text));
     else
         w->SetLabel(Text(text));
+    // A port button's text follows its port's state, and so do its colours.
+    if (PortOfButton(id)) w->Refresh(false);
 }
 
 void CDlgRawNmea::EnableItem(int id, bool enable) {
-    if (wxWindow* w = Control(id)) w->Enable(enable);
+    if (wxWindow* w = Control(id)) {
+        w->Enable(enable);
+        if (PortOfButton(id)) w->Refresh(false);
+    }
 }
 
 size_t CDlgRawNmea::RawTextLength() const {
@@ -252,7 +397,7 @@ void CDlgRawNmea::ShowHubValues() {
     for (const RawNmeaRoleList& l : RawNmeaRoleLists())
         if (auto* list = dynamic_cast<wxChoice*>(Control(l.list_id)))
             list->SetSelection(o->*l.port);
-    if (auto* channel = dynamic_cast<wxChoice*>(Control(kCtlChannelList)))
+    if (auto* channel = dynamic_cast<wxChoice*>(Control(kCtlAisChannel)))
         channel->SetSelection(o->m_NasaChannel);
 }
 

@@ -5,18 +5,25 @@
 // counts, and holds the serial-port panel: the "COM" page (the four port
 // buttons, "Setup COM PORTS", "Device Manager", the log switches) and the
 // "NMEA Output" page (multiplexer, output sentences, the devices and their
-// ports). The hub decides what the controls do and writes back through
-// RawNmeaWindowLink; the window keeps no state of its own.
+// ports), the "Replay Logs" page's buttons and the "Satellites" page's two
+// frames. The hub decides what the controls do and writes back through
+// RawNmeaWindowLink; the window's set-up, "Refresh", "Quit" and "Sync PC"
+// are its form's (RawNmeaForm). The window keeps no state of its own but
+// its timers, which run the hub's OnTimer.
 
 #include <wx/dialog.h>
+#include <wx/timer.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/rawnmea/raw_nmea_form.h"
 
 class wxNotebook;
 class wxTextCtrl;
+class CSatelliteFrame;
 
 class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
   public:
@@ -34,7 +41,13 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
     void InsertRawTextAtTop(const std::string& text) override;
     void ShowHubValues() override;
     int SelectedPage() const override;
-    void RedrawSatellites() override {}
+    void RedrawSatellites() override;
+    void SetTimer(int id, int period_ms) override;
+    void KillTimer(int id) override;
+    std::string ChooseReplayFile(const ReplayFileDialog& dialog) override;
+
+    // A hub timer of this window runs.
+    bool TimerRunning(int id) const;
 
     // The control of a template id, or nullptr.
     wxWindow* Control(int id) const;
@@ -43,7 +56,10 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
   private:
     void MakeComPage();
     void MakeOutputPage();
-    void MakeLaterPage(const std::string& what);
+    void MakeReplayPage();
+    void MakeSatellitePage();
+    void MakeButtonRow(wxSizer* top);
+    void OnSyncPc();
     void BindControls();
     void OnTabChanged();
     void OnRoleList(int list_id);
@@ -51,4 +67,7 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
     wxNotebook* m_Tabs = nullptr;
     wxTextCtrl* m_RawText = nullptr;
     std::map<int, wxWindow*> m_Controls;
+    CSatelliteFrame* m_Satellites[2] = {nullptr, nullptr};
+    std::map<int, std::unique_ptr<wxTimer>> m_Timers;
+    RawNmeaForm m_Form;
 };

@@ -86,7 +86,7 @@ const std::vector<Exchange>& Exchanges() {
         {kCtlAis, &H::m_bAis},
         {kCtlAutopilot, &H::m_bAutopilot},
         {kCtlGps, &H::m_bGps},
-        {1187, &H::m_NasaThreshold},
+        {kCtlNasaThreshold, &H::m_NasaThreshold},
         {kCtlInsertZda, &H::m_bInsertZda},
         {1057, &H::m_Altitude},
         {1055, &H::m_Rudder},
@@ -175,6 +175,13 @@ const std::vector<RawNmeaForm::List>& RawNmeaForm::Lists() {
         {kCtlAisChannel, {"A", "B", "Switch"}},
     };
     return kLists;
+}
+
+const std::vector<std::string>& RawNmeaForm::ListItems(int id) {
+    static const std::vector<std::string> kNone;
+    for (const List& l : Lists())
+        if (l.id == id) return l.items;
+    return kNone;
 }
 
 void RawNmeaForm::OnInitDialog() {

@@ -22,6 +22,7 @@ class kvoNMEA;
 enum RawNmeaFormControl : int {
     kCtlComPort1 = 1047,  // COM numbers of ports 1 and 2
     kCtlComPort2 = 1049,
+    kCtlDeviceManager = 1053,
     kCtlTabs = 1155,  // "COM", "NMEA Output", "Replay Logs", "Satellites"
     kCtlPort1Speed = 1167,
     kCtlPort2Speed = 1168,
@@ -29,6 +30,7 @@ enum RawNmeaFormControl : int {
     kCtlGpsPort = 1179,
     kCtlAisPort = 1182,
     kCtlAisChannel = 1186,
+    kCtlNasaThreshold = 1187,
     kCtlOutAPA = 1159,
     kCtlOutAPB = 1163,
     kCtlOutRMCRMB = 1166,
@@ -66,6 +68,8 @@ class RawNmeaForm : public DialogForm {
         std::vector<std::string> items;
     };
     static const std::vector<List>& Lists();
+    // The entries of list `id` (empty for a control that is no list).
+    static const std::vector<std::string>& ListItems(int id);
 
     // The window's set-up: the hub's service timer started, the "GOTO"
     // waypoint off, the output check boxes and "Dampen && Calibrate ..."

@@ -2,44 +2,21 @@
 
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/hub/port_panel_controls.h"
-#include "kvo/hub/raw_window_ids.h"
-#include "kvo/res/string_table.h"
-
-std::vector<std::string> RawNmeaTabTitles() {
-    return {"COM", "NMEA " + ResString(36139), ResString(36162), ResString(36177)};
-}
-
-const std::vector<std::string>& MuxDestinations() {
-    static const std::vector<std::string> entries = {"Port 1",    "Port 2",      "Port 3",
-                                                     "Port 4",    "TCP/IP only", "IP+Port 1",
-                                                     "IP+Port 2", "IP+Port 3",   "IP+Port 4"};
-    return entries;
-}
-
-const std::vector<std::string>& PortChoices() {
-    static const std::vector<std::string> entries = {"Port 1", "Port 2", "Port 3", "Port 4"};
-    return entries;
-}
-
-const std::vector<std::string>& ChannelChoices() {
-    static const std::vector<std::string> entries = {"A", "B", "Switch"};
-    return entries;
-}
 
 const std::vector<RawNmeaCheck>& RawNmeaChecks() {
     static const std::vector<RawNmeaCheck> checks = {
         {kCtlLogRaw, "Log received data to KVO_NMEA_DATA.log", kTabCom, &kvoNMEA::m_bLogRaw},
         {kCtlInsertZda, "Insert UTC in logfile (ZDA)", kTabCom, &kvoNMEA::m_bInsertZda},
         {kCtlMultiplex, "&Multiplex", kTabNmeaOutput, &kvoNMEA::m_bMultiplex},
-        {1166, "RMC/RMB", kTabNmeaOutput, &kvoNMEA::m_bOutRMCRMB},
-        {1160, "BOD/XTE", kTabNmeaOutput, &kvoNMEA::m_bOutBODXTE},
-        {1162, "BWR/BWC", kTabNmeaOutput, &kvoNMEA::m_bOutBWRBWC},
-        {1159, "APA", kTabNmeaOutput, &kvoNMEA::m_bOutAPA},
-        {1163, "APB", kTabNmeaOutput, &kvoNMEA::m_bOutAPB},
-        {1164, "All Wind", kTabNmeaOutput, &kvoNMEA::m_bOutAllWind},
-        {1174, "&Autopilot", kTabNmeaOutput, &kvoNMEA::m_bAutopilot},
-        {1177, "&GPS", kTabNmeaOutput, &kvoNMEA::m_bGps},
-        {1180, "A&IS", kTabNmeaOutput, &kvoNMEA::m_bAis},
+        {kCtlOutRMCRMB, "RMC/RMB", kTabNmeaOutput, &kvoNMEA::m_bOutRMCRMB},
+        {kCtlOutBODXTE, "BOD/XTE", kTabNmeaOutput, &kvoNMEA::m_bOutBODXTE},
+        {kCtlOutBWRBWC, "BWR/BWC", kTabNmeaOutput, &kvoNMEA::m_bOutBWRBWC},
+        {kCtlOutAPA, "APA", kTabNmeaOutput, &kvoNMEA::m_bOutAPA},
+        {kCtlOutAPB, "APB", kTabNmeaOutput, &kvoNMEA::m_bOutAPB},
+        {kCtlOutAllWind, "All Wind", kTabNmeaOutput, &kvoNMEA::m_bOutAllWind},
+        {kCtlAutopilot, "&Autopilot", kTabNmeaOutput, &kvoNMEA::m_bAutopilot},
+        {kCtlGps, "&GPS", kTabNmeaOutput, &kvoNMEA::m_bGps},
+        {kCtlAis, "A&IS", kTabNmeaOutput, &kvoNMEA::m_bAis},
         {kCtlTitleDepthTransducer, "Below Transducer", kTabNmeaOutput,
          &kvoNMEA::m_bTitleDepthTransducer},
         {kCtlTitleDepthKeel, "Below Keel", kTabNmeaOutput, &kvoNMEA::m_bTitleDepthKeel},
@@ -49,9 +26,9 @@ const std::vector<RawNmeaCheck>& RawNmeaChecks() {
 
 const std::vector<RawNmeaRoleList>& RawNmeaRoleLists() {
     static const std::vector<RawNmeaRoleList> lists = {
-        {kCtlApPortList, 1174, &OutputPortSettings::m_ApPort},
-        {kCtlGpsPortList, 1177, &OutputPortSettings::m_GpsPort},
-        {kCtlAisPortList, 1180, &OutputPortSettings::m_NasaPort},
+        {kCtlAutopilotPort, kCtlAutopilot, &OutputPortSettings::m_ApPort},
+        {kCtlGpsPort, kCtlGps, &OutputPortSettings::m_GpsPort},
+        {kCtlAisPort, kCtlAis, &OutputPortSettings::m_NasaPort},
     };
     return lists;
 }

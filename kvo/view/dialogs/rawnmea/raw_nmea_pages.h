@@ -1,41 +1,28 @@
 #pragma once
-// The window-free half of the "Raw NMEA Data" window: its tab pages, the
-// entries of its lists, and its controls of the "COM" and "NMEA Output"
-// pages with what each is bound to in the hub or in the view's port
-// records. The window builds itself from these tables; what a control does
-// is the hub's (kvoNMEA::TogglePort, OnSetupComPorts, OnSelchangeMuxPort,
-// ShowTabPage, ...) or the exchange below.
+// The window-free half of the "Raw NMEA Data" window's port pages: its
+// check boxes of the "COM" and "NMEA Output" pages and the device port
+// lists, with what each is bound to in the hub or in the view's port
+// records. The control ids, the tab titles and the lists' entries are the
+// form's (raw_nmea_form.h); the window builds itself from these tables.
+// What a control does is the hub's (kvoNMEA::TogglePort, OnSetupComPorts,
+// OnSelchangeMuxPort, ShowTabPage, ...) or the exchange below.
 
 #include <string>
 #include <vector>
 
 #include "kvo/hub/hub.h"
+#include "kvo/hub/raw_window_ids.h"
+#include "kvo/view/dialogs/rawnmea/raw_nmea_form.h"
 
 struct OutputPortSettings;
 
-// The tab control (1155) and its pages, in their order.
-inline constexpr int kCtlRawTabs = 1155;
-enum RawNmeaTab : int { kTabCom = 0, kTabNmeaOutput = 1, kTabReplayLogs = 2, kTabSatellites = 3 };
-std::vector<std::string> RawNmeaTabTitles();
-
-// Control ids of the two pages beside those the hub writes to
-// (raw_window_ids.h, port_panel_controls.h).
-enum RawNmeaPortControl : int {
-    kCtlDeviceManager = 1053,
-    kCtlApPortList = 1176,
-    kCtlGpsPortList = 1179,
-    kCtlAisPortList = 1182,
-    kCtlChannelList = 1186,
-    kCtlNasaThreshold = 1187,
-    kCtlLogRaw = 1300,
-    kCtlInsertZda = 1301,
+// The tab control's pages (kCtlTabs), in the order of RawNmeaForm::TabPages().
+enum RawNmeaTab : int {
+    kTabCom = 0,
+    kTabNmeaOutput = 1,
+    kTabReplayLogs = 2,
+    kTabSatellites = kPageSatellites,
 };
-
-// The entries of the "Output to:" list, of the three port lists and of
-// the channel list.
-const std::vector<std::string>& MuxDestinations();
-const std::vector<std::string>& PortChoices();
-const std::vector<std::string>& ChannelChoices();
 
 // A check box bound to a switch of the hub (0 or 1).
 struct RawNmeaCheck {

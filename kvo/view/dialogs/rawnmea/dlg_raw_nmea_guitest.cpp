@@ -1,0 +1,256 @@
+// The "Raw NMEA Data" window driving the hub's log replay with its own
+// buttons and timers: a short log played, paused, sped up and slowed down
+// to its end ("Replay complete"), the counters and the echo on the way;
+// a stop part-way; a long log at the highest speed while other timers go
+// on firing; and the "Satellites" page and the port buttons.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "kvo/core/util/recording_panel.h"
+#include "kvo/core/util/recording_prompt.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/port_panel_controls.h"
+#include "kvo/hub/raw_window_ids.h"
+#include "kvo/view/dialogs/file_choice_form.h"
+#include "kvo/view/dialogs/rawnmea/dlg_colour_button.h"
+#include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
+#include "kvo/view/dialogs/rawnmea/dlg_satellite_frame.h"
+#include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
+#include "kvo/view/dialogs/rawnmea/satellite_view.h"
+#include "testing/gui_fixture.h"
+
+namespace {
+
+using kvo::view::kResultOk;
+
+std::string WithChecksum(const std::string& body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", sum & 0xFF);
+    return "$" + body + tail;
+}
+
+// `n` seconds of a ship running north at 0.01' a second from 32°40'N
+// 79°50'W, one RMC a second, with a comment line at the top.
+std::string NorthboundLog(int n) {
+    std::string log = "# a test voyage\r\n";
+    for (int i = 0; i < n; ++i) {
+        char rmc[128];
+        std::snprintf(rmc, sizeof rmc,
+                      "GPRMC,1200%02d.00,A,3240.%04d,N,07950.0000,W,6.0,0.0,160526,,,A", i,
+                      i * 100);
+        log += WithChecksum(rmc) + "\r\n";
+    }
+    return log;
+}
+
+double LastLatitude(int n) {
+    return 32.0 + (40.0 + (n - 1) * 0.01) / 60.0;
+}
+
+struct RawNmeaWindowTest : kvo::testing::GuiTest {
+    void SetUp() override {
+        GuiTest::SetUp();
+        Answer("message box", kResultOk);
+        g_NMEA.m_ReplaySpeed = 1;
+        window = new CDlgRawNmea(nullptr);
+        // Away from where the other GUI tests sharing the display read pixels.
+        window->Move(1100, 600);
+        window->Show();
+        Tabs()->SetSelection(kTabReplayLogs);
+        Pump(2);
+    }
+    void TearDown() override {
+        window->Destroy();
+        Pump(2);
+        GuiTest::TearDown();
+    }
+    wxNotebook* Tabs() const { return dynamic_cast<wxNotebook*>(window->Control(kCtlTabs)); }
+    void Click(int id) {
+        wxWindow* control = window->Control(id);
+        ASSERT_NE(control, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(control);
+        control->ProcessWindowEvent(event);
+    }
+    bool Enabled(int id) const { return window->Control(id)->IsEnabled(); }
+    // The log the file chooser picks when "Replay a Log File" asks.
+    void ChooseLog(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = Dir() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        Answer("file", kResultOk, [path](DialogForm& form) {
+            dynamic_cast<FileChoiceForm&>(form).m_Path = path.string();
+        });
+    }
+    // "Replay complete" was shown with the file's name as its text.
+    bool ToldComplete(const std::string& file) const {
+        for (const std::string& m : prompt.messages)
+            if (m == "Replay complete: " + file) return true;
+        return false;
+    }
+    std::string RawText() const {
+        return dynamic_cast<wxTextCtrl*>(window->Control(kCtlRawText))->GetValue().utf8_string();
+    }
+
+    CDlgRawNmea* window = nullptr;
+    RecordingPrompt prompt;
+    RecordingPanel panel;
+};
+
+TEST_F(RawNmeaWindowTest, TheReplayButtonsPlayALogToItsEndOnTheWindowsTimer) {
+    EXPECT_TRUE(panel.Contains(
+        "Not built yet: the Raw NMEA Data window's boxes of the decoded ship's data."));
+    // The set-up: the service timer runs, only "Replay a Log File" may be pressed.
+    EXPECT_TRUE(window->TimerRunning(kServiceTimerId));
+    EXPECT_TRUE(Enabled(kCtlReplayLogFile));
+    for (int id : {kCtlPauseReplay, kCtlStopReplay, kCtlReplaySlower, kCtlReplayFaster})
+        EXPECT_FALSE(Enabled(id)) << id;
+
+    constexpr int kFixes = 40;
+    ChooseLog("voyage.log", NorthboundLog(kFixes));
+    Click(kCtlReplayLogFile);
+    EXPECT_TRUE(Asked("Select LOG File to Replay ..."));
+    EXPECT_TRUE(window->TimerRunning(kReplayTimerId));
+    EXPECT_EQ(window->ItemText(kCtlDataSource), "voyage.log");
+    EXPECT_EQ(window->ItemText(kCtlSentenceCount), "0");
+    EXPECT_FALSE(Enabled(kCtlReplayLogFile));
+    for (int id : {kCtlPauseReplay, kCtlStopReplay, kCtlReplaySlower, kCtlReplayFaster})
+        EXPECT_TRUE(Enabled(id)) << id;
+
+    // The first lines arrive: counted, echoed at the top of the raw text.
+    ASSERT_TRUE(PumpUntil([] { return g_NMEA.m_nSentences > 0; }, 8000));
+    EXPECT_NE(window->ItemText(kCtlSentenceCount), "0");
+    EXPECT_NE(window->ItemText(kCtlTotalBytes).find("Kb"), std::string::npos);
+    EXPECT_EQ(RawText().rfind("$GPRMC,", 0), 0u) << RawText().substr(0, 80);
+    EXPECT_NEAR(g_NMEA.m_Lat, 32 + 40 / 60.0, 0.01);
+
+    // Paused, the ship stays where it is and the button says "Play".
+    Click(kCtlPauseReplay);
+    EXPECT_EQ(window->ItemText(kCtlPauseReplay), "Play");
+    const int64_t paused_at = g_NMEA.m_nSentences;
+    Pump(250);  // two replay ticks
+    EXPECT_EQ(g_NMEA.m_nSentences, paused_at);
+    Click(kCtlPauseReplay);
+    EXPECT_EQ(window->ItemText(kCtlPauseReplay), "Pause");
+
+    // ">>" twice and "<<" once: twice the speed; "<<" stops at 1.
+    Click(kCtlReplayFaster);
+    Click(kCtlReplayFaster);
+    Click(kCtlReplaySlower);
+    EXPECT_EQ(g_NMEA.m_ReplaySpeed, 2);
+    for (int i = 0; i < 3; ++i) Click(kCtlReplaySlower);
+    EXPECT_EQ(g_NMEA.m_ReplaySpeed, 1);
+    Click(kCtlReplayFaster);
+    Click(kCtlReplayFaster);
+
+    // Its end: the message names the file, the counters start afresh, the
+    // buttons are as before the start and the ship is at the last fix.
+    ASSERT_TRUE(PumpUntil([this] { return !window->TimerRunning(kReplayTimerId); }, 60000));
+    EXPECT_TRUE(ToldComplete("voyage.log"));
+    EXPECT_EQ(g_NMEA.m_nSentences, 0);
+    EXPECT_NEAR(g_NMEA.m_Lat, LastLatitude(kFixes), 1e-6);
+    EXPECT_NEAR(g_NMEA.m_Lng, -(79 + 50 / 60.0), 1e-6);
+    EXPECT_TRUE(Enabled(kCtlReplayLogFile));
+    for (int id : {kCtlPauseReplay, kCtlStopReplay, kCtlReplaySlower, kCtlReplayFaster})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(window->ItemText(kCtlPauseReplay), "Pause");
+}
+
+TEST_F(RawNmeaWindowTest, StopEndsTheReplayAtTheNextTickAndLeavesTheShipThere) {
+    constexpr int kFixes = 59;
+    ChooseLog("long.log", NorthboundLog(kFixes));
+    Click(kCtlReplayLogFile);
+    ASSERT_TRUE(PumpUntil([] { return g_NMEA.m_nSentences > 0; }, 8000));
+    Click(kCtlStopReplay);
+    EXPECT_TRUE(Enabled(kCtlReplayLogFile));
+    ASSERT_TRUE(PumpUntil([this] { return !window->TimerRunning(kReplayTimerId); }, 8000));
+    EXPECT_TRUE(ToldComplete("long.log"));
+    EXPECT_LT(g_NMEA.m_Lat, LastLatitude(kFixes) - 1e-4) << "the rest of the log was not fed";
+    // Cancelled, the chooser starts nothing.
+    Answer("file", kvo::view::kResultCancel);
+    Click(kCtlReplayLogFile);
+    EXPECT_FALSE(window->TimerRunning(kReplayTimerId));
+    EXPECT_FALSE(Enabled(kCtlStopReplay));
+}
+
+// A long log at the highest speed: each replay tick feeds its 500 lines
+// (ten times the most lines a tick) and returns, so the toolkit's other
+// timers and events keep running between ticks.
+TEST_F(RawNmeaWindowTest, AHundredThousandLinesAtTopSpeedLeaveOtherTimersFiring) {
+    // Depth and heading lines carry no time: the pacing keeps its number of lines.
+    std::string log;
+    for (int i = 0; i < 100000; ++i)
+        log += WithChecksum(i % 2 ? "SDDPT,14.9,0.4," : "HEHDT,303.0,T") + "\r\n";
+    ChooseLog("big.log", log);
+    int probe_ticks = 0;
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER, [&probe_ticks](wxTimerEvent&) { ++probe_ticks; });
+    probe.Start(100);
+
+    Click(kCtlReplayLogFile);
+    for (int i = 0; i < 9; ++i) Click(kCtlReplayFaster);
+    ASSERT_EQ(g_NMEA.m_ReplaySpeed, 10);
+    g_NMEA.m_ReplayLines = 50;  // the pacing's most
+
+    // Over five replay ticks the probe fires after each one.
+    int64_t fed = 0;
+    for (int tick = 0; tick < 5; ++tick) {
+        const int probe_before = probe_ticks;
+        const int64_t sentences_before = g_NMEA.m_nSentences;
+        ASSERT_TRUE(PumpUntil([&] { return g_NMEA.m_nSentences > sentences_before; }, 10000))
+            << "tick " << tick;
+        fed = g_NMEA.m_nSentences - sentences_before;
+        EXPECT_TRUE(PumpUntil([&] { return probe_ticks > probe_before; }, 10000))
+            << "tick " << tick;
+    }
+    EXPECT_EQ(fed % 500, 0) << "whole ticks of 500 lines";
+    EXPECT_TRUE(window->TimerRunning(kReplayTimerId)) << "the replay goes on";
+    probe.Stop();
+    Click(kCtlStopReplay);
+    EXPECT_TRUE(PumpUntil([this] { return !window->TimerRunning(kReplayTimerId); }, 8000));
+}
+
+// The "Satellites" page holds the bars and the sky plot, drawn from the
+// hub's table; the port buttons show their ports' state in their colours
+// (no view here: no port, the toolkit's face).
+TEST_F(RawNmeaWindowTest, TheSatellitePageHoldsBothFramesAndThePortButtonsTheirColours) {
+    auto* bars = dynamic_cast<CSatelliteFrame*>(window->Control(kCtlSatelliteBars));
+    auto* sky = dynamic_cast<CSatelliteFrame*>(window->Control(kCtlSkyPlot));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(Tabs()->GetPageText(kTabSatellites), "Satellites");
+    EXPECT_EQ(Tabs()->GetPageText(kTabReplayLogs), "Replay Logs");
+    // The hub keeps the table while the page is shown.
+    Tabs()->SetSelection(kTabSatellites);
+    g_NMEA.ReceiveText(WithChecksum("GPGSV,1,1,02,02,71,310,50,05,14,042,20") + "\r\n", 1);
+    ASSERT_EQ(g_NMEA.m_SatelliteTable[1].prn, 5);
+    // The strong satellite's bar is green, the weak one's red, once painted.
+    auto count = [](const kvo::raster::Raster& r, uint32_t colour) {
+        int n = 0;
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x) n += r.Pixel(x, y) == colour;
+        return n;
+    };
+    EXPECT_TRUE(PumpUntil([&] {
+        return count(bars->Picture(), SignalColour(50)) > 20 &&
+               count(bars->Picture(), SignalColour(20)) > 5 &&
+               count(sky->Picture(), SignalColour(50)) > 5;
+    }));
+
+    Tabs()->SetSelection(kTabCom);
+    auto* port1 = dynamic_cast<CColourButton*>(window->Control(PortButtonId(1)));
+    ASSERT_NE(port1, nullptr);
+    port1->Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return port1->LastColours().system_face; }));
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// The view's side of the hub's log replay (view_replay.cpp; the start and
+// the simulation step are view_seams.h's StartLogReplay and SimulateStep).
+
+class ChartViewModel;
+
+// The 1000 ms tick: once the autoplay log the start-up replays gives its
+// first fix, the chart is centred on the ship (the stored home may lie
+// anywhere), as "Centre at Ship" would; later fixes leave the chart alone.
+void CentreAtReplayFix(ChartViewModel& view);
