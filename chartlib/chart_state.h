@@ -68,6 +68,7 @@ struct ChartState {
     int homeEast = 0;
     short level = 0;
     double expFactor = 1.0;  // the zoom factor within the level
+    uint32_t testScale = 0;  // tests: ovGetScale's answer instead of the level's, when not 0
     double autoExpFactor = 1.0;
     int changeLevelMode = 0;
     int trueScaleMode = 0;

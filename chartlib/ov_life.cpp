@@ -43,6 +43,10 @@ void ResetForTests() {
     UnloadChartObjects();
 }
 
+void SetScaleForTests(uint32_t scale) {
+    State().testScale = scale;
+}
+
 }  // namespace kvo::chartlib
 
 using namespace kvo::chartlib;

@@ -96,6 +96,7 @@ char ovGetLevelLetter(uint32_t scale) {
 
 uint32_t ovGetScale() {
     Record("ovGetScale");
+    if (State().testScale) return State().testScale;
     return kLevels[static_cast<size_t>(State().level)].scale;
 }
 

@@ -510,5 +510,8 @@ std::vector<std::string> RecordedCalls();  // since StartRecording
 
 // Back to the state of a freshly loaded library (closes it first). For tests.
 void ResetForTests();
+// The library scale ovGetScale reports whatever the level (0: the level's
+// own again), for tests of scale limits no level of the stand-in has.
+void SetScaleForTests(uint32_t scale);
 
 }  // namespace kvo::chartlib

@@ -13,11 +13,15 @@ struct Entry {
 
 constexpr Entry kEntries[] = {
 #define KVO_STRING(id, text) {id, text},
+#include "kvo/res/strings/about.inc"
 #include "kvo/res/strings/alarms.inc"
+#include "kvo/res/strings/chartinfo.inc"
 #include "kvo/res/strings/commands.inc"
 #include "kvo/res/strings/core.inc"
+#include "kvo/res/strings/navigation.inc"
 #include "kvo/res/strings/nmea.inc"
 #include "kvo/res/strings/panels.inc"
+#include "kvo/res/strings/print.inc"
 #include "kvo/res/strings/replay.inc"
 #include "kvo/res/strings/route_dialogs.inc"
 #include "kvo/res/strings/routes.inc"
@@ -26,10 +30,8 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/speech.inc"
 #include "kvo/res/strings/targets.inc"
 #include "kvo/res/strings/view.inc"
+#include "kvo/res/strings/view_keys.inc"
 #include "kvo/res/strings/weather.inc"
-#include "kvo/res/strings/chartinfo.inc"
-#include "kvo/res/strings/about.inc"
-#include "kvo/res/strings/print.inc"
 #undef KVO_STRING
     {0, ""},  // keeps the table non-empty while areas are still empty
 };

@@ -3,7 +3,9 @@
 // The program is the profile value "OnScreenKeyboard" of section
 // "Settings" ("onboard" when there is none); it is started without waiting
 // for it. A keyboard that cannot be started is told to the user, naming
-// the program and the setting. UI thread only.
+// the program and the setting, unless `tell_failure` is false (the
+// dialogs' "&Keyboard" buttons, where a missing keyboard is ignored). UI
+// thread only.
 
 // True when the keyboard program was started.
-bool OpenOnScreenKeyboard();
+bool OpenOnScreenKeyboard(bool tell_failure = true);

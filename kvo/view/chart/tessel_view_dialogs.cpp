@@ -11,6 +11,7 @@
 #include "kvo/view/dialogs/chartinfo/dlg_carto_info.h"
 #include "kvo/view/dialogs/display/display_view_link.h"
 #include "kvo/view/dialogs/display/dlg_display.h"
+#include "kvo/view/dialogs/goto/dlg_goto_position.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/options_sheet.h"
@@ -18,6 +19,7 @@
 #include "kvo/view/dialogs/options/ship_display_page.h"
 #include "kvo/view/dialogs/search/dlg_best_matches.h"
 #include "kvo/view/dialogs/search/dlg_port_services.h"
+#include "kvo/view/dialogs/shortcuts/dlg_shortcuts.h"
 #include "kvo/view/model/command_handlers.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/own_ship_draw.h"
@@ -43,6 +45,8 @@ constexpr DialogRunner kDialogs[] = {
     &RunIfItsForm<CDlgCartoInfoForm, CDlgCartoInfo>,
     &RunIfItsForm<CDlgPortServicesForm, CDlgPortServices>,
     &RunIfItsForm<CDlgBestMatchesForm, CDlgBestMatches>,
+    &RunIfItsForm<GotoPositionForm, CDlgGotoPosition>,
+    &RunIfItsForm<CDlgShortcutsForm, CDlgShortcuts>,
 };
 
 }  // namespace

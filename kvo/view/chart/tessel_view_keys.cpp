@@ -3,10 +3,27 @@
 
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/wx_key_codes.h"
+#include "kvo/view/model/key_codes.h"
+#include "kvo/view/model/key_table.h"
+
+namespace {
+
+// A combination of the frame's accelerator table is the frame's alone: when
+// the toolkit hands it on (the frame let it pass), the chart keys still
+// never see it, so Ctrl+C is never C.
+bool IsAccelerator(const wxKeyEvent& event, int key) {
+    const int mods = (event.ControlDown() ? kModCtrl : 0) | (event.ShiftDown() ? kModShift : 0) |
+                     (event.AltDown() ? kModAlt : 0);
+    for (const AcceleratorRow& a : AcceleratorTable())
+        if (a.key == key && a.modifiers == mods) return true;
+    return false;
+}
+
+}  // namespace
 
 void CTesselView::OnKeyDownEvent(wxKeyEvent& event) {
     // Keys pressed with Alt are the system's and never reach the chart keys.
     const int key = event.AltDown() ? 0 : VirtualKeyOf(event);
-    if (key && OnKeyDown(key)) return;
+    if (key && !IsAccelerator(event, key) && OnKeyDown(key)) return;
     event.Skip();
 }

@@ -11,6 +11,7 @@
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/weather/grib_viewer_form.h"
 #include "testing/gui_fixture.h"
 
 namespace {
@@ -55,6 +56,7 @@ TEST_F(DialogCommands, KeysAndButtonsRunTheDialogs) {
         dynamic_cast<CoverageBordersDialogForm&>(form).m_Borders.m_HideAll = 1;
     });
     view->m_ShowBoundingBoxes = 1;
+    g_DlgGribViewer.m_ShowGribs = 0;  // with the GRIB overlay, B is its text size
     Key(view, 'B');
     EXPECT_EQ(view->m_ShowBoundingBoxes, 0) << "\"Hide All\" took the borders off";
 

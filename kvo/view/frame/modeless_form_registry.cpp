@@ -7,10 +7,11 @@
 #include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
 #include "kvo/view/dialogs/chartinfo/dlg_tidal_stream.h"
+#include "kvo/view/dialogs/cursor/dlg_cursor.h"
 #include "kvo/view/dialogs/display/dlg_depth_shading.h"
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
-#include "kvo/view/dialogs/targets/dlg_radar.h"
 #include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
+#include "kvo/view/dialogs/targets/dlg_radar.h"
 #include "kvo/view/frame/main_frame.h"
 
 void ModelessFormRegistry::Register(FormId form, Maker make) {
@@ -73,6 +74,7 @@ void RegisterModelessForms(ModelessFormRegistry& registry) {
     registry.Register(FormId::kTargets,
                       [](wxWindow* p) { return new CDlgRadarWindow(p, g_Radar); });
     registry.Register(FormId::kRawNmeaData, [](wxWindow* p) { return new CDlgRawNmea(p); });
+    registry.Register(FormId::kCursor, [](wxWindow* p) { return new CDlgCursor(p); });
     // The view's own window: made in the view's start-up, when the frame
     // has its view.
     registry.Register(FormId::kDepthShading, [](wxWindow* parent) -> wxWindow* {

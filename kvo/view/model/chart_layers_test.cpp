@@ -79,14 +79,10 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
     std::vector<std::string> notices;
     for (const auto& line : m_Messages.lines)
         if (line.text.rfind("Not built yet: ", 0) == 0) notices.push_back(line.text);
-    EXPECT_EQ(notices,
-              (std::vector<std::string>{"Not built yet: the chart scale controller.\n",
-
-                                        "Not built yet: the cursor read-out.\n",
-                                        "Not built yet: routes on the chart.\n",
-                                        "Not built yet: navigation and range-and-bearing lines.\n",
-                                        "Not built yet: the cursor information box.\n",
-                                        "Not built yet: the race start line.\n"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"Not built yet: the cursor read-out.\n",
+                                                 "Not built yet: routes on the chart.\n",
+                                                 "Not built yet: the cursor information box.\n",
+                                                 "Not built yet: the race start line.\n"}));
 }
 
 TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {

@@ -10,6 +10,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/user_card_devices.h"
 #include "kvo/view/model/view_data_panels.h"
@@ -137,8 +138,8 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
     ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, (data_root + "Charts").c_str());
     ovcCustomFunction(OV_CF_CHART_AUTOLOAD, intptr_t{1});
 
-    // The document's two switches belong to the chart scale controller.
-    NotBuilt("the chart scale controller");
+    // The document's two switches are copied for the chart scale
+    // controller (tessel_view.cpp), which reads no member of its own.
 
     // Pixels per inch of the real screen, times 39.37: pixels per metre.
     double screen_width = m_ScreenWidth > 0 ? m_ScreenWidth : 30.48;
@@ -206,10 +207,7 @@ int ChartViewModel::ApplyChartDisplaySettings() {
     ovSetChangeLevelMode(2);
     ovSetUseTrueScale(3);
 
-    // Lights: the chart scale controller's part (sectors and animation
-    // switch) is made here until the controller is built.
-    ovSetLightSectors(1);
-    ovSetLightAnimation(low(m_LightAnimate));
+    SetLightAnimation(low(m_LightAnimate));
     ovGetBlinkingImageSize(2);
     if (!m_LightAnimationBuffer) {
         m_LightAnimationBuffer = std::make_unique<uint8_t[]>(kLightAnimationBytes);

@@ -23,11 +23,14 @@
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/stored_values.h"
 #include "kvo/core/util/system_colours.h"
+#include "kvo/routes/route_list.h"
 #include "kvo/routes/waypoint_list.h"
 #include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/model/view_interaction.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_window.h"
+#include "kvo/view/navigation/nav_context.h"
+#include "kvo/view/navigation/nav_lines.h"
 #include "kvo/view/ports/serial_sentence_assembly.h"
 #include "kvo/view/ports/view_serial_ports.h"
 #include "platform/raster/dc.h"
@@ -142,6 +145,19 @@ class ChartViewModel : public ChartViewStoredValues,
     // and an instrument's alarm start it.
     ManOverBoard& Mob();
     const ManOverBoard& Mob() const;
+    // The routes, and the active one the ship follows.
+    CRouteList m_Routes;
+    // --- Navigation (view_navigation.cpp) -------------------------------------
+    // The destination, route progress and navigation panels' state, and the
+    // outputs they sound, speak and show through (the view's pop-up).
+    NavState m_NavState;
+    NavAlerts& NavigationAlerts();
+    // Tests record the outputs instead.
+    void SetNavigationAlerts(std::unique_ptr<NavAlerts> alerts) { m_NavAlerts = std::move(alerts); }
+    // The range-and-bearing lines: 0 off, 1 tied to the ship, other a free
+    // chain; the points picked for them.
+    int m_RangeBearingMode = 0;
+    RangeBearingPoint m_RangeBearing[kRangeBearingPoints];
     // Makes this view the hub's link (view_hub_link.h), once it has started;
     // the destructor takes it back.
     void ConnectHub();
@@ -294,6 +310,7 @@ class ChartViewModel : public ChartViewStoredValues,
   private:
     ViewWindow* m_pWindow = nullptr;
     std::unique_ptr<ViewManOverBoard> m_pMob;
+    std::unique_ptr<NavAlerts> m_NavAlerts;
     std::unique_ptr<ChartViewHubLink> m_pHubLink;
     std::unique_ptr<DangerWarningOutputs> m_DangerOutputs;
     std::unique_ptr<TargetLayer> m_TargetLayer;

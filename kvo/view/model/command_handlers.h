@@ -9,6 +9,8 @@
 //   commands_panels.cpp       the View Panels menu
 //   commands_chart_info.cpp   the info mode and the nearest-service search
 //   commands_man_over_board.cpp  the man-overboard command
+//   commands_goto.cpp         "Goto Absolute Position"
+//   commands_shortcuts.cpp    the keyboard and mouse shortcuts card
 // Each has the table's signature; an update handler's name starts "Update".
 
 #include "kvo/view/model/command_table.h"
@@ -67,6 +69,15 @@ void OnFindAPortOrService(ChartViewModel& view, const CommandCall& call);
 
 // commands_man_over_board.cpp
 void OnManOverBoard(ChartViewModel& view, const CommandCall& call);
+
+// commands_goto.cpp
+void OnGotoPosition(ChartViewModel& view, const CommandCall& call);
+
+// commands_shortcuts.cpp (F1, which has no command number)
+void ShowShortcutsDialog(ChartViewModel& view);
+
+// commands_ship_pos.cpp: Centre at Ship on a chart already centred there.
+void DropShipPosWaypoint(ChartViewModel& view);
 
 // commands_print.cpp
 void OnPrintTheChart(ChartViewModel& view, const CommandCall& call);

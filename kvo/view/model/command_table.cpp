@@ -143,7 +143,8 @@ const std::vector<CommandRow>& CommandTable() {
             Unprompted(kCmdTogglePerspectiveKey, "perspective view [F12]", &OnPerspectiveView),
             Unprompted(kCmdToggleTalkingPilot, "the Talking Pilot form [Ctrl+Space]",
                        &OnToggleTalkingPilot),
-            Unprompted(kCmdGotoPosition, "the Goto Absolute Position form [Alt+Space]"),
+            Unprompted(kCmdGotoPosition, "the Goto Absolute Position form [Alt+Space]",
+                       &OnGotoPosition),
             Unprompted(kCmdCtrlD, "Ctrl+D", &IgnoreCommand),
         };
         return t;

@@ -287,8 +287,11 @@ TEST_F(CommandStates, CentreAtShipCentresFirstThenWantsAWaypoint) {
     EXPECT_EQ(east, ship_east);
     EXPECT_EQ(m_View.m_AutoCentre, 0);
     EXPECT_FALSE(m_Messages.Contains("Ship Pos"));
+    const int waypoints = m_View.m_Waypoints.GetCount();
     RunCommand(m_View, {kCmdCentreAtShip, CommandSource::kKey});
-    EXPECT_TRUE(m_Messages.Contains("\"Ship Pos\" waypoint"));
+    ASSERT_EQ(m_View.m_Waypoints.GetCount(), waypoints + 1);
+    EXPECT_EQ(m_View.m_Waypoints.All().back()->name, "Ship Pos");
+    EXPECT_TRUE(m_Messages.Contains("\"Waypoint\" dialog")) << "its form has no window here";
 
     m_View.SetMode(kModeInfo);
     RunCommand(m_View, {kCmdCentreAtShip});

@@ -141,7 +141,7 @@ void OnCentreAtShip(ChartViewModel& view, const CommandCall&) {
         view.CentreChartAt(north, east);
         return;
     }
-    NotBuilt("the \"Ship Pos\" waypoint (Centre at Ship on a chart already centred)");
+    DropShipPosWaypoint(view);
 }
 
 CommandState UpdateCentreAtShip(const ChartViewModel& view, int) {

@@ -40,12 +40,11 @@ const std::vector<AcceleratorRow>& AcceleratorTable() {
 }
 
 const std::vector<KeyRow>& FirstKeyTable() {
-    // Esc only cancels a waiting manual-target pick, which comes with the
-    // targets form; until then it has nothing to do and no row.
     static const std::vector<KeyRow> rows = {
         {kVkBack, 0, &KeyToggleForm, kGoOn, "the past-track form [Backspace]", FormId::kPastTrack},
         {kVkTab, 0, &KeyToggleForm, kGoOn, "the dampening form [Tab]", FormId::kDampening},
-        {kVkReturn, kCmdEnableInfoMode, nullptr, kGoOn, "the \"Info\" mode [Enter]"},
+        {kVkReturn, kCmdEnableInfoMode, &KeyCancelPickOr, kGoOn, "the \"Info\" mode [Enter]"},
+        {kVkEscape, 0, &KeyCancelPickOr, kGoOn, "cancelling a manual target pick [Esc]"},
         {kVkPageUp, 0, &KeyDepthShadeLimit, kGoOn, "depth shading: deep limit up"},
         {kVkPageDown, 0, &KeyDepthShadeLimit, kGoOn, "depth shading: deep limit down"},
         {kVkHome, 0, &KeyDepthShadeLimit, kGoOn, "depth shading: shallow limit up"},
@@ -57,13 +56,12 @@ const std::vector<KeyRow>& FirstKeyTable() {
         {'I', kCmdZoomIn, &KeyZoom, kGoOn, "zoom in [I]"},
         {'O', kCmdZoomOut, &KeyZoom, kGoOn, "zoom out [O]"},
         {kVkMultiply, 0, &KeyLargeGribTexts, kGoOn, "large GRIB texts [*]"},
-        // Dead reckoning and the forecast steps come with their owners; until
-        // then neither can be on, and the keys zoom as I and O do.
-        {kVkAdd, kCmdZoomIn, &KeyZoom, kGoOn, "zoom in [+]"},
-        {kVkSubtract, kCmdZoomOut, &KeyZoom, kGoOn, "zoom out [-]"},
+        {kVkAdd, kCmdZoomIn, &KeyNumpadStep, kGoOn, "faster, the next forecast or zoom in [+]"},
+        {kVkSubtract, kCmdZoomOut, &KeyNumpadStep, kGoOn,
+         "slower, the previous forecast or zoom out [-]"},
         {'J', 0, &KeyMagVarYear, kGoOn, "the year of the magnetic-variation contours [J]"},
         {'K', 0, &KeyMagVarYear, kGoOn, "the year of the magnetic-variation contours [K]"},
-        {kVkF1, 0, nullptr, kStop, "the keyboard and mouse shortcuts [F1]"},
+        {kVkF1, 0, &KeyShortcuts, kStop, "the keyboard and mouse shortcuts [F1]"},
         {kVkF2, 0, &KeyToggleBar, kStop, "the Chart Levels tool bar [F2]"},
         {kVkF3, 0, &KeyToggleBar, kStop, "the Chart Display Toggles tool bar [F3]"},
         {kVkF4, kCmdToggleDynamicShading, &KeyF4, kStop, "depth colouring and palettes [F4]"},
@@ -78,25 +76,24 @@ const std::vector<KeyRow>& FirstKeyTable() {
 }
 
 const std::vector<KeyRow>& SecondKeyTable() {
-    // L (a dead-reckoning turn) acts only in dead reckoning, which is not
-    // there yet: it has no row until then.
     static const std::vector<KeyRow> rows = {
         {kVkSpace, kCmdCentreAtShip, nullptr, kGoOn, "Centre at Ship [Space]"},
-        {'0', 0, nullptr, kGoOn, "resetting the zoom expansion [0]"},
+        {'0', 0, &KeyResetExpansion, kGoOn, "resetting the zoom expansion [0]"},
         {'1', 0, &KeyToggleBar, kGoOn, "the KVO Tools tool bar [1]"},
         {'2', 0, &KeyToggleBar, kGoOn, "the status bar [2]"},
         {'3', kCmdTogglePerspectiveKey, nullptr, kGoOn, "perspective view [3]"},
         {'4', 0, &KeyToggleForm, kGoOn, "the depth-shading form [4]", FormId::kDepthShading},
         {'5', 0, &KeyLargeCursors, kGoOn, "large cursors [5]"},
-        {'6', 0, nullptr, kGoOn, "the chart datum shift [6]"},
+        {'6', 0, &KeyDatumShift, kGoOn, "the chart datum shift [6]"},
         {'7', 0, &KeyShipsBell, kGoOn, "the ship's bell [7]"},
         {'9', 0, &KeyZoomStep, kGoOn, "zoom keys by steps [9]"},
         {'A', kCmdLightAnimation, nullptr, kGoOn, "Light animation [A]"},
-        {'B', kCmdChartBoundingBoxes, nullptr, kGoOn, "the Coverage Borders Settings [B]"},
+        {'B', kCmdChartBoundingBoxes, &KeyB, kGoOn, "the Coverage Borders Settings [B]"},
         {'C', 0, &KeyToggleForm, kGoOn, "the cursor form [C]", FormId::kCursor},
-        {'D', 0, nullptr, kGoOn, "dead reckoning [D]"},
+        {'D', 0, &KeyDeadReckoning, kGoOn, "dead reckoning [D]"},
         {'F', 0, &KeyVirtualScreen, kGoOn, "off-screen drawing [F]"},
         {'G', kCmdGribWeatherOverlays, &KeyG, kGoOn, "the chart grid [Ctrl+G]"},
+        {'L', 0, &KeyTurnLeft, kGoOn, "a dead-reckoning turn to port [L]"},
         {'M', kCmdManOverBoard, &KeyCtrlOnly, kGoOn, "MOB - Man Over Board [Ctrl+M]"},
         {'N', 0, &KeyToggleForm, kGoOn, "the Raw NMEA Data window [N]", FormId::kRawNmeaData},
         {'P', kCmdPrintTheChart, nullptr, kGoOn, "Print the chart [P]"},
@@ -105,7 +102,7 @@ const std::vector<KeyRow>& SecondKeyTable() {
         {'T', kCmdToggleTideSymbols, &KeyT, kGoOn, "the targets form [T]"},
         {'V', kCmdViewPanelsMenu, nullptr, kGoOn, "the View Panels menu [V]"},
         {'W', kCmdMarkChartPlaceAWaypoint, &KeyW, kGoOn, "the wind tools [W]"},
-        {'Y', 0, &KeyCtrlOnly, kGoOn, "the magnetic-variation contours [Ctrl+Y]"},
+        {'Y', 0, &KeyMagVarContours, kGoOn, "the magnetic-variation contours [Ctrl+Y]"},
     };
     return rows;
 }

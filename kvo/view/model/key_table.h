@@ -60,14 +60,36 @@ void KeyZoomStep(ChartViewModel& view, const KeyRow& row);
 void KeyVirtualScreen(ChartViewModel& view, const KeyRow& row);
 void KeyG(ChartViewModel& view, const KeyRow& row);
 void KeyCtrlOnly(ChartViewModel& view, const KeyRow& row);
-void KeyR(ChartViewModel& view, const KeyRow& row);
 void KeyT(ChartViewModel& view, const KeyRow& row);
 void KeyW(ChartViewModel& view, const KeyRow& row);
+// keys_dead_reckoning.cpp
+void KeyR(ChartViewModel& view, const KeyRow& row);
 void KeyOpenOptions(ChartViewModel& view, const KeyRow& row);
 
 // keys_weather.cpp
 void KeyLargeGribTexts(ChartViewModel& view, const KeyRow& row);
 void KeyMagVarYear(ChartViewModel& view, const KeyRow& row);
+void KeyMagVarContours(ChartViewModel& view, const KeyRow& row);
+void KeyB(ChartViewModel& view, const KeyRow& row);
+// The next (direction 1) or previous (-1) GRIB forecast while the overlay
+// shows; false, with nothing done, without the overlay or its forecasts.
+bool StepGribForecast(int direction);
+
+// keys_dead_reckoning.cpp
+void KeyDeadReckoning(ChartViewModel& view, const KeyRow& row);
+void KeyNumpadStep(ChartViewModel& view, const KeyRow& row);
+void KeyTurnLeft(ChartViewModel& view, const KeyRow& row);
+
+// keys_datum.cpp
+void KeyResetExpansion(ChartViewModel& view, const KeyRow& row);
+void KeyDatumShift(ChartViewModel& view, const KeyRow& row);
+
+// keys_manual_pick.cpp: a waiting manual-target pick is cancelled, else the
+// row's command runs.
+void KeyCancelPickOr(ChartViewModel& view, const KeyRow& row);
+
+// F1 (keys_chart.cpp)
+void KeyShortcuts(ChartViewModel& view, const KeyRow& row);
 
 // The bars' shown flags the keys 1 and 2 keep (1 at start): the "KVO
 // Tools" bar and the status bar. The chart levels and toggles bars keep

@@ -8,6 +8,7 @@
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/view_test_support.h"
+#include "kvo/weather/grib_viewer_form.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ TEST_F(ChartKeys, F9F7AndBRunTheirDialogs) {
     m_FakeWindow.with_forms = true;
     EXPECT_TRUE(m_View.OnKeyDown(kVkF9));
     EXPECT_TRUE(m_View.OnKeyDown(kVkF7));
+    const int overlay = g_DlgGribViewer.m_ShowGribs;
+    g_DlgGribViewer.m_ShowGribs = 0;  // with the GRIB overlay, B is its text size
     EXPECT_FALSE(m_View.OnKeyDown('B'));
+    g_DlgGribViewer.m_ShowGribs = overlay;
     EXPECT_EQ(m_FakeWindow.dialogs,
               (std::vector<std::string>{"options", "night mode", "coverage borders"}));
     EXPECT_TRUE(m_Messages.Texts().empty());
@@ -155,6 +159,7 @@ TEST_F(ChartKeys, BarKeysShowWhenTheirFlagIsClearAndThenInvertIt) {
     EXPECT_EQ(m_FakeWindow.bar_calls,
               (std::vector<std::pair<int, bool>>{{352, true}, {352, false}}));
     g_TbMainShown = 1;
+    m_FakeWindow.bars[360] = true;  // shown, as its flag says
     m_View.OnKeyDown('1');
     EXPECT_FALSE(m_FakeWindow.ToolBarShown(360));
     EXPECT_EQ(g_TbMainShown, 0);

@@ -7,8 +7,8 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/settings/nav_tools.h"
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/command_handlers.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
 #include "kvo/view/model/key_codes.h"
@@ -96,30 +96,39 @@ void KeyZoom(ChartViewModel& view, const KeyRow& row) {
     if (ovChangeLevel(in ? 1 : -1) == 0) view.FullRedraw();
 }
 
-// Each bar's flag holds what its key last set: the key shows the bar when
-// the flag is 0 and hides it otherwise, then inverts the flag.
+// A bar's key acts on the bar as it is: shown, it hides, else it shows
+// (its flag may disagree when the bar was closed with the mouse). The flag
+// then holds what the key set, for the stored values.
 void KeyToggleBar(ChartViewModel& view, const KeyRow& row) {
     ViewWindow& window = view.Window();
-    auto toggle = [](auto& flag, auto show) {
-        show(flag == 0);
-        flag = flag == 0 ? 1 : 0;
+    auto toggle = [](auto& flag, bool shown, auto show) {
+        show(!shown);
+        flag = shown ? 0 : 1;
     };
     switch (row.key) {
         case kVkF2:
-            toggle(view.m_TbChartLevels, [&](bool s) { window.ShowToolBar(352, s); });
+            toggle(view.m_TbChartLevels, window.ToolBarShown(352),
+                   [&](bool s) { window.ShowToolBar(352, s); });
             break;
         case kVkF3:
-            toggle(view.m_TbChartToggles, [&](bool s) { window.ShowToolBar(358, s); });
+            toggle(view.m_TbChartToggles, window.ToolBarShown(358),
+                   [&](bool s) { window.ShowToolBar(358, s); });
             break;
         case '1':
-            toggle(g_TbMainShown, [&](bool s) { window.ShowToolBar(360, s); });
+            toggle(g_TbMainShown, window.ToolBarShown(360),
+                   [&](bool s) { window.ShowToolBar(360, s); });
             break;
         case '2':
-            toggle(g_StatusBarShown, [&](bool s) { window.ShowStatusBar(s); });
+            toggle(g_StatusBarShown, window.StatusBarShown(),
+                   [&](bool s) { window.ShowStatusBar(s); });
             break;
         default:
             break;
     }
+}
+
+void KeyShortcuts(ChartViewModel& view, const KeyRow&) {
+    ShowShortcutsDialog(view);
 }
 
 namespace {
@@ -204,20 +213,7 @@ void KeyG(ChartViewModel& view, const KeyRow& row) {
 
 // A letter that acts only with Ctrl held.
 void KeyCtrlOnly(ChartViewModel& view, const KeyRow& row) {
-    if (!view.Window().CtrlHeld()) return;
-    if (row.command)
-        Command(view, row.command);
-    else
-        NotBuilt(row.what);
-}
-
-// Ctrl+R the routing tool; a plain R (outside dead reckoning, which is not
-// there yet) adds a manual target.
-void KeyR(ChartViewModel& view, const KeyRow& row) {
-    if (view.Window().CtrlHeld())
-        Command(view, row.command);
-    else
-        NotBuilt(row.what);
+    if (view.Window().CtrlHeld()) Command(view, row.command);
 }
 
 void KeyT(ChartViewModel& view, const KeyRow& row) {

@@ -8,6 +8,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_navigation.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_ticks.h"
 
@@ -21,6 +22,7 @@ constexpr float kHeadingUpTurn = 4.0f;
 
 void Tick1999(ChartViewModel& view) {
     UpdateTitleAndPanels(view);
+    UpdateTargetAndNavigationPanels(view);
     if (g_NMEA.m_bSimulate) SimulateStep();
     if (!g_NavTools.BaseStationMode && view.m_Orientation == kHeadingUp) {
         if (!view.m_HaveRedrawCourse) {

@@ -1,14 +1,16 @@
 #include "kvo/view/model/view_man_over_board.h"
 
 #include "kvo/core/settings/nav_tools.h"
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/panels/view_panels.h"
 
 namespace {
-// The navigate-to-destination panel comes with the view panels.
-constexpr const char* kNavigationPanel = "the navigation panel (MOB range, bearing and time)";
+ViewPanelForm* DestinationPanel(ChartViewModel& view) {
+    return view.m_DataPanels ? &view.m_DataPanels->panels[kN2DPanel] : nullptr;
+}
 }  // namespace
 
 ViewManOverBoard::ViewManOverBoard(ChartViewModel& view)
@@ -38,16 +40,20 @@ void ViewManOverBoard::DrawWaypoint(CWaypoint& waypoint) {
     m_View.Window().ShowPictureChanges();
 }
 
-void ViewManOverBoard::ShowNavigationPanel(bool) {
-    NotBuilt(kNavigationPanel);
+void ViewManOverBoard::ShowNavigationPanel(bool show) {
+    ViewPanelForm* panel = DestinationPanel(m_View);
+    if (panel && panel->m_pWindow) panel->m_pWindow->Show(show);
 }
 
 void ViewManOverBoard::ClearNavigationPanel() {
-    NotBuilt(kNavigationPanel);
+    if (ViewPanelForm* panel = DestinationPanel(m_View)) panel->ClearText();
 }
 
-void ViewManOverBoard::SetNavigationPanelCaption(const std::string&) {
-    NotBuilt(kNavigationPanel);
+void ViewManOverBoard::SetNavigationPanelCaption(const std::string& caption) {
+    ViewPanelForm* panel = DestinationPanel(m_View);
+    if (!panel) return;
+    panel->m_Title = caption;
+    if (panel->m_pWindow) panel->m_pWindow->Repaint();
 }
 
 void ViewManOverBoard::RedrawAll() {

@@ -128,7 +128,7 @@ TEST_F(ViewManOverBoardTest, TheCommandMakesTheMobWaypointTheViewsDestinationAnd
     EXPECT_EQ(g_NMEA.m_OutLeg.m_bLegActive, 1);
     EXPECT_EQ(ovGetLevel(), 9);
     EXPECT_EQ(g_NavTools.CourseLine, 1);
-    EXPECT_TRUE(m_Messages.Contains("Not built yet: the navigation panel"));
+    EXPECT_FALSE(m_Messages.Contains("Not built yet: the navigation panel"));
     WaitForSignals();
     EXPECT_FALSE(m_Sound->Events().empty()) << "signal 13 sounds";
 

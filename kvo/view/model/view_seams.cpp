@@ -31,21 +31,12 @@ void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the race start line");
 }
 
-bool GetDestinationScreenPoint(ChartViewModel&, kvo::raster::Point*) {
-    NotBuilt("the destination point on the chart");
-    return false;
-}
-
 void ShowAntiGroundingReport(const std::string&, const std::string&) {
     NotBuilt("the anti-grounding panel");
 }
 
 void UpdateCursorReadout(ChartViewModel&) {
     NotBuilt("the cursor read-out");
-}
-
-void DrawNavigationLines(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("navigation and range-and-bearing lines");
 }
 
 void DrawCursorInfo(ChartViewModel&, kvo::raster::DC&) {
@@ -56,18 +47,21 @@ void ManOverBoardButtonIcons(ChartViewModel&) {
     NotBuilt("the man-over-board button's icons");
 }
 
-void UpdateNavigationPanels(ChartViewModel&) {
-    NotBuilt("the destination, route progress and the navigation panel");
-}
-
-void WatchArrivalAndAnchor(ChartViewModel&) {
-    NotBuilt("the arrival and anchor watch");
-}
-
 void LoadFuelRateTable(const std::string&) {
     NotBuilt("the fuel-rate table");
 }
 
 void SetUpSpeechChannels() {
     NotBuilt("the Talking Pilot's speech channels");
+}
+
+void ResetExpansion() {
+    NotBuilt("resetting the zoom expansion [0]");
+}
+
+// Until the shift can be applied, none is: a reset still leaves both 0.
+int ApplyDatumOffset(double* lat_shift, double* lng_shift, bool reset) {
+    NotBuilt("the chart datum shift");
+    if (reset) *lat_shift = *lng_shift = 0.0;
+    return 0;
 }

@@ -11,17 +11,20 @@
 //                          AddRouteFromFile, DrawRoutes,
 //                          DrawStartLine
 //   the view's own panels  CreateDataPanels (built: view_data_panels.cpp),
-//                          GetDestinationScreenPoint,
+//                          GetDestinationScreenPoint, DrawNavigationLines,
+//                          UpdateNavigationPanels, WatchArrivalAndAnchor
+//                          (built: view_navigation.cpp),
 //   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
-//                          DrawNavigationLines, DrawCursorInfo, DrawFixBox
-//                          (built: own_ship_label.cpp), DrawPrintOverlay and
+//                          DrawCursorInfo, DrawFixBox (built:
+//                          own_ship_label.cpp), DrawPrintOverlay and
 //                          CreatePrintButtons (built: commands_print.cpp),
-//                          UpdateNavigationPanels, UpdateTitleAndPanels
+//                          UpdateTitleAndPanels
 //                          (built: the title and the ship's data panel),
-//                          WatchArrivalAndAnchor, ManOverBoardButtonIcons
+//                          ManOverBoardButtonIcons
 //   the hub's own parts    StartLogReplay, SimulateStep (built: the hub's
 //                          replay and simulation), LoadFuelRateTable,
 //                          SetUpSpeechChannels
+//   the scale controller   ResetExpansion, ApplyDatumOffset
 
 #include <string>
 
@@ -67,3 +70,10 @@ void StartLogReplay(const std::string& path);
 void SimulateStep();
 void LoadFuelRateTable(const std::string& data_root);
 void SetUpSpeechChannels();
+
+// The chart scale controller's level and datum operations: the current
+// level again at its true scale (expansion 1.0), and the chart datum shift
+// (degrees) read from the settings and applied, or with `reset` cleared;
+// the library's result (0 accepted).
+void ResetExpansion();
+int ApplyDatumOffset(double* lat_shift, double* lng_shift, bool reset);

@@ -22,6 +22,7 @@
 #include "kvo/hub/port_panel_controls.h"
 #include "kvo/hub/raw_window_ids.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_hub_link.h"
@@ -188,9 +189,8 @@ bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root)
     m_LastClientRect = {};
     if (!StartChartDisplay(window, data_root)) return false;
 
-    // The chart datum shift comes with the chart scale controller; until
-    // then the hub's offsets stay 0 and nothing is said to be applied.
-    NotBuilt("the chart datum shift");
+    // The stored chart datum shift, kept in the hub for the key that toggles it.
+    ApplyDatumOffset(&g_NMEA.m_DatumLatOffset, &g_NMEA.m_DatumLngOffset, false);
 
     Window().ShowWaitCursor(true);
     m_PastTrack->LoadLastTrack("", false);
@@ -207,8 +207,8 @@ void ChartViewModel::CentreOnShipAtStoredLevel() {
     ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &north, &east);
     ovHome(north, east);
     int level = LoadChartScaleAndLevel(kvo::profile::AppProfile()).level;
-    // The chart scale controller sets the level once it is built; until then
-    // the library is told directly. A damaged value falls back to the default.
-    if (ovSetLevel(static_cast<short>(level)) != 0) ovSetLevel(5);
+    // A damaged value falls back to the default.
+    InitChangeLevelMode();
+    if (SetLevel(static_cast<short>(level)) != 0) SetLevel(5);
     m_RedrawChart = true;
 }

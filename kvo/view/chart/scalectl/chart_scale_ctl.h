@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/raster/dc.h"
+
 // GetObjectMediaFlags bits.
 inline constexpr uint8_t kMediaValueAdded = 0x10;  // a value-added data object
 inline constexpr uint8_t kMediaPicture = 0x01;     // has a picture (element kind 1 to 4)
@@ -46,3 +48,29 @@ bool CanZoomOutByLevel();
 // no longer moves it. Returns 0.
 int SetDisplayScale(uint32_t target);
 int SetLevel(short level);
+// The current level again at its true scale, expansion 1.0.
+void ResetExpansion();
+// The library's level-change mode 2. Returns 0.
+int InitChangeLevelMode();
+
+// A Mercator point as the drawing takes it: east first, then north.
+struct SectorPoint {
+    int east = 0, north = 0;
+    bool operator==(const SectorPoint&) const = default;
+};
+// The wedge of a sector: apex, the two rim points at `angle` (degrees
+// counter-clockwise from east) plus and minus `halfWidth`, apex again; the
+// rim `range` x 1200 Mercator units out.
+void MakeSectorPoints(int north, int east, SectorPoint points[4], double angle, int halfWidth,
+                      float range);
+// Mercator points to the dc's logical points (the library's screen y
+// counts up from the client's bottom).
+void MercToLogicalPoints(const SectorPoint* merc, kvo::raster::Point* out, int count,
+                         const kvo::raster::DC& dc, const kvo::raster::Rect& client);
+// Reset: both shifts 0 and the library's offset cleared. Otherwise the
+// shifts (degrees) from "LAT Offset" and "LNG Offset" (minutes) and, unless
+// both are 0, the offset at the chart centre handed to the library; a
+// refusal is said in a message box. The library's result (0 accepted).
+int ApplyDatumOffset(double* latShift, double* lonShift, bool reset);
+// Light sectors on, and their animation on or off.
+void SetLightAnimation(int on);

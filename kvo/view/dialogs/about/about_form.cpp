@@ -22,13 +22,14 @@ std::string CAboutDialogForm::ResellerNote() {
     return ResString(32926);
 }
 
-void CAboutDialogForm::OnLink(int id) const {
+bool CAboutDialogForm::OnLink(int id) const {
     for (const Link& link : Links()) {
         if (link.id != id) continue;
-        if (!kvo::shell::Opener().Open(link.target, ""))
-            AskUser("No program found to open " + link.target, ResString(35504));
-        return;
+        if (kvo::shell::Opener().Open(link.target, "")) return true;
+        AskUser("No program found to open " + link.target, ResString(35504));
+        return false;
     }
+    return false;
 }
 
 void CAboutDialogForm::OnViewReadMeFile() const {

@@ -35,8 +35,8 @@ class CAboutDialogForm {
     // The note beside the charts group: the reseller code to quote.
     static std::string ResellerNote();
 
-    // A link clicked: its target through the shell.
-    void OnLink(int id) const;
+    // A link clicked: its target through the shell; true when it opened.
+    bool OnLink(int id) const;
     void OnViewReadMeFile() const;
     void OnViewQuickStartCard() const;
     // Starts Pickwell (m_PickwellPath) and returns at once; a program that

@@ -1,7 +1,6 @@
 #include "kvo/view/dialogs/about/dlg_about.h"
 
 #include <wx/button.h>
-#include <wx/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -9,6 +8,7 @@
 
 #include "kvo/view/dialogs/chartinfo/dlg_installed_charts.h"
 #include "kvo/view/dialogs/dlg_validators.h"
+#include "kvo/view/dialogs/link/dlg_link_static.h"
 
 namespace {
 using A = CAboutDialogForm;
@@ -29,11 +29,8 @@ void CAboutDialog::CreateControls() {
 
     auto* links = new wxBoxSizer(wxHORIZONTAL);
     for (const A::Link& link : about.Links()) {
-        auto* l = new wxHyperlinkCtrl(this, link.id, wxString::FromUTF8(link.caption),
-                                      wxString::FromUTF8(link.caption));
-        // Not Skip()ped: the toolkit's own browser call never runs.
-        l->Bind(wxEVT_HYPERLINK,
-                [this, id = link.id](wxHyperlinkEvent&) { m_Form.m_About.OnLink(id); });
+        auto* l = new CLinkStatic(this, link.id, link.caption, link.target);
+        l->SetOpener([this, id = link.id] { return m_Form.m_About.OnLink(id); });
         links->Add(l, 0, wxALL, 6);
     }
     column->Add(links);

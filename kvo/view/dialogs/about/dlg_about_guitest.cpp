@@ -3,13 +3,13 @@
 // the charts button opens the installed charts.
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/hyperlink.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "chartlib/ovlib.h"
 #include "kvo/view/dialogs/about/dlg_about.h"
 #include "kvo/view/dialogs/chartinfo/chart_info_tree.h"
+#include "kvo/view/dialogs/link/dlg_link_static.h"
 #include "platform/shell/shell_open.h"
 #include "testing/gui_fixture.h"
 
@@ -52,10 +52,12 @@ TEST_F(AboutWindow, LinksAndDocumentsOpenThroughTheShell) {
         timer.Stop();
         box.Move(-3000, -3000);  // off the screen: other tests take pictures of theirs
         for (int id : {A::kHomeLink, A::kResellersLink, A::kSupportMailLink}) {
-            auto* link = dynamic_cast<wxHyperlinkCtrl*>(box.FindWindow(id));
+            auto* link = dynamic_cast<CLinkStatic*>(box.FindWindow(id));
             ASSERT_NE(link, nullptr) << id;
-            wxHyperlinkEvent click(link, id, link->GetURL());
+            wxMouseEvent click(wxEVT_LEFT_UP);
+            click.SetEventObject(link);
             link->GetEventHandler()->ProcessEvent(click);
+            EXPECT_TRUE(link->Link().m_bOpened) << id;
         }
         wxWindow* readMe = box.FindWindow(A::kReadMeButton);
         wxCommandEvent press(wxEVT_BUTTON, A::kReadMeButton);

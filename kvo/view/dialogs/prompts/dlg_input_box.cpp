@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/on_screen_keyboard.h"
 #include "kvo/view/dialogs/dlg_validators.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 
@@ -41,7 +41,8 @@ void CDlgInputBox::CreateControls() {
     auto* keyboard = new wxButton(this, kIdKeyboard, "&Keyboard");
     m_More = new wxButton(this, kIdMore, "More ...");
     m_More->Hide();
-    keyboard->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { NotBuilt("the on-screen keyboard"); });
+    // A keyboard that cannot start is ignored, as in the other dialogs.
+    keyboard->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { OpenOnScreenKeyboard(false); });
     m_More->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         m_Input.PressMore();
         EndWith(kvo::view::kResultOk);

@@ -1,0 +1,54 @@
+// Centre at Ship on a chart already centred on the ship drops a "Ship Pos"
+// waypoint there and opens its form: Cancel leaves it in the list marked
+// deleted; OK draws it at once and, when its zone alarm was switched on,
+// zooms to the zone.
+
+#include <ctime>
+
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/hub.h"
+#include "kvo/routes/waypoint.h"
+#include "kvo/view/dialogs/modal_answerer.h"
+#include "kvo/view/dialogs/routes/waypoint_form.h"
+#include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/command_handlers.h"
+
+namespace {
+
+constexpr uint32_t kYellow = 0x0000FFFF;  // RGB(255, 255, 0) as 0x00BBGGRR
+constexpr double kShipPosAlarmRadius = 50.0;
+
+void SetShipPosStyle(CWaypoint& wp) {
+    wp.destination = 0;
+    wp.alarm = 0;
+    wp.alarm_radius = kShipPosAlarmRadius;
+    wp.save_in_default = 1;
+    wp.autoload = 1;
+    wp.arr_utc = wp.created = static_cast<int64_t>(std::time(nullptr));
+    wp.clr_fore = kYellow;
+    wp.label = 4;
+    wp.size = 0;
+    wp.scale = 0;
+    wp.crossed = 0;
+    wp.wind_laylines = 0;
+    wp.wind_shadow = 0;
+    wp.note.clear();
+}
+
+}  // namespace
+
+void DropShipPosWaypoint(ChartViewModel& view) {
+    CWaypoint* wp = view.m_Waypoints.AddWaypoint(g_NMEA.m_Lat, g_NMEA.m_Lng, "Ship Pos");
+    if (!wp) return;
+    SetShipPosStyle(*wp);
+    WaypointForm form(*wp);
+    if (view.Window().RunModal(form) != kvo::view::kResultOk) {
+        wp->deleted = 1;
+        return;
+    }
+    if (kvo::raster::DC* dc = view.Window().PictureDC()) {
+        wp->Draw(*dc, g_NavTools.Wind, view.m_Declutter);
+        view.Window().ShowPictureChanges();
+    }
+    if (wp->alarm && !wp->destination) view.m_Waypoints.ZoomToAlarmZone(*wp);
+}

@@ -1,0 +1,48 @@
+// Key 0, the zoom expansion reset, and key 6, the chart datum shift: on
+// when no shift is applied, else off; the result goes to the Messages
+// panel in blue. The shift itself is the chart scale controller's.
+
+#include <cstdio>
+
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
+#include "kvo/res/string_table.h"
+#include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/key_table.h"
+#include "kvo/view/model/view_seams.h"
+
+namespace {
+
+constexpr int kDatumReset = 35665;
+constexpr int kDatumApplied = 35666;
+constexpr int kDatumNoValues = 35667;
+constexpr Colour kBlue = 0xFF0000;  // RGB(0, 0, 255) as 0x00BBGGRR
+
+}  // namespace
+
+void KeyResetExpansion(ChartViewModel& view, const KeyRow&) {
+    ResetExpansion();
+    view.FullRedraw();
+}
+
+void KeyDatumShift(ChartViewModel& view, const KeyRow&) {
+    double& lat = g_NMEA.m_DatumLatOffset;
+    double& lng = g_NMEA.m_DatumLngOffset;
+    std::string report;
+    if (lat == 0.0 && lng == 0.0) {
+        ApplyDatumOffset(&lat, &lng, false);
+        if (lat == 0.0 && lng == 0.0) {
+            report = ResString(kDatumNoValues) + ".\n";
+        } else {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, ":\n\tlat= %.2f  lng= %.2f  (minutes)\n", lat * 60,
+                          lng * 60);
+            report = ResString(kDatumApplied) + buf;
+        }
+    } else {
+        ApplyDatumOffset(&lat, &lng, true);
+        report = ResString(kDatumReset) + "\n";
+    }
+    view.FullRedraw();
+    PostMessagesPanel(report, 8, kBlue, false);
+}

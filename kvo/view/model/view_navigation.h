@@ -1,0 +1,13 @@
+#pragma once
+// The chart view's share of the navigation panels and the route
+// following: it fills the navigation context from its own members and
+// the hub, and chooses the destination every second.
+
+#include "kvo/view/navigation/nav_context.h"
+
+class ChartViewModel;
+
+// The context of one pass, with the clock read now.
+NavContext NavigationContextOf(ChartViewModel& view);
+// The 1999 ms tick's targets panel (in its detail mode) and navigation panel.
+void UpdateTargetAndNavigationPanels(ChartViewModel& view);

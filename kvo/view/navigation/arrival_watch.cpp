@@ -1,0 +1,230 @@
+#include "kvo/view/navigation/arrival_watch.h"
+
+#include <cctype>
+#include <thread>
+
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
+#include "kvo/res/string_table.h"
+#include "kvo/routes/route.h"
+#include "kvo/routes/route_list.h"
+#include "kvo/routes/waypoint.h"
+#include "kvo/routes/waypoint_list.h"
+#include "kvo/view/chart/quickinfo/quick_info_form.h"
+#include "kvo/view/navigation/route_progress.h"
+
+namespace {
+
+constexpr int kDefaultRadius = 50;  // metres
+constexpr int kRadiusDuz = 10000;
+constexpr int kNoWarningRadius = 10;  // at or below: detection, then advance
+constexpr double kGpsArrivalMetres = 50.0;
+constexpr double kMetresPerNm = 1852.0;
+constexpr double kNmPerMetre = 0.0005399568034557236;
+const std::string kSeparator = "\n--------------------\n";
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+std::string Upper(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+void Separator(NavContext& c) {
+    PostMessage(c, kSeparator, 10, kPreviousColour, false);
+}
+
+void AnchorZones(NavContext& c) {
+    CWaypoint* breach = c.waypoints.FindAnchorZoneBreach();
+    if (!breach) {
+        c.state.anchorReported = false;
+        return;
+    }
+    c.alerts.Signal(1, c.nav.WPTAnchor);
+    if (c.state.anchorReported) return;
+    Separator(c);
+    PostStamp(c);
+    const std::string text = ResString(36011) + ": " + breach->name + "\n";
+    PostMessage(c, text, 8, kPreviousColour, false);
+    c.quickInfo.m_Text = text + "\r\n\r\n";
+    c.alerts.ShowPopupNear("", {c.alerts.ClientWidth() / 2, 10});
+    c.state.anchorReported = true;
+}
+
+void ClearDestination(kvoNMEA& hub) {
+    OutputLeg& leg = hub.m_OutLeg;
+    leg.m_bLegActive = 0;
+    leg.m_LegDestLat = leg.m_LegDestLng = 0;
+    leg.m_LegOriginLat = -99999.0;
+    leg.m_LegOriginLng = 0;
+}
+
+// The mark has been reached and warned of: the next leg, or the route's end.
+void Advance(NavContext& c, CRoute& route, CTurnMark& mark, bool abeam) {
+    kvoNMEA& hub = c.hub;
+    c.state.markReachCount = 0;
+    c.xteWarningShown = false;
+    PostMessage(c, "--------------------\n", 10, kPreviousColour, false);
+    PostStamp(c);
+    std::string text, s1, s2;
+    if (&mark == route.GetLastTurnMark()) {
+        text =
+            ResString(37080) + " " + Quoted(mark.m_Name) + "\n in " + Quoted(route.m_Name) + "\n";
+        UpdateRouteProgress(c, route, nullptr, 0.0, 0.0);
+        if (hub.IsAutopilotOutputOn()) {
+            hub.AutopilotOutputOff();
+            c.alerts.Signal(3, 1);
+            s1 = ResString(37081) + " ...\n";
+        }
+        s2 += "--- " + Upper(ResString(37082)) + " ---\n\n";
+        c.routes.SetActiveRoute(&route, 1);
+        ClearDestination(hub);
+        c.state.captionPending = true;
+    } else {
+        OutputLeg& leg = hub.m_OutLeg;
+        if (CTurnMark* next = route.m_pFollowingMark) {
+            leg.m_LegDestName = next->m_Name.substr(0, 6);
+            leg.m_LegDestLat = next->m_Lat;
+            leg.m_LegDestLng = next->m_Lon;
+        } else {
+            leg.m_LegDestName = "NOWERE";
+            leg.m_LegDestLat = hub.m_Lat;
+            leg.m_LegDestLng = hub.m_Lng;
+        }
+        leg.m_LegOriginLat = mark.m_Lat;
+        leg.m_LegOriginLng = mark.m_Lon;
+        leg.m_LegOriginName = mark.m_Name.substr(0, 6);
+        text = ResString(abeam ? 37083 : 37084) + ": " + Quoted(mark.m_Name) + " ";
+        if (hub.IsAutopilotOutputOn()) {
+            s1 = "\n" + ResString(37085) + " ...\n";
+        } else {
+            s2 = ResString(37086) + "...\n";
+            if (c.alerts.ChannelEnabled()) {
+                if (c.alerts.SpeechBusy()) std::this_thread::yield();
+                c.alerts.Say(route.GetNextTurnText(2, 1), c.now);
+            }
+        }
+    }
+    c.alerts.Signal(21, c.nav.WPTArrival);
+    PostMessage(c, text, 8, kNavBlack, false);
+    if (!s1.empty()) PostMessage(c, s1, 10, kNavRed, false);
+    if (!s2.empty()) PostMessage(c, s2, 8, kNavBlack, false);
+    ShowPanelWindow(c.messages);
+    mark.m_PassedTime = c.now;
+    c.alerts.FullRedraw();
+}
+
+void TurnMarks(NavContext& c) {
+    CRoute* route = c.routes.FindActiveRoute(0);
+    if (!route) return;
+    kvoNMEA& hub = c.hub;
+    int r = static_cast<int>(route->m_XteGuideDistance);
+    if (r < 1 || r > kRadiusDuz) r = kDefaultRadius;
+    int abeam = 0;
+    CTurnMark* mark = route->FindReachedTurnMark(r, hub.m_Lat, hub.m_Lng, hub.m_Cog, &abeam);
+    if (!mark) {
+        c.state.markReachCount = 0;
+        return;
+    }
+    if (mark == route->GetFirstTurnMark()) {
+        c.xteWarningShown = false;
+        Separator(c);
+        PostStamp(c);
+        PostMessage(c, ResString(37077) + ": " + Quoted(route->m_Name) + "\n", 8, kNavBlack, false);
+        ShowPanelWindow(c.messages);
+        mark->m_PassedTime = c.now;
+        c.state.markReachCount = 0;
+        return;
+    }
+    if (c.state.markReachCount == 0) {
+        Separator(c);
+        PostStamp(c);
+        std::string text =
+            abeam ? ResString(37078) + " " + Quoted(mark->m_Name) + "\n"
+                  : StrPrintf("%s < %i mtrs\n", (ResString(37093) + " " + mark->m_Name).c_str(), r);
+        if (hub.IsAutopilotOutputOn()) {
+            text += ResString(37079) + "\n";
+            c.alerts.Signal(2, c.nav.WPTArrival);
+        }
+        PostMessage(c, text, 8, kNavBlack, false);
+        ShowPanelWindow(c.messages);
+        c.alerts.Signal(2, c.nav.WPTArrival);
+        c.state.markReachCount = 1;
+        return;
+    }
+    if (c.state.markReachCount == 1 && r > kNoWarningRadius) {
+        c.state.markReachCount = 2;
+        c.alerts.Signal(2, c.nav.WPTArrival);
+        c.alerts.Say(ResString(37087), c.now);
+        PostMessage(c, "\n" + ResString(37087) + " ...\n", 8, kNavBlack, false);
+        return;
+    }
+    Advance(c, *route, *mark, abeam != 0);
+}
+
+void DestinationArrival(NavContext& c) {
+    bool inside = false;
+    CWaypoint* wpt = c.waypoints.GetDestinationWaypoint(&inside);
+    if (!wpt || !inside) {
+        c.state.arrivalArmed = true;
+        return;
+    }
+    kvoNMEA& hub = c.hub;
+    if (c.state.arrivalArmed) {
+        PostStamp(c);
+        PostMessage(c, ResString(37088) + "\n", 8, kNavRed, false);
+        PostMessage(c, ResString(37093) + " " + wpt->name, 8, kPreviousColour, false);
+        PostMessage(
+            c,
+            "\n : " + CUtils::FormatDistance(wpt->alarm_radius * kNmPerMetre, c.nav.Distances, 1) +
+                "\n ",
+            10, kPreviousColour, false);
+        if (hub.IsAutopilotOutputOn()) {
+            hub.AutopilotOutputOff();
+            PostMessage(c, ResString(37089) + ".\n", 8, kNavBlack, false);
+            PostMessage(c, ResString(37090) + " ...\n", 10, kNavRed, false);
+        }
+        hub.m_OutLeg.m_LegOriginLat = -99999.0;
+        wpt->destination = 0;
+        wpt->alarm = 0;
+        c.alerts.Signal(2, c.nav.WPTArrival);
+        ShowPanelWindow(c.messages);
+    }
+    c.state.arrivalArmed = false;
+}
+
+void GpsWaypoint(NavContext& c) {
+    const kvoNMEA& hub = c.hub;
+    double dist = 10000.0;
+    if (CUtils::IsValidLatLong(hub.m_WptLat, hub.m_WptLng))
+        CUtils::DistanceBearing(hub.m_Lat, hub.m_Lng, hub.m_WptLat, hub.m_WptLng, &dist, nullptr);
+    if (dist * kMetresPerNm >= kGpsArrivalMetres) {
+        c.state.gpsArrivalArmed = true;
+        return;
+    }
+    if (c.state.gpsArrivalArmed) {
+        PostStamp(c);
+        PostMessage(c, ResString(37092) + "\n", 10, kPreviousColour, false);
+        PostMessage(
+            c,
+            ResString(37091) + "\n " +
+                CUtils::FormatDistance(kGpsArrivalMetres / kMetresPerNm, c.nav.Distances, 1) +
+                "\n ",
+            8, kNavBlack, false);
+        c.alerts.Signal(0, 1);
+    }
+    c.state.gpsArrivalArmed = false;
+}
+
+}  // namespace
+
+void WatchArrivalAndAnchor(NavContext& c) {
+    AnchorZones(c);
+    TurnMarks(c);
+    DestinationArrival(c);
+    GpsWaypoint(c);
+}

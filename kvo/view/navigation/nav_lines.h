@@ -1,0 +1,57 @@
+#pragma once
+// The chart view's measuring aids, drawn on every paint after the chart:
+// the navigation-line box (position, variation, distance, bearing,
+// reciprocal, time to go and meridian time of the picked point from the
+// ship), the chain of up to five range-and-bearing legs, and the screen
+// point the ship is heading for.
+//
+// The view draws in device pixels (y down); positions go through
+// DegreeToScreen.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/raster/dc.h"
+
+class CNavTools;
+class CRouteList;
+class CTargets;
+class CWaypoint;
+class CWaypointList;
+class kvoNMEA;
+
+// A point picked for the range-and-bearing lines: a leg goes on from it
+// to the next point while `continues` is set.
+struct RangeBearingPoint {
+    double lat = 0.0, lon = 0.0;
+    int continues = 0;
+};
+inline constexpr int kRangeBearingPoints = 6;
+inline constexpr int kRangeBearingLegsDuz = 5;
+
+struct NavLineScene {
+    const kvoNMEA& hub;
+    const CNavTools& nav;
+    double pointLat = 68.0, pointLon = 123.0;  // the navigation-line point
+    bool declutter = false;
+    // Base-station mode measures from the AIS panel's selected target.
+    const CTargets* baseTarget = nullptr;
+    int rangeBearingMode = 0;                   // 0 off, 1 tied to the ship, other: free chain
+    const RangeBearingPoint* points = nullptr;  // kRangeBearingPoints of them
+};
+
+// The text of the navigation-line box (what DrawNavigationLineBox writes).
+std::string NavigationLineText(const NavLineScene& s);
+void DrawNavigationLineBox(kvo::raster::DC& dc, const NavLineScene& s);
+// The legs as drawn; returns how many red legs there were.
+int DrawRangeBearingLines(kvo::raster::DC& dc, const NavLineScene& s);
+// One labelled line: "distance bearing" at its middle.
+void DrawMeasuredLine(kvo::raster::DC& dc, const NavLineScene& s, double lat1, double lon1,
+                      double lat2, double lon2, uint32_t colour, int width, int penStyle);
+
+// The waypoint the ship heads for: the MOB waypoint while the MOB runs
+// (`mob` non-null), else the destination waypoint, else the active
+// route's next mark (`*lat`, `*lon`). False when there is none. `current`
+// receives the waypoint found (null for a route mark).
+bool FindDestination(CWaypoint* mob, CWaypointList& waypoints, CRouteList& routes, double* lat,
+                     double* lon, CWaypoint** current);
