@@ -280,10 +280,7 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
 
         // Second table.
         {"0", '0', false, false, [&] { v.m_RedrawChart = false; },
-         [&] {
-             EXPECT_TRUE(v.m_RedrawChart);
-             EXPECT_TRUE(Said("zoom expansion"));
-         }},
+         [&] { EXPECT_TRUE(v.m_RedrawChart); }},
         {"1", '1', false, false, [&] { w.bars[360] = true; },
          [&] { EXPECT_FALSE(w.ToolBarShown(360)); }},
         {"2", '2', false, false, [&] { w.status_bar = true; }, [&] { EXPECT_FALSE(w.status_bar); }},

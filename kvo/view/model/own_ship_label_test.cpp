@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/view/model/view_test_support.h"
 
@@ -18,6 +20,8 @@ class OwnShipLabelTest : public kvo::viewtest::ViewModelTest {
     void SetUp() override {
         ViewModelTest::SetUp();
         m_Hub = {g_NMEA.m_Cog, g_NMEA.m_Sog, g_NMEA.m_Hdg, g_NMEA.m_Stw, g_NMEA.m_bSimulate};
+        m_Units = {g_NavTools.Coordinates, g_NavTools.Speeds, g_NavTools.CompassDecimal,
+                   g_NavTools.Distances};
         g_NMEA.m_Cog = 45.0f;
         g_NMEA.m_Sog = 6.0f;
         g_NMEA.m_Hdg = 30.0f;
@@ -42,6 +46,10 @@ class OwnShipLabelTest : public kvo::viewtest::ViewModelTest {
         g_NavTools.RRingsValue = 0;
         g_NavTools.BaseStationMode = 0;
         g_NavTools.FixBoxRect = {};
+        g_NavTools.Coordinates = m_Units[0];
+        g_NavTools.Speeds = m_Units[1];
+        g_NavTools.CompassDecimal = m_Units[2];
+        g_NavTools.Distances = m_Units[3];
         SetActiveChartViewBottom(nullptr);
         ViewModelTest::TearDown();
     }
@@ -49,9 +57,11 @@ class OwnShipLabelTest : public kvo::viewtest::ViewModelTest {
         float cog, sog, hdg, stw;
         uint8_t simulate;
     } m_Hub{};
+    std::array<int, 4> m_Units{};
 };
 
 TEST_F(OwnShipLabelTest, TheTextFollowsTheLabelSettingAndTheMotion) {
+    g_NavTools.Label = 1;
     const std::string position = OwnShipLabelText(32.75, -79.9, nullptr);
     const struct {
         const char* what;

@@ -54,14 +54,3 @@ void LoadFuelRateTable(const std::string&) {
 void SetUpSpeechChannels() {
     NotBuilt("the Talking Pilot's speech channels");
 }
-
-void ResetExpansion() {
-    NotBuilt("resetting the zoom expansion [0]");
-}
-
-// Until the shift can be applied, none is: a reset still leaves both 0.
-int ApplyDatumOffset(double* lat_shift, double* lng_shift, bool reset) {
-    NotBuilt("the chart datum shift");
-    if (reset) *lat_shift = *lng_shift = 0.0;
-    return 0;
-}

@@ -24,7 +24,8 @@
 //   the hub's own parts    StartLogReplay, SimulateStep (built: the hub's
 //                          replay and simulation), LoadFuelRateTable,
 //                          SetUpSpeechChannels
-//   the scale controller   ResetExpansion, ApplyDatumOffset
+//   the scale controller   ResetExpansion, ApplyDatumOffset (built:
+//                          chart/scalectl/level_sector_datum.cpp)
 
 #include <string>
 
