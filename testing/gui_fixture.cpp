@@ -9,6 +9,7 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/user_prompt.h"
+#include "kvo/core/util/utils.h"
 #include "platform/profile/profile_store.h"
 #include "platform/uiqueue/ui_queue.h"
 
@@ -32,6 +33,9 @@ void GuiTest::SetUp() {
     // under the test's checks.
     std::filesystem::remove(DataRoot() / kAutoplayLog);
     kvo::profile::AppProfile().WriteString("", "RootDataPath", DataRoot().string());
+    // The program finds its data root once at start; this test's is the one
+    // found, not the one an earlier test of the program left behind.
+    CUtils::GetDataRootPath();
     kvo::view::SetModalAnswerer([this](kvo::view::ModalQuestion& q) {
         m_Questions.push_back({q.name, q.caption, q.text, nullptr, q.icon});
         auto it = m_Answers.find(q.name);

@@ -16,7 +16,7 @@ TEST(DemoData, TheHarbourWaypointsAndRouteReadWithoutAComplaint) {
         4);
     EXPECT_EQ(list.GetWaypointAt(2)->shape, 9);
     CRoute route;
-    EXPECT_EQ(route.GetFromFile((demo / "Routes" / "Charleston Harbour Exit.rte").string()), 5);
+    EXPECT_EQ(route.GetFromFile((demo / "Routes" / "!autoplay.rte").string()), 5);
     EXPECT_EQ(route.m_Name, "Charleston Harbour Exit");
     EXPECT_TRUE(messages.lines.empty());
 }

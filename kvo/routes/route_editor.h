@@ -29,6 +29,11 @@ struct CRubberBand {
     bool m_Active = false;          // follows the mouse
     bool m_Drawn = false;           // its last figure is on screen
     bool m_Box = false;
+    // The figure on screen (view pixels), for the NOT-XOR pass that removes
+    // it: anchor (x 0: none), second point (x 0: none) and the mouse end.
+    int m_LastAnchorX = 0, m_LastAnchorY = 0;
+    int m_LastSecondX = 0, m_LastSecondY = 0;
+    int m_LastEndX = 0, m_LastEndY = 0;
     void Reset() {
         m_Lat1 = m_Lon1 = m_Lat2 = m_Lon2 = 0;
         m_Drawn = false;

@@ -106,6 +106,7 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     }
     // The waypoint symbols' pictures, before the first waypoint is loaded.
     AddWaypointIcons();
+    ConnectRouteBox();
     if (!ChartViewModel::OnInitialUpdate(GetHandle(), data_root)) return false;
     // The weather components: the GRIB Viewer made hidden, the overlay given
     // this view, its settings and the decoding tables loaded.

@@ -140,6 +140,11 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     // tessel_view_keys.cpp
     void OnKeyDownEvent(wxKeyEvent& event);
 
+    // tessel_view_routes.cpp: the frame's route box becomes the route
+    // list's, its choices the route editor's.
+    void ConnectRouteBox();
+    std::unique_ptr<RouteComboBox> m_RouteBox;
+
     // tessel_view_timers.cpp
     void StopTimers();
     void OnTimerEvent(wxTimerEvent& event);

@@ -17,6 +17,7 @@
 #include "kvo/view/dialogs/options/options_sheet.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
 #include "kvo/view/dialogs/options/ship_display_page.h"
+#include "kvo/view/dialogs/routes/dlg_route_windows.h"
 #include "kvo/view/dialogs/search/dlg_best_matches.h"
 #include "kvo/view/dialogs/search/dlg_port_services.h"
 #include "kvo/view/dialogs/shortcuts/dlg_shortcuts.h"
@@ -47,6 +48,7 @@ constexpr DialogRunner kDialogs[] = {
     &RunIfItsForm<CDlgBestMatchesForm, CDlgBestMatches>,
     &RunIfItsForm<GotoPositionForm, CDlgGotoPosition>,
     &RunIfItsForm<CDlgShortcutsForm, CDlgShortcuts>,
+    &RunRouteWindow,
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <wx/cursor.h>
 
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/model/view_routes.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void CTesselView::OnRightDown(wxMouseEvent& event) {
 void CTesselView::OnMotion(wxMouseEvent& event) {
     if (!HasFocus()) SetFocus();
     ShowHoverInfo({event.GetX(), event.GetY()});
+    TrackRubberBand(*this, {event.GetX(), event.GetY()});
     event.Skip();
 }
 

@@ -213,6 +213,7 @@ TEST_F(PrintAndDropTest, FilesDroppedOnTheChartOpenByTheirKind) {
               std::string::npos)
         << report;
     EXPECT_NE(report.find("GRIB file added to the inbox:\t"), std::string::npos) << report;
+    EXPECT_NE(report.find("Route loaded : plan.rte"), std::string::npos) << report;
 
     // A text that is a path opens the file without a box.
     const size_t asked = Questions().size();

@@ -61,6 +61,8 @@ class ManOverBoardGuiTest : public kvo::testing::GuiTest {
         ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         m_Frame->Show();
         Pump();
+        // The demo data root's waypoints, loaded at start, come first.
+        m_StartWaypoints = m_Frame->GetActiveView()->m_Waypoints.GetCount();
         // The own position, after the view has read its last one, in the
         // chart's centre.
         g_NMEA.m_Lat = 32.7765;
@@ -100,6 +102,7 @@ class ManOverBoardGuiTest : public kvo::testing::GuiTest {
 
     CTesselDoc m_Doc;
     CMainFrame* m_Frame = nullptr;
+    int m_StartWaypoints = 0;
     kvo::shell::RecordingOpener m_Opener;
     std::shared_ptr<kvo::sound::RecordingSound> m_Sound =
         std::make_shared<kvo::sound::RecordingSound>();
@@ -163,8 +166,8 @@ TEST_F(ManOverBoardGuiTest, TheToolBarsMobStartsAfterItsHelpAndEndsOnYes) {
     // The "M.O.B." waypoint, the destination, level 9 and signal 13.
     ChartViewModel& view = View();
     ASSERT_TRUE(view.Mob().IsActive());
-    ASSERT_EQ(view.m_Waypoints.GetCount(), 1);
-    CWaypoint& w = *view.m_Waypoints.GetWaypointAt(0);
+    ASSERT_EQ(view.m_Waypoints.GetCount(), m_StartWaypoints + 1);
+    CWaypoint& w = *view.m_Waypoints.GetWaypointAt(m_StartWaypoints);
     EXPECT_EQ(view.Mob().Waypoint(), &w);
     EXPECT_EQ(w.name, "M.O.B.");
     EXPECT_DOUBLE_EQ(w.lat, 32.7765);
@@ -222,7 +225,7 @@ TEST_F(ManOverBoardGuiTest, TheToolBarsMobStartsAfterItsHelpAndEndsOnYes) {
         EXPECT_EQ(q.caption, "Man Over Board");
         EXPECT_EQ(q.text, "End MOB navigating ...");
     }
-    EXPECT_EQ(view.m_Waypoints.GetCount(), 1) << "the waypoint stays";
+    EXPECT_EQ(view.m_Waypoints.GetCount(), m_StartWaypoints + 1) << "the waypoint stays";
     EXPECT_EQ(w.destination, 0);
     EXPECT_EQ(w.alarm, 0);
     EXPECT_EQ(leg.m_bLegActive, 0);
@@ -234,14 +237,14 @@ TEST_F(ManOverBoardGuiTest, CancelStartsNothingAndAPendantStartsItWithoutAsking)
     Answer("Input Box", kvo::view::kResultCancel);
     ClickMob();
     EXPECT_FALSE(View().Mob().IsActive());
-    EXPECT_EQ(View().m_Waypoints.GetCount(), 0);
+    EXPECT_EQ(View().m_Waypoints.GetCount(), m_StartWaypoints);
     ASSERT_EQ(Questions().size(), 1u);
     EXPECT_EQ(Questions()[0].caption, "Start 'Man-Over-Board' Navigation");
 
     // The running program's hub reaches the view: an instrument's alarm.
     g_NMEA.ReceiveText(hubtest::Sentence("PMOB,4711,1,2"), 1);
     EXPECT_TRUE(View().Mob().IsActive());
-    EXPECT_EQ(View().m_Waypoints.GetCount(), 1);
+    EXPECT_EQ(View().m_Waypoints.GetCount(), m_StartWaypoints + 1);
     EXPECT_EQ(Questions().size(), 1u) << "asked nothing";
 }
 

@@ -80,7 +80,6 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
     for (const auto& line : m_Messages.lines)
         if (line.text.rfind("Not built yet: ", 0) == 0) notices.push_back(line.text);
     EXPECT_EQ(notices, (std::vector<std::string>{"Not built yet: the cursor read-out.\n",
-                                                 "Not built yet: routes on the chart.\n",
                                                  "Not built yet: the cursor information box.\n",
                                                  "Not built yet: the race start line.\n"}));
 }

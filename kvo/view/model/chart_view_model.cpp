@@ -16,6 +16,7 @@
 #include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_man_over_board.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/view_targets.h"
 #include "kvo/view/targets/target_layer.h"
 #include "platform/profile/profile_store.h"
@@ -46,6 +47,7 @@ ChartViewModel::ChartViewModel(ViewPortEnvironment ports)
       m_TargetLayer(std::make_unique<TargetLayer>(g_NMEA, g_Radar, *m_DangerOutputs)),
       m_RadarLink(MakeRadarViewLink(*this)) {
     m_Ports.SetMessageHandler([this](uint32_t wparam, int lparam) { OnSerialMsg(wparam, lparam); });
+    ConnectRouteEditing(*this);
 }
 
 void ChartViewModel::OnSerialMsg(uint32_t wparam, int lparam) {

@@ -23,6 +23,7 @@
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/stored_values.h"
 #include "kvo/core/util/system_colours.h"
+#include "kvo/routes/route_editor.h"
 #include "kvo/routes/route_list.h"
 #include "kvo/routes/waypoint_list.h"
 #include "kvo/view/chart/quickinfo/quick_info_form.h"
@@ -141,12 +142,22 @@ class ChartViewModel : public ChartViewStoredValues,
     // --- Waypoints, man overboard and the hub ---------------------------------
     // Every waypoint of the running program, in insertion order.
     CWaypointList m_Waypoints;
+    // Every loaded route, the route selected for editing and the one being
+    // followed; edited on the chart by m_RouteEditor (view_routes.cpp).
+    CRouteList m_Routes;
+    RouteEditor m_RouteEditor{m_Routes, &m_Waypoints};
+    // The route box while no frame gives its own (the window's replaces it).
+    RouteComboModel m_RouteComboModel;
+    // The line from the last mark (or the dragged waypoint) to the mouse.
+    CRubberBand& m_RubberBand = m_RouteEditor.m_RubberBand;
+    // The waypoint being moved or copied in waypoint mode, and the one the
+    // last click made.
+    CWaypoint* m_pDragWaypoint = nullptr;
+    CWaypoint* m_pNewWaypoint = nullptr;
     // The man-overboard procedure (view_man_over_board.h): the MOB command
     // and an instrument's alarm start it.
     ManOverBoard& Mob();
     const ManOverBoard& Mob() const;
-    // The routes, and the active one the ship follows.
-    CRouteList m_Routes;
     // --- Navigation (view_navigation.cpp) -------------------------------------
     // The destination, route progress and navigation panels' state, and the
     // outputs they sound, speak and show through (the view's pop-up).

@@ -7,6 +7,7 @@
 #include "kvo/view/model/command_handlers.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/print_ui.h"
+#include "kvo/view/model/view_routes.h"
 
 namespace {
 
@@ -51,10 +52,12 @@ const std::vector<CommandRow>& CommandTable() {
                 kCheck),
             Row(kCmdAutoPanningMode, "Auto Panning Mode", &OnAutoPanningMode,
                 &UpdateAutoPanningMode, kCheck),
-            Row(kCmdMarkChartPlaceAWaypoint, "Mark Chart - place a Waypoint"),
+            Row(kCmdMarkChartPlaceAWaypoint, "Mark Chart - place a Waypoint",
+                &OnWaypointModeCommand, &UpdateWaypointModeCommand, kCheck),
             Row(kCmdNavigationLineFromShip, "Navigation Line from Ship"),
             Row(kCmdRangeAndBearingLines, "the range and bearing lines"),
-            Row(kCmdRoutingTool, "the Routing Tool"),
+            Row(kCmdRoutingTool, "the Routing Tool", &OnRoutingToolCommand,
+                &UpdateRoutingToolCommand, kCheck),
             Row(kCmdManOverBoard, "MOB - Man Over Board", &OnManOverBoard),
             Row(kCmdChartTargets, "Chart TARGETS [T]", &OnChartTargets, &UpdateChartTargets,
                 kCheck),
@@ -127,16 +130,26 @@ const std::vector<CommandRow>& CommandTable() {
 
             // "Routing Tools": the route editing commands.
             Row(kCmdRouteCombo, "the route selector"),
-            Row(kCmdRouteZoom, "Zoom to show whole route"),
-            Row(kCmdRouteActivate, "Activate current Route"),
-            Row(kCmdRouteNew, "New Route"),
-            Row(kCmdRouteDeleteTurnMarks, "Delete marks"),
-            Row(kCmdRouteInsertTurnMarks, "Insert marks"),
-            Row(kCmdRouteToggleGreatCircle, "Toggle Great Circle / Rumbline"),
-            Row(kCmdRouteDetails, "Show/Edit Route Details"),
-            Row(kCmdRouteAllRoutes, "the AllRoutes Form"),
-            Row(kCmdRouteHelp, "Turn Help Screen ON/OFF"),
-            Row(kCmdRouteExit, "Exit Route Mode"),
+            Row(kCmdRouteZoom, "Zoom to show whole route", &OnRouteToolBarCommand,
+                &UpdateRouteToolBarCommand, kPush),
+            Row(kCmdRouteActivate, "Activate current Route", &OnRouteToolBarCommand,
+                &UpdateRouteToolBarCommand, kCheck),
+            Row(kCmdRouteNew, "New Route", &OnRouteToolBarCommand, &UpdateRouteToolBarCommand,
+                kPush),
+            Row(kCmdRouteDeleteTurnMarks, "Delete marks", &OnRouteToolBarCommand,
+                &UpdateRouteToolBarCommand, kCheck),
+            Row(kCmdRouteInsertTurnMarks, "Insert marks", &OnRouteToolBarCommand,
+                &UpdateRouteToolBarCommand, kCheck),
+            Row(kCmdRouteToggleGreatCircle, "Toggle Great Circle / Rumbline",
+                &OnRouteToolBarCommand, &UpdateRouteToolBarCommand, kPush),
+            Row(kCmdRouteDetails, "Show/Edit Route Details", &OnRouteToolBarCommand,
+                &UpdateRouteToolBarCommand, kPush),
+            Row(kCmdRouteAllRoutes, "the AllRoutes Form", &OnRouteToolBarCommand,
+                &UpdateRouteToolBarCommand, kPush),
+            Row(kCmdRouteHelp, "Turn Help Screen ON/OFF", &OnRouteToolBarCommand,
+                &UpdateRouteToolBarCommand, kCheck),
+            Row(kCmdRouteExit, "Exit Route Mode", &OnRouteToolBarCommand,
+                &UpdateRouteToolBarCommand, kPush),
 
             // Accelerators without a button.
             Unprompted(kCmdAllWaypoints, "the All Waypoints form [F10]"),

@@ -70,7 +70,7 @@ const std::vector<KeyRow>& FirstKeyTable() {
         {kVkF7, kCmdNightModeSettings, nullptr, kStop, "the Night Mode Settings [F7]"},
         {kVkF8, kCmdDeclutterChartDisplay, nullptr, kStop, "Declutter chart display [F8]"},
         {kVkF9, 0, &KeyOpenOptions, kStop, "the options sheet [F9]"},
-        {kVkF11, 0, nullptr, kGoOn, "the All Routes form [F11]"},
+        {kVkF11, kCmdRouteAllRoutes, nullptr, kGoOn, "the All Routes form [F11]"},
     };
     return rows;
 }

@@ -280,7 +280,12 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
 
         // Second table.
         {"0", '0', false, false, [&] { v.m_RedrawChart = false; },
-         [&] { EXPECT_TRUE(v.m_RedrawChart); }},
+         [&] {
+             EXPECT_TRUE(v.m_RedrawChart);
+             // The current level again at its true scale.
+             EXPECT_TRUE(Called("ovSetUseTrueScale(3)"));
+             EXPECT_TRUE(Called("ovSetExpFactor(1)"));
+         }},
         {"1", '1', false, false, [&] { w.bars[360] = true; },
          [&] { EXPECT_FALSE(w.ToolBarShown(360)); }},
         {"2", '2', false, false, [&] { w.status_bar = true; }, [&] { EXPECT_FALSE(w.status_bar); }},

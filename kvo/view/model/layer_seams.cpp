@@ -12,10 +12,6 @@ void UpdateCursorReadoutLayer(DrawContext& ctx) {
     UpdateCursorReadout(ctx.view);
 }
 
-void DrawRoutesLayer(DrawContext& ctx) {
-    DrawRoutes(ctx.view, ctx.dc);
-}
-
 void DrawNavigationLinesLayer(DrawContext& ctx) {
     DrawNavigationLines(ctx.view, ctx.dc);
 }

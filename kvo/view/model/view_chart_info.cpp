@@ -15,6 +15,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_routes.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p) {
     // A click ends a middle-button drag rectangle.
     m_Dragging = false;
     m_DragRectShown = false;
+    if (OnRouteSubModeClick(*this, p)) return;
+    if (OnRouteModeClick(*this, p) || OnWaypointModeClick(*this, p)) return;
     if (m_Mode != kModeInfo) {
         NotBuilt("the left click on the chart outside the info mode");
         return;

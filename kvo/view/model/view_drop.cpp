@@ -8,6 +8,7 @@
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/routes/folders_and_variation.h"
+#include "kvo/routes/route.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/weather/grib_inbox.h"
@@ -44,10 +45,14 @@ std::string OpenWaypointFile(ChartViewModel& view, const std::string& folder,
 }
 
 std::string OpenRouteFile(ChartViewModel& view, const std::string& path, const std::string& file) {
-    if (!AddRouteFromFile(view, path)) {
+    CRoute* route = view.m_Routes.AddNewRoute(0, 0, "");
+    if (!route) {
         BeepError();
         return "\nError adding route";
     }
+    route->GetFromFile(path);
+    route->ClearSelection();
+    view.m_Routes.SetSelectedRoute(nullptr);
     view.FullRedraw();
     BeepClick();
     return "\nRoute loaded : " + file;

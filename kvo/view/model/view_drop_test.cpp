@@ -99,6 +99,18 @@ TEST_F(ViewDropTest, EachKindOfFileOpensAsItsExtensionSays) {
     g_NMEA.OnStopReplay();
 }
 
+TEST_F(ViewDropTest, ARouteFileBecomesANewRouteThatIsNotSelected) {
+    const fs::path route = m_Elsewhere / "Harbour.RTE";
+    fs::copy_file(kvo::testing::SourceDir() / "kvo" / "routes" / "testdata" / "route_v4.rte",
+                  route);
+    const int before = m_View.m_Routes.GetCount();
+    EXPECT_EQ(OpenFileByExtension(m_View, route.string()), "\nRoute loaded : Harbour.RTE");
+    EXPECT_EQ(TakeBeeps(), kClick);
+    EXPECT_EQ(m_View.m_Routes.GetCount(), before + 1);
+    EXPECT_EQ(m_View.m_Routes.GetSelectedRoute(), nullptr);
+    EXPECT_TRUE(m_View.m_RedrawChart);
+}
+
 TEST_F(ViewDropTest, AGribFileWhoseNameIsInTheInboxKeepsTheNextFreeName) {
     WriteFileText(m_Inbox / "tasman.grb", "GRIB old");
     const std::string dropped = Other("tasman.grb", "GRIB new");

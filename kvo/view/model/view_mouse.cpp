@@ -9,6 +9,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_routes.h"
 
 int g_PickRadius = 25;
 int g_CursorId = 206;
@@ -94,7 +95,7 @@ void ChartViewModel::OnMButtonUp(kvo::raster::Point p) {
                           &north))
             CentreChartAt(north, east);
     } else {
-        NotBuilt("zooming to a dragged area (the chart scale controller)");
+        ZoomToDraggedArea(*this, m_DragRect);
     }
     m_Dragging = false;
     m_DragRectShown = false;

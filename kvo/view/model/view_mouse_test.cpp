@@ -93,7 +93,7 @@ TEST_F(ViewMouse, AMiddleClickCentresTheChartOnThePoint) {
     EXPECT_TRUE(m_View.m_RedrawChart);
 }
 
-TEST_F(ViewMouse, ADrawnDragWantsTheZoomToTheArea) {
+TEST_F(ViewMouse, ADrawnDragZoomsToTheArea) {
     StartLibrary();
     m_View.OnMButtonDown({100, 100});
     m_View.m_DragRect.right = 300;  // as the mouse moves draw it
@@ -101,8 +101,14 @@ TEST_F(ViewMouse, ADrawnDragWantsTheZoomToTheArea) {
     m_View.m_DragRectShown = true;
     kvo::chartlib::StartRecording();
     m_View.OnMButtonUp({300, 300});
-    EXPECT_TRUE(CallsStarting({"ovHome"}).empty());
-    EXPECT_TRUE(m_Messages.Contains("zooming to a dragged area"));
+    // Both corners become positions and the chart is centred on their middle.
+    EXPECT_TRUE(Called("ovScreen2Merc(100,500)"));
+    EXPECT_TRUE(Called("ovScreen2Merc(300,300)"));
+    EXPECT_EQ(CallsStarting({"ovHome"}).size(), 1u);
+    EXPECT_FALSE(m_Messages.Contains("zooming to a dragged area"));
+    EXPECT_TRUE(m_View.m_RedrawChart);
+    kvo::chartlib::StopRecording();
+    kvo::chartlib::StartRecording();
 
     // A drag to the left or upwards, however long, is a click.
     m_View.OnMButtonDown({300, 300});

@@ -10,23 +10,6 @@ void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
     view.m_Waypoints.SaveOrLoadWaypoints(save);
 }
 
-void SaveOrLoadRoutes(ChartViewModel&, bool) {
-    NotBuilt("saving the routes");
-}
-
-void LoadAutoplayRoute(ChartViewModel&, const std::string&) {
-    NotBuilt("loading a route file");
-}
-
-bool AddRouteFromFile(ChartViewModel&, const std::string&) {
-    NotBuilt("loading a route file");
-    return false;
-}
-
-void DrawRoutes(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("routes on the chart");
-}
-
 void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the race start line");
 }

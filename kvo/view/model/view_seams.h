@@ -7,9 +7,8 @@
 //
 // By the part that supplies it:
 //   waypoints and routes   SaveOrLoadWaypoints (built: the view's list),
-//                          SaveOrLoadRoutes, LoadAutoplayRoute,
-//                          AddRouteFromFile, DrawRoutes,
-//                          DrawStartLine
+//                          SaveOrLoadRoutes, LoadAutoplayRoute (built:
+//                          view_routes.cpp), DrawStartLine
 //   the view's own panels  CreateDataPanels (built: view_data_panels.cpp),
 //                          GetDestinationScreenPoint, DrawNavigationLines,
 //                          UpdateNavigationPanels, WatchArrivalAndAnchor
@@ -24,8 +23,6 @@
 //   the hub's own parts    StartLogReplay, SimulateStep (built: the hub's
 //                          replay and simulation), LoadFuelRateTable,
 //                          SetUpSpeechChannels
-//   the scale controller   ResetExpansion, ApplyDatumOffset (built:
-//                          chart/scalectl/level_sector_datum.cpp)
 
 #include <string>
 
@@ -40,10 +37,6 @@ extern bool g_PrintUIShown;
 void SaveOrLoadWaypoints(ChartViewModel& view, bool save);
 void SaveOrLoadRoutes(ChartViewModel& view, bool save);
 void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
-// A route file (a dropped ".rte") added to the route list as a new route,
-// its selection cleared and none selected; false when no route was made.
-bool AddRouteFromFile(ChartViewModel& view, const std::string& path);
-void DrawRoutes(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
 
 // The view's own panels and overlays.
@@ -71,10 +64,3 @@ void StartLogReplay(const std::string& path);
 void SimulateStep();
 void LoadFuelRateTable(const std::string& data_root);
 void SetUpSpeechChannels();
-
-// The chart scale controller's level and datum operations: the current
-// level again at its true scale (expansion 1.0), and the chart datum shift
-// (degrees) read from the settings and applied, or with `reset` cleared;
-// the library's result (0 accepted).
-void ResetExpansion();
-int ApplyDatumOffset(double* lat_shift, double* lng_shift, bool reset);

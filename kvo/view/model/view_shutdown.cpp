@@ -9,6 +9,7 @@
 #include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/model/view_lifecycle.h"
 #include "kvo/view/model/view_past_track.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/view_seams.h"
 #include "platform/profile/profile_store.h"
 
@@ -35,7 +36,8 @@ class ChartViewShutdown : public ViewShutdownHost {
         if (Started()) g_DlgPastTrack.OnDestroy(kvo::profile::AppProfile());
     }
     void SaveWaypoints() override {
-        if (Started()) SaveOrLoadWaypoints(m_View, true);
+        // The closing save also lists the waypoints that belong to no file.
+        if (Started()) m_View.m_Waypoints.SaveOrLoadWaypoints(true, true);
     }
     void DeleteAllWaypoints() override {
         if (Started()) m_View.m_Waypoints.DeleteAllWaypoints();
@@ -59,7 +61,7 @@ class ChartViewShutdown : public ViewShutdownHost {
     }
     void SaveGribSettings() override { m_View.Window().StopWeatherWindows(); }
     void RemoveAllRoutes() override {
-        if (Started()) SaveOrLoadRoutes(m_View, true);
+        if (Started()) SaveAndRemoveAllRoutes(m_View);
     }
 
   private:

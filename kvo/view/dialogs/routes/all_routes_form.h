@@ -67,6 +67,10 @@ class AllRoutesForm : public DialogForm {
     // "Reverse" (1285) on the first selected route; "(reversed)" toggles.
     void OnReverse();
 
+    // "Details..." (1088): the route dialog for the route (the chart view's,
+    // so its closing command acts as from the route tool bar).
+    std::function<void(CRoute*)> m_OpenDetails;
+
     CRoute* m_pCurrentRoute = nullptr;
     std::string m_NameEdit = "no route selected";  // edit 1180
     uint32_t m_Colour = 255;

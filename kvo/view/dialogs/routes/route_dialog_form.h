@@ -34,6 +34,7 @@ class RouteDialogForm : public DialogForm {
   public:
     std::string Name() const override { return "Route"; }
     explicit RouteDialogForm(CRoute& route) : m_Route(route) {}
+    CRoute& Route() { return m_Route; }
 
     // Properties exchanged with the route.
     void LoadFromRoute();

@@ -48,6 +48,11 @@ class WaypointForm : public DialogForm {
 
     std::function<void()> m_RestartLeg;  // the hub's leg origin starts afresh
     std::function<void()> m_Beep;        // the error beep
+    // What the buttons do to the chart view: "Centre" on the waypoint, a
+    // redraw after a change, "UnAlarm All..." and "UnDest. All...".
+    std::function<void()> m_Centre, m_Redraw, m_ClearAlarms, m_ClearDestinations;
+
+    CWaypoint& Waypoint() { return m_Wp; }
 
   private:
     CWaypoint& m_Wp;

@@ -1,0 +1,287 @@
+// Routes and waypoints on the running chart view: the demo data root's
+// route and waypoints painted where the chart puts them, a route drawn by
+// clicks in route mode, the route dialog opened, edited and closed keeping
+// the edits, All Routes loading and unloading a route file, and the
+// waypoint dialog with its shape choice.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <string>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/routes/route.h"
+#include "kvo/routes/waypoint.h"
+#include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/prompts/input_box_form.h"
+#include "kvo/view/dialogs/routes/dlg_route.h"
+#include "kvo/view/dialogs/routes/dlg_routes_all.h"
+#include "kvo/view/dialogs/routes/dlg_waypoint.h"
+#include "kvo/view/dialogs/routes/route_prompt_forms.h"
+#include "kvo/view/frame/main_frame.h"
+#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/key_codes.h"
+#include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/view_routes.h"
+#include "testing/gui_fixture.h"
+
+namespace {
+
+using kvo::raster::Rgb;
+using kvo::view::kResultCancel;
+using kvo::view::kResultOk;
+
+class RoutesOnChartTest : public kvo::testing::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        m_Doc.OnNewDocument();
+        m_Frame = new CMainFrame(&m_Doc);
+        m_Frame->SetClientSize(1200, 800);
+        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
+        m_Frame->Show();
+        Pump();
+    }
+    void TearDown() override {
+        g_CursorId = 206;
+        m_Frame->Close(true);
+        Pump();
+        GuiTest::TearDown();
+    }
+    CTesselView& View() { return *m_Frame->GetActiveView(); }
+    // The chart centred on a position at `level`, painted anew.
+    void PaintAt(double lat, double lon, int level) {
+        ovSetLevel(static_cast<short>(level));
+        int north = 0, east = 0;
+        ovDegree2Merc(lat, lon, &north, &east);
+        View().CentreChartAt(north, east);
+        View().Update();
+        Pump(5);
+        PumpUntil([this] { return !View().m_RedrawChart; });
+    }
+    kvo::raster::Point PixelOf(double lat, double lon) {
+        int x = 0, y = 0;
+        DegreeToViewLogical(lat, lon, &x, &y);
+        return {x, y};
+    }
+    // Pixels of `colour` within `radius` of a point of the window's picture.
+    int CountAround(kvo::raster::Point p, uint32_t colour, int radius = 3) {
+        const kvo::raster::Raster& picture = View().Picture();
+        int n = 0;
+        for (int y = p.y - radius; y <= p.y + radius; ++y)
+            for (int x = p.x - radius; x <= p.x + radius; ++x)
+                if (x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height() &&
+                    picture.Pixel(x, y) == colour)
+                    ++n;
+        return n;
+    }
+    // The picture kept as a PNG beside the test for a look.
+    void Screenshot(const std::string& name) {
+        const kvo::raster::Raster& p = View().Picture();
+        wxImage image(p.Width(), p.Height());
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) {
+                const uint32_t c = p.Pixel(x, y);
+                image.SetRGB(x, y, kvo::raster::RedOf(c), kvo::raster::GreenOf(c),
+                             kvo::raster::BlueOf(c));
+            }
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
+    }
+    void LeftClick(kvo::raster::Point p) {
+        wxMouseEvent click(wxEVT_LEFT_DOWN);
+        click.m_x = p.x;
+        click.m_y = p.y;
+        click.SetEventObject(&View());
+        View().GetEventHandler()->ProcessEvent(click);
+    }
+    template <class Window>
+    static Window& Dialog() {
+        Window* w = FindTopLevel<Window>();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    template <class Control>
+    static Control& In(wxWindow& dialog, int id) {
+        auto* c = dynamic_cast<Control*>(dialog.FindWindow(id));
+        EXPECT_NE(c, nullptr) << id;
+        return *c;
+    }
+    static void Press(wxWindow& dialog, int id) {
+        wxWindow* button = dialog.FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    static void Tick(wxWindow& dialog, int id, bool on) {
+        auto& box = In<wxCheckBox>(dialog, id);
+        box.SetValue(on);
+        wxCommandEvent e(wxEVT_CHECKBOX, id);
+        e.SetInt(on);
+        e.SetEventObject(&box);
+        box.GetEventHandler()->ProcessEvent(e);
+    }
+    static void SelectRow(wxListCtrl& list, long row) {
+        list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        Pump(2);
+    }
+    CRoute& DemoRoute() { return *View().m_Routes.Routes().front(); }
+
+    CTesselDoc m_Doc;
+    CMainFrame* m_Frame = nullptr;
+};
+
+TEST_F(RoutesOnChartTest, TheDemoRouteAndWaypointsArePaintedWhereTheChartPutsThem) {
+    ASSERT_EQ(View().m_Routes.GetCount(), 1) << "the start-up loads Routes/!autoplay.rte";
+    CRoute& route = DemoRoute();
+    EXPECT_EQ(route.m_Name, "Charleston Harbour Exit");
+    ASSERT_GE(View().m_Waypoints.GetCount(), 4) << "the start-up loads !default.wpt";
+    const CTurnMark* a = route.GetTurnMarkAt(0, 0);
+    const CTurnMark* b = route.GetTurnMarkAt(1, 0);
+    PaintAt((a->m_Lat + b->m_Lat) / 2, (a->m_Lon + b->m_Lon) / 2, 11);
+    Screenshot("demo_routes.png");
+    // The first leg in the route's colour (blue) at its middle.
+    const kvo::raster::Point middle = PixelOf((a->m_Lat + b->m_Lat) / 2, (a->m_Lon + b->m_Lon) / 2);
+    EXPECT_GT(CountAround(middle, Rgb(0, 0, 255)), 0) << middle.x << "," << middle.y;
+    // Each waypoint's symbol covers its own pixel with something not the chart's.
+    for (const auto& wp : View().m_Waypoints.All()) {
+        const kvo::raster::Point at = PixelOf(wp->lat, wp->lon);
+        if (at.x < 0 || at.y < 0 || at.x >= 1200 || at.y >= 700) continue;
+        EXPECT_TRUE(View().m_Waypoints.FindWaypointAt(at.x, at.y, 5) != nullptr) << wp->name;
+    }
+}
+
+TEST_F(RoutesOnChartTest, ClicksInRouteModeDrawARouteOnTheChart) {
+    PaintAt(32.60, -79.60, 11);
+    View().OnCommand(kCmdRoutingTool, CommandSource::kToolBar);
+    EXPECT_EQ(View().m_Mode, kModeRoutingTool);
+    Answer("Input Box", kResultOk,
+           [](DialogForm& form) { dynamic_cast<InputBoxForm&>(form).m_Text = "Test Passage"; });
+    LeftClick({300, 300});
+    LeftClick({700, 300});
+    PumpUntil([this] { return !View().m_RedrawChart; });
+    ASSERT_EQ(View().m_Routes.GetCount(), 2);
+    CRoute& drawn = *View().m_Routes.Routes().back();
+    EXPECT_EQ(drawn.m_Name, "Test Passage");
+    EXPECT_EQ(drawn.GetTurnMarkCount(), 2);
+    View().FullRedraw();
+    View().Update();
+    PumpUntil([this] { return !View().m_RedrawChart; });
+    Screenshot("drawn_route.png");
+    // The new route's leg lies between the two clicks (clear of its label in
+    // the middle), red while it is the route being edited.
+    EXPECT_GT(CountAround({360, 300}, Rgb(255, 0, 0), 2), 0);
+    // Left through the route box's first line, it shows its own colour (the
+    // picture holds colours as the routes do).
+    m_Frame->RouteCombo()->SetSelection(0);
+    wxCommandEvent choose(wxEVT_CHOICE, m_Frame->RouteCombo()->GetId());
+    choose.SetInt(0);
+    choose.SetEventObject(m_Frame->RouteCombo());
+    m_Frame->RouteCombo()->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(View().m_Routes.GetSelectedRoute(), nullptr);
+    View().Update();
+    PumpUntil([this] { return !View().m_RedrawChart; });
+    EXPECT_GT(CountAround({360, 300}, drawn.m_Colour, 2), 0);
+    EXPECT_EQ(CountAround({360, 300}, Rgb(255, 0, 0), 2), 0);
+    // The route box lists it.
+    EXPECT_EQ(m_Frame->RouteCombo()->GetString(2).utf8_string(), "Test Passage");
+}
+
+TEST_F(RoutesOnChartTest, TheRouteDialogKeepsItsEditsAsItCloses) {
+    View().m_Routes.SetSelectedRoute(&DemoRoute());
+    Answer("Route", kResultCancel, [this](DialogForm&) {
+        CDlgRoute& dialog = Dialog<CDlgRoute>();
+        auto& legs = In<wxListCtrl>(dialog, CDlgRoute::kIdLegList);
+        EXPECT_EQ(legs.GetItemCount(), DemoRoute().GetTurnMarkCount() - 1);
+        EXPECT_EQ(legs.GetColumnCount(), 9);
+        EXPECT_EQ(legs.GetItemText(0, 0).utf8_string(), DemoRoute().GetTurnMarkAt(1, 0)->m_Name);
+        In<wxTextCtrl>(dialog, CDlgRoute::kIdName).SetValue("Harbour Exit (edited)");
+        Tick(dialog, CDlgRoute::kIdArrows, false);
+        // A row's speed field, typed and left.
+        SelectRow(legs, 1);
+        EXPECT_TRUE(In<wxTextCtrl>(dialog, CDlgRoute::kIdRowSpeed).IsEnabled());
+        In<wxTextCtrl>(dialog, CDlgRoute::kIdRowSpeed).SetValue("4.5");
+        Press(dialog, CDlgRoute::kIdRefresh);
+    });
+    View().OnCommand(kCmdRouteDetails, CommandSource::kToolBar);
+    EXPECT_EQ(DemoRoute().m_Name, "Harbour Exit (edited)") << "Cancel keeps the edits";
+    EXPECT_EQ(DemoRoute().m_DrawArrows, 0);
+    EXPECT_DOUBLE_EQ(DemoRoute().GetTurnMarkAt(2, 0)->m_LegSpeed, 4.5);
+    EXPECT_EQ(View().m_Routes.GetCount(), 1) << "Cancel does nothing further";
+}
+
+TEST_F(RoutesOnChartTest, AllRoutesLoadsAFileAndUnloadsItAfterWritingIt) {
+    std::filesystem::copy_file(DataRoot() / "Routes" / "!autoplay.rte",
+                               DataRoot() / "Routes" / "Second Run.rte");
+    Answer("message box", kvo::view::kResultYes);
+    Answer("All Routes", kResultOk, [this](DialogForm&) {
+        CRoutesAll& dialog = Dialog<CRoutesAll>();
+        auto& files = In<wxListCtrl>(dialog, CRoutesAll::kIdFiles);
+        long row = files.FindItem(-1, "Second Run.rte");
+        ASSERT_GE(row, 0);
+        EXPECT_FALSE(dialog.FindWindow(CRoutesAll::kIdLoadFile)->IsEnabled());
+        SelectRow(files, row);
+        EXPECT_TRUE(dialog.FindWindow(CRoutesAll::kIdLoadFile)->IsEnabled());
+        Press(dialog, CRoutesAll::kIdLoadFile);
+        auto& loaded = In<wxListCtrl>(dialog, CRoutesAll::kIdLoaded);
+        ASSERT_EQ(loaded.GetItemCount(), 2);
+        EXPECT_EQ(View().m_Routes.GetCount(), 2);
+        // The disabled services say what they are.
+        EXPECT_EQ(dialog.FindWindow(CRoutesAll::kIdUserCard)->GetLabel().utf8_string(),
+                  "No Orvane UserCard found");
+        EXPECT_FALSE(dialog.FindWindow(CRoutesAll::kIdCapture)->IsEnabled());
+
+        // The first route unloaded: asked, written, then removed.
+        for (long i = 0; i < loaded.GetItemCount(); ++i)
+            loaded.SetItemState(i, 0, wxLIST_STATE_SELECTED);
+        SelectRow(loaded, 0);
+        EXPECT_EQ(dialog.FindWindow(CRoutesAll::kIdUnload)->GetLabel().utf8_string(),
+                  "Unload 1 selected Route");
+        Press(dialog, CRoutesAll::kIdUnload);
+        EXPECT_EQ(loaded.GetItemCount(), 1);
+    });
+    View().OnKeyDown(kVkF11);
+    EXPECT_TRUE(Asked("Route to Unload"));
+    EXPECT_EQ(View().m_Routes.GetCount(), 1);
+}
+
+TEST_F(RoutesOnChartTest, TheWaypointDialogSetsThePositionAndTheShape) {
+    CWaypoint& wp = *View().m_Waypoints.All().front();
+    const double lat = wp.lat;
+    Answer("Waypoint Shape", kResultOk,
+           [](DialogForm& form) { dynamic_cast<WaypointShapeForm&>(form).m_Choice = 9; });
+    Answer("message box", kResultOk);
+    Answer("Waypoint", kResultOk, [&](DialogForm&) {
+        CDlgWaypoint& dialog = Dialog<CDlgWaypoint>();
+        EXPECT_EQ(In<wxTextCtrl>(dialog, CDlgWaypoint::kIdName).GetValue().utf8_string(), wp.name);
+        // An unreadable latitude keeps the position and names the field.
+        In<wxTextCtrl>(dialog, CDlgWaypoint::kIdLatitude).SetValue("north-ish");
+        Press(dialog, CDlgWaypoint::kIdSet);
+        EXPECT_DOUBLE_EQ(wp.lat, lat);
+        In<wxTextCtrl>(dialog, CDlgWaypoint::kIdLatitude).SetValue("32.75");
+        In<wxTextCtrl>(dialog, CDlgWaypoint::kIdLongitude).SetValue("-79.875");
+        Press(dialog, CDlgWaypoint::kIdSet);
+        EXPECT_NEAR(wp.lat, 32.75, 1e-9);
+        Press(dialog, CDlgWaypoint::kIdShape);
+        EXPECT_EQ(wp.shape, 9);
+        EXPECT_FALSE(dialog.FindWindow(CDlgWaypoint::kIdSolidFill)->IsEnabled())
+            << "a picture symbol has no fill";
+        In<wxTextCtrl>(dialog, CDlgWaypoint::kIdName).SetValue("Sumter Light");
+        Press(dialog, 1);
+    });
+    EXPECT_EQ(OpenWaypointForm(View(), wp), kResultOk);
+    EXPECT_TRUE(Asked("Latitude"));
+    EXPECT_EQ(wp.name, "Sumter Light");
+    EXPECT_NEAR(wp.lon, -79.875, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "kvo/view/dialogs/routes/dlg_route_controls.h"
+
+#include <wx/colordlg.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "kvo/core/util/str_printf.h"
+
+namespace {
+
+// The whole text as a finite number; false for anything else.
+bool ReadNumber(const std::string& text, double* out) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(v)) return false;
+    while (*end == ' ') ++end;
+    if (*end) return false;
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+FormTextValidator FloatField(float* value, const char* format) {
+    return FormTextValidator([value, format] { return StrPrintf(format, double(*value)); },
+                             [value](const std::string& text) {
+                                 double v = 0;
+                                 if (ReadNumber(text, &v)) *value = float(v);
+                             });
+}
+
+FormTextValidator DoubleField(double* value, const char* format) {
+    return FormTextValidator([value, format] { return StrPrintf(format, *value); },
+                             [value](const std::string& text) {
+                                 double v = 0;
+                                 if (ReadNumber(text, &v)) *value = v;
+                             });
+}
+
+FormTextValidator IntField(int* value) {
+    return FormTextValidator([value] { return StrPrintf("%i", *value); },
+                             [value](const std::string& text) {
+                                 double v = 0;
+                                 if (ReadNumber(text, &v) && std::fabs(v) < 2e9) *value = int(v);
+                             });
+}
+
+bool ChooseColour(wxWindow* parent, uint32_t* colour) {
+    wxColourData data;
+    data.SetColour(ColourOfRef(*colour));
+    wxColourDialog chooser(parent, &data);
+    if (chooser.ShowModal() != wxID_OK) return false;
+    *colour = RefOfColour(chooser.GetColourData().GetColour());
+    return true;
+}
+
+wxButton* AddButton(wxWindow* parent, wxSizer* row, int id, const char* label) {
+    auto* button = new wxButton(parent, id, wxString::FromUTF8(label));
+    row->Add(button, 0, wxALL, 2);
+    return button;
+}

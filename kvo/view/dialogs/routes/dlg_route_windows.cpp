@@ -1,0 +1,58 @@
+#include "kvo/view/dialogs/routes/dlg_route_windows.h"
+
+#include "kvo/view/dialogs/dlg_file_chooser.h"
+#include "kvo/view/dialogs/modal_answerer.h"
+#include "kvo/view/dialogs/prompts/dlg_input_box.h"
+#include "kvo/view/dialogs/routes/dlg_route.h"
+#include "kvo/view/dialogs/routes/dlg_route_menu.h"
+#include "kvo/view/dialogs/routes/dlg_routes_all.h"
+#include "kvo/view/dialogs/routes/dlg_waypoint.h"
+
+namespace {
+
+using Runner = std::optional<int> (*)(wxWindow* parent, DialogForm& form);
+
+template <class Form, class Window>
+std::optional<int> RunIfItsForm(wxWindow* parent, DialogForm& form) {
+    auto* its = dynamic_cast<Form*>(&form);
+    if (!its) return std::nullopt;
+    Window window(parent, *its);
+    return window.RunModal();
+}
+
+// The input box keeps its own form: the caller's goes in and comes back.
+std::optional<int> AskText(wxWindow* parent, DialogForm& form) {
+    auto* input = dynamic_cast<InputBoxForm*>(&form);
+    if (!input) return std::nullopt;
+    CDlgInputBox box(parent);
+    box.Input() = *input;
+    const int result = box.DoModal();
+    *input = box.Input();
+    return result;
+}
+
+std::optional<int> ChooseFile(wxWindow* parent, DialogForm& form) {
+    auto* choice = dynamic_cast<FileChoiceForm*>(&form);
+    if (!choice) return std::nullopt;
+    choice->m_Path = kvo::view::ChooseFileToOpen(parent, choice->m_Choice);
+    return choice->m_Path.empty() ? kvo::view::kResultCancel : kvo::view::kResultOk;
+}
+
+constexpr Runner kRunners[] = {
+    &RunIfItsForm<RouteDialogForm, CDlgRoute>,
+    &RunIfItsForm<AllRoutesForm, CRoutesAll>,
+    &RunIfItsForm<WaypointForm, CDlgWaypoint>,
+    &RunIfItsForm<WaypointShapeForm, CWaypointShapeDialog>,
+    &RunIfItsForm<RouteMenuDialogForm, CRouteMenuBar>,
+    &RunIfItsForm<TurnMarkDeleteForm, CDlgConfirmTurnMarkDelete>,
+    &ChooseFile,
+    &AskText,
+};
+
+}  // namespace
+
+std::optional<int> RunRouteWindow(wxWindow* parent, DialogForm& form) {
+    for (Runner run : kRunners)
+        if (std::optional<int> result = run(parent, form)) return result;
+    return std::nullopt;
+}
