@@ -18,6 +18,7 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/chartinfo.inc"
 #include "kvo/res/strings/commands.inc"
 #include "kvo/res/strings/core.inc"
+#include "kvo/res/strings/mouse.inc"
 #include "kvo/res/strings/navigation.inc"
 #include "kvo/res/strings/nmea.inc"
 #include "kvo/res/strings/panels.inc"

@@ -133,6 +133,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void OnMiddleDown(wxMouseEvent& event);
     void OnMiddleUp(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDoubleClick(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnSetCursor(wxSetCursorEvent& event);

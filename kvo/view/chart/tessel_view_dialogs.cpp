@@ -17,6 +17,7 @@
 #include "kvo/view/dialogs/options/options_sheet.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
 #include "kvo/view/dialogs/options/ship_display_page.h"
+#include "kvo/view/dialogs/prompts/dlg_input_box.h"
 #include "kvo/view/dialogs/routes/dlg_route_windows.h"
 #include "kvo/view/dialogs/search/dlg_best_matches.h"
 #include "kvo/view/dialogs/search/dlg_port_services.h"
@@ -41,8 +42,20 @@ std::optional<int> RunIfItsForm(wxWindow* parent, DialogForm& form) {
     return dialog.RunModal();
 }
 
+// The input box keeps a form of its own: the values go in and come back.
+std::optional<int> RunInputBox(wxWindow* parent, DialogForm& form) {
+    auto* its = dynamic_cast<InputBoxForm*>(&form);
+    if (!its) return std::nullopt;
+    CDlgInputBox dialog(parent);
+    dialog.Input() = *its;
+    const int result = dialog.DoModal();
+    *its = dialog.Input();
+    return result;
+}
+
 // The dialogs the view's model runs, each with its form.
 constexpr DialogRunner kDialogs[] = {
+    &RunInputBox,
     &RunIfItsForm<CDlgCartoInfoForm, CDlgCartoInfo>,
     &RunIfItsForm<CDlgPortServicesForm, CDlgPortServices>,
     &RunIfItsForm<CDlgBestMatchesForm, CDlgBestMatches>,

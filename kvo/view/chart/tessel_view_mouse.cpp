@@ -1,36 +1,15 @@
-// The chart view's mouse: the left, middle and right buttons, the keyboard focus
-// and the info mode's hover text that every move over the chart gives, and
-// the cursor of the current mode.
+// The chart view's mouse: the left, middle and right buttons, the double
+// click, the wheel, the keyboard focus that every move over the chart
+// takes, and the cursor of the current mode.
 
-#include <wx/cursor.h>
-
+#include "kvo/view/chart/chart_cursors.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/model/view_routes.h"
 
 namespace {
 
-// The mode cursors by resource number, as the toolkit's stock cursors.
-wxStockCursor StockCursor(int id) {
-    switch (id) {
-        case 203:  // navigation line
-        case 215:
-        case 205:  // range and bearing
-        case 216:
-            return wxCURSOR_CROSS;
-        case 210:  // waypoints
-        case 214:
-        case 208:  // routing tool
-        case 213:
-            return wxCURSOR_PENCIL;
-        case 202:  // info
-        case 211:
-            return wxCURSOR_QUESTION_ARROW;
-        case 245:  // a manual target's position 1 or 2 to pick
-        case 246:
-            return wxCURSOR_BULLSEYE;
-        default:
-            return wxCURSOR_ARROW;
-    }
+MouseKeys KeysOf(const wxMouseEvent& event) {
+    return {event.ShiftDown(), event.ControlDown()};
 }
 
 }  // namespace
@@ -40,6 +19,8 @@ void CTesselView::BindMouse() {
     Bind(wxEVT_MIDDLE_UP, &CTesselView::OnMiddleUp, this);
     Bind(wxEVT_RIGHT_DOWN, &CTesselView::OnRightDown, this);
     Bind(wxEVT_LEFT_DOWN, &CTesselView::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CTesselView::OnLeftDoubleClick, this);
+    Bind(wxEVT_MOUSEWHEEL, &CTesselView::OnWheel, this);
     Bind(wxEVT_MOTION, &CTesselView::OnMotion, this);
     Bind(wxEVT_SET_CURSOR, &CTesselView::OnSetCursor, this);
 }
@@ -54,10 +35,18 @@ void CTesselView::OnMiddleUp(wxMouseEvent& event) {
     event.Skip();
 }
 
-// In the manual-target pick modes the click gives the target's position.
 void CTesselView::OnLeftDown(wxMouseEvent& event) {
-    if (PickManualTargetPosition({event.GetX(), event.GetY()})) return;
-    OnLButtonDown({event.GetX(), event.GetY()});
+    OnLButtonDown({event.GetX(), event.GetY()}, KeysOf(event));
+    event.Skip();
+}
+
+void CTesselView::OnLeftDoubleClick(wxMouseEvent& event) {
+    OnLButtonDblClk({event.GetX(), event.GetY()}, KeysOf(event));
+    event.Skip();
+}
+
+void CTesselView::OnWheel(wxMouseEvent& event) {
+    OnMouseWheel(event.GetWheelRotation());
     event.Skip();
 }
 
@@ -66,12 +55,21 @@ void CTesselView::OnRightDown(wxMouseEvent& event) {
 }
 
 void CTesselView::OnMotion(wxMouseEvent& event) {
+    // Every move over the chart takes the focus, so the chart keys work
+    // without a click.
     if (!HasFocus()) SetFocus();
-    ShowHoverInfo({event.GetX(), event.GetY()});
-    TrackRubberBand(*this, {event.GetX(), event.GetY()});
+    // A middle button released where the view never heard of it (a dialog
+    // took the pointer) ends the drag, so the paint, which waits for it,
+    // goes on.
+    if (m_Dragging && !event.MiddleIsDown()) {
+        m_Dragging = false;
+        m_DragRectShown = false;
+        FullRedraw();
+    }
+    OnMouseMove({event.GetX(), event.GetY()}, KeysOf(event));
     event.Skip();
 }
 
 void CTesselView::OnSetCursor(wxSetCursorEvent& event) {
-    event.SetCursor(wxCursor(StockCursor(g_CursorId)));
+    event.SetCursor(ChartCursor(g_CursorId));
 }

@@ -266,11 +266,9 @@ void CMainFrame::SetPaneTextById(int id, const std::string& text) {
     static const struct {
         int id;
         int pane;
-    } kPanes[] = {{0, kPaneMessage},
-                  {32929, kPaneClock},
-                  {32934, kPaneScale},
-                  {32936, kPanePorts},
-                  {32937, kPaneUnits}};
+    } kPanes[] = {{0, kPaneMessage},    {32929, kPaneClock}, {32934, kPaneScale},
+                  {32936, kPanePorts},  {32937, kPaneUnits}, {59146, kPaneW},
+                  {59147, kPaneVirtual}};
     for (const auto& p : kPanes)
         if (p.id == id) SetPaneText(p.pane, text);
 }

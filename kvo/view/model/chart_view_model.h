@@ -148,12 +148,9 @@ class ChartViewModel : public ChartViewStoredValues,
     RouteEditor m_RouteEditor{m_Routes, &m_Waypoints};
     // The route box while no frame gives its own (the window's replaces it).
     RouteComboModel m_RouteComboModel;
-    // The line from the last mark (or the dragged waypoint) to the mouse.
-    CRubberBand& m_RubberBand = m_RouteEditor.m_RubberBand;
-    // The waypoint being moved or copied in waypoint mode, and the one the
-    // last click made.
-    CWaypoint* m_pDragWaypoint = nullptr;
-    CWaypoint* m_pNewWaypoint = nullptr;
+    // Route editing's line from the last mark to the mouse (the other modes
+    // draw theirs with m_RubberBand).
+    CRubberBand& m_RouteRubberBand = m_RouteEditor.m_RubberBand;
     // The man-overboard procedure (view_man_over_board.h): the MOB command
     // and an instrument's alarm start it.
     ManOverBoard& Mob();
@@ -200,22 +197,56 @@ class ChartViewModel : public ChartViewStoredValues,
     // drag zooms to its rectangle.
     void OnMButtonDown(kvo::raster::Point p);
     void OnMButtonUp(kvo::raster::Point p);
+    // Zooms to a drag rectangle (view pixels); with the GRIB overlay on its
+    // corners also become the GRIB request area in whole degrees.
+    void ZoomToDragRect(const kvo::raster::Rect& r);
 
     // --- The chart's answers (view_chart_info.cpp) -----------------------------
     // The right button at a point (view pixels): the chart objects under it
     // in the Cartographic Info dialog, its place in g_InfoPointLat and
     // g_InfoPointLon; "No info in this point" when nothing lies there.
     void OnRButtonDown(kvo::raster::Point p);
-    // The left button: in the info mode the pop-up hides and the point's
-    // objects open as for the right button ("Click for Prediction Graph").
-    // The other modes' clicks are not built yet and say so.
-    void OnLButtonDown(kvo::raster::Point p);
-    // The info mode's hover text at the pointer (view pixels): the chart
-    // objects near it in the quick-info pop-up. A move of more than 2 pixels
-    // both ways only moves the hover anchor; a smaller one shows the pop-up
-    // beside the anchor (the pop-up stays hidden while the pointer moves
-    // fast). Nothing near: the pop-up hides.
-    void ShowHoverInfo(kvo::raster::Point p);
+    // --- Clicks, wheel and mouse moves (view_clicks.cpp, view_mouse_move.cpp) --
+    // The left button by mode: an auto-pan edge pans, the own ship opens the
+    // options, the route sub-modes, then the mode's own action (re-centre,
+    // navigation line end, range and bearing point, waypoint, routing tool,
+    // the info mode's chart information).
+    void OnLButtonDown(kvo::raster::Point p, MouseKeys keys = {});
+    // Ctrl: the options; else the raw NMEA window, every other time.
+    void OnLButtonDblClk(kvo::raster::Point p, MouseKeys keys = {});
+    // Zoom steps by the zoomed display scale (one in the perspective view).
+    void OnMouseWheel(int delta);
+    // One zoom step: by expansion factor in the info mode, else by level.
+    int OnZoomIn();
+    int OnZoomOut();
+    // Every move over the chart: fix-box hover, read-out, drag rectangle,
+    // edge pan, the info mode's hover text and the rubber band.
+    void OnMouseMove(kvo::raster::Point p, MouseKeys keys = {});
+    // The info mode's (and a manual pick's) hover text at the pointer, at
+    // the position (lat, lon): a move of more than 2 pixels both ways only
+    // moves the hover anchor; a smaller one shows the pop-up beside the
+    // anchor. Nothing near: the pop-up hides.
+    void ShowHoverInfo(kvo::raster::Point p, MouseKeys keys = {});
+    // The status bar's panes and the Cursor form for the chart position
+    // under the pointer (cursor_readout.cpp); the texts stay in m_Readout.
+    void UpdateCursorReadout(double lat, double lon, kvo::raster::Point p);
+    // The Cursor form's texts as the read-out last gave them.
+    const CursorReadoutTexts& CursorFormTexts() const { return m_Readout; }
+    // The mode commands: entered from any mode, left when given again.
+    void OnNavigationLineFromShip();
+    void OnRangeAndBearingLines();
+    void OnMarkChartPlaceAWaypoint();
+    // The rubber band's figure removed from the picture and the band idle.
+    void DropRubberBand();
+    // The click's steps in range and bearing and in waypoint mode.
+    void PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys keys);
+    void WaypointClick(kvo::raster::Point p, double lat, double lon, MouseKeys keys);
+    // The waypoint's form, its zone alarm change reported afterwards.
+    void ToggleZoneAlarmAt(int index);
+    void ArmRangeAndBearingBand();
+    // m_RBLPoints copied into m_RangeBearingMode and m_RangeBearing, which
+    // the navigation-lines layer draws.
+    void ShareRangeBearingPoints();
     // The quick-info pop-up's text and style (its window is the view's).
     cQuickInfoForm m_QuickInfo;
     kvo::raster::Point m_HoverAnchor{-1, -1};
@@ -294,8 +325,9 @@ class ChartViewModel : public ChartViewStoredValues,
     // hands the clicked position to g_Radar; false in any other mode.
     bool PickManualTargetPosition(kvo::raster::Point p);
     // The mouse over the chart: the target under `p` becomes the selected
-    // one and its hover text is returned; empty with none there.
-    std::string HoverTarget(kvo::raster::Point p);
+    // one (unless `select` is false) and its hover text is returned; empty
+    // with none there.
+    std::string HoverTarget(kvo::raster::Point p, bool select = true);
     // The charts were drawn anew, or the kept chart surface was copied, in
     // this paint: the picture holds no target drawing.
     bool m_PictureFresh = false;

@@ -63,6 +63,13 @@ void OnViewPanelsMenu(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateViewPanelsMenu(const ChartViewModel& view, int id);
 
 // commands_chart_info.cpp
+// The mouse modes and the zoom steps (view_mouse_modes.cpp).
+void OnNavigationLineFromShip(ChartViewModel& view, const CommandCall& call);
+void OnRangeAndBearingLines(ChartViewModel& view, const CommandCall& call);
+void OnMarkChartPlaceAWaypoint(ChartViewModel& view, const CommandCall& call);
+void OnZoomIn(ChartViewModel& view, const CommandCall& call);
+void OnZoomOut(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateMouseMode(const ChartViewModel& view, int id);
 void OnEnableInfoMode(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateEnableInfoMode(const ChartViewModel& view, int id);
 void OnFindAPortOrService(ChartViewModel& view, const CommandCall& call);

@@ -148,8 +148,10 @@ TEST_F(ChartKeys, ZoomKeysChangeTheLevelUnlessTheDocumentAsksForSteps) {
     m_View.OnKeyDown('9');
     EXPECT_TRUE(m_Doc.m_KeyZoomStep);
     m_View.OnKeyDown('I');
-    EXPECT_EQ(ovGetLevel(), 5);
-    EXPECT_TRUE(m_Messages.Contains("Zoom In [ I ]"));
+    // The key gives the Zoom In command, whose step outside the info mode
+    // is a level too.
+    EXPECT_EQ(ovGetLevel(), 6);
+    EXPECT_FALSE(m_Messages.Contains("Zoom In [ I ]"));
 }
 
 TEST_F(ChartKeys, BarKeysShowWhenTheirFlagIsClearAndThenInvertIt) {

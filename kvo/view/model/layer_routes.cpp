@@ -8,5 +8,5 @@
 void DrawRoutesLayer(DrawContext& ctx) {
     ctx.view.m_Routes.DrawRoutes(ctx.dc, ctx.printing);
     // The paint laid the picture anew: no rubber band figure is on it.
-    if (!ctx.printing) ctx.view.m_RubberBand.m_Drawn = false;
+    if (!ctx.printing) ctx.view.m_RouteRubberBand.m_Drawn = false;
 }

@@ -1,6 +1,6 @@
 // What the chart says about a place: the right button's Cartographic Info
-// dialog (the info mode's left button too) and the info mode's quick-info
-// pop-up with the target and the chart objects under the pointer.
+// dialog (the info mode's left button too; its hover text is
+// view_mouse_move.cpp's).
 
 #include <cstdlib>
 #include <vector>
@@ -31,8 +31,6 @@ constexpr int kRightClickCapacity = 300;
 // The search's starting reach in pixels, which the library widens while it
 // finds nothing.
 constexpr int kRightClickReach = 0x11;
-// A move wider than this in both directions counts as fast.
-constexpr int kSmallMove = 2;
 
 }  // namespace
 
@@ -63,46 +61,6 @@ void ChartViewModel::OnRButtonDown(kvo::raster::Point p) {
     info.m_ObjectCount = count;
     info.m_Objects = found.data();
     Window().RunModal(info);
-}
-
-void ChartViewModel::OnLButtonDown(kvo::raster::Point p) {
-    // A click ends a middle-button drag rectangle.
-    m_Dragging = false;
-    m_DragRectShown = false;
-    if (OnRouteSubModeClick(*this, p)) return;
-    if (OnRouteModeClick(*this, p) || OnWaypointModeClick(*this, p)) return;
-    if (m_Mode != kModeInfo) {
-        NotBuilt("the left click on the chart outside the info mode");
-        return;
-    }
-    Window().HideQuickInfo();
-    OnRButtonDown(p);
-}
-
-void ChartViewModel::ShowHoverInfo(kvo::raster::Point p) {
-    if (m_Mode != kModeInfo || p == m_HoverAnchor) return;
-    const int ly = Window().ClientRect().bottom - p.y;
-    int east = 0, north = 0;
-    double lat = 0, lon = 0;
-    if (!ovScreen2Merc(static_cast<short>(p.x), static_cast<short>(ly), &east, &north)) return;
-    ovMerc2Degree(north, east, &lat, &lon);
-    if (std::abs(lat) > 85 || std::abs(lon) > 180) return;
-    const bool fast = std::abs(m_HoverAnchor.x - p.x) > kSmallMove &&
-                      std::abs(m_HoverAnchor.y - p.y) > kSmallMove;
-    // A target under the pointer is selected and its text leads the
-    // chart objects found there.
-    const std::string target = HoverTarget(p);
-    m_QuickInfo.BuildText(p.x, ly, g_NMEA.m_GpsTime);
-    m_QuickInfo.m_Text = target + m_QuickInfo.m_Text;
-    if (m_QuickInfo.m_Text.empty()) {
-        Window().HideQuickInfo();
-        return;
-    }
-    if (fast) {
-        m_HoverAnchor = p;
-        return;
-    }
-    Window().ShowQuickInfo("Objects at " + CUtils::FormatPosition(lat, lon, 1, 2), m_HoverAnchor);
 }
 
 void ChartViewModel::ReadUserColours() {

@@ -125,11 +125,9 @@ TEST_F(ViewChartInfo, TheInfoModeShowsTheObjectsUnderASteadyPointerAndHidesOverW
 TEST_F(ViewChartInfo, AnInfoModeClickHidesThePopUpAndOpensTheObjectsThere) {
     m_FakeWindow.run_modal = [](DialogForm&) { return int{kvo::view::kResultOk}; };
     const kvo::raster::Point at = PixelOf(kTideLat, kTideLon, kTideLat, kTideLon);
-    // Outside the info mode the click is not built yet, and says so.
+    // Outside the info mode the click re-centres the chart and opens nothing.
     m_View.OnLButtonDown(at);
     EXPECT_TRUE(m_FakeWindow.dialogs.empty());
-    EXPECT_TRUE(
-        m_Messages.Contains("Not built yet: the left click on the chart outside the info mode"));
     RunCommand(kCmdEnableInfoMode);
     m_FakeWindow.quick_info_shown = true;
     m_View.OnLButtonDown(at);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "kvo/view/model/view_mouse_state.h"
 #include "platform/raster/dc.h"
 
 // Click tolerance in pixels: the display's full-screen width / 35 (25 until
@@ -45,7 +46,7 @@ struct DrawnShipRecord {
     bool drawn = false;
 };
 
-struct ViewInteraction {
+struct ViewInteraction : ViewMouseState {
     bool m_Declutter = false;
     bool m_RedrawChart = true;    // the chart library draws the charts again at the next paint
     bool m_WaypointDrag = false;  // a waypoint move or copy is under way
@@ -64,9 +65,7 @@ struct ViewInteraction {
     bool m_DeleteMarksMode = false;  // route tool sub-modes
     bool m_InsertMarksMode = false;
     bool m_RouteHelpOn = false;
-    bool m_MOBActive = false;           // a man-over-board scenario runs
-    kvo::raster::Point m_RBLPoints[6];  // range and bearing points, m_RBLCount in use
-    int m_RBLCount = 0;
+    bool m_MOBActive = false;    // a man-over-board scenario runs
     double m_NavLineLat = 68.0;  // end of the navigation line, degrees
     double m_NavLineLon = 123.0;
     bool m_FixBoxHover = false;        // the mouse is over the fix box

@@ -6,10 +6,13 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/chart/scalectl/zoom_to_area.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_routes.h"
+#include "kvo/weather/grib_viewer_form.h"
 
 int g_PickRadius = 25;
 int g_CursorId = 206;
@@ -76,17 +79,24 @@ bool ChartViewModel::GetEdgePanCentre(int x, int y, int* cx, int* cy) const {
 }
 
 void ChartViewModel::OnMButtonDown(kvo::raster::Point p) {
+    m_DragStart = p;
     m_DragRect = {p.x, p.y, p.x, p.y};
     m_LastDragRect = m_DragRect;
     m_Dragging = true;
     m_DragRectShown = false;
 }
 
-// A rectangle narrower or lower than the pick radius (a drag to the left or
-// upwards has a negative size) or never drawn is a click.
+// A rectangle narrower or lower than the pick radius, or never drawn, is a
+// click. The rectangle is measured normalised, so a drag zooms whichever
+// way it went.
 void ChartViewModel::OnMButtonUp(kvo::raster::Point p) {
-    const bool click = !m_DragRectShown || m_DragRect.right - m_DragRect.left < g_PickRadius ||
-                       m_DragRect.bottom - m_DragRect.top < g_PickRadius;
+    const kvo::raster::Rect& d = m_DragRect;
+    const kvo::raster::Rect r{std::min(d.left, d.right), std::min(d.top, d.bottom),
+                              std::max(d.left, d.right), std::max(d.top, d.bottom)};
+    const bool click =
+        !m_DragRectShown || r.right - r.left < g_PickRadius || r.bottom - r.top < g_PickRadius;
+    // The outline on the picture goes with the next paint.
+    if (m_DragRectShown) FullRedraw();
     if (click) {
         const kvo::raster::Rect c = Window().ClientRect();
         int east = 0, north = 0;
@@ -95,8 +105,26 @@ void ChartViewModel::OnMButtonUp(kvo::raster::Point p) {
                           &north))
             CentreChartAt(north, east);
     } else {
-        ZoomToDraggedArea(*this, m_DragRect);
+        ZoomToDragRect(r);
     }
     m_Dragging = false;
     m_DragRectShown = false;
+}
+
+void ChartViewModel::ZoomToDragRect(const kvo::raster::Rect& r) {
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    ScreenToDegree(r.left, r.top, &lat1, &lon1, 0);
+    ScreenToDegree(r.right, r.bottom, &lat2, &lon2, 0);
+    if (g_DlgGribViewer.m_Visible) {
+        // Whole degrees, cut toward zero, for the GRIB request forms.
+        auto whole = [](double v) {
+            return StrPrintf("%i", static_cast<int>(static_cast<int>(v * 10) / 10));
+        };
+        m_GribLat1 = whole(lat1);
+        m_GribLng1 = whole(lon1);
+        m_GribLat2 = whole(lat2);
+        m_GribLng2 = whole(lon2);
+    }
+    ZoomToArea(lon1, lon2, lat1, lat2, m_FullScreenWidth, Window().ClientRect().Height());
+    FullRedraw();
 }

@@ -93,7 +93,9 @@ TEST_F(ViewMouse, AMiddleClickCentresTheChartOnThePoint) {
     EXPECT_TRUE(m_View.m_RedrawChart);
 }
 
-TEST_F(ViewMouse, ADrawnDragZoomsToTheArea) {
+// The release zooms to the rectangle (the levels stepped to its scale),
+// whichever way it was dragged; it does not centre on the release point.
+TEST_F(ViewMouse, ADrawnDragZoomsToTheAreaWhicheverWayItWent) {
     StartLibrary();
     m_View.OnMButtonDown({100, 100});
     m_View.m_DragRect.right = 300;  // as the mouse moves draw it
@@ -101,22 +103,19 @@ TEST_F(ViewMouse, ADrawnDragZoomsToTheArea) {
     m_View.m_DragRectShown = true;
     kvo::chartlib::StartRecording();
     m_View.OnMButtonUp({300, 300});
-    // Both corners become positions and the chart is centred on their middle.
-    EXPECT_TRUE(Called("ovScreen2Merc(100,500)"));
-    EXPECT_TRUE(Called("ovScreen2Merc(300,300)"));
-    EXPECT_EQ(CallsStarting({"ovHome"}).size(), 1u);
+    EXPECT_FALSE(CallsStarting({"ovChangeLevel"}).empty());
+    EXPECT_FALSE(Called("ovScreen2Merc(300,300)")) << "no centring on the release";
     EXPECT_FALSE(m_Messages.Contains("zooming to a dragged area"));
-    EXPECT_TRUE(m_View.m_RedrawChart);
-    kvo::chartlib::StopRecording();
-    kvo::chartlib::StartRecording();
 
-    // A drag to the left or upwards, however long, is a click.
+    // A drag to the left or upwards zooms as well.
     m_View.OnMButtonDown({300, 300});
     m_View.m_DragRect.right = 100;
     m_View.m_DragRect.bottom = 100;
     m_View.m_DragRectShown = true;
+    kvo::chartlib::StartRecording();
     m_View.OnMButtonUp({100, 100});
-    EXPECT_EQ(CallsStarting({"ovHome"}).size(), 1u);
+    EXPECT_FALSE(CallsStarting({"ovChangeLevel"}).empty());
+    EXPECT_FALSE(Called("ovScreen2Merc(100,500)")) << "no centring on the release";
 }
 
 }  // namespace

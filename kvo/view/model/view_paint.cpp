@@ -12,6 +12,8 @@ void ChartViewModel::OnDraw(kvo::raster::DC& dc, const kvo::raster::Rect& client
     // A timer pass or a drag of the chart is under way: nothing is painted.
     if (m_InTimer || m_Dragging) return;
     m_InDraw = true;
+    // The new picture replaces the rubber band's figure.
+    m_RubberBand.m_Drawn = false;
 
     ovgiSetDC(&dc);
     if (client != m_LastClientRect) {

@@ -157,16 +157,14 @@ void FollowRouteEditor(ChartViewModel& view) {
     }
 }
 
-void OnWaypointModeCommand(ChartViewModel& view, const CommandCall&) {
-    if (view.m_Mode == kModeRoutingTool) OnRoutingToolCommand(view, {kCmdRoutingTool});
-    view.SetMode(view.m_Mode == kModeWaypoints ? kModeNormal : kModeWaypoints);
-}
-
-CommandState UpdateWaypointModeCommand(const ChartViewModel& view, int) {
-    return {true, view.m_Mode == kModeWaypoints};
-}
-
 void OnRoutingToolCommand(ChartViewModel& view, const CommandCall&) {
+    // In the info mode the command lists the routes instead.
+    if (view.m_Mode == kModeInfo) {
+        OnRouteToolBarCommand(view, {kCmdRouteAllRoutes});
+        view.FullRedraw();
+        view.SetMode(kModeNormal);
+        return;
+    }
     view.m_RouteEditor.m_PickTolerance = g_PickRadius;
     view.m_RouteEditor.m_AlternateCursors = view.m_LargeCursors;
     view.m_RouteEditor.OnRoutingTool();
@@ -176,10 +174,6 @@ void OnRoutingToolCommand(ChartViewModel& view, const CommandCall&) {
 void OnRouteToolBarCommand(ChartViewModel& view, const CommandCall& call) {
     view.m_RouteEditor.OnCommand(call.id);
     FollowRouteEditor(view);
-}
-
-CommandState UpdateRoutingToolCommand(const ChartViewModel& view, int) {
-    return {true, view.m_Mode == kModeRoutingTool};
 }
 
 CommandState UpdateRouteToolBarCommand(const ChartViewModel& view, int id) {
@@ -213,16 +207,3 @@ void LoadAutoplayRoute(ChartViewModel& view, const std::string& path) {
     view.FullRedraw();
 }
 
-void ZoomToDraggedArea(ChartViewModel& view, const kvo::raster::Rect& rect) {
-    const kvo::raster::Rect client = view.Window().ClientRect();
-    double lat[2] = {0, 0}, lon[2] = {0, 0};
-    const kvo::raster::Point corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    for (int i = 0; i < 2; ++i) {
-        int east = 0, north = 0;
-        if (!ovScreen2Merc(static_cast<short>(corners[i].x),
-                           static_cast<short>(client.bottom - corners[i].y), &east, &north))
-            return;
-        ovMerc2Degree(north, east, &lat[i], &lon[i]);
-    }
-    ZoomViewToArea(view, lon[0], lon[1], lat[0], lat[1]);
-}

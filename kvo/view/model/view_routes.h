@@ -21,12 +21,8 @@ void ConnectRouteEditing(ChartViewModel& view);
 // tool mode, the help pop-up shows or hides.
 void FollowRouteEditor(ChartViewModel& view);
 
-// "Mark Chart - place a Waypoint" (32919): waypoint mode on or off.
-void OnWaypointModeCommand(ChartViewModel& view, const CommandCall& call);
-CommandState UpdateWaypointModeCommand(const ChartViewModel& view, int id);
 // "Routing Tool" (32918): route mode on or off.
 void OnRoutingToolCommand(ChartViewModel& view, const CommandCall& call);
-CommandState UpdateRoutingToolCommand(const ChartViewModel& view, int id);
 // The route tool bar (37190 to 37206) and its buttons' states.
 void OnRouteToolBarCommand(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateRouteToolBarCommand(const ChartViewModel& view, int id);
@@ -44,14 +40,10 @@ bool OnRouteSubModeClick(ChartViewModel& view, kvo::raster::Point p);
 // The left click in route mode (16): start a route, add, move or select a
 // mark, the Route Menu; false in any other mode.
 bool OnRouteModeClick(ChartViewModel& view, kvo::raster::Point p);
-// The left click in waypoint mode (8): ends a drag (move, copy with Ctrl,
-// Shift cancels), starts one (Shift on a waypoint), opens the waypoint's
-// form or makes a new waypoint. False in any other mode.
-bool OnWaypointModeClick(ChartViewModel& view, kvo::raster::Point p);
 // A waypoint's own form, with its zone alarm changes reported afterwards;
 // the form's result (1 Close, 2 Cancel, 1243 Show All).
 int OpenWaypointForm(ChartViewModel& view, CWaypoint& wp);
-// The rubber band (m_RubberBand) moved to the mouse at `p` on the window's
+// The rubber band (m_RouteRubberBand) moved to the mouse at `p` on the window's
 // picture: the figure on screen removed in NOT-XOR, the new one drawn (the
 // line from the anchor, the leg on to the second point, the end box).
 // With `eraseOnly` the figure is only removed. Nothing while it is inactive.
@@ -61,5 +53,3 @@ void DrawRubberBand(ChartViewModel& view, kvo::raster::DC& dc, kvo::raster::Poin
 void EraseRubberBand(ChartViewModel& view);
 // The mouse moved over the chart: the band follows it on the picture.
 void TrackRubberBand(ChartViewModel& view, kvo::raster::Point p);
-// The middle-button drag's rectangle (view pixels): the chart fits it.
-void ZoomToDraggedArea(ChartViewModel& view, const kvo::raster::Rect& rect);

@@ -73,7 +73,8 @@ class ViewRoutes : public kvo::viewtest::ViewModelTest {
         }
         return routeDialogResult;
     }
-    void Click(int x, int y) { m_View.OnLButtonDown({x, y}); }
+    // A left click with the modifier keys the test window holds.
+    void Click(int x, int y) { m_View.OnLButtonDown({x, y}, {m_Window.shift, m_Window.ctrl}); }
     void Command(int id) { ASSERT_TRUE(RunCommand(m_View, {id})); }
     // The pixel a position lies at on the chart.
     kvo::raster::Point PixelOf(double lat, double lon) {
@@ -276,7 +277,7 @@ TEST_F(ViewRoutes, TheRubberBandFollowsTheMouseAndLeavesThePictureAsItWas) {
     m_Window.picture_dc = &dc;
     Command(kCmdRoutingTool);
     Click(200, 300);  // the route's first mark anchors the band
-    ASSERT_TRUE(m_View.m_RubberBand.m_Active);
+    ASSERT_TRUE(m_View.m_RouteRubberBand.m_Active);
     TrackRubberBand(m_View, {400, 300});
     EXPECT_NE(picture.Pixel(300, 300), before.Pixel(300, 300)) << "the line from the mark";
     TrackRubberBand(m_View, {400, 500});

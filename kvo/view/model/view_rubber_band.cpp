@@ -38,7 +38,7 @@ void Figure(DC& dc, bool anchor, int ax, int ay, bool second, int sx, int sy, in
 }  // namespace
 
 void DrawRubberBand(ChartViewModel& view, DC& dc, kvo::raster::Point p, bool eraseOnly) {
-    CRubberBand& band = view.m_RubberBand;
+    CRubberBand& band = view.m_RouteRubberBand;
     if (!band.m_Active || p.x == 0 || p.y == 0) return;
     int ax = 0, ay = 0, sx = 0, sy = 0;
     const bool anchor = BandPoint(band.m_Lat1, band.m_Lon1, &ax, &ay);
@@ -64,7 +64,7 @@ void DrawRubberBand(ChartViewModel& view, DC& dc, kvo::raster::Point p, bool era
 }
 
 void EraseRubberBand(ChartViewModel& view) {
-    CRubberBand& band = view.m_RubberBand;
+    CRubberBand& band = view.m_RouteRubberBand;
     kvo::raster::DC* dc = view.Window().PictureDC();
     if (dc && band.m_Drawn) {
         const bool active = band.m_Active;
@@ -77,7 +77,7 @@ void EraseRubberBand(ChartViewModel& view) {
 }
 
 void TrackRubberBand(ChartViewModel& view, kvo::raster::Point p) {
-    if (!view.m_RubberBand.m_Active || view.m_InDraw) return;
+    if (!view.m_RouteRubberBand.m_Active || view.m_InDraw) return;
     kvo::raster::DC* dc = view.Window().PictureDC();
     if (!dc) return;
     DrawRubberBand(view, *dc, p);

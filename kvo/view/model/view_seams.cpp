@@ -18,10 +18,6 @@ void ShowAntiGroundingReport(const std::string&, const std::string&) {
     NotBuilt("the anti-grounding panel");
 }
 
-void UpdateCursorReadout(ChartViewModel&) {
-    NotBuilt("the cursor read-out");
-}
-
 void DrawCursorInfo(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the cursor information box");
 }

@@ -54,12 +54,12 @@ bool ChartViewModel::PickManualTargetPosition(kvo::raster::Point p) {
     return true;
 }
 
-std::string ChartViewModel::HoverTarget(kvo::raster::Point p) {
+std::string ChartViewModel::HoverTarget(kvo::raster::Point p, bool select) {
     // The targets' rectangles are in the layer's y-up logical coordinates.
     const int height = Window().ClientRect().Height();
     CTargets* t = m_TargetLayer->HitTestTarget(p.x, height - p.y);
     if (!t) return {};
-    if (t != g_Radar.GetSelectedTarget()) {
+    if (select && t != g_Radar.GetSelectedTarget()) {
         g_Radar.SetSelectedTarget(t);
         Window().Invalidate();
     }

@@ -1,0 +1,72 @@
+#pragma once
+// The elastic line that follows the mouse over the chart from a fixed chart
+// position (the anchor): range and bearing lines, the navigation line, a
+// dragged waypoint, inserted turn marks, a manual target's fix and the
+// routing tool. It is drawn in NOT-XOR straight onto the view's picture, so
+// drawing the same figure twice removes it again and no chart redraw is
+// needed while the mouse moves.
+
+#include <cmath>
+
+#include "platform/raster/dc.h"
+
+// One range and bearing point of the chart view.
+struct RBLPoint {
+    // 0 empty (ends the chain), 1 placed in a chain that starts at the ship,
+    // 2 first point of a free chain.
+    int kind = 0;
+    double lat = 0, lon = 0;  // degrees
+};
+
+// In the view's namespace: the route editor keeps a window-free record of
+// its own under the same name (kvo/routes/route_editor.h).
+namespace kvo::view {
+
+class CRubberBand {
+  public:
+    CRubberBand() = default;
+    virtual ~CRubberBand() = default;
+
+    // Moves the band to the client point (x, y): the figure on the screen is
+    // removed and, unless `erase_only`, the new one drawn. Nothing happens
+    // while the band is not active or when x or y is 0.
+    void Draw(kvo::raster::DC& dc, int x, int y, bool erase_only);
+    // Removes the figure on the screen (when active and drawn); the callers
+    // clear m_Drawn (and usually m_Active) themselves.
+    void Erase(kvo::raster::DC& dc);
+    // Anchor and second point cleared, nothing drawn, the extension, range
+    // circle and wind lines off, the end box on; m_Active is kept.
+    void Reset();
+    // Anchor (or second point) from a position; latitude 0 means none.
+    void SetAnchor(double lat, double lon) {
+        m_AnchorLat = lat;
+        m_AnchorLon = lon;
+    }
+    void SetSecond(double lat, double lon) {
+        m_SecondLat = lat;
+        m_SecondLon = lon;
+    }
+
+    kvo::raster::Point m_AnchorPt, m_SecondPt;  // client pixels, at each Draw
+    // The figure now on the screen (m_LastSecondPt.x 0: no second leg).
+    kvo::raster::Point m_LastAnchorPt, m_LastSecondPt, m_LastEndPt;
+    double m_WindAlphaRad = M_PI / 4;  // half-angle of the wind lines
+    double m_WindAngleRad = 0;         // screen angle of the true wind direction
+    double m_RotationRad = 0;          // chart rotation
+    bool m_Extend = false;             // past the cursor by its own length, with a perpendicular
+    bool m_RangeCircle = false;        // circle about the anchor through the cursor
+    bool m_WindLines = false;          // two wind lines from the anchor
+    bool m_EndBox = true;              // 40 x 40 px box about the cursor end
+    double m_AnchorLat = 0, m_AnchorLon = 0;
+    double m_SecondLat = 0, m_SecondLon = 0;
+    bool m_Active = false;  // the band follows the mouse
+    bool m_Drawn = false;   // a figure is on the screen
+
+  private:
+    // The figure with anchor a (x 0: none), end e and second point s (x 0:
+    // none), in the DC's current raster operation.
+    void DrawFigure(kvo::raster::DC& dc, kvo::raster::Point a, kvo::raster::Point e,
+                    kvo::raster::Point s) const;
+};
+
+}  // namespace kvo::view

@@ -1,0 +1,127 @@
+// The rubber band on a picture: NOT-XOR, so each figure drawn a second time
+// is gone again; an anchor at latitude 0 is none.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/hub/hub.h"
+#include "kvo/view/model/view_test_support.h"
+
+namespace {
+
+using kvo::raster::Point;
+using kvo::raster::Raster;
+using kvo::view::CRubberBand;
+using kvo::viewtest::ViewModelTest;
+
+bool Same(const Raster& a, const Raster& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Data(), a.Data() + a.Width() * a.Height(), b.Data());
+}
+
+class RubberBand : public ViewModelTest {
+  protected:
+    void SetUp() override {
+        ViewModelTest::SetUp();
+        StartLibrary();
+        ovSetChartRegion(0, 0, 800, 600);
+        SetActiveChartViewBottom([] { return 600; });
+        // A picture with something on it: a gradient, so every pixel counts.
+        for (int y = 0; y < picture_.Height(); ++y)
+            for (int x = 0; x < picture_.Width(); ++x)
+                picture_.SetPixel(x, y, kvo::raster::Rgb(x % 256, y % 256, (x + y) % 256));
+        original_ = picture_;
+        // The anchor at the view's centre, over the demo harbour.
+        int north = 0, east = 0;
+        ovDegree2Merc(32.78, -79.92, &north, &east);
+        ovHome(north, east);
+        ScreenToDegree(400, 300, &lat_, &lon_, 0);
+    }
+    void TearDown() override {
+        SetActiveChartViewBottom(nullptr);
+        ViewModelTest::TearDown();
+    }
+    // Whether any pixel outside `keep` differs from the original.
+    bool ChangedOutside(const kvo::raster::Rect& keep) const {
+        for (int y = 0; y < picture_.Height(); ++y)
+            for (int x = 0; x < picture_.Width(); ++x) {
+                const bool inside =
+                    x >= keep.left && x <= keep.right && y >= keep.top && y <= keep.bottom;
+                if (!inside && picture_.Pixel(x, y) != original_.Pixel(x, y)) return true;
+            }
+        return false;
+    }
+    double lat_ = 0, lon_ = 0;
+    Raster picture_{800, 600};
+    Raster original_;
+    kvo::raster::DC dc_{picture_};
+};
+
+TEST_F(RubberBand, EveryFigureDrawnTwiceLeavesThePictureAsItWas) {
+    struct Case {
+        const char* what;
+        bool extend, circle, wind, box, second;
+    } cases[] = {
+        {"plain line with its end box", false, false, false, true, false},
+        {"range and bearing: extension and circle", true, true, false, false, false},
+        {"with wind lines", true, true, true, false, false},
+        {"two legs: an inserted turn mark", false, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        CRubberBand band;
+        band.SetAnchor(lat_, lon_);
+        if (c.second) band.SetSecond(lat_ + 0.01, lon_ + 0.01);
+        band.m_Extend = c.extend;
+        band.m_RangeCircle = c.circle;
+        band.m_WindLines = c.wind;
+        band.m_EndBox = c.box;
+        band.m_WindAngleRad = 0.3;
+        band.m_Active = true;
+        band.Draw(dc_, 500, 200, false);
+        EXPECT_TRUE(band.m_Drawn) << c.what;
+        EXPECT_FALSE(Same(picture_, original_)) << c.what << ": something is drawn";
+        band.Draw(dc_, 520, 240, false);  // the mouse moves on
+        band.Draw(dc_, 520, 240, true);   // and the band goes
+        EXPECT_TRUE(Same(picture_, original_)) << c.what;
+        band.Draw(dc_, 300, 400, false);
+        band.Erase(dc_);
+        EXPECT_TRUE(Same(picture_, original_)) << c.what << " (Erase)";
+    }
+}
+
+TEST_F(RubberBand, AnAnchorNearLatitudeZeroIsNoneAndOnlyTheEndBoxIsDrawn) {
+    CRubberBand band;
+    band.SetAnchor(0.00005, lon_);
+    band.m_Active = true;
+    band.Draw(dc_, 500, 200, false);
+    EXPECT_EQ(band.m_AnchorPt, (Point{0, 0}));
+    EXPECT_FALSE(Same(picture_, original_));
+    EXPECT_FALSE(ChangedOutside({480, 180, 520, 220}));
+}
+
+TEST_F(RubberBand, IdleOrAtARowOrColumnZeroNothingHappensAndResetKeepsTheActiveFlag) {
+    CRubberBand band;
+    band.SetAnchor(lat_, lon_);
+    band.Draw(dc_, 500, 200, false);
+    EXPECT_TRUE(Same(picture_, original_)) << "not active";
+    band.m_Active = true;
+    band.Draw(dc_, 0, 200, false);
+    band.Draw(dc_, 500, 0, false);
+    EXPECT_TRUE(Same(picture_, original_));
+    // The cursor on the anchor: radius 0, nothing to fail on.
+    int x = 0, y = 0;
+    DegreeToScreen(lat_, lon_, &x, &y, 0);
+    band.m_RangeCircle = band.m_WindLines = band.m_Extend = true;
+    band.Draw(dc_, x, y, false);
+    band.Draw(dc_, x, y, true);
+    EXPECT_TRUE(Same(picture_, original_));
+    band.Reset();
+    EXPECT_TRUE(band.m_Active);
+    EXPECT_TRUE(band.m_EndBox);
+    EXPECT_FALSE(band.m_RangeCircle || band.m_WindLines || band.m_Extend || band.m_Drawn);
+    EXPECT_EQ(band.m_AnchorLat, 0.0);
+}
+
+}  // namespace

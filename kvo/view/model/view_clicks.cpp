@@ -1,0 +1,258 @@
+// The chart view's left button, double click and wheel: what a click does in
+// each mode, and the zoom steps the wheel and the zoom commands take.
+
+#include "kvo/view/model/view_clicks.h"
+
+#include <cmath>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/alarms/signals.h"
+#include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/str_printf.h"
+#include "kvo/hub/hub.h"
+#include "kvo/res/string_table.h"
+#include "kvo/routes/waypoint.h"
+#include "kvo/targets/targets.h"
+#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/dialogs/modal_answerer.h"
+#include "kvo/view/dialogs/prompts/input_box_form.h"
+#include "kvo/view/dialogs/routes/waypoint_form.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_routes.h"
+#include "kvo/view/model/modeless_forms.h"
+#include "kvo/view/model/view_seams.h"
+#include "kvo/view/targets/target_layer.h"
+
+namespace {
+
+enum : int {
+    kMoreString = 36112,
+    kWaypointFrameString = 37157,
+    kWaypointPromptString = 37158,
+    kSaveAtExitString = 37159,
+    kAutoloadString = 37160,
+};
+
+// The zoomed display scales between which the wheel takes two steps.
+constexpr int kWheelOneStepAbove = 500000;
+constexpr int kWheelThreeStepsBelow = 20000;
+
+// The client point (y down) as the library's screen point (y up) and its
+// Mercator position; false where the point has none (behind the viewer of
+// the perspective view).
+bool ScreenToMercator(const ChartViewModel& view, int x, int y, int* north, int* east) {
+    const int ly = view.Window().ClientRect().bottom - y;
+    return ovScreen2Merc(static_cast<short>(x), static_cast<short>(ly), east, north) != 0;
+}
+
+}  // namespace
+
+void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
+    int north = 0, east = 0;
+    double lat = 0, lon = 0;
+    ScreenToMercator(*this, p.x, p.y, &north, &east);
+    ovMerc2Degree(north, east, &lat, &lon);
+    // A click ends a middle-button drag rectangle.
+    m_Dragging = false;
+    m_DragRectShown = false;
+    const bool modifier = keys.ctrl || keys.shift;
+
+    int cx = 0, cy = 0;
+    if (m_AutoPan && GetEdgePanCentre(p.x, p.y, &cx, &cy)) {
+        int n = 0, e = 0;
+        if (ovScreen2Merc(static_cast<short>(cx), static_cast<short>(cy), &e, &n)) {
+            CentreChartAt(n, e);
+            return;
+        }
+    }
+    // With Ctrl or Shift an object under the ship can still be picked.
+    if (!modifier && HitTestOwnShip(p)) {
+        Window().OpenOptions();
+        FullRedraw();
+        return;
+    }
+    if (OnRouteSubModeClick(*this, p)) return;
+    if (PickManualTargetPosition(p)) return;
+
+    switch (m_Mode) {
+        case kModeNormal: {
+            if (m_AutoPan) {
+                if (GetEdgePanCentre(p.x, p.y, &cx, &cy)) {
+                    int n = 0, e = 0;
+                    if (ovScreen2Merc(static_cast<short>(cx), static_cast<short>(cy), &e, &n))
+                        CentreChartAt(n, e);
+                    return;
+                }
+                const int height = Window().ClientRect().Height();
+                if (g_Radar.TRGTSshowall) {
+                    if (CTargets* t = Targets().HitTestTarget(p.x, height - p.y)) {
+                        g_Radar.SetSelectedTarget(t);
+                        Window().Invalidate();
+                        return;
+                    }
+                }
+            }
+            int n = 0, e = 0;
+            ovDegree2Merc(lat, lon, &n, &e);
+            CentreChartAt(n, e);
+            return;
+        }
+        case kModeNavigationLine:
+            m_NavLineLat = lat;
+            m_NavLineLon = lon;
+            FullRedraw();
+            return;
+        case kModeRangeAndBearing:
+            PlaceRangeAndBearingPoint(lat, lon, keys);
+            return;
+        case kModeWaypoints:
+            WaypointClick(p, lat, lon, keys);
+            return;
+        case kModeRoutingTool:
+            OnRouteModeClick(*this, p);
+            return;
+        case kModeInfo:
+            Window().HideQuickInfo();
+            OnRButtonDown(p);
+            return;
+        default:
+            return;
+    }
+}
+
+void ChartViewModel::PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys keys) {
+    if (keys.shift) {  // a free chain, not joined to the ship
+        BeepClick();
+        m_RBLPoints[0] = {2, lat, lon};
+        m_RBLPoints[1].kind = 0;
+        m_RBLCount = 1;
+        ShareRangeBearingPoints();
+        m_RubberBand.SetAnchor(lat, lon);
+        FullRedraw();
+        return;
+    }
+    const int n = m_RBLCount;
+    if (n < 5) {
+        m_RBLPoints[n] = {1, lat, lon};
+        m_RBLPoints[n + 1].kind = 0;
+        m_RBLCount = n + 1;
+        ShareRangeBearingPoints();
+        if (kvo::raster::DC* dc = Window().PictureDC()) {
+            m_RubberBand.Erase(*dc);
+            DrawNavigationLines(*this, *dc);
+            Window().ShowPictureChanges();
+        }
+        m_RubberBand.SetAnchor(lat, lon);
+        m_RubberBand.SetSecond(0, 0);
+        m_RubberBand.m_Drawn = false;
+        return;
+    }
+    // The sixth point ends the measuring; all six stay on the chart.
+    BeepClick();
+    m_RBLPoints[5] = {1, lat, lon};
+    ShareRangeBearingPoints();
+    OnRangeAndBearingLines();
+}
+
+void ChartViewModel::WaypointClick(kvo::raster::Point p, double lat, double lon, MouseKeys keys) {
+    if (m_WaypointDrag && m_pDragWaypoint) {
+        DropRubberBand();
+        if (keys.shift) {
+            // Cancelled: the waypoint stays where it was.
+        } else if (keys.ctrl) {
+            m_pNewWaypoint = m_Waypoints.AddWaypoint(lat, lon, "");
+            m_pNewWaypoint->CopyFrom(*m_pDragWaypoint, lat, lon, "");
+            if (kvo::raster::DC* dc = Window().PictureDC()) {
+                m_pNewWaypoint->Draw(*dc, 0, 1);
+                Window().ShowPictureChanges();
+            }
+            g_CursorId = ModeCursor(kModeWaypoints, m_LargeCursors);
+        } else {
+            m_pDragWaypoint->lat = lat;
+            m_pDragWaypoint->lon = lon;
+            FullRedraw();
+        }
+        m_WaypointDrag = false;
+        m_pDragWaypoint = nullptr;
+        return;
+    }
+    const int found = m_Waypoints.FindWaypointPosAt(p.x, p.y, g_PickRadius);
+    if (found >= 0) {
+        BeepClick();
+        if (keys.shift) {
+            m_pDragWaypoint = m_Waypoints.GetWaypointAt(found);
+            m_RubberBand.SetAnchor(m_pDragWaypoint->lat, m_pDragWaypoint->lon);
+            m_RubberBand.SetSecond(0, 0);
+            m_RubberBand.m_Active = true;
+            m_WaypointDrag = true;
+        } else {
+            ToggleZoneAlarmAt(found);
+        }
+        return;
+    }
+    BeepClick();
+    InputBoxForm box;
+    box.SetText(StrPrintf("Wpt %i", m_Waypoints.GetCount()));
+    box.SetFrameText(ResString(kWaypointFrameString));
+    box.SetPrompt("\n" + ResString(kWaypointPromptString) + " ...");
+    box.SetCheck1(1, ResString(kSaveAtExitString));
+    box.SetCheck2(1, ResString(kAutoloadString));
+    box.m_bMore = true;
+    box.SetMoreText(ResString(kMoreString) + "...");
+    if (Window().RunModal(box) != kvo::view::kResultOk) return;
+    if (kvo::raster::DC* dc = Window().PictureDC()) m_RubberBand.Draw(*dc, p.x, p.y, true);
+    m_RubberBand.Reset();
+    m_RubberBand.m_Active = false;
+    m_pNewWaypoint = m_Waypoints.AddWaypoint(lat, lon, box.GetText());
+    m_pNewWaypoint->save_in_default = box.GetCheck1();
+    m_pNewWaypoint->autoload = box.GetCheck2();
+    if (kvo::raster::DC* dc = Window().PictureDC()) {
+        m_pNewWaypoint->Draw(*dc, 0, 1);
+        Window().ShowPictureChanges();
+    }
+    if (box.m_bMore) ToggleZoneAlarmAt(m_Waypoints.GetCount() - 1);
+}
+
+// The waypoint's form; a change of its zone alarm is reported, and a new
+// anchor zone is zoomed to.
+void ChartViewModel::ToggleZoneAlarmAt(int index) {
+    if (CWaypoint* wp = m_Waypoints.GetWaypointAt(index)) OpenWaypointForm(*this, *wp);
+}
+
+void ChartViewModel::OnLButtonDblClk(kvo::raster::Point, MouseKeys keys) {
+    if (keys.ctrl) {
+        Window().OpenOptions();
+        FullRedraw();
+        return;
+    }
+    if (!m_DisableDoubleClick && !m_RawWindowShown) {
+        if (!Window().FormShown(FormId::kRawNmeaData)) Window().ToggleForm(FormId::kRawNmeaData);
+        m_RawWindowShown = true;
+        return;
+    }
+    m_RawWindowShown = false;
+}
+
+int WheelSteps(int zoomed_display_scale, bool perspective) {
+    if (perspective || zoomed_display_scale > kWheelOneStepAbove) return 1;
+    return zoomed_display_scale < kWheelThreeStepsBelow ? 3 : 2;
+}
+
+void ChartViewModel::OnMouseWheel(int delta) {
+    const int steps = WheelSteps(ovGetZoomedDisplayScale(), m_Perspective != 0);
+    for (int i = 0; i < steps; ++i)
+        if ((delta > 0 ? OnZoomIn() : OnZoomOut()) != 0) break;
+}
+
+int ChartViewModel::OnZoomIn() {
+    const int result = ZoomStep(1, m_Mode == kModeInfo);
+    FullRedraw();
+    return result;
+}
+
+int ChartViewModel::OnZoomOut() {
+    const int result = ZoomStep(-1, m_Mode == kModeInfo);
+    FullRedraw();
+    return result;
+}

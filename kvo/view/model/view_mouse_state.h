@@ -1,0 +1,50 @@
+#pragma once
+// The chart view's mouse state, window-free: the rubber band, the range and
+// bearing points, a waypoint drag, the hover anchor and the counters the
+// mouse-move handler keeps for the program's run.
+
+#include <string>
+
+#include "kvo/view/model/rubber_band.h"
+#include "platform/raster/dc.h"
+
+class CWaypoint;
+
+// The texts the cursor read-out gives the status bar's first pane and the
+// Cursor form (its fields "Lat:", "Lng:", "Rng:", "Brg:", "RBL Rng:", the
+// RBL bearing and "Rel:").
+struct CursorReadoutTexts {
+    std::string line;  // the status bar's first pane
+    std::string lat, lng, range, bearing;
+    std::string rbl_range, rbl_bearing;  // empty outside range and bearing mode
+    std::string relative;
+};
+
+// The modifier keys held with a mouse event.
+struct MouseKeys {
+    bool shift = false;
+    bool ctrl = false;
+};
+
+struct ViewMouseState {
+    kvo::view::CRubberBand m_RubberBand;
+    // Range and bearing points 1 to 6 (index 0 to 5); m_RBLCount of them
+    // placed (0 to 5: the sixth does not count).
+    RBLPoint m_RBLPoints[6];
+    int m_RBLCount = 0;
+    CWaypoint* m_pDragWaypoint = nullptr;  // moved or copied by the next click
+    CWaypoint* m_pNewWaypoint = nullptr;   // the waypoint the last click made
+    // The middle-button press point: the drag rectangle spans from it to
+    // the pointer.
+    kvo::raster::Point m_DragStart;
+    // The raw NMEA window was opened by a double click; its check box
+    // "Disable Double-Click to Open".
+    bool m_RawWindowShown = false;
+    bool m_DisableDoubleClick = false;
+    // The last mouse point over the chart, which the paint's read-out uses.
+    kvo::raster::Point m_CursorPt;
+    // Every second move while auto-panning runs the edge test.
+    int m_AutoPanMoves = 0;
+    // The read-out as last given (the Cursor form shows it).
+    CursorReadoutTexts m_Readout;
+};
