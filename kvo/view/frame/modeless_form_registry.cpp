@@ -4,6 +4,7 @@
 
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/chart/tessel_view_past_track.h"
 #include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
 #include "kvo/view/dialogs/chartinfo/dlg_tidal_stream.h"
@@ -82,4 +83,5 @@ void RegisterModelessForms(ModelessFormRegistry& registry) {
         CTesselView* view = frame ? frame->GetActiveView() : nullptr;
         return view ? new CDlgDepthShading(parent, view->MakeDisplayLink()) : nullptr;
     });
+    registry.Register(FormId::kPastTrack, &MakePastTrackWindow);
 }

@@ -49,7 +49,7 @@ const std::vector<LayerRow>& ChartLayers() {
         {"waypoints", S::kWindow, kPaintAndPrint, kCopy, &DrawWaypoints},
         {"navigation lines", S::kWindow, kPassPaint, kCopy, &DrawNavigationLinesLayer},
         {"cursor information box", S::kWindow, kPassPaint, kCopy, &DrawCursorInfoLayer},
-        {"past track", S::kWindow, kPassPaint, kCopy, &DrawPastTrackLayer},
+        {"past track", S::kWindow, kPaintAndPrint, kCopy, &DrawPastTrackLayer},
         {"print overlay", S::kWindow, kPassPaint, kCopy, &DrawPrintOverlayLayer},
         {"north arrow", S::kWindow, kPassPaint, kCopy, &DrawNorthArrow},
         {"race start line", S::kWindow, kPassPaint, kCopy, &DrawRaceStartLayer},

@@ -1,5 +1,6 @@
-// The past track on the chart, with its colour scale when that is shown;
-// not in base-station mode, which records no track.
+// The past track on the chart, and its colour-scale legend when that is
+// shown; neither in base-station mode, which records no track. A printed
+// page draws them the same way on its own DC.
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/view/model/chart_layers.h"
@@ -7,10 +8,12 @@
 #include "kvo/view/model/view_past_track.h"
 
 void DrawPastTrackLayer(DrawContext& ctx) {
-    PastTrackRecorder* track = ctx.view.m_PastTrack.get();
-    if (!track || !g_DlgPastTrack.m_Settings.m_Visible || g_NavTools.BaseStationMode) return;
-    DrawPastTrack(ctx.dc, *track, g_DlgPastTrack.m_Settings, g_DlgPastTrack.m_Range,
-                  PastTrackViewOf(ctx.view, ctx.client));
-    if (g_DlgPastTrack.m_Settings.m_ShowScale)
-        g_DlgPastTrack.DrawColourScale(ctx.dc, 10, ctx.client.bottom);
+    if (PastTrackShown(ctx.view))
+        DrawPastTrack(ctx.dc, *ctx.view.m_PastTrack, g_DlgPastTrack.m_Settings,
+                      g_DlgPastTrack.m_Range, PastTrackViewOf(ctx.view, ctx.client));
+    if (!g_DlgPastTrack.m_Settings.m_ShowScale || g_NavTools.BaseStationMode) return;
+    // The legend's hit area is where the window shows it, not a page's.
+    const kvo::raster::LRect shown = g_DlgPastTrack.m_ScaleRect;
+    g_DlgPastTrack.DrawColourScale(ctx.dc, 10, ctx.client.bottom);
+    if (ctx.printing) g_DlgPastTrack.m_ScaleRect = shown;
 }

@@ -19,6 +19,7 @@
 #include "kvo/view/dialogs/routes/waypoint_form.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/modeless_forms.h"
 #include "kvo/view/model/view_seams.h"
@@ -56,6 +57,8 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
     // A click ends a middle-button drag rectangle.
     m_Dragging = false;
     m_DragRectShown = false;
+    // A click on the past track's legend only toggles its settings window.
+    if (PastTrackLegendClicked(*this, p)) return;
     const bool modifier = keys.ctrl || keys.shift;
 
     int cx = 0, cy = 0;

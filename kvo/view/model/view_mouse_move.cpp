@@ -170,10 +170,7 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
         }
     }
     if (g_Radar.TRGTSshowall) text += HoverTarget(p, !keys.shift);
-    if (g_ShowPastTrack && m_PastTrack) {
-        const auto at = m_PastTrack->FindPastTrackPointAt(p.x, p.y);
-        if (at != m_PastTrack->End()) text += m_PastTrack->GetPastTrackPointAt(at)->GetHoverText();
-    }
+    text += PastTrackHoverText(*this, p);
     if (picking) {
         m_QuickInfo.m_bNotice = true;
         text = ManualPickGuidance(lat, lon);

@@ -54,3 +54,13 @@ class PastTrackHost {
     virtual void FlushRawNmeaLog() {}
     virtual void RestartRawNmeaLog() {}
 };
+
+// The PastTrack Settings window's own part of the host: the chart view's
+// host passes the window calls above to it while both live. Either may go
+// first at exit, so each tells the other.
+class PastTrackWindowHost : public PastTrackHost {
+  public:
+    // The chart view (and the recorder it owns) went: the window reaches
+    // neither again.
+    virtual void ViewGone() = 0;
+};

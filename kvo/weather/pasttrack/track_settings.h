@@ -53,6 +53,8 @@ struct PastTrackSettings {
     // starts off in every run.
     void Load(const kvo::profile::ProfileStore& profile);
     void Save(kvo::profile::ProfileStore& profile) const;
+
+    bool operator==(const PastTrackSettings&) const = default;
 };
 
 inline constexpr const char* kTracksSection = "Settings\\Tracks";
