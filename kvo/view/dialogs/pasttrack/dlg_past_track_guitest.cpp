@@ -174,10 +174,11 @@ TEST_F(PastTrackWindowTest, TheFilesAreListedLoadedRenamedAndTheTrackQuickSaved)
 
 TEST_F(PastTrackWindowTest, SaveToRouteAndStartNewTrackOrDeleteIt) {
     CTesselView& view = *m_Frame->GetActiveView();
+    const int routes = view.m_Routes.GetCount();  // the data root's own, loaded at start
     Answer("message box", kResultOk);
     Click(CDlgPastTrack::kIdSaveToRoute);
     EXPECT_TRUE(Asked("track marks converted to Route"));
-    EXPECT_EQ(view.m_Routes.GetCount(), 1);
+    EXPECT_EQ(view.m_Routes.GetCount(), routes + 1);
 
     // Go with "Yes, log first then delete" and the default name: a new
     // voyage file is listed and the displayed track is empty.
