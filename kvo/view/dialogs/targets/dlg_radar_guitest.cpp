@@ -30,6 +30,7 @@ class CountingView : public RadarViewLink {
     void SetMouseMode(int) override {}
     void ResetRubberBand() override {}
     void RedrawChart() override { ++redraws; }
+    void ShowCursorForm() override {}
     int redraws = 0;
 };
 

@@ -224,7 +224,7 @@ void CDlgManualTarget::OnBaseStationMode(int checked) {
     kvo::targets::missing::SetBaseStationToolbarImage(m_BaseStationMode ? kBaseStationOnIcon
                                                                         : kBaseStationOffIcon);
     if (!m_BaseStationMode) return;
-    kvo::targets::missing::ShowCursorForm();
+    if (m_pRadar && m_pRadar->m_pView) m_pRadar->m_pView->ShowCursorForm();
     // A base station keeps a record: targets into the AIS log, every
     // received line into the raw log with the UTC time.
     if (!m_pRadar) return;

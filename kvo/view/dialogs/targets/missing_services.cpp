@@ -15,10 +15,6 @@ void RunConversionsDialog() {
     NotBuilt("the coordinate conversions dialog");
 }
 
-void ShowCursorForm() {
-    NotBuilt("the Cursor form");
-}
-
 void SetBaseStationToolbarImage(int icon) {
     NotBuilt("the base-station mode tool-bar image");
     (void)icon;

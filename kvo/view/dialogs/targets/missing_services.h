@@ -10,8 +10,6 @@ namespace kvo::targets::missing {
 bool TargetsChannelEnabled();
 // The coordinate conversion dialog ("Con&versions").
 void RunConversionsDialog();
-// The Cursor form, shown when base-station mode is switched on.
-void ShowCursorForm();
 // The main frame's tool-bar image 8 (the base-station mode icon 260 or 261).
 void SetBaseStationToolbarImage(int icon);
 

@@ -39,6 +39,8 @@ class RadarViewLink {
     virtual void ResetRubberBand() = 0;
     // A full redraw of the chart with its overlays.
     virtual void RedrawChart() = 0;
+    // The Cursor form shown (a base station reads its position there).
+    virtual void ShowCursorForm() = 0;
 };
 
 // The modal runs the commands start; the window layer runs the windows.

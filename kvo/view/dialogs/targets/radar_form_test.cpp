@@ -34,10 +34,12 @@ class RecordingView : public RadarViewLink {
     void SetMouseMode(int mode) override { modes.push_back(mode); }
     void ResetRubberBand() override { ++rubberBandResets; }
     void RedrawChart() override { ++redraws; }
+    void ShowCursorForm() override { ++cursorForms; }
     std::vector<std::pair<int, int>> centred;
     std::vector<int> modes;
     int rubberBandResets = 0;
     int redraws = 0;
+    int cursorForms = 0;
 };
 
 // Answers the modal runs from a script.
@@ -242,6 +244,21 @@ TEST_F(RadarFormTest, TheTimerPrunesTracksAndAppendsNewTargets) {
     radar.TRGTS_Tracklength = 0;
     radar.UpdateSliderLabels();
     EXPECT_EQ(radar.m_TrackLengthLabel, "Track length : Indefinite");
+}
+
+// Switching base-station mode on shows the Cursor form and starts the
+// station's logs; switching it off shows nothing.
+TEST_F(RadarFormTest, BaseStationModeOnShowsTheCursorFormAndLogs) {
+    const int saved = g_NavTools.BaseStationMode;
+    CDlgManualTarget form(t.hub.m_TargetList, &radar);
+    form.OnBaseStationMode(1);
+    EXPECT_EQ(view.cursorForms, 1);
+    EXPECT_EQ(radar.TRGTSlog2file, 1);
+    EXPECT_EQ(t.hub.m_bLogRaw, 1);
+    form.OnBaseStationMode(0);
+    EXPECT_EQ(view.cursorForms, 1);
+    EXPECT_EQ(g_NavTools.BaseStationMode, 0);
+    g_NavTools.BaseStationMode = saved;
 }
 
 TEST_F(RadarFormTest, InBaseStationModeTheTrackLengthEndsAtThirty) {
