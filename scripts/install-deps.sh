@@ -14,6 +14,7 @@ packages=(
   xdg-utils python3 python3-nmea2
   libsystemd-dev dbus-daemon
   tshark
+  poppler-utils ghostscript
   libtcd-dev xtide-data tcd-utils python3-astral
   clang libclang-rt-14-dev
 )

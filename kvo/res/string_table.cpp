@@ -22,6 +22,7 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/navigation.inc"
 #include "kvo/res/strings/nmea.inc"
 #include "kvo/res/strings/panels.inc"
+#include "kvo/res/strings/print.inc"
 #include "kvo/res/strings/replay.inc"
 #include "kvo/res/strings/route_dialogs.inc"
 #include "kvo/res/strings/routes.inc"

@@ -87,6 +87,9 @@ class CWaypoint {
     double lat = 0.0;         // degrees, north positive
     double lon = 0.0;         // degrees, east positive
     std::string source_file;  // file name (no folder) in "Waypoints", or the GPX file's name
+    // The folder of source_file when it is not "Waypoints" (a file dropped on
+    // the chart from elsewhere), ending in '/'; empty: "Waypoints".
+    std::string source_folder;
     uint8_t moving = 0;
     uint8_t duplicate = 0;         // set by the file loader for an equal waypoint already listed
     uint8_t deleted = 0;           // kept in the list but skipped by every list operation

@@ -169,14 +169,20 @@ int CWaypointList::SaveWaypointsToFiles(bool closing) {
         AskUser(folder + "\n\n Folder Not Found.\n", "Error saving Waypoints");
         return 0;
     }
-    // The files in the order they are first named, each with its records.
+    // The files (full paths) in the order they are first named, each with
+    // its records. A waypoint from a file of another folder goes back there.
     std::vector<std::string> order;
     std::map<std::string, std::vector<CWaypoint*>> files;
     std::map<CWaypoint*, std::string> home;
     std::vector<const CWaypoint*> unfiled;
     auto add = [&](const std::string& file, CWaypoint* wp) {
-        if (!files.count(file)) order.push_back(file);
-        files[file].push_back(wp);
+        const std::string& dir = file == kDefaultFile || wp->source_folder.empty()
+                                     ? folder
+                                     : wp->source_folder;
+        const std::string path = CUtils::ResolveNoCase(dir, file);
+        if (!files.count(path)) order.push_back(path);
+        files[path].push_back(wp);
+        return path;
     };
     for (auto& item : m_Items) {
         CWaypoint* wp = item.get();
@@ -188,17 +194,15 @@ int CWaypointList::SaveWaypointsToFiles(bool closing) {
             unfiled.push_back(wp);
             continue;
         }
-        add(target, wp);
-        home[wp] = target;
+        home[wp] = add(target, wp);
         if (wp->save_in_default && target != kDefaultFile) add(kDefaultFile, wp);
     }
     int created = 0, written = 0;
     std::map<std::string, bool> ok;
-    for (const std::string& file : order) {
+    for (const std::string& path : order) {
         std::string error;
-        const std::string path = CUtils::ResolveNoCase(folder, file);
-        ok[file] = kvo::routes::WriteWaypointFile(path, files[file], &error);
-        if (ok[file])
+        ok[path] = kvo::routes::WriteWaypointFile(path, files[path], &error);
+        if (ok[path])
             ++created;
         else
             PostMessagesPanel("Waypoints not saved to " + path + ": " + error, 0, 0x000000ff,

@@ -119,6 +119,7 @@ void CWaypoint::CopyFrom(const CWaypoint& s, double latitude, double longitude,
     lat = (latitude == -99999.0) ? s.lat : latitude;
     lon = (longitude == -99999.0) ? s.lon : longitude;
     source_file = s.source_file;
+    source_folder = s.source_folder;
     size = s.size;
     scale = s.scale;
     shape = s.shape;

@@ -42,6 +42,10 @@ int ActiveChartViewBottom() {
     return ClientBottom();
 }
 
+std::function<int()> ActiveChartViewBottomProvider() {
+    return BottomProvider();
+}
+
 void SetActiveChartViewBottom(std::function<int()> bottom) {
     BottomProvider() = std::move(bottom);
 }

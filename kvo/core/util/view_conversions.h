@@ -27,6 +27,9 @@
 void SetActiveChartViewBottom(std::function<int()> bottom);
 // That bottom as the conversions use it (0 without a view).
 int ActiveChartViewBottom();
+// The installed provider, so a page drawn at its own size (printing) can put
+// it back afterwards.
+std::function<int()> ActiveChartViewBottomProvider();
 
 struct ViewPoint {
     int x = 0;

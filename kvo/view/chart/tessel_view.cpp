@@ -14,6 +14,8 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/waypoint_icons.h"
+#include "kvo/view/chart/tessel_view_drop.h"
+#include "kvo/view/chart/tessel_view_print.h"
 #include "kvo/view/chart/tessel_view_weather.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
@@ -21,6 +23,7 @@
 #include "kvo/view/mob/dlg_man_over_board.h"
 #include "kvo/view/model/app_title.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/view_seams.h"
 #include "kvo/weather/grib.h"
 #include "platform/raster/dc.h"
 
@@ -62,9 +65,17 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
     Bind(wxEVT_SIZE, &CTesselView::OnSize, this);
     Bind(wxEVT_KEY_DOWN, &CTesselView::OnKeyDownEvent, this);
     BindMouse();
+    // The print overlay's buttons are made by the start-up (CreatePrintButtons).
+    m_PrintOverlay = std::make_unique<TesselPrintOverlay>(*this);
+    g_PrintUI.SetWindow(m_PrintOverlay.get());
+    SetDropTarget(new ChartDropTarget(*this));
 }
 
 CTesselView::~CTesselView() {
+    if (g_PrintUI.Window() == m_PrintOverlay.get()) {
+        g_PrintUI.SetWindow(nullptr);
+        g_PrintUIShown = false;
+    }
     // The window-destroy handler's shut-down: every timer stopped, then the
     // past track, the waypoints, the panels, the weather settings, in order.
     OnDestroy();

@@ -14,6 +14,8 @@
 //                             notifications
 //   tessel_view_panels.cpp    the View Panels' and the panel menu's windows
 //   tessel_view_dialogs.cpp   the modal dialogs by their forms, the quick-info pop-up
+//   tessel_view_print.cpp     the print overlay's buttons, the printout
+//   tessel_view_drop.cpp      files and text dropped on the chart
 
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -38,6 +40,7 @@ class CTesselDoc;
 class cQuickInfo;
 class CDlgVP;
 class CDlgVPMenu;
+class TesselPrintOverlay;
 
 class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
   public:
@@ -111,6 +114,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
 
     // The timer of `id` runs (for tests).
     bool TimerRunning(int id) const;
+    // The print overlay's buttons (tessel_view_print.cpp).
+    TesselPrintOverlay& PrintOverlay() { return *m_PrintOverlay; }
 
   private:
     CMainFrame* Frame() const;
@@ -159,4 +164,5 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     // Owned by the main window too; destroyed before the model's forms.
     std::array<CDlgVP*, kPanelCount> m_PanelWindows{};
     CDlgVPMenu* m_PanelMenuWindow = nullptr;
+    std::unique_ptr<TesselPrintOverlay> m_PrintOverlay;
 };

@@ -206,15 +206,16 @@ TEST_F(MainFrameTest, AButtonNotBuiltSaysSoOnceInTheStatusBar) {
     // No events are pumped in between: the view's timers say their own
     // notices when they tick.
     ::testing::internal::CaptureStderr();
-    Click(frame, 360, kCmdPrintTheChart);
-    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "Not built yet: Print the chart [P].");
+    Click(frame, 128, kCmdStandardExtra);
+    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
+              "Not built yet: the last button of the standard bar.");
     frame->SetPaneText(CMainFrame::kPaneMessage, "");
-    Click(frame, 360, kCmdPrintTheChart);
+    Click(frame, 128, kCmdStandardExtra);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "") << "said once";
     size_t said = 0;
-    for (size_t at = err.find("Print the chart"); at != std::string::npos;
-         at = err.find("Print the chart", at + 1))
+    for (size_t at = err.find("the last button of the standard bar"); at != std::string::npos;
+         at = err.find("the last button of the standard bar", at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << "one line on standard error: " << err;
     Close(frame);

@@ -54,7 +54,7 @@ const std::vector<LayerRow>& ChartLayers() {
         {"north arrow", S::kWindow, kPassPaint, kCopy, &DrawNorthArrow},
         {"race start line", S::kWindow, kPassPaint, kCopy, &DrawRaceStartLayer},
         {"fix box", S::kWindow, kPassPaint, kCopy, &DrawFixBoxLayer},
-        {"targets", S::kWindow, kPassPaint, kNotXor, &DrawTargetsLayer},
+        {"targets", S::kWindow, kPaintAndPrint, kNotXor, &DrawTargetsLayer},
         {"own ship", S::kWindow, kPassPaint, kNotXor, &DrawOwnShipLayer},
     };
     return rows;

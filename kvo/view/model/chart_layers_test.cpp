@@ -81,9 +81,7 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
         if (line.text.rfind("Not built yet: ", 0) == 0) notices.push_back(line.text);
     EXPECT_EQ(notices, (std::vector<std::string>{
                                                  "Not built yet: the cursor information box.\n",
-                                                 "Not built yet: the print overlay.\n",
-                                                 "Not built yet: the race start line.\n",
-                                                 "Not built yet: the own-ship label box.\n"}));
+                                                 "Not built yet: the race start line.\n"}));
 }
 
 TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {

@@ -86,3 +86,10 @@ void ShowShortcutsDialog(ChartViewModel& view);
 
 // commands_ship_pos.cpp: Centre at Ship on a chart already centred there.
 void DropShipPosWaypoint(ChartViewModel& view);
+
+// commands_print.cpp
+void OnPrintTheChart(ChartViewModel& view, const CommandCall& call);
+CommandState UpdatePrintTheChart(const ChartViewModel& view, int id);
+void OnPrintOverlayButton(ChartViewModel& view, const CommandCall& call);
+void OnFilePrint(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateFilePrintPreview(const ChartViewModel& view, int id);

@@ -6,6 +6,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/model/command_handlers.h"
 #include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/print_ui.h"
 #include "kvo/view/model/view_routes.h"
 
 namespace {
@@ -33,7 +34,9 @@ const std::vector<CommandRow>& CommandTable() {
             Row(kCmdFileNew, "New", &OnFileNew),
             Row(kCmdFileOpen, "opening a document (Open)", &OnFileOpenOrSave),
             Row(kCmdFileSave, "saving a document (Save)", &OnFileOpenOrSave),
-            Row(kCmdFilePrint, "printing (Print)"),
+            Row(kCmdFilePrint, "printing (Print)", &OnFilePrint),
+            {kCmdFilePrintPreview, kCmdFilePrintPreview, 0, "Print Preview", &OnFilePrint,
+             &UpdateFilePrintPreview, kPush},
             Row(kCmdEditCut, "Cut", &IgnoreCommand, &DisabledCommand),
             Row(kCmdEditCopy, "Copy", &IgnoreCommand, &DisabledCommand),
             Row(kCmdEditPaste, "Paste", &IgnoreCommand, &DisabledCommand),
@@ -68,11 +71,16 @@ const std::vector<CommandRow>& CommandTable() {
                 &UpdateDeclutterChartDisplay, kCheck),
             Row(kCmdViewPanelsMenu, "the View Panels menu [V]", &OnViewPanelsMenu,
                 &UpdateViewPanelsMenu, kCheck),
-            Row(kCmdPrintTheChart, "Print the chart [P]"),
+            Row(kCmdPrintTheChart, "Print the chart [P]", &OnPrintTheChart, &UpdatePrintTheChart,
+                kCheck),
             Row(kCmdGribWeatherOverlays, "GRIB Weather Overlays [G]", &OnGribWeatherOverlays,
                 &UpdateGribWeatherOverlays, kCheck),
             Row(kCmdEnableInfoMode, "the \"Info\" mode [Enter]", &OnEnableInfoMode,
                 &UpdateEnableInfoMode, kCheck),
+
+            // The print overlay's landscape, portrait and quit buttons.
+            {kCmdPrintLandscape, kCmdPrintQuit, 0, "the print overlay's buttons",
+             &OnPrintOverlayButton, nullptr, kPush},
 
             // "Chart Levels": one row for the fourteen buttons.
             {kCmdChartLevelFirst, kCmdChartLevelLast, kCmdChartLevelFirst, "chart levels",

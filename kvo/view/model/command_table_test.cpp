@@ -12,6 +12,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/key_table.h"
+#include "kvo/view/model/print_ui.h"
 #include "kvo/view/model/toolbar_table.h"
 #include "kvo/view/model/view_test_support.h"
 
@@ -35,6 +36,7 @@ std::set<int> EveryReferencedCommand() {
     for (const auto* table : {&FirstKeyTable(), &SecondKeyTable()})
         for (const KeyRow& k : *table)
             if (k.command) ids.insert(k.command);
+    for (int id : kPrintOverlayButtonIds) ids.insert(id);
     return ids;
 }
 
@@ -310,10 +312,10 @@ TEST_F(CommandStates, StandardCommandsActAsTheFrameHasThem) {
 }
 
 TEST_F(CommandStates, ACommandNotBuiltSaysSoOnceInPlainWords) {
-    EXPECT_TRUE(RunCommand(m_View, {kCmdPrintTheChart}));
-    EXPECT_TRUE(RunCommand(m_View, {kCmdPrintTheChart}));
+    EXPECT_TRUE(RunCommand(m_View, {kCmdStandardExtra}));
+    EXPECT_TRUE(RunCommand(m_View, {kCmdStandardExtra}));
     EXPECT_EQ(m_Messages.Texts(),
-              std::vector<std::string>{"Not built yet: Print the chart [P].\n"});
+              std::vector<std::string>{"Not built yet: the last button of the standard bar.\n"});
     EXPECT_FALSE(RunCommand(m_View, {12345})) << "no such command";
 }
 

@@ -6,8 +6,6 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/targets/targets_startup.h"
 
-bool g_PrintUIShown = false;
-
 void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
     view.m_Waypoints.SaveOrLoadWaypoints(save);
 }
@@ -22,18 +20,6 @@ void ShowAntiGroundingReport(const std::string&, const std::string&) {
 
 void DrawCursorInfo(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the cursor information box");
-}
-
-void DrawFixBox(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("the own-ship label box");
-}
-
-void DrawPrintOverlay(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("the print overlay");
-}
-
-void CreatePrintButtons(ChartViewModel&) {
-    NotBuilt("printing the chart");
 }
 
 void ManOverBoardButtonIcons(ChartViewModel&) {

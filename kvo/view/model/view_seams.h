@@ -14,8 +14,9 @@
 //                          UpdateNavigationPanels, WatchArrivalAndAnchor
 //                          (built: view_navigation.cpp),
 //   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
-//                          DrawCursorInfo, DrawFixBox,
-//                          DrawPrintOverlay, CreatePrintButtons,
+//                          DrawCursorInfo, DrawFixBox (built:
+//                          own_ship_label.cpp), DrawPrintOverlay and
+//                          CreatePrintButtons (built: commands_print.cpp),
 //                          UpdateTitleAndPanels
 //                          (built: the title and the ship's data panel),
 //                          ManOverBoardButtonIcons
@@ -29,7 +30,7 @@
 
 class ChartViewModel;
 
-// The print overlay's switch; off until printing is built.
+// The print overlay's buttons are shown (commands_print.cpp).
 extern bool g_PrintUIShown;
 
 // Waypoints (the view's list, loaded and saved in its files) and routes.

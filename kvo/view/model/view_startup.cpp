@@ -197,8 +197,8 @@ bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root)
     Window().ShowWaitCursor(false);
     CentreOnShipAtStoredLevel();
 
-    // Files dropped on the chart are opened by their kind.
-    NotBuilt("dropping files on the chart");
+    // Files dropped on the chart are opened by their kind (view_drop.h);
+    // the window registers its drop target.
     return true;
 }
 
