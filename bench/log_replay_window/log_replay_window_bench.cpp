@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/log_replay/replay_bench_log.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/hub/hub.h"
@@ -47,24 +48,6 @@ class QuietPrompt : public UserPrompt {
     void RequestQuit(int) override {}
 };
 
-std::filesystem::path MakeLog() {
-    std::ifstream in(KVO_DEMO_LOG, std::ios::binary);
-    std::vector<std::string> once;
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty() && l[0] != '#') once.push_back(l + "\n");
-    const auto path = std::filesystem::temp_directory_path() / "kvo-replay-window-bench.log";
-    std::ofstream out(path, std::ios::binary);
-    for (size_t n = 0; !once.empty() && n < kLines; ++n) out << once[n % once.size()];
-    return path;
-}
-
-size_t CountLines(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    size_t n = 0;
-    for (std::string l; std::getline(in, l);) ++n;
-    return n;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,8 +55,10 @@ int main(int argc, char** argv) {
         std::printf("log_replay_window: skipped (no display; run it under xvfb-run)\n");
         return 0;
     }
-    const std::filesystem::path path = argc > 1 ? std::filesystem::path(argv[1]) : MakeLog();
-    const size_t lines = CountLines(path);
+    const std::filesystem::path path =
+        argc > 1 ? std::filesystem::path(argv[1])
+                 : MakeReplayBenchLog("kvo-replay-window-bench.log", kLines);
+    const size_t lines = CountLogLines(path);
     if (lines == 0) {
         std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
         return 1;
