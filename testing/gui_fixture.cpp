@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/imagpng.h>
 #include <wx/utils.h>
 
 #include "chartlib/ovlib.h"
@@ -86,6 +87,20 @@ void GuiTest::Pump(int rounds) {
 bool GuiTest::PumpUntil(const std::function<bool()>& done, int ms) {
     for (int waited = 0; !done() && waited < ms; waited += 10) Pump(1);
     return done();
+}
+
+void GuiTest::SavePicture(const kvo::raster::Raster& picture, const std::string& name) const {
+    wxImage image(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t c = picture.Pixel(x, y);
+            image.SetRGB(x, y, kvo::raster::RedOf(c), kvo::raster::GreenOf(c),
+                         kvo::raster::BlueOf(c));
+        }
+    // Without its handler the save would log an error, which the toolkit
+    // shows in a window at the end.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
 }
 
 wxImage GuiTest::ScreenShot(wxWindow* window) {

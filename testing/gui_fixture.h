@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kvo/view/dialogs/modal_answerer.h"
+#include "platform/raster/raster.h"
 #include "testing/test_support.h"
 
 namespace kvo::testing {
@@ -56,6 +57,8 @@ class GuiTest : public ::testing::Test {
     static bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
     // What the screen shows of the window's client area, read back from the display.
     static wxImage ScreenShot(wxWindow* window);
+    // Keeps `picture` as the PNG file `name` in the test's folder, for a look.
+    void SavePicture(const kvo::raster::Raster& picture, const std::string& name) const;
     // The first top-level window of the kind, or nullptr (a modal dialog
     // that asks the answerer is made, but never shown).
     template <class Window>

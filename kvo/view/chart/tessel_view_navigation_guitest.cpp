@@ -4,7 +4,6 @@
 // window's picture (kept as a PNG beside the test).
 #include <gtest/gtest.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
@@ -50,15 +49,7 @@ class NavigationLinesTest : public kvo::testing::GuiTest {
         View().Update();
         Pump(5);
         const kvo::raster::Raster& p = View().Picture();
-        wxImage image(p.Width(), p.Height());
-        for (int y = 0; y < p.Height(); ++y)
-            for (int x = 0; x < p.Width(); ++x) {
-                const uint32_t c = p.Pixel(x, y);
-                image.SetRGB(x, y, kvo::raster::RedOf(c), kvo::raster::GreenOf(c),
-                             kvo::raster::BlueOf(c));
-            }
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
+        SavePicture(p, name);
         return p;
     }
     static kvo::raster::Point At(double lat, double lon) {

@@ -5,7 +5,6 @@
 // names the point under the pointer.
 #include <gtest/gtest.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
 
 #include <set>
 #include <string>
@@ -83,15 +82,7 @@ class PastTrackOnChartTest : public kvo::testing::GuiTest {
     }
     kvo::raster::Raster Screenshot(const std::string& name) {
         const kvo::raster::Raster& p = View().Picture();
-        wxImage image(p.Width(), p.Height());
-        for (int y = 0; y < p.Height(); ++y)
-            for (int x = 0; x < p.Width(); ++x) {
-                const uint32_t c = p.Pixel(x, y);
-                image.SetRGB(x, y, kvo::raster::RedOf(c), kvo::raster::GreenOf(c),
-                             kvo::raster::BlueOf(c));
-            }
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
+        SavePicture(p, name);
         return p;
     }
     void MouseAt(wxEventType type, int x, int y) {

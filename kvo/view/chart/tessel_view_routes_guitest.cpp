@@ -8,7 +8,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
@@ -85,15 +84,7 @@ class RoutesOnChartTest : public kvo::testing::GuiTest {
     // The picture kept as a PNG beside the test for a look.
     void Screenshot(const std::string& name) {
         const kvo::raster::Raster& p = View().Picture();
-        wxImage image(p.Width(), p.Height());
-        for (int y = 0; y < p.Height(); ++y)
-            for (int x = 0; x < p.Width(); ++x) {
-                const uint32_t c = p.Pixel(x, y);
-                image.SetRGB(x, y, kvo::raster::RedOf(c), kvo::raster::GreenOf(c),
-                             kvo::raster::BlueOf(c));
-            }
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
+        SavePicture(p, name);
     }
     void LeftClick(kvo::raster::Point p) {
         wxMouseEvent click(wxEVT_LEFT_DOWN);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/tooltip.h>
 
 #include <algorithm>
@@ -78,16 +77,7 @@ class TargetsOnChartTest : public kvo::testing::GuiTest {
     // The window's picture, kept as a PNG beside the test for a look.
     kvo::raster::Raster Screenshot(const std::string& name) {
         const kvo::raster::Raster& p = View().Picture();
-        wxImage image(p.Width(), p.Height());
-        for (int y = 0; y < p.Height(); ++y)
-            for (int x = 0; x < p.Width(); ++x) {
-                const uint32_t c = p.Pixel(x, y);
-                image.SetRGB(x, y, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-            }
-        // Without its handler the save would log an error, which the
-        // toolkit shows in a window at the end.
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
+        SavePicture(p, name);
         return p;
     }
     void LeftClick(int x, int y) {
