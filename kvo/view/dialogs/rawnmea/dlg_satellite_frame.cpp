@@ -2,9 +2,9 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
-#include <wx/image.h>
 #include <wx/settings.h>
 
+#include "kvo/view/dialogs/dlg_raster.h"
 #include "kvo/view/dialogs/rawnmea/satellite_view.h"
 #include "platform/raster/dc.h"
 
@@ -37,16 +37,5 @@ void CSatelliteFrame::OnPaint(wxPaintEvent&) {
     else
         DrawSatelliteBars(dc, size.x, size.y, m_Table);
 
-    wxImage image(size.x, size.y, false);
-    unsigned char* rgb = image.GetData();
-    for (int y = 0; y < size.y; ++y) {
-        const uint32_t* row = m_Picture.Row(y);
-        for (int x = 0; x < size.x; ++x, rgb += 3) {
-            const uint32_t p = row[x];  // 0x00RRGGBB
-            rgb[0] = static_cast<unsigned char>(p >> 16);
-            rgb[1] = static_cast<unsigned char>(p >> 8);
-            rgb[2] = static_cast<unsigned char>(p);
-        }
-    }
-    screen.DrawBitmap(wxBitmap(image), 0, 0);
+    screen.DrawBitmap(RasterBitmap(m_Picture, wxRect(0, 0, size.x, size.y)), 0, 0);
 }
