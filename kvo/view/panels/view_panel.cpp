@@ -6,6 +6,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/text_edit.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
@@ -25,12 +26,6 @@ size_t Utf8Length(const std::string& text) {
     size_t n = 0;
     for (unsigned char c : text) n += (c & 0xC0) != 0x80;
     return n;
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 }  // namespace
@@ -65,7 +60,7 @@ void ViewPanelForm::PostPanelMessage(const std::string& text, int size, Colour c
     } else {
         points = static_cast<int>(size * m_Scale + m_TextScale * m_Scale * (m_Scale - 1.0f));
     }
-    if (m_TextLength > kTextLimit) SaveToLog();
+    if (m_TextLength > m_NextSaveAt) SaveToLog();
 
     TextRun run{text, points, colour, bold, m_Alignment};
     m_TextLength += Utf8Length(text);
@@ -80,10 +75,13 @@ void ViewPanelForm::SaveToLog() {
     std::string reason;
     if (m_Log.Append(Text(), &reason)) {
         m_LogFailureSaid = false;
+        m_NextSaveAt = kTextLimit;
         ReplaceText("\n" + ResString(35604) + "\n");
         return;
     }
-    // The text stays in the panel, and the panel says once why.
+    // The text stays in the panel, and the panel says once why. The next
+    // try waits for another full text, not the next line.
+    m_NextSaveAt = m_TextLength + kTextLimit;
     KvoTrace("CDlgVP::PostPanelMessage: the panel's text stays: %s", reason.c_str());
     if (m_LogFailureSaid || m_InLogFailure) return;
     m_LogFailureSaid = true;
@@ -162,9 +160,9 @@ void ViewPanelForm::PostPositionReport() {
     PostPanelMessage("-------------\n", 10, kBlack, false);
     std::string report = PostTimeStamp(true) + "\n";
     report += PostTimeStamp(false);
-    const std::string course = ReplaceAll(
-        CUtils::FormatHeading(g_NMEA.m_Cog, false, g_NMEA.m_Lat, g_NMEA.m_Lng, nav.CompassDecimal),
-        "T", " " + ResString(36301));
+    std::string course =
+        CUtils::FormatHeading(g_NMEA.m_Cog, false, g_NMEA.m_Lat, g_NMEA.m_Lng, nav.CompassDecimal);
+    ReplaceAll(course, "T", " " + ResString(36301));
     std::string body =
         "\n" + CUtils::FormatPosition(g_NMEA.m_Lat, g_NMEA.m_Lng, nav.Coordinates, 3) +
         "\nSOG: " + CUtils::FormatSpeed(g_NMEA.m_Sog, nav.Speeds, 1, 0) + "\nCOG: " + course + "\n";
@@ -180,7 +178,7 @@ void ViewPanelForm::PostPositionReport() {
     PostPanelMessage(body, 10, kPreviousColour, false);
     PostPanelMessage("-------------\n", 10, kBlack, false);
     report += body;
-    Window().CopyToClipboard(ReplaceAll(report, "\n", "\r\n"));
+    Window().CopyToClipboard(CUtils::LfToCrLf(report));
 }
 
 // --- buttons -------------------------------------------------------------------

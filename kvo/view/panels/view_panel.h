@@ -188,6 +188,9 @@ class ViewPanelForm {
     MessageLog& m_Log;
     std::vector<TextRun> m_Runs;
     size_t m_TextLength = 0;
+    // The text length above which the text goes to the log (further after a
+    // failed save).
+    size_t m_NextSaveAt = kTextLimit;
     int m_Alignment = 1;
     bool m_LogFailureSaid = false;
     bool m_InLogFailure = false;
