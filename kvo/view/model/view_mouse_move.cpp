@@ -14,9 +14,9 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/model/view_past_track.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/weather/grib.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "kvo/weather/pasttrack/past_track.h"
@@ -92,8 +92,9 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
     const int ly = client.bottom - p.y;
     // The fix-box drawing skips the box while the pointer is over it.
     if (g_NavTools.Label && g_NavTools.PtInRect(p.x, ly)) {
+        // One repaint on the way in; further moves over it change nothing.
+        if (!m_FixBoxHover) Window().Invalidate();
         m_FixBoxHover = true;
-        Window().Invalidate();
     } else {
         m_FixBoxHover = false;
     }

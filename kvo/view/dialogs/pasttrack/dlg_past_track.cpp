@@ -311,10 +311,13 @@ std::vector<std::string> CDlgPastTrack::SelectedNames() const {
 void CDlgPastTrack::ShowLoadButton() {
     const std::vector<std::string> selected = SelectedNames();
     const PastTrackSettingsForm::ButtonState state = PastTrackSettingsForm::LoadButton(selected);
-    m_Load->SetLabel(wxString::FromUTF8(state.label));
     m_Load->Enable(state.enabled && m_Track);
     m_Notepad->Enable(!selected.empty() && m_Track);
     m_Excel->Disable();
+    // The 1 s tick calls this too: lay out only when the label changed.
+    const wxString label = wxString::FromUTF8(state.label);
+    if (m_Load->GetLabel() == label) return;
+    m_Load->SetLabel(label);
     Layout();
 }
 
