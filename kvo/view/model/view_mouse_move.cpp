@@ -18,6 +18,7 @@
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_routes.h"
 #include "kvo/weather/grib.h"
+#include "kvo/weather/grib_chart_layer.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "kvo/weather/pasttrack/past_track.h"
 #include "kvo/weather/pasttrack/poo.h"
@@ -54,11 +55,6 @@ int LocalYear() {
     std::tm tm{};
     localtime_r(&now, &tm);
     return tm.tm_year + 1900;
-}
-
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
 }
 
 // The manual target's pick: what the pop-up tells the user to do next.
@@ -159,17 +155,11 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
         text = StrPrintf("MagVar : %.2f%c\r\n-----\r\n", std::fabs(variation),
                          variation < 0 ? 'W' : 'E');
     }
-    if (g_DlgGribViewer.m_Visible && g_DlgGribViewer.m_ShowGribs) {
-        text += g_Grib.GetCursorText(p.x, ly);
-        if (!text.empty()) {
-            text += "^";
-            ReplaceAll(text, ", ^", "\r\n");
-            ReplaceAll(text, ",^", "\r\n");
-            ReplaceAll(text, "^", "\r\n");
-            ReplaceAll(text, ", ", "\r\n");
-            text += "-----\r\n";
-        }
-    }
+    // Only the weather read-out itself is broken into lines: the variation
+    // above it keeps its own separator even where no forecast covers the
+    // pointer.
+    if (g_DlgGribViewer.m_Visible && g_DlgGribViewer.m_ShowGribs)
+        text += GribPopupText(g_Grib.GetCursorText(p.x, ly));
     if (g_Radar.TRGTSshowall) text += HoverTarget(p, !keys.shift);
     text += PastTrackHoverText(*this, p);
     if (picking) {

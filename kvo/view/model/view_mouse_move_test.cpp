@@ -71,6 +71,22 @@ TEST_F(MouseMove, InInfoModeThePopUpShowsOnlyWhenThePointerRests) {
     EXPECT_EQ(m_View.m_QuickInfo.m_Text, "kept");
 }
 
+// Where no forecast covers the pointer the weather adds nothing, not even a
+// separator under the variation's.
+TEST_F(MouseMove, WithoutAForecastUnderThePointerTheWeatherAddsNoLines) {
+    m_View.SetMode(kModeInfo);
+    g_NavTools.ShowMagVarContours = 1;
+    g_DlgGribViewer.m_Visible = true;
+    g_DlgGribViewer.m_ShowGribs = 1;
+    const Point at = PixelOf(32.70, -79.90, 32.70, -79.90, 8);
+    m_View.m_HoverAnchor = at;
+    m_View.OnMouseMove({at.x + 1, at.y + 1});
+    const std::string& text = m_View.m_QuickInfo.m_Text;
+    EXPECT_EQ(text.rfind("MagVar : ", 0), 0u) << text;
+    EXPECT_EQ(text.find("-----"), text.rfind("-----")) << text;
+    g_NavTools.ShowMagVarContours = 0;
+}
+
 // While a manual target's position is picked the pop-up guides the user,
 // in its notice style, in any mode.
 TEST_F(MouseMove, AManualTargetPickIsGuidedStepByStep) {
