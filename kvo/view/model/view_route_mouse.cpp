@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kShowAllWaypoints = 1243;
-
 // The chart position under a view pixel; false behind the viewer of the
 // perspective view.
 bool ClickPosition(ChartViewModel& view, kvo::raster::Point p, double* lat, double* lon) {
