@@ -11,6 +11,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
@@ -94,11 +95,12 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
     } else {
         m_FixBoxHover = false;
     }
-    int east = 0, north = 0;
     double lat = 0, lon = 0;
-    ovScreen2Merc(static_cast<short>(p.x), static_cast<short>(ly), &east, &north);
-    ovMerc2Degree(north, east, &lat, &lon);
     m_CursorPt = p;
+    // Above the horizon of the perspective view the pointer is off the chart
+    // as it is beyond the latitude limit, and the read-out keeps its last
+    // position.
+    if (!LibraryPointToDegree(p.x, ly, &lat, &lon)) return;
     UpdateCursorReadout(lat, lon, p);
     if (std::fabs(lat) > kLatitudeDuz || std::fabs(lon) > kLongitudeDuz) return;
 
@@ -122,8 +124,7 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
         int cx = 0, cy = 0;
         if (GetEdgePanCentre(p.x, p.y, &cx, &cy)) {
             int n = 0, e = 0;
-            if (ovScreen2Merc(static_cast<short>(cx), static_cast<short>(cy), &e, &n))
-                CentreChartAt(n, e);
+            if (LibraryPointToMerc(cx, cy, &n, &e)) CentreChartAt(n, e);
             return;
         }
     }
@@ -140,10 +141,8 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
     const bool picking = g_Radar.m_PickState < 0;
     if (p == m_HoverAnchor || (m_Mode != kModeInfo && !picking)) return;
     const int ly = Window().ClientRect().bottom - p.y;
-    int east = 0, north = 0;
     double lat = 0, lon = 0;
-    ovScreen2Merc(static_cast<short>(p.x), static_cast<short>(ly), &east, &north);
-    ovMerc2Degree(north, east, &lat, &lon);
+    if (!LibraryPointToDegree(p.x, ly, &lat, &lon)) return;
     if (std::fabs(lat) > kLatitudeDuz || std::fabs(lon) > kLongitudeDuz) return;
     const bool fast = std::abs(m_HoverAnchor.x - p.x) > kSmallMove &&
                       std::abs(m_HoverAnchor.y - p.y) > kSmallMove;

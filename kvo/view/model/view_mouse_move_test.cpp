@@ -8,6 +8,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/view_test_support.h"
 #include "kvo/weather/grib_viewer_form.h"
 
@@ -194,6 +195,51 @@ TEST_F(MouseMove, TheRubberBandFollowsThePointerAndCtrlShowsTheCopyCursor) {
     m_View.OnMouseMove({530, 130}, {false, true});
     EXPECT_EQ(g_CursorId, 247);
     m_FakeWindow.picture_dc = nullptr;
+}
+
+// Above the horizon of a steep perspective view the pointer has no chart
+// position: a click there places, measures and centres nothing, a move leaves
+// the read-out as it was, and neither a middle click nor an arrow key
+// centres the chart in the sky.
+TEST_F(MouseMove, AboveTheHorizonNothingTakesAPosition) {
+    ovSetPerspectiveDistance(0);
+    ovSetPerspectiveAngle(80);
+    ovSetPerspectiveView(1);
+    const Point sky{400, 20};
+    int north = 0, east = 0;
+    ovGetHome(&north, &east);
+    auto home_kept = [&] {
+        int n = 0, e = 0;
+        ovGetHome(&n, &e);
+        return n == north && e == east;
+    };
+    m_View.OnMouseMove({400, 500});  // on the chart: a read-out
+    const std::string readout = m_FakeWindow.panes[kPaneIdFirst];
+    ASSERT_FALSE(readout.empty());
+    m_View.OnMouseMove(sky);
+    EXPECT_EQ(m_FakeWindow.panes[kPaneIdFirst], readout);
+
+    m_View.SetMode(kModeNavigationLine);
+    m_View.m_NavLineLat = m_View.m_NavLineLon = 0;
+    m_View.OnLButtonDown(sky);
+    EXPECT_EQ(m_View.m_NavLineLat, 0);
+    m_View.SetMode(kModeRangeAndBearing);
+    const int points = m_View.m_RBLCount;
+    m_View.OnLButtonDown(sky);
+    EXPECT_EQ(m_View.m_RBLCount, points);
+    m_View.SetMode(kModeNormal);
+    m_View.OnLButtonDown(sky);
+    EXPECT_TRUE(home_kept()) << "left click";
+    m_View.OnMButtonDown(sky);
+    m_View.OnMButtonUp(sky);
+    EXPECT_TRUE(home_kept()) << "middle click";
+    m_FakeWindow.shift = true;  // 160 pixels up: into the sky
+    m_View.OnKeyDown(kVkUp);
+    m_FakeWindow.shift = false;
+    EXPECT_TRUE(home_kept()) << "arrow key";
+    ovSetPerspectiveView(0);
+    ovSetPerspectiveAngle(45);
+    ovSetPerspectiveDistance(5);
 }
 
 TEST_F(MouseMove, OverTheFixBoxTheBoxHides) {

@@ -52,8 +52,9 @@ void ChartViewModel::StartTargets() {
 bool ChartViewModel::PickManualTargetPosition(kvo::raster::Point p) {
     if (g_CursorId != kCursorPickPosition1 && g_CursorId != kCursorPickPosition2) return false;
     double lat = 0.0, lon = 0.0;
-    ScreenToDegree(p.x, p.y, &lat, &lon, 0);
-    g_Radar.OnChartPick(lat, lon);
+    // A click above the horizon of the perspective view picks nothing; the
+    // pick waits for a click on the chart.
+    if (ScreenToDegree(p.x, p.y, &lat, &lon, 0)) g_Radar.OnChartPick(lat, lon);
     return true;
 }
 
