@@ -126,7 +126,6 @@ void ChartViewModel::PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys
         m_RBLPoints[0] = {2, lat, lon};
         m_RBLPoints[1].kind = 0;
         m_RBLCount = 1;
-        ShareRangeBearingPoints();
         m_RubberBand.SetAnchor(lat, lon);
         FullRedraw();
         return;
@@ -136,7 +135,6 @@ void ChartViewModel::PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys
         m_RBLPoints[n] = {1, lat, lon};
         m_RBLPoints[n + 1].kind = 0;
         m_RBLCount = n + 1;
-        ShareRangeBearingPoints();
         if (kvo::raster::DC* dc = Window().PictureDC()) {
             m_RubberBand.Erase(*dc);
             DrawNavigationLines(*this, *dc);
@@ -150,7 +148,6 @@ void ChartViewModel::PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys
     // The sixth point ends the measuring; all six stay on the chart.
     BeepClick();
     m_RBLPoints[5] = {1, lat, lon};
-    ShareRangeBearingPoints();
     OnRangeAndBearingLines();
 }
 
