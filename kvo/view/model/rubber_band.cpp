@@ -46,7 +46,8 @@ void CRubberBand::DrawFigure(kvo::raster::DC& dc, Point a, Point e, Point s) con
         dc.MoveTo(e.x, e.y);
         dc.LineTo(s.x, s.y);
     }
-    if (m_EndBox) dc.Rectangle(e.x - 20, e.y - 20, e.x - 20 + m_EndBoxWidth, e.y - 20 + m_EndBoxWidth);
+    if (m_EndBox)
+        dc.Rectangle(e.x - 20, e.y - 20, e.x - 20 + m_EndBoxWidth, e.y - 20 + m_EndBoxWidth);
     if (m_RangeCircle && a.x) dc.Ellipse(a.x - r, a.y - r, a.x + r, a.y + r);
     if (m_Extend && a.x) {
         double slope = 0, offset = 0, ps = 0, po = 0;

@@ -20,9 +20,9 @@
 #include "kvo/view/dialogs/routes/waypoint_form.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/modeless_forms.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_routes.h"
-#include "kvo/view/model/modeless_forms.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/targets/target_layer.h"
 
@@ -47,8 +47,7 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
     // the horizon of the perspective view it has no position, and nothing
     // is centred, placed or measured there.
     double lat = 0, lon = 0;
-    const bool placed =
-        LibraryPointToDegree(p.x, Window().ClientRect().bottom - p.y, &lat, &lon);
+    const bool placed = LibraryPointToDegree(p.x, Window().ClientRect().bottom - p.y, &lat, &lon);
     // A click ends a middle-button drag rectangle.
     m_Dragging = false;
     m_DragRectShown = false;

@@ -146,8 +146,7 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
     if (std::fabs(lat) > kLatitudeDuz || std::fabs(lon) > kLongitudeDuz) return;
     const bool fast = std::abs(m_HoverAnchor.x - p.x) > kSmallMove &&
                       std::abs(m_HoverAnchor.y - p.y) > kSmallMove;
-    const bool to_panel =
-        keys.shift && m_DataPanels && Window().PanelShown(kChartObjectsPanel);
+    const bool to_panel = keys.shift && m_DataPanels && Window().PanelShown(kChartObjectsPanel);
     // After a large move the pop-up only waits for the pointer to rest at
     // the new anchor, so the text (a search of the chart's objects, the
     // weather and the targets) is not built for it.

@@ -31,7 +31,8 @@ class ViewRadarLink : public RadarViewLink {
     void ResetRubberBand() override { m_View.m_RBLCount = 0; }
     void RedrawChart() override { m_View.FullRedraw(); }
     void ShowCursorForm() override {
-        if (!m_View.Window().FormShown(FormId::kCursor)) m_View.Window().ToggleForm(FormId::kCursor);
+        if (!m_View.Window().FormShown(FormId::kCursor))
+            m_View.Window().ToggleForm(FormId::kCursor);
     }
 
   private:
