@@ -16,6 +16,7 @@
 #include "kvo/view/model/command_table.h"
 #include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/key_table.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/view_test_support.h"
 #include "kvo/weather/grib.h"
 #include "kvo/weather/grib_selection.h"
@@ -462,6 +463,14 @@ TEST_F(EveryKey, TheShipPosFormActsLikeEveryWaypointsForm) {
     EXPECT_TRUE(hooked);
     EXPECT_EQ(m_View.m_Waypoints.All().back()->alarm, 1);
     EXPECT_EQ(other->alarm, 0);
+    // Show All keeps the waypoint as Close does; only Cancel takes it back.
+    m_Window.run_modal = [](DialogForm&) { return kShowAllWaypoints; };
+    const int count = m_View.m_Waypoints.GetCount();
+    // The zoom to the anchor zone moved the chart: the first press centres again.
+    for (int press = 0; press < 2 && m_View.m_Waypoints.GetCount() == count; ++press)
+        m_View.OnKeyDown(kVkSpace);
+    ASSERT_EQ(m_View.m_Waypoints.GetCount(), count + 1);
+    EXPECT_EQ(m_View.m_Waypoints.All().back()->deleted, 0);
 }
 
 // The mend: each bar key acts on the bar as it is, even when its flag
