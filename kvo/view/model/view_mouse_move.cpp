@@ -146,14 +146,6 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
     if (std::fabs(lat) > kLatitudeDuz || std::fabs(lon) > kLongitudeDuz) return;
     const bool fast = std::abs(m_HoverAnchor.x - p.x) > kSmallMove &&
                       std::abs(m_HoverAnchor.y - p.y) > kSmallMove;
-    const bool to_panel = keys.shift && m_DataPanels && Window().PanelShown(kChartObjectsPanel);
-    // After a large move the pop-up only waits for the pointer to rest at
-    // the new anchor, so the text (a search of the chart's objects, the
-    // weather and the targets) is not built for it.
-    if (fast && !to_panel) {
-        m_HoverAnchor = p;
-        return;
-    }
 
     std::string text;
     if (g_NavTools.ShowMagVarContours) {
@@ -177,7 +169,7 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
     m_QuickInfo.m_Text = text + m_QuickInfo.m_Text;
     const std::string title = "Objects at " + CUtils::FormatPosition(lat, lon, 1, 2);
 
-    if (to_panel) {
+    if (keys.shift && m_DataPanels && Window().PanelShown(kChartObjectsPanel)) {
         // Shift sends the text to the Chart Objects panel instead.
         ViewPanelForm& panel = m_DataPanels->panels[kChartObjectsPanel];
         panel.ClearText();
@@ -187,6 +179,10 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
     }
     if (m_QuickInfo.m_Text.empty()) {
         Window().HideQuickInfo();
+        return;
+    }
+    if (fast) {
+        m_HoverAnchor = p;
         return;
     }
     Window().ShowQuickInfo(title, m_HoverAnchor);
