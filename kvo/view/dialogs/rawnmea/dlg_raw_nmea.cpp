@@ -144,6 +144,14 @@ void CDlgRawNmea::MakeValueBoxes(wxSizer* top) {
     }
     for (wxBoxSizer* column : columns) row->Add(column, 0);
     top->Add(row, 0);
+    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+    for (const RawNmeaCheck& c : RawNmeaChecks()) {
+        if (c.page != kOnWindow) continue;
+        auto* box = new wxCheckBox(this, c.id, Text(c.label));
+        m_Controls[c.id] = box;
+        checks->Add(box, 0, wxALL, 4);
+    }
+    top->Add(checks, 0);
 }
 
 void CDlgRawNmea::MakeComPage() {

@@ -6,6 +6,7 @@
 // the port buttons.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -265,6 +266,22 @@ TEST_F(RawNmeaWindowTest, TheShipsDataBoxesFollowTheHubAndQuitTakesWhatWasTyped)
         << panel.All();
     window->Show();
     EXPECT_EQ(BoxText(1023), "7") << "shown again, the hub's speed";
+
+    // A check box is taken at its click, even while a typed value is refused.
+    Type(1024, "slow");
+    auto* summary = dynamic_cast<wxCheckBox*>(window->Control(kCtlShowSummary));
+    ASSERT_NE(summary, nullptr);
+    summary->SetValue(true);
+    wxCommandEvent tick(wxEVT_CHECKBOX, kCtlShowSummary);
+    tick.SetEventObject(summary);
+    tick.SetInt(1);
+    summary->ProcessWindowEvent(tick);
+    EXPECT_EQ(g_NMEA.m_bShowSummary, 1);
+    EXPECT_TRUE(panel.Contains("STW \"slow\" was not taken")) << panel.All();
+    EXPECT_EQ(BoxText(1024), "slow") << "the refused text stays to be mended";
+    FeedRmc("120002.00,A,3240.0200,N,07950.0000,W,7.0,45.0,160526,,,A");
+    EXPECT_NE(RawText().find("TOTAL NMEA SENTENCES RECEIVED"), std::string::npos);
+    g_NMEA.m_bShowSummary = 0;
     g_NMEA.m_WptName.clear();
 }
 
