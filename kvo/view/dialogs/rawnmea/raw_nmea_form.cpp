@@ -164,6 +164,22 @@ std::string GpsTimeText(int64_t t) {
     return s;
 }
 
+// A control's value differs from what it was last shown (or it was never
+// shown): the user changed it. Check states compare as on or off.
+bool Same(const std::string& a, const std::string& b) {
+    return a == b;
+}
+bool Same(int a, int b) {
+    return (a != 0) == (b != 0);
+}
+template <class T>
+bool Changed(const std::map<int, T>& now, const std::map<int, T>& shown, int id) {
+    auto typed = now.find(id);
+    if (typed == now.end()) return false;
+    auto was = shown.find(id);
+    return was == shown.end() || !Same(typed->second, was->second);
+}
+
 SerialPortSettings* PortSettings(kvoNMEA& hub) {
     SerialPortControl* ports = hub.m_pView ? hub.m_pView->Ports() : nullptr;
     return ports ? &ports->PortSettings() : nullptr;
@@ -251,9 +267,7 @@ std::string RawNmeaForm::LabelOf(int id) {
 }
 
 bool RawNmeaForm::EditPending(int id) const {
-    auto typed = m_Texts.find(id);
-    auto shown = m_Shown.find(id);
-    return typed != m_Texts.end() && shown != m_Shown.end() && typed->second != shown->second;
+    return Changed(m_Texts, m_Shown, id);
 }
 
 void RawNmeaForm::ShowHubValues(bool keep_edits) {
@@ -284,11 +298,8 @@ void RawNmeaForm::ShowHubValues(bool keep_edits) {
                 [&](TimeShown t) { show(row.id, GpsTimeText(m_Hub.*t.member)); },
                 [&](int kvoNMEA::*m) {
                     const int on = m_Hub.*m ? 1 : 0;
-                    auto typed = m_Checks.find(row.id);
-                    auto shown = m_ShownChecks.find(row.id);
-                    const bool pending = typed != m_Checks.end() && shown != m_ShownChecks.end() &&
-                                         typed->second != shown->second;
-                    if (!(keep_edits && pending)) m_Checks[row.id] = on;
+                    if (!(keep_edits && Changed(m_Checks, m_ShownChecks, row.id)))
+                        m_Checks[row.id] = on;
                     m_ShownChecks[row.id] = on;
                 },
             },
@@ -302,18 +313,7 @@ bool RawNmeaForm::TakeValues(std::string* reason, int* refused_id) {
     // box would write back a value the hub has since moved on from, or one
     // rounded to its shown digits. Every change is checked before any member
     // changes: a refused value leaves the hub as it was.
-    const auto changed = [this](int id) {
-        auto typed = m_Texts.find(id);
-        if (typed == m_Texts.end()) return false;
-        auto shown = m_Shown.find(id);
-        return shown == m_Shown.end() || typed->second != shown->second;
-    };
-    const auto check_changed = [this](int id) {
-        auto typed = m_Checks.find(id);
-        if (typed == m_Checks.end()) return false;
-        auto shown = m_ShownChecks.find(id);
-        return shown == m_ShownChecks.end() || (typed->second != 0) != (shown->second != 0);
-    };
+    const auto changed = [this](int id) { return Changed(m_Texts, m_Shown, id); };
     std::string why;
     int bad = 0;
     const auto refuse = [&](int id, std::string text) {
@@ -368,7 +368,7 @@ bool RawNmeaForm::TakeValues(std::string* reason, int* refused_id) {
     }
     for (const Exchange& row : Exchanges()) {
         if (std::holds_alternative<int kvoNMEA::*>(row.member)) {
-            if (!check_changed(row.id)) continue;
+            if (!Changed(m_Checks, m_ShownChecks, row.id)) continue;
             m_Hub.*std::get<int kvoNMEA::*>(row.member) = m_Checks[row.id] ? 1 : 0;
             m_ShownChecks[row.id] = m_Checks[row.id];
             continue;
