@@ -232,7 +232,8 @@ TEST_F(RawNmeaWindowTest, AHundredThousandLinesAtTopSpeedLeaveOtherTimersFiring)
 
 // The boxes of the ship's data follow the received sentences; what the
 // user types stays over the next sentences and is taken by "Quit"; a value
-// that is no number is refused by "Close", said, and the speed kept.
+// that is no number is refused by "Close", said, and the speed kept; a
+// check box is taken despite a refused value; Enter takes what is typed.
 TEST_F(RawNmeaWindowTest, TheShipsDataBoxesFollowTheHubAndQuitTakesWhatWasTyped) {
     for (const RawNmeaForm::ValueBox& v : RawNmeaForm::ValueBoxes())
         ASSERT_NE(Box(v.id), nullptr) << v.label;
@@ -281,6 +282,17 @@ TEST_F(RawNmeaWindowTest, TheShipsDataBoxesFollowTheHubAndQuitTakesWhatWasTyped)
     EXPECT_EQ(BoxText(1024), "slow") << "the refused text stays to be mended";
     FeedRmc("120002.00,A,3240.0200,N,07950.0000,W,7.0,45.0,160526,,,A");
     EXPECT_NE(RawText().find("TOTAL NMEA SENTENCES RECEIVED"), std::string::npos);
+
+    // Mended, Enter takes both typed values and the window stays.
+    Type(1024, "5.5");
+    Type(1036, "MARINA");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, 1036);
+    enter.SetEventObject(Box(1036));
+    Box(1036)->ProcessWindowEvent(enter);
+    EXPECT_FLOAT_EQ(g_NMEA.m_Stw, 5.5f);
+    EXPECT_EQ(g_NMEA.m_WptName, "MARINA");
+    EXPECT_TRUE(window->IsShown());
+    g_NMEA.m_Stw = 0;
     g_NMEA.m_bShowSummary = 0;
     g_NMEA.m_WptName.clear();
 }
