@@ -7,6 +7,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/app_title.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/panels/ship_data_panel.h"
 #include "platform/profile/profile_store.h"
@@ -34,6 +35,7 @@ void CreateDataPanels(ChartViewModel& view) {
     ViewWindow& window = view.Window();
     const PanelWindowSize size = window.CreatePanelWindows(made.panels, made.menu);
     made.panels.CreateDataPanels(size.width, size.height, size.button_height);
+    made.panels[kWindPanel].m_pPolars = &g_DlgPastTrack.m_Polars;
     made.menu.LoadPanelSwitches(profile);
     window.ShowPanelForms();
     window.PlacePanels(made.panels.RestorePanelLayout(profile, window.MainWindowRect()));
@@ -57,4 +59,9 @@ void UpdateTitleAndPanels(ChartViewModel& view) {
     ship.colour_scheme = view.m_ColourScheme;
     ship.version = kKvoVersion;
     view.Window().SetWindowTitle(UpdateWindowTitle(ship, g_NMEA, g_NavTools));
+    // The wind dial follows the live wind.
+    if (view.m_DataPanels && view.Window().PanelShown(kWindPanel)) {
+        ViewPanelForm& wind = view.m_DataPanels->panels[kWindPanel];
+        if (wind.m_pWindow) wind.m_pWindow->Repaint();
+    }
 }

@@ -14,6 +14,7 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/recording_panel.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_test_support.h"
 #include "platform/profile/profile_store.h"
 
@@ -70,6 +71,26 @@ TEST_F(ViewDataPanelsTest, TheTwoSecondTickWritesTheTitleAndTheShipsDataPanel) {
     m_View.OnTimer(1999);
     EXPECT_NE(m_FakeWindow.title.find("1.5 m/s"), std::string::npos) << m_FakeWindow.title;
     EXPECT_EQ(m_View.m_DataPanels->panels[kShipPanel].Text(), ship);
+}
+
+// The Wind panel's dial reads the program's one polar table and is drawn
+// again every two seconds while it is shown.
+TEST_F(ViewDataPanelsTest, TheWindDialReadsThePolarsAndFollowsTheTwoSecondTick) {
+    struct Repaints : ViewPanelWindow {
+        void Repaint() override { ++count; }
+        int count = 0;
+    } wind_window;
+    m_View.RunStartupSequence();
+    ViewPanelForm& wind = m_View.m_DataPanels->panels[kWindPanel];
+    EXPECT_EQ(wind.m_pPolars, &g_DlgPastTrack.m_Polars);
+    wind.m_pWindow = &wind_window;
+    m_FakeWindow.panels_shown = true;
+    m_View.OnTimer(1999);
+    EXPECT_EQ(wind_window.count, 1);
+    m_FakeWindow.panels_shown = false;
+    m_View.OnTimer(1999);
+    EXPECT_EQ(wind_window.count, 1) << "a hidden dial is left alone";
+    wind.m_pWindow = nullptr;
 }
 
 // The window-destroy stops all six timers before anything, then writes the

@@ -4,8 +4,8 @@
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
 
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/view/panels/dlg_log_messages.h"
+#include "kvo/view/panels/dlg_wind_dial.h"
 
 namespace {
 
@@ -57,13 +57,11 @@ CDlgVP::CDlgVP(wxWindow* parent, ViewPanelForm& form)
         e.Veto();
         m_Form.OnClose();
     });
-    // The Wind panel's dial and its polar target speed are drawn from the
-    // boat's polar table, which the program does not have yet: its text only.
-    if (m_Form.m_Kind == kWindPanel)
-        Bind(wxEVT_SHOW, [](wxShowEvent& e) {
-            if (e.IsShown()) NotBuilt("the Wind panel's dial and polar target speed");
-            e.Skip();
-        });
+    // The Wind panel draws its dial where the others show their text.
+    if (m_Form.m_Kind == kWindPanel) {
+        m_Dial = new CWindDial(this, m_Form);
+        m_Text->Hide();
+    }
     m_Form.OnInitDialog();
     ShowForm();
 }
@@ -119,7 +117,8 @@ void CDlgVP::LayOut() {
     if (!m_Buttons[3]) return;  // nothing before the Hide button exists
     const wxSize client = GetClientSize();
     const PanelLayout layout = m_Form.Layout(client.x, client.y);
-    m_Text->SetSize(layout.text.left, layout.text.top, layout.text.Width(), layout.text.Height());
+    wxWindow* area = m_Dial ? static_cast<wxWindow*>(m_Dial) : m_Text;
+    area->SetSize(layout.text.left, layout.text.top, layout.text.Width(), layout.text.Height());
     for (wxButton* b : m_Buttons) {
         bool placed = false;
         for (const PanelLayout::Button& row : layout.buttons) {
@@ -179,4 +178,5 @@ void CDlgVP::Link::CopyToClipboard(const std::string& text) {
 
 void CDlgVP::Link::Repaint() {
     m_Window.Refresh();
+    if (m_Window.m_Dial) m_Window.m_Dial->Refresh();
 }

@@ -11,6 +11,7 @@
 
 #include "kvo/view/panels/view_panel.h"
 
+class CWindDial;
 class wxButton;
 class wxTextCtrl;
 
@@ -28,6 +29,8 @@ class CDlgVP : public wxFrame {
     void ShowForm();
 
     wxTextCtrl* TextArea() const { return m_Text; }
+    // The Wind panel's dial in place of the text area; null for the others.
+    CWindDial* WindDial() const { return m_Dial; }
     wxButton* ButtonOf(int id) const;
 
   private:
@@ -57,6 +60,7 @@ class CDlgVP : public wxFrame {
     ViewPanelForm& m_Form;
     Link m_Link{*this};
     wxTextCtrl* m_Text = nullptr;
+    CWindDial* m_Dial = nullptr;
     // Button 1, Extra, Extra2 and Hide, by their template ids.
     std::array<wxButton*, 4> m_Buttons{};
 };

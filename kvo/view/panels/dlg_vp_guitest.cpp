@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/panels/dlg_vp.h"
+#include "kvo/view/panels/dlg_wind_dial.h"
 #include "kvo/view/panels/log_messages_form.h"
 #include "kvo/view/panels/view_panels.h"
 #include "testing/gui_fixture.h"
@@ -111,14 +113,9 @@ TEST_F(PanelWindows, HideAndTheCloseBoxHideThePanelAndSwitchItOff) {
     EXPECT_FALSE(windows[kTargetsPanel]->IsShown());
     EXPECT_EQ(panels[kTargetsPanel].m_Enabled, 0);
 
-    MessagesPanelSink sink(panels[kMessagesPanel]);
     windows[kWindPanel]->Show();
     panels[kWindPanel].OnShowWindow(true);
     Pump();
-    // Its dial needs the boat's polar table, which the program lacks: said once.
-    EXPECT_NE(panels[kMessagesPanel].Text().find(
-                  "Not built yet: the Wind panel's dial and polar target speed."),
-              std::string::npos);
     EXPECT_FALSE(windows[kWindPanel]->Close()) << "the close box does not destroy it";
     Pump();
     EXPECT_FALSE(windows[kWindPanel]->IsShown());
@@ -149,3 +146,73 @@ TEST_F(PanelWindows, ClearOpensTheLogDialogThatSavesAndClears) {
 }
 
 }  // namespace
+
+TEST_F(PanelWindows, TheWindPanelDrawsItsDialFromTheLiveWind) {
+    const float was[] = {g_NMEA.m_WindAppSpeed, g_NMEA.m_WindAppAngle, g_NMEA.m_WindTrueSpeed,
+                         g_NMEA.m_WindTrueAngle, g_NMEA.m_Hdg};
+    g_NMEA.m_Hdg = 10;
+    g_NMEA.m_WindAppSpeed = 14;
+    g_NMEA.m_WindAppAngle = 35;
+    g_NMEA.m_WindTrueSpeed = 11;
+    g_NMEA.m_WindTrueAngle = 60;
+    CDlgVP& wind = *windows[kWindPanel];
+    ASSERT_NE(wind.WindDial(), nullptr);
+    EXPECT_EQ(windows[kShipPanel]->WindDial(), nullptr);
+    wind.SetSize(260, 360);
+    wind.Show();
+    ASSERT_TRUE(PumpUntil([&] { return wind.WindDial()->Paints() > 0; }));
+    EXPECT_FALSE(wind.TextArea()->IsShown()) << "the dial takes the text's place";
+    const wxRect area = wind.WindDial()->GetRect();
+    EXPECT_EQ(area.GetTop(), 0);
+    EXPECT_LT(area.GetBottom(), wind.ButtonOf(kPanelHide)->GetRect().GetTop());
+
+    const kvo::raster::Raster& picture = wind.WindDial()->Picture();
+    SavePicture(picture, "wind_dial.png");
+    const wxImage screen = ScreenShot(wind.WindDial());
+    EXPECT_TRUE(screen.SaveFile(wxString::FromUTF8((Dir() / "wind_dial_screen.png").string()),
+                                wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(picture.Width(), area.GetWidth());
+    // Drawn, not blank: the rim, both winds (apparent to starboard, green)
+    // and the request for polars under the dial.
+    int black = 0, blue = 0, green = 0, white = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t c = picture.Pixel(x, y);
+            black += c == kvo::raster::Rgb(0, 0, 0);
+            blue += c == kvo::raster::Rgb(0, 0, 255);
+            green += c == kvo::raster::Rgb(0, 160, 0);
+            white += c == kvo::raster::Rgb(255, 255, 255);
+        }
+    EXPECT_GT(black, 200);
+    EXPECT_GT(blue, 50);
+    EXPECT_GT(green, 50);
+    EXPECT_GT(white, picture.Width() * picture.Height() / 2);
+    // What reached the screen is the picture.
+    ASSERT_EQ(screen.GetWidth(), picture.Width());
+    int same = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const uint32_t c = picture.Pixel(x, y);
+            same += screen.GetRed(x, y) == kvo::raster::RedOf(c) &&
+                    screen.GetGreen(x, y) == kvo::raster::GreenOf(c) &&
+                    screen.GetBlue(x, y) == kvo::raster::BlueOf(c);
+        }
+    EXPECT_GT(same, picture.Width() * picture.Height() * 99 / 100);
+
+    // The live wind changes: the next paint shows it.
+    const int before = wind.WindDial()->Paints();
+    g_NMEA.m_WindAppAngle = -35;
+    panels[kWindPanel].m_pWindow->Repaint();
+    ASSERT_TRUE(PumpUntil([&] { return wind.WindDial()->Paints() > before; }));
+    int red = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            red += picture.Pixel(x, y) == kvo::raster::Rgb(255, 0, 0);
+    EXPECT_GT(red, 50) << "the apparent wind to port is red";
+
+    g_NMEA.m_WindAppSpeed = was[0];
+    g_NMEA.m_WindAppAngle = was[1];
+    g_NMEA.m_WindTrueSpeed = was[2];
+    g_NMEA.m_WindTrueAngle = was[3];
+    g_NMEA.m_Hdg = was[4];
+}

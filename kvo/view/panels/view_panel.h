@@ -20,6 +20,7 @@
 
 class CTargets;
 class LogMessagesForm;
+class PolarTable;
 namespace kvo::profile {
 class ProfileStore;
 }
@@ -176,6 +177,8 @@ class ViewPanelForm {
     int m_BaseWidth = 0, m_BaseHeight = 0;
     int m_ButtonHeight = 0;
     int m_NightColours = 0;  // Wind panel
+    // Wind panel: the boat's polar table its dial reads (null: none).
+    const PolarTable* m_pPolars = nullptr;
     std::string m_Title = "VP";
     float m_TextScale;
     ViewPanelWindow* m_pWindow = nullptr;

@@ -16,6 +16,7 @@
 
 #include "kvo/weather/pasttrack/poo.h"
 #include "kvo/weather/pasttrack/track_settings.h"
+#include "kvo/weather/polars/polar_table.h"
 #include "platform/raster/dc.h"
 
 class CRouteList;
@@ -131,4 +132,7 @@ class PastTrackSettingsForm {
     std::string m_Title = kTitle;
     std::string m_VoyageSuffix;
     PastTrackSettings m_Settings;
+    // The boat's wind polars (the Wind Polars window's table): zero from
+    // the start, read live by the Wind panel's dial.
+    PolarTable m_Polars;
 };
