@@ -150,19 +150,29 @@ bool ScreenPointOf(const DC& dc, double lat, double lon, Point& logical) {
 }
 
 // The label box of a text: the one composed before when the text has not
-// changed. `keep` collects the boxes this pass uses.
-std::shared_ptr<const TextLabelBox> LabelBox(const DrawnPicture& pic,
+// changed, taken over from the last pass's list. `keep` collects the boxes
+// this pass uses.
+std::shared_ptr<const TextLabelBox> LabelBox(DrawnPicture& pic,
                                              std::vector<DrawnPicture::Label>& keep,
                                              const std::string& text, bool large) {
-    for (const DrawnPicture::Label& l : pic.labels)
-        if (l.text == text && l.large == large) {
-            keep.push_back(l);
-            return l.box;
+    for (DrawnPicture::Label& l : pic.labels)
+        if (l.box && l.large == large && l.text == text) {
+            keep.push_back(std::move(l));
+            l.box.reset();  // taken: a second line with the same text gets its own entry
+            return keep.back().box;
         }
     auto box = std::make_shared<const TextLabelBox>(
         ComposeTextLabelBox(text, large, false, kWhite, kBlack));
     keep.push_back({text, large, box});
     return box;
+}
+
+// The list of the labels a pass uses, kept between calls (UI thread only):
+// it trades buffers with the target's list, so that no pass allocates one.
+std::vector<DrawnPicture::Label>& LabelBuffer() {
+    static std::vector<DrawnPicture::Label> labels;
+    labels.clear();
+    return labels;
 }
 
 }  // namespace
@@ -281,7 +291,7 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
     }
 
     // 13. Labels, stacked downwards from the position.
-    std::vector<DrawnPicture::Label> usedLabels;
+    std::vector<DrawnPicture::Label>& usedLabels = LabelBuffer();
     if (g_NavTools.TRGTSdrawlabel && !declutter) {
         const bool headingKnown = s.m_Heading >= 0.0f && s.m_Heading <= 360.0f;
         const int quadrant = CUtils::CompassQuadrantF(
@@ -296,6 +306,7 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
         }
     }
     pic.labels.swap(usedLabels);
+    usedLabels.clear();  // the boxes no longer used go now
 
     // 12. CPA geometry of the selected target, in device pixels of the view.
     Figure& cpa = out.cpa;

@@ -610,3 +610,58 @@ TEST_F(TargetDrawTest, ARedrawLeavesThePixelsOfAnEraseAndANormalPass) {
         EXPECT_FALSE(twins.redrawn.raster.SamePixels(twins.redrawn.chart)) << "something drawn";
     }
 }
+
+TEST_F(TargetDrawTest, ALabelWhoseTextChangesIsRedrawnAsIfDrawnAnew) {
+    // Each case: the target's labels before and after; the redrawn chart
+    // must be the one a first drawing of the new labels gives, and stay so.
+    struct Case {
+        const char* what;
+        void (*before)(CTargets&);
+        void (*after)(CTargets&);
+    };
+    const Case cases[] = {
+        {"its call sign arrives", [](CTargets& t) { t.m_CallSign.clear(); },
+         [](CTargets& t) { t.m_CallSign = "PD7190"; }},
+        {"its name arrives, a new line", [](CTargets& t) { t.m_StaticReceived = 0; },
+         [](CTargets& t) { t.m_StaticReceived = 1; }},
+        {"its name turns into the identity's text: two lines alike",
+         [](CTargets& t) { t.m_CallSign.clear(); },
+         [](CTargets& t) { t.m_Name = std::to_string(t.m_Mmsi); }},
+        {"two lines alike become two others",
+         [](CTargets& t) {
+             t.m_CallSign.clear();
+             t.m_Name = std::to_string(t.m_Mmsi);
+         },
+         [](CTargets& t) {
+             t.m_CallSign = "PD7191";
+             t.m_Name = "SEA BREEZE";
+         }},
+        {"the name is switched off", [](CTargets&) {},
+         [](CTargets&) { g_NavTools.TRGTSshowname = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const targettest::SavedDrawSwitches saved;
+        auto make = [&c](CTargets& t) {
+            t.m_Mmsi = 244100090;
+            t.m_CallSign = "PD7190";
+            t.m_Name = "NORTHERN LIGHTS";
+            t.m_StaticReceived = 1;
+            PlaceAtPixel(t, 500, 400);
+            Moving(t, 80.0f, 7.0f);
+            c.before(t);
+        };
+        Canvas redrawn, fresh;
+        CTargets t, twin;
+        make(t);
+        make(twin);
+        t.Draw(redrawn.dc, 0, 0, 9, 0, 1, 0, 0);
+        c.after(t);
+        c.after(twin);
+        twin.Draw(fresh.dc, 0, 0, 9, 0, 1, 0, 0);
+        for (int tick = 0; tick < 2; ++tick) {
+            t.Redraw(redrawn.dc, 9, 0, 1, 0, 0);
+            ASSERT_TRUE(redrawn.raster.SamePixels(fresh.raster)) << "tick " << tick;
+        }
+    }
+}

@@ -32,6 +32,11 @@ void XorInto(uint32_t* __restrict out, const uint32_t* __restrict values, int n)
     for (int i = 0; i < n; ++i) out[i] ^= values[i];
 }
 
+// How far ahead Apply asks for the memory of a run, and the pixels a cache
+// line holds.
+constexpr size_t kRunsAhead = 8;
+constexpr int kLinePixels = 16;
+
 Raster& Scratch(int width, int height) {
     static Raster scratch;
     if (scratch.Width() < width || scratch.Height() < height)
@@ -101,8 +106,24 @@ void DrawFigure(DC& dc, const Figure& figure, int x, int y) {
     dc.RestoreDC(saved);
 }
 
+void XorImage::PrefetchRun(Raster& raster, const Run& r, const uint32_t* values, int x, int y,
+                           const Rect& clip) {
+    const int py = r.dy + y;
+    if (py < clip.top || py >= clip.bottom) return;
+    const int x0 = std::max(r.dx + x, clip.left), x1 = std::min(r.dx + x + r.length, clip.right);
+    if (x1 <= x0) return;
+    const uint32_t* row = raster.Row(py);
+    const uint32_t* v = values + r.first + (x0 - (r.dx + x));
+    for (int px = 0; px < x1 - x0; px += kLinePixels) {
+        __builtin_prefetch(row + x0 + px, 1);
+        __builtin_prefetch(v + px, 0);
+    }
+    __builtin_prefetch(row + x1 - 1, 1);
+}
+
 bool XorImage::Build(const Figure& figure) {
     runs_.clear();
+    rowRuns_.clear();
     values_.clear();
     bounds_ = {};
     // A transparent label's copy (NOTSRCERASE) is no XOR: draw such figures directly.
@@ -151,14 +172,22 @@ bool XorImage::Build(const Figure& figure) {
         }
         std::fill(row, row + width, 0u);
     }
+    rowRuns_.assign(static_cast<size_t>(bounds_.Height()) + 1, 0);
+    size_t k = 0;
+    for (int dy = bounds_.top; dy <= bounds_.bottom; ++dy) {
+        while (k < runs_.size() && runs_[k].dy < dy) ++k;
+        rowRuns_[static_cast<size_t>(dy - bounds_.top)] = static_cast<uint32_t>(k);
+    }
     return true;
 }
 
 uint32_t XorImage::ValueAt(int dx, int dy) const {
-    // The runs go row by row, top first.
-    for (const Run& r : runs_) {
-        if (r.dy > dy) break;
-        if (r.dy == dy && dx >= r.dx && dx < r.dx + r.length)
+    if (dy < bounds_.top || dy >= bounds_.bottom || dx < bounds_.left || dx >= bounds_.right)
+        return 0;
+    const size_t row = static_cast<size_t>(dy - bounds_.top);
+    for (uint32_t k = rowRuns_[row]; k < rowRuns_[row + 1]; ++k) {
+        const Run& r = runs_[k];
+        if (dx >= r.dx && dx < r.dx + r.length)
             return values_[r.first + static_cast<size_t>(dx - r.dx)];
     }
     return 0;
@@ -174,15 +203,10 @@ void XorImage::Apply(Raster& raster, int x, int y, const Rect& clipIn) const {
     const size_t count = runs_.size();
     for (size_t k = 0; k < count; ++k) {
         const Run& r = runs_[k];
-        // Each run starts on another row of the chart: ask for the rows
-        // ahead while this one is done.
-        if (k + 4 < count) {
-            const Run& ahead = runs_[k + 4];
-            const int ay = ahead.dy + y;
-            if (ay >= clip.top && ay < clip.bottom)
-                __builtin_prefetch(
-                    raster.Row(ay) + std::clamp(ahead.dx + x, clip.left, clip.right - 1), 1);
-        }
+        // Each run starts on another row of the chart, which the processor
+        // does not guess: ask for the whole of a run some runs ahead, its
+        // chart pixels and its values, while this one is done.
+        if (k + kRunsAhead < count) PrefetchRun(raster, runs_[k + kRunsAhead], values, x, y, clip);
         const int py = r.dy + y;
         if (py < clip.top || py >= clip.bottom) continue;
         int x0 = r.dx + x, x1 = x0 + r.length;

@@ -66,7 +66,12 @@ class XorImage {
         uint16_t length;
         uint32_t first;  // index of its first value
     };
+    static void PrefetchRun(kvo::raster::Raster& raster, const Run& r, const uint32_t* values,
+                            int x, int y, const kvo::raster::Rect& clip);
     std::vector<Run> runs_;
+    // For each row of bounds_, the index of its first run (one more entry
+    // at the end), so that ValueAt finds a row at once.
+    std::vector<uint32_t> rowRuns_;
     std::vector<uint32_t> values_;
     kvo::raster::Rect bounds_;
 };

@@ -62,21 +62,32 @@ int DegreeToScreen(double lat, double lon, int* x, int* y, int flat) {
     return 1;
 }
 
-int ScreenToMerc(int x, int y, int* north, int* east) {
+bool LibraryPointToMerc(int x, int y, int* north, int* east) {
     int e = 0, n = 0;
-    ovScreen2Merc(To16(x), To16(ClientBottom() - y), &e, &n);
+    if (!ovScreen2Merc(To16(x), To16(y), &e, &n)) return false;
     *north = n;
     *east = e;
-    return 1;
+    return true;
 }
 
-int ScreenToDegree(int x, int y, double* lat, double* lon, int flat) {
+bool LibraryPointToDegree(int x, int y, double* lat, double* lon) {
+    int north = 0, east = 0;
+    if (!LibraryPointToMerc(x, y, &north, &east)) return false;
+    ovMerc2Degree(north, east, lat, lon);
+    return true;
+}
+
+bool ScreenToMerc(int x, int y, int* north, int* east) {
+    return LibraryPointToMerc(x, ClientBottom() - y, north, east);
+}
+
+bool ScreenToDegree(int x, int y, double* lat, double* lon, int flat) {
     bool was_on = flat ? PerspectiveOff() : false;
     int north = 0, east = 0;
-    ScreenToMerc(x, y, &north, &east);
+    const bool found = ScreenToMerc(x, y, &north, &east);
     if (was_on) ovSetPerspectiveView(1);
-    ovMerc2Degree(north, east, lat, lon);
-    return 1;
+    if (found) ovMerc2Degree(north, east, lat, lon);
+    return found;
 }
 
 int DegreeToViewLogical(double lat, double lon, int* x, int* y) {

@@ -40,11 +40,19 @@ struct ViewPoint {
 // the flat chart (the perspective is switched off around the conversion and
 // restored). Returns 1.
 int DegreeToScreen(double lat, double lon, int* x, int* y, int flat);
+// The conversions back from pixels give false where a pixel has no chart
+// position (above the horizon of the perspective view) and then leave their
+// outputs as they were, so no made-up position goes further.
+//
 // View pixels to position, the reverse of DegreeToScreen with the same flag.
-// Returns 1.
-int ScreenToDegree(int x, int y, double* lat, double* lon, int flat);
-// View pixels to the Mercator pair, northing first. Returns 1.
-int ScreenToMerc(int x, int y, int* north, int* east);
+bool ScreenToDegree(int x, int y, double* lat, double* lon, int flat);
+// View pixels to the Mercator pair, northing first.
+bool ScreenToMerc(int x, int y, int* north, int* east);
+// The same from library screen pixels (y up from the bottom of the view), as
+// a site that already holds them (the mouse with its own client area, the
+// edge pan, the arrow keys) has them.
+bool LibraryPointToMerc(int x, int y, int* north, int* east);
+bool LibraryPointToDegree(int x, int y, double* lat, double* lon);
 // Position to logical coordinates of the view's drawing surface. The view
 // draws without a mapping mode of its own (logical = device pixels), so this
 // is DegreeToScreen with flat off. Returns 1.

@@ -153,3 +153,33 @@ TEST_F(ViewConversions, FarPointsAreHeldAtThe16BitEdgeNotWrappedOntoTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Above the horizon of a steep perspective view a pixel has no position:
+// every conversion back says so and leaves its outputs as they were; the
+// flat conversion still finds the point on the flat chart.
+TEST_F(ViewConversions, APixelAboveTheHorizonHasNoPosition) {
+    ovSetLevel(5);
+    ovSetPerspectiveDistance(0);
+    ovSetPerspectiveAngle(80);
+    ovSetPerspectiveView(1);
+    const struct {
+        int x, y;
+        bool found;
+    } cases[] = {{400, 20, false}, {10, 200, false}, {400, 450, true}};
+    for (const auto& c : cases) {
+        double lat = 99, lon = 999;
+        int north = 7, east = 8;
+        EXPECT_EQ(ScreenToDegree(c.x, c.y, &lat, &lon, 0), c.found) << c.y;
+        EXPECT_EQ(ScreenToMerc(c.x, c.y, &north, &east), c.found) << c.y;
+        EXPECT_EQ(LibraryPointToDegree(c.x, kHeight - c.y, &lat, &lon), c.found) << c.y;
+        EXPECT_EQ(lat == 99 && lon == 999 && north == 7 && east == 8, !c.found) << c.y;
+        EXPECT_TRUE(ScreenToDegree(c.x, c.y, &lat, &lon, 1)) << c.y;
+        EXPECT_EQ(ovSetPerspectiveView(1), 1) << "the perspective is back on";
+    }
+    ovSetPerspectiveAngle(45);  // the library's own defaults
+    ovSetPerspectiveDistance(5);
+}
+
+}  // namespace

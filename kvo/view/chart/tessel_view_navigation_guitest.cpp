@@ -33,7 +33,7 @@ class NavigationLinesTest : public kvo::testing::GuiTest {
         Pump();
     }
     void TearDown() override {
-        View().m_RangeBearingMode = 0;
+        View().m_RBLPoints[0].kind = 0;
         g_NavTools.NavLine = 0;
         m_Frame->Close(true);
         Pump();
@@ -95,20 +95,19 @@ TEST_F(NavigationLinesTest, FiveRangeAndBearingLegsNeverASixth) {
     g_NMEA.m_Lng = -79.80;
     View().m_NavLineLat = 10.0;  // the box far away
     View().m_NavLineLon = 10.0;
-    View().m_RangeBearingMode = 2;
-    // A zig-zag eastward, every point continuing.
+    // A free chain zig-zagging eastward through all six points.
     for (int i = 0; i < kRangeBearingPoints; ++i)
-        View().m_RangeBearing[i] = {32.66 + 0.02 * (i % 2), -79.90 + 0.04 * i, 1};
+        View().m_RBLPoints[i] = {i == 0 ? 2 : 1, 32.66 + 0.02 * (i % 2), -79.90 + 0.04 * i};
     const kvo::raster::Raster p = PaintAndShoot("range_bearing_legs.png");
     const uint32_t red = Px(255, 0, 0);
     for (int k = 1; k <= 5; ++k) {
-        const RangeBearingPoint& a = View().m_RangeBearing[k - 1];
-        const RangeBearingPoint& b = View().m_RangeBearing[k];
+        const RBLPoint& a = View().m_RBLPoints[k - 1];
+        const RBLPoint& b = View().m_RBLPoints[k];
         // The label sits on the middle of its leg, on the line's colour.
         const kvo::raster::Point mid = At((a.lat + b.lat) / 2, (a.lon + b.lon) / 2);
         EXPECT_GT(CountNear(p, mid, 4, red), 10) << "leg " << k;
     }
-    const kvo::raster::Point last = At(View().m_RangeBearing[5].lat, View().m_RangeBearing[5].lon);
+    const kvo::raster::Point last = At(View().m_RBLPoints[5].lat, View().m_RBLPoints[5].lon);
     int beyond = 0;
     for (int x = last.x + 8; x < p.Width(); ++x)
         for (int y = last.y - 60; y <= last.y + 60; ++y)

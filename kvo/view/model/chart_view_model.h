@@ -162,10 +162,6 @@ class ChartViewModel : public ChartViewStoredValues,
     NavAlerts& NavigationAlerts();
     // Tests record the outputs instead.
     void SetNavigationAlerts(std::unique_ptr<NavAlerts> alerts) { m_NavAlerts = std::move(alerts); }
-    // The range-and-bearing lines: 0 off, 1 tied to the ship, other a free
-    // chain; the points picked for them.
-    int m_RangeBearingMode = 0;
-    RangeBearingPoint m_RangeBearing[kRangeBearingPoints];
     // Makes this view the hub's link (view_hub_link.h), once it has started;
     // the destructor takes it back.
     void ConnectHub();
@@ -244,9 +240,10 @@ class ChartViewModel : public ChartViewStoredValues,
     // The waypoint's form, its zone alarm change reported afterwards.
     void ToggleZoneAlarmAt(int index);
     void ArmRangeAndBearingBand();
-    // m_RBLPoints copied into m_RangeBearingMode and m_RangeBearing, which
-    // the navigation-lines layer draws.
-    void ShareRangeBearingPoints();
+    // The range-and-bearing chain as the navigation-lines layer draws it, read
+    // from m_RBLPoints (whose first kind is the lines' mode: 0 off, 1 tied to
+    // the ship, 2 a free chain): each point and whether a leg goes on from it.
+    std::array<RangeBearingPoint, kRangeBearingPoints> RangeBearingChain() const;
     // The quick-info pop-up's text and style (its window is the view's).
     cQuickInfoForm m_QuickInfo;
     kvo::raster::Point m_HoverAnchor{-1, -1};

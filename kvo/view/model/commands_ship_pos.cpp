@@ -1,17 +1,15 @@
 // Centre at Ship on a chart already centred on the ship drops a "Ship Pos"
 // waypoint there and opens its form: Cancel leaves it in the list marked
-// deleted; OK draws it at once and, when its zone alarm was switched on,
-// zooms to the zone.
+// deleted.
 
 #include <ctime>
 
-#include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/view/dialogs/modal_answerer.h"
-#include "kvo/view/dialogs/routes/waypoint_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_handlers.h"
+#include "kvo/view/model/view_routes.h"
 
 namespace {
 
@@ -41,14 +39,8 @@ void DropShipPosWaypoint(ChartViewModel& view) {
     CWaypoint* wp = view.m_Waypoints.AddWaypoint(g_NMEA.m_Lat, g_NMEA.m_Lng, "Ship Pos");
     if (!wp) return;
     SetShipPosStyle(*wp);
-    WaypointForm form(*wp);
-    if (view.Window().RunModal(form) != kvo::view::kResultOk) {
-        wp->deleted = 1;
-        return;
-    }
-    if (kvo::raster::DC* dc = view.Window().PictureDC()) {
-        wp->Draw(*dc, g_NavTools.Wind, view.m_Declutter);
-        view.Window().ShowPictureChanges();
-    }
-    if (wp->alarm && !wp->destination) view.m_Waypoints.ZoomToAlarmZone(*wp);
+    // The same form, with the same buttons and zone alarm report, as any
+    // waypoint's; only Cancel takes the new waypoint back.
+    const int result = OpenWaypointForm(view, *wp);
+    if (result != kvo::view::kResultOk && result != kShowAllWaypoints) wp->deleted = 1;
 }

@@ -117,14 +117,17 @@ void ChartViewModel::UpdateCursorReadout(double lat, double lon, kvo::raster::Po
     }
     if (m_DragRectShown) {
         // The RBL fields keep their last texts while a rectangle is drawn.
+        // Above the horizon of the perspective view the row has no width to
+        // measure, and no scale is proposed.
         double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
-        ScreenToDegree(m_DragRect.left, kScaleRow, &lat1, &lon1, 0);
-        ScreenToDegree(m_DragRect.right, kScaleRow, &lat2, &lon2, 0);
-        double mid = -1.0;
-        const double minutes = CUtils::LongitudeDifference(lon1, lon2, &mid) * 60;
-        const int proposed =
-            static_cast<int>(ovGetScreenResolutionFac() * m_FullScreenWidth * minutes) * 4;
-        line += StrPrintf("   | %s: 1:%i", ResString(kNewScaleString).c_str(), proposed);
+        if (ScreenToDegree(m_DragRect.left, kScaleRow, &lat1, &lon1, 0) &&
+            ScreenToDegree(m_DragRect.right, kScaleRow, &lat2, &lon2, 0)) {
+            double mid = -1.0;
+            const double minutes = CUtils::LongitudeDifference(lon1, lon2, &mid) * 60;
+            const int proposed =
+                static_cast<int>(ovGetScreenResolutionFac() * m_FullScreenWidth * minutes) * 4;
+            line += StrPrintf("   | %s: 1:%i", ResString(kNewScaleString).c_str(), proposed);
+        }
     } else if (measuring) {
         const RangeBearing rbl = Measure(last.lat, last.lon, lat, lon);
         line += "   | RBL:" + rbl.distance_text + " " + rbl.bearing_text;
@@ -148,6 +151,6 @@ void ChartViewModel::UpdateCursorReadout(double lat, double lon, kvo::raster::Po
 // The paint's read-out, for the last point the mouse was seen at.
 void UpdateCursorReadout(ChartViewModel& view) {
     double lat = 0, lon = 0;
-    ScreenToDegree(view.m_CursorPt.x, view.m_CursorPt.y, &lat, &lon, 0);
-    view.UpdateCursorReadout(lat, lon, view.m_CursorPt);
+    if (ScreenToDegree(view.m_CursorPt.x, view.m_CursorPt.y, &lat, &lon, 0))
+        view.UpdateCursorReadout(lat, lon, view.m_CursorPt);
 }

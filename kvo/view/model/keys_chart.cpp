@@ -7,6 +7,7 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_handlers.h"
 #include "kvo/view/model/command_ids.h"
@@ -80,8 +81,8 @@ void KeyPan(ChartViewModel& view, const KeyRow& row) {
         default:
             return;
     }
-    ovScreen2Merc(static_cast<short>(x), static_cast<short>(y), &east, &north);
-    view.CentreChartAt(north, east);
+    // A step into the sky of the perspective view has nowhere to centre.
+    if (LibraryPointToMerc(x, y, &north, &east)) view.CentreChartAt(north, east);
 }
 
 // With the document's key-zoom switch the zoom commands, else a whole chart

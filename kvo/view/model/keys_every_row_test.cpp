@@ -10,11 +10,13 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/modal_answerer.h"
+#include "kvo/view/dialogs/routes/waypoint_form.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
 #include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/key_table.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/view_test_support.h"
 #include "kvo/weather/grib.h"
 #include "kvo/weather/grib_selection.h"
@@ -438,6 +440,37 @@ TEST_F(EveryKey, SpaceTwiceDropsAShipPosWaypoint) {
     m_View.OnKeyDown(kVkSpace);  // the third: another, cancelled
     ASSERT_EQ(m_View.m_Waypoints.GetCount(), before + 2);
     EXPECT_EQ(m_View.m_Waypoints.All().back()->deleted, 1);
+}
+
+// The dropped waypoint's form has every waypoint form's buttons, and an
+// anchor alarm set there takes over from another waypoint's.
+TEST_F(EveryKey, TheShipPosFormActsLikeEveryWaypointsForm) {
+    g_NMEA.m_Lat = 50.1;
+    g_NMEA.m_Lng = -1.2;
+    CWaypoint* other = m_View.m_Waypoints.AddWaypoint(50.2, -1.3, "Anchorage");
+    other->alarm = 1;
+    bool hooked = false;
+    m_Window.run_modal = [&](DialogForm& form) {
+        auto& wf = dynamic_cast<WaypointForm&>(form);
+        hooked = wf.m_Centre && wf.m_Redraw && wf.m_ClearAlarms && wf.m_ClearDestinations &&
+                 wf.m_Beep && wf.m_RestartLeg;
+        wf.Waypoint().alarm = 1;
+        return kvo::view::kResultOk;
+    };
+    m_View.OnKeyDown(kVkSpace);
+    m_View.OnKeyDown(kVkSpace);
+    ASSERT_EQ(m_View.m_Waypoints.All().back()->name, "Ship Pos");
+    EXPECT_TRUE(hooked);
+    EXPECT_EQ(m_View.m_Waypoints.All().back()->alarm, 1);
+    EXPECT_EQ(other->alarm, 0);
+    // Show All keeps the waypoint as Close does; only Cancel takes it back.
+    m_Window.run_modal = [](DialogForm&) { return kShowAllWaypoints; };
+    const int count = m_View.m_Waypoints.GetCount();
+    // The zoom to the anchor zone moved the chart: the first press centres again.
+    for (int press = 0; press < 2 && m_View.m_Waypoints.GetCount() == count; ++press)
+        m_View.OnKeyDown(kVkSpace);
+    ASSERT_EQ(m_View.m_Waypoints.GetCount(), count + 1);
+    EXPECT_EQ(m_View.m_Waypoints.All().back()->deleted, 0);
 }
 
 // The mend: each bar key acts on the bar as it is, even when its flag

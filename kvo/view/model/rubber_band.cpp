@@ -20,6 +20,17 @@ Point ToScreen(double lat, double lon) {
     return p;
 }
 
+// A black pen in NOT-XOR inverts what it crosses, on any chart colour, and
+// with no fill the box and the circle invert only their outlines. Gives the
+// saved state for RestoreDC.
+int BeginFigure(kvo::raster::DC& dc) {
+    const int saved = dc.SaveDC();
+    dc.SelectPen({kvo::raster::PS_SOLID, 1, kvo::raster::Rgb(0, 0, 0)});
+    dc.SelectBrush(kvo::raster::Brush::None());
+    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    return saved;
+}
+
 }  // namespace
 
 namespace kvo::view {
@@ -35,7 +46,8 @@ void CRubberBand::DrawFigure(kvo::raster::DC& dc, Point a, Point e, Point s) con
         dc.MoveTo(e.x, e.y);
         dc.LineTo(s.x, s.y);
     }
-    if (m_EndBox) dc.Rectangle(e.x - 20, e.y - 20, e.x + 20, e.y + 20);
+    if (m_EndBox)
+        dc.Rectangle(e.x - 20, e.y - 20, e.x - 20 + m_EndBoxWidth, e.y - 20 + m_EndBoxWidth);
     if (m_RangeCircle && a.x) dc.Ellipse(a.x - r, a.y - r, a.x + r, a.y + r);
     if (m_Extend && a.x) {
         double slope = 0, offset = 0, ps = 0, po = 0;
@@ -66,12 +78,9 @@ void CRubberBand::Draw(kvo::raster::DC& dc, int x, int y, bool erase_only) {
     const bool second = Present(m_SecondLat);
     if (anchor) m_AnchorPt = ToScreen(m_AnchorLat, m_AnchorLon);
     if (second) m_SecondPt = ToScreen(m_SecondLat, m_SecondLon);
-    const int rop = dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    const int saved = BeginFigure(dc);
     if (m_Drawn) {
-        // The leg from the anchor and to the second point as they are now,
-        // so a band whose points went away leaves nothing behind.
-        DrawFigure(dc, anchor ? m_LastAnchorPt : Point{}, m_LastEndPt,
-                   second ? m_LastSecondPt : Point{});
+        DrawFigure(dc, m_LastAnchorPt, m_LastEndPt, m_LastSecondPt);
         m_Drawn = false;
     }
     if (!erase_only) {
@@ -82,14 +91,14 @@ void CRubberBand::Draw(kvo::raster::DC& dc, int x, int y, bool erase_only) {
         m_LastSecondPt = m_SecondPt;
         m_Drawn = true;
     }
-    dc.SetROP2(rop);
+    dc.RestoreDC(saved);
 }
 
 void CRubberBand::Erase(kvo::raster::DC& dc) {
     if (!m_Active || !m_Drawn) return;
-    const int rop = dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    const int saved = BeginFigure(dc);
     DrawFigure(dc, m_LastAnchorPt, m_LastEndPt, m_LastSecondPt);
-    dc.SetROP2(rop);
+    dc.RestoreDC(saved);
 }
 
 void CRubberBand::Reset() {

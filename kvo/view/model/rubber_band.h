@@ -2,7 +2,8 @@
 // The elastic line that follows the mouse over the chart from a fixed chart
 // position (the anchor): range and bearing lines, the navigation line, a
 // dragged waypoint, inserted turn marks, a manual target's fix and the
-// routing tool. It is drawn in NOT-XOR straight onto the view's picture, so
+// routing tool, and the route editor's line to the mouse (view_routes.h). It
+// is drawn in NOT-XOR with a black pen straight onto the view's picture, so
 // drawing the same figure twice removes it again and no chart redraw is
 // needed while the mouse moves.
 
@@ -28,8 +29,9 @@ class CRubberBand {
     virtual ~CRubberBand() = default;
 
     // Moves the band to the client point (x, y): the figure on the screen is
-    // removed and, unless `erase_only`, the new one drawn. Nothing happens
-    // while the band is not active or when x or y is 0.
+    // removed (drawn again as it was drawn, whatever the points are now) and,
+    // unless `erase_only`, the new one drawn. Nothing happens while the band
+    // is not active or when x or y is 0.
     void Draw(kvo::raster::DC& dc, int x, int y, bool erase_only);
     // Removes the figure on the screen (when active and drawn); the callers
     // clear m_Drawn (and usually m_Active) themselves.
@@ -56,7 +58,10 @@ class CRubberBand {
     bool m_Extend = false;             // past the cursor by its own length, with a perpendicular
     bool m_RangeCircle = false;        // circle about the anchor through the cursor
     bool m_WindLines = false;          // two wind lines from the anchor
-    bool m_EndBox = true;              // 40 x 40 px box about the cursor end
+    bool m_EndBox = true;              // a square box about the cursor end
+    // The box's pixels across, from 20 left of (and above) the end; the route
+    // editor's 41 reaches 20 on either side.
+    int m_EndBoxWidth = 40;
     double m_AnchorLat = 0, m_AnchorLon = 0;
     double m_SecondLat = 0, m_SecondLon = 0;
     bool m_Active = false;  // the band follows the mouse

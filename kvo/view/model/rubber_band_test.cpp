@@ -7,6 +7,7 @@
 
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/view_test_support.h"
 
 namespace {
@@ -122,6 +123,72 @@ TEST_F(RubberBand, IdleOrAtARowOrColumnZeroNothingHappensAndResetKeepsTheActiveF
     EXPECT_TRUE(band.m_EndBox);
     EXPECT_FALSE(band.m_RangeCircle || band.m_WindLines || band.m_Extend || band.m_Drawn);
     EXPECT_EQ(band.m_AnchorLat, 0.0);
+}
+
+// The figure goes as it was drawn: an anchor taken away while the band is on
+// the screen leaves no line behind.
+TEST_F(RubberBand, AnAnchorTakenAwayWhileDrawnStillGoesWithTheFigure) {
+    for (bool second : {false, true}) {
+        CRubberBand band;
+        band.SetAnchor(lat_, lon_);
+        if (second) band.SetSecond(lat_ + 0.01, lon_ + 0.01);
+        band.m_Active = true;
+        band.Draw(dc_, 500, 200, false);
+        band.SetAnchor(0, 0);
+        band.SetSecond(0, 0);
+        band.Draw(dc_, 520, 240, false);
+        band.Draw(dc_, 520, 240, true);
+        EXPECT_TRUE(Same(picture_, original_)) << (second ? "two legs" : "one leg");
+    }
+}
+
+// Both bands keep their figures' pixels: the lines and box drawn with a black
+// pen in NOT-XOR, the band's box 40 pixels across, the route editor's through
+// 20 pixels on either side of the mouse.
+TEST_F(RubberBand, TheViewsBandAndTheRouteEditorsDrawTheirOwnFigures) {
+    const Point end{520, 240};
+    int ax = 0, ay = 0, sx = 0, sy = 0;
+    DegreeToScreen(lat_, lon_, &ax, &ay, 0);
+    DegreeToScreen(lat_ + 0.01, lon_ + 0.01, &sx, &sy, 0);
+    // The references, drawn by hand on copies of the picture.
+    Raster band_ref = original_, route_ref = original_;
+    for (Raster* ref : {&band_ref, &route_ref}) {
+        kvo::raster::DC dc(*ref);
+        dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+        dc.MoveTo(ax, ay);
+        dc.LineTo(end.x, end.y);
+        dc.LineTo(sx, sy);
+        if (ref == &band_ref) {
+            dc.SelectBrush(kvo::raster::Brush::None());
+            dc.Rectangle(end.x - 20, end.y - 20, end.x + 20, end.y + 20);
+        } else {
+            const Point box[] = {{end.x - 20, end.y - 20},
+                                 {end.x + 20, end.y - 20},
+                                 {end.x + 20, end.y + 20},
+                                 {end.x - 20, end.y + 20},
+                                 {end.x - 20, end.y - 20}};
+            dc.Polyline(box, 5);
+        }
+    }
+    CRubberBand band;
+    band.SetAnchor(lat_, lon_);
+    band.SetSecond(lat_ + 0.01, lon_ + 0.01);
+    band.m_Active = true;
+    band.Draw(dc_, end.x, end.y, false);
+    EXPECT_TRUE(Same(picture_, band_ref)) << "the view's band";
+    band.Erase(dc_);
+    ASSERT_TRUE(Same(picture_, original_));
+
+    ::CRubberBand& route = m_View.m_RouteRubberBand;
+    route.Reset();
+    route.SetFirst(lat_, lon_);
+    route.m_Lat2 = lat_ + 0.01, route.m_Lon2 = lon_ + 0.01;
+    route.m_Active = true;
+    DrawRubberBand(m_View, dc_, end);
+    EXPECT_TRUE(Same(picture_, route_ref)) << "the route editor's band";
+    DrawRubberBand(m_View, dc_, end, true);
+    EXPECT_TRUE(Same(picture_, original_));
+    route.m_Active = false;
 }
 
 }  // namespace

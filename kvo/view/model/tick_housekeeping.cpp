@@ -39,8 +39,7 @@ void AutoPan(ChartViewModel& view) {
             return;
         case AutoPanMove::kLeadShip: {
             int north = 0, east = 0;
-            ScreenToMerc(d.lead.x, d.lead.y, &north, &east);
-            view.CentreChartAt(north, east);
+            if (ScreenToMerc(d.lead.x, d.lead.y, &north, &east)) view.CentreChartAt(north, east);
             return;
         }
     }

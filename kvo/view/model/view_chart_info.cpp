@@ -11,6 +11,7 @@
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_form.h"
@@ -39,10 +40,8 @@ void ChartViewModel::OnRButtonDown(kvo::raster::Point p) {
     m_DragRectShown = false;
     // The library counts y up from the view's bottom.
     const int ly = Window().ClientRect().bottom - p.y;
-    int east = 0, north = 0;
-    // A point behind the viewer of the perspective view has no place.
-    if (!ovScreen2Merc(static_cast<short>(p.x), static_cast<short>(ly), &east, &north)) return;
-    ovMerc2Degree(north, east, &g_InfoPointLat, &g_InfoPointLon);
+    // A point above the horizon of the perspective view has no place.
+    if (!LibraryPointToDegree(p.x, ly, &g_InfoPointLat, &g_InfoPointLon)) return;
 
     std::vector<ovNearObject> found(kRightClickCapacity);
     int capacity = kRightClickCapacity, reach = kRightClickReach;

@@ -9,6 +9,7 @@
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/routes/waypoint.h"
@@ -19,9 +20,9 @@
 #include "kvo/view/dialogs/routes/waypoint_form.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/modeless_forms.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_routes.h"
-#include "kvo/view/model/modeless_forms.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/targets/target_layer.h"
 
@@ -39,21 +40,14 @@ enum : int {
 constexpr int kWheelOneStepAbove = 500000;
 constexpr int kWheelThreeStepsBelow = 20000;
 
-// The client point (y down) as the library's screen point (y up) and its
-// Mercator position; false where the point has none (behind the viewer of
-// the perspective view).
-bool ScreenToMercator(const ChartViewModel& view, int x, int y, int* north, int* east) {
-    const int ly = view.Window().ClientRect().bottom - y;
-    return ovScreen2Merc(static_cast<short>(x), static_cast<short>(ly), east, north) != 0;
-}
-
 }  // namespace
 
 void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
-    int north = 0, east = 0;
+    // The client point (y down) as the library's screen point (y up); above
+    // the horizon of the perspective view it has no position, and nothing
+    // is centred, placed or measured there.
     double lat = 0, lon = 0;
-    ScreenToMercator(*this, p.x, p.y, &north, &east);
-    ovMerc2Degree(north, east, &lat, &lon);
+    const bool placed = LibraryPointToDegree(p.x, Window().ClientRect().bottom - p.y, &lat, &lon);
     // A click ends a middle-button drag rectangle.
     m_Dragging = false;
     m_DragRectShown = false;
@@ -64,7 +58,7 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
     int cx = 0, cy = 0;
     if (m_AutoPan && GetEdgePanCentre(p.x, p.y, &cx, &cy)) {
         int n = 0, e = 0;
-        if (ovScreen2Merc(static_cast<short>(cx), static_cast<short>(cy), &e, &n)) {
+        if (LibraryPointToMerc(cx, cy, &n, &e)) {
             CentreChartAt(n, e);
             return;
         }
@@ -83,8 +77,7 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
             if (m_AutoPan) {
                 if (GetEdgePanCentre(p.x, p.y, &cx, &cy)) {
                     int n = 0, e = 0;
-                    if (ovScreen2Merc(static_cast<short>(cx), static_cast<short>(cy), &e, &n))
-                        CentreChartAt(n, e);
+                    if (LibraryPointToMerc(cx, cy, &n, &e)) CentreChartAt(n, e);
                     return;
                 }
                 const int height = Window().ClientRect().Height();
@@ -96,21 +89,23 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
                     }
                 }
             }
+            if (!placed) return;
             int n = 0, e = 0;
             ovDegree2Merc(lat, lon, &n, &e);
             CentreChartAt(n, e);
             return;
         }
         case kModeNavigationLine:
+            if (!placed) return;
             m_NavLineLat = lat;
             m_NavLineLon = lon;
             FullRedraw();
             return;
         case kModeRangeAndBearing:
-            PlaceRangeAndBearingPoint(lat, lon, keys);
+            if (placed) PlaceRangeAndBearingPoint(lat, lon, keys);
             return;
         case kModeWaypoints:
-            WaypointClick(p, lat, lon, keys);
+            if (placed) WaypointClick(p, lat, lon, keys);
             return;
         case kModeRoutingTool:
             OnRouteModeClick(*this, p);
@@ -130,7 +125,6 @@ void ChartViewModel::PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys
         m_RBLPoints[0] = {2, lat, lon};
         m_RBLPoints[1].kind = 0;
         m_RBLCount = 1;
-        ShareRangeBearingPoints();
         m_RubberBand.SetAnchor(lat, lon);
         FullRedraw();
         return;
@@ -140,7 +134,6 @@ void ChartViewModel::PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys
         m_RBLPoints[n] = {1, lat, lon};
         m_RBLPoints[n + 1].kind = 0;
         m_RBLCount = n + 1;
-        ShareRangeBearingPoints();
         if (kvo::raster::DC* dc = Window().PictureDC()) {
             m_RubberBand.Erase(*dc);
             DrawNavigationLines(*this, *dc);
@@ -154,7 +147,6 @@ void ChartViewModel::PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys
     // The sixth point ends the measuring; all six stay on the chart.
     BeepClick();
     m_RBLPoints[5] = {1, lat, lon};
-    ShareRangeBearingPoints();
     OnRangeAndBearingLines();
 }
 

@@ -155,12 +155,12 @@ TEST_F(ViewClicks, TheSixthRangeAndBearingPointLeavesTheModeAndKeepsThePoints) {
         EXPECT_EQ(m_View.m_RBLPoints[i - 1].kind, 1);
         EXPECT_EQ(m_View.m_Mode, kModeRangeAndBearing);
     }
-    // The navigation-lines layer's copy: tied to the ship, legs 1-4 on.
-    EXPECT_EQ(m_View.m_RangeBearingMode, 1);
-    EXPECT_EQ(m_View.m_RangeBearing[3].continues, 1);
-    EXPECT_EQ(m_View.m_RangeBearing[4].continues, 0);
+    // The chain the navigation-lines layer draws: tied to the ship, legs 1-4 on.
+    EXPECT_EQ(m_View.m_RBLPoints[0].kind, 1);
+    EXPECT_EQ(m_View.RangeBearingChain()[3].continues, 1);
+    EXPECT_EQ(m_View.RangeBearingChain()[4].continues, 0);
     m_View.OnLButtonDown({400, 100});
-    EXPECT_EQ(m_View.m_RangeBearing[4].continues, 1) << "the sixth point adds the fifth leg";
+    EXPECT_EQ(m_View.RangeBearingChain()[4].continues, 1) << "the sixth point adds the fifth leg";
     EXPECT_EQ(m_View.m_Mode, kModeNormal);
     EXPECT_EQ(g_CursorId, 206);
     EXPECT_EQ(m_View.m_RBLCount, 5) << "the sixth point does not count";
@@ -170,15 +170,13 @@ TEST_F(ViewClicks, TheSixthRangeAndBearingPointLeavesTheModeAndKeepsThePoints) {
     // The command again removes them; Shift starts a chain free of the ship.
     Run(kCmdRangeAndBearingLines);
     EXPECT_EQ(m_View.m_RBLCount, 0);
-    EXPECT_EQ(m_View.m_RangeBearingMode, 0);
     EXPECT_EQ(m_View.m_RBLPoints[0].kind, 0);
     double lat = 0, lon = 0;
     PositionAt({150, 150}, &lat, &lon);
     m_View.OnLButtonDown({150, 150}, {true, false});
     EXPECT_EQ(m_View.m_RBLPoints[0].kind, 2);
     EXPECT_EQ(m_View.m_RBLCount, 1);
-    EXPECT_EQ(m_View.m_RangeBearingMode, 2);
-    EXPECT_EQ(m_View.m_RangeBearing[0].continues, 0);
+    EXPECT_EQ(m_View.RangeBearingChain()[0].continues, 0);
     EXPECT_NEAR(m_View.m_RubberBand.m_AnchorLat, lat, 1e-6);
     g_NavTools.Wind = wind;
     g_NavTools.WindAlpha = alpha;

@@ -98,11 +98,9 @@ void ChartViewModel::OnMButtonUp(kvo::raster::Point p) {
     // The outline on the picture goes with the next paint.
     if (m_DragRectShown) FullRedraw();
     if (click) {
-        const kvo::raster::Rect c = Window().ClientRect();
         int east = 0, north = 0;
-        // A point behind the viewer of the perspective view has no position.
-        if (ovScreen2Merc(static_cast<short>(p.x), static_cast<short>(c.bottom - p.y), &east,
-                          &north))
+        // A point above the horizon of the perspective view has no position.
+        if (LibraryPointToMerc(p.x, Window().ClientRect().bottom - p.y, &north, &east))
             CentreChartAt(north, east);
     } else {
         ZoomToDragRect(r);
@@ -113,8 +111,10 @@ void ChartViewModel::OnMButtonUp(kvo::raster::Point p) {
 
 void ChartViewModel::ZoomToDragRect(const kvo::raster::Rect& r) {
     double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
-    ScreenToDegree(r.left, r.top, &lat1, &lon1, 0);
-    ScreenToDegree(r.right, r.bottom, &lat2, &lon2, 0);
+    // A rectangle reaching above the horizon has no area to zoom to.
+    if (!ScreenToDegree(r.left, r.top, &lat1, &lon1, 0) ||
+        !ScreenToDegree(r.right, r.bottom, &lat2, &lon2, 0))
+        return;
     if (g_DlgGribViewer.m_Visible) {
         // Whole degrees, cut toward zero, for the GRIB request forms.
         auto whole = [](double v) {

@@ -14,9 +14,9 @@
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/command_handlers.h"
 #include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/view_routes.h"
 
 namespace {
 
@@ -34,16 +34,15 @@ void ChartViewModel::DropRubberBand() {
     m_RubberBand.m_Active = false;
 }
 
-// The paint's range-and-bearing drawing reads its own copy of the chain:
-// the first point's kind and, for each point, whether a leg goes on from it.
-void ChartViewModel::ShareRangeBearingPoints() {
-    m_RangeBearingMode = m_RBLPoints[0].kind;
+std::array<RangeBearingPoint, kRangeBearingPoints> ChartViewModel::RangeBearingChain() const {
+    std::array<RangeBearingPoint, kRangeBearingPoints> points;
     bool chain = m_RBLPoints[0].kind != 0;
     for (int i = 0; i < kRangeBearingPoints; ++i) {
         const bool next = chain && i + 1 < kRangeBearingPoints && m_RBLPoints[i + 1].kind != 0;
-        m_RangeBearing[i] = {m_RBLPoints[i].lat, m_RBLPoints[i].lon, next ? 1 : 0};
+        points[i] = {m_RBLPoints[i].lat, m_RBLPoints[i].lon, next ? 1 : 0};
         chain = next;
     }
+    return points;
 }
 
 void ChartViewModel::OnNavigationLineFromShip() {
@@ -77,7 +76,6 @@ void ChartViewModel::OnRangeAndBearingLines() {
     // Any earlier lines go.
     m_RBLCount = 0;
     m_RBLPoints[0].kind = 0;
-    ShareRangeBearingPoints();
 }
 
 // Wind and rotation are read afresh each time the mode is entered.

@@ -11,6 +11,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
@@ -18,6 +19,7 @@
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_routes.h"
 #include "kvo/weather/grib.h"
+#include "kvo/weather/grib_chart_layer.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "kvo/weather/pasttrack/past_track.h"
 #include "kvo/weather/pasttrack/poo.h"
@@ -54,11 +56,6 @@ int LocalYear() {
     std::tm tm{};
     localtime_r(&now, &tm);
     return tm.tm_year + 1900;
-}
-
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
 }
 
 // The manual target's pick: what the pop-up tells the user to do next.
@@ -98,11 +95,12 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
     } else {
         m_FixBoxHover = false;
     }
-    int east = 0, north = 0;
     double lat = 0, lon = 0;
-    ovScreen2Merc(static_cast<short>(p.x), static_cast<short>(ly), &east, &north);
-    ovMerc2Degree(north, east, &lat, &lon);
     m_CursorPt = p;
+    // Above the horizon of the perspective view the pointer is off the chart
+    // as it is beyond the latitude limit, and the read-out keeps its last
+    // position.
+    if (!LibraryPointToDegree(p.x, ly, &lat, &lon)) return;
     UpdateCursorReadout(lat, lon, p);
     if (std::fabs(lat) > kLatitudeDuz || std::fabs(lon) > kLongitudeDuz) return;
 
@@ -126,8 +124,7 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
         int cx = 0, cy = 0;
         if (GetEdgePanCentre(p.x, p.y, &cx, &cy)) {
             int n = 0, e = 0;
-            if (ovScreen2Merc(static_cast<short>(cx), static_cast<short>(cy), &e, &n))
-                CentreChartAt(n, e);
+            if (LibraryPointToMerc(cx, cy, &n, &e)) CentreChartAt(n, e);
             return;
         }
     }
@@ -144,13 +141,19 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
     const bool picking = g_Radar.m_PickState < 0;
     if (p == m_HoverAnchor || (m_Mode != kModeInfo && !picking)) return;
     const int ly = Window().ClientRect().bottom - p.y;
-    int east = 0, north = 0;
     double lat = 0, lon = 0;
-    ovScreen2Merc(static_cast<short>(p.x), static_cast<short>(ly), &east, &north);
-    ovMerc2Degree(north, east, &lat, &lon);
+    if (!LibraryPointToDegree(p.x, ly, &lat, &lon)) return;
     if (std::fabs(lat) > kLatitudeDuz || std::fabs(lon) > kLongitudeDuz) return;
     const bool fast = std::abs(m_HoverAnchor.x - p.x) > kSmallMove &&
                       std::abs(m_HoverAnchor.y - p.y) > kSmallMove;
+    const bool to_panel = keys.shift && m_DataPanels && Window().PanelShown(kChartObjectsPanel);
+    // After a large move the pop-up only waits for the pointer to rest at
+    // the new anchor, so the text (a search of the chart's objects, the
+    // weather and the targets) is not built for it.
+    if (fast && !to_panel) {
+        m_HoverAnchor = p;
+        return;
+    }
 
     std::string text;
     if (g_NavTools.ShowMagVarContours) {
@@ -159,17 +162,11 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
         text = StrPrintf("MagVar : %.2f%c\r\n-----\r\n", std::fabs(variation),
                          variation < 0 ? 'W' : 'E');
     }
-    if (g_DlgGribViewer.m_Visible && g_DlgGribViewer.m_ShowGribs) {
-        text += g_Grib.GetCursorText(p.x, ly);
-        if (!text.empty()) {
-            text += "^";
-            ReplaceAll(text, ", ^", "\r\n");
-            ReplaceAll(text, ",^", "\r\n");
-            ReplaceAll(text, "^", "\r\n");
-            ReplaceAll(text, ", ", "\r\n");
-            text += "-----\r\n";
-        }
-    }
+    // Only the weather read-out itself is broken into lines: the variation
+    // above it keeps its own separator even where no forecast covers the
+    // pointer.
+    if (g_DlgGribViewer.m_Visible && g_DlgGribViewer.m_ShowGribs)
+        text += GribPopupText(g_Grib.GetCursorText(p.x, ly));
     if (g_Radar.TRGTSshowall) text += HoverTarget(p, !keys.shift);
     text += PastTrackHoverText(*this, p);
     if (picking) {
@@ -180,7 +177,7 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
     m_QuickInfo.m_Text = text + m_QuickInfo.m_Text;
     const std::string title = "Objects at " + CUtils::FormatPosition(lat, lon, 1, 2);
 
-    if (keys.shift && m_DataPanels && Window().PanelShown(kChartObjectsPanel)) {
+    if (to_panel) {
         // Shift sends the text to the Chart Objects panel instead.
         ViewPanelForm& panel = m_DataPanels->panels[kChartObjectsPanel];
         panel.ClearText();
@@ -190,10 +187,6 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
     }
     if (m_QuickInfo.m_Text.empty()) {
         Window().HideQuickInfo();
-        return;
-    }
-    if (fast) {
-        m_HoverAnchor = p;
         return;
     }
     Window().ShowQuickInfo(title, m_HoverAnchor);

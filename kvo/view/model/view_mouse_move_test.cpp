@@ -8,6 +8,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/view_test_support.h"
 #include "kvo/weather/grib_viewer_form.h"
 
@@ -59,16 +60,34 @@ TEST_F(MouseMove, InInfoModeThePopUpShowsOnlyWhenThePointerRests) {
     EXPECT_TRUE(m_FakeWindow.quick_info_shown);
     EXPECT_EQ(m_FakeWindow.quick_info_anchor, at);
     EXPECT_EQ(m_View.m_HoverAnchor, at);
-    // 3 and 3 is large: the anchor moves and nothing is shown.
+    // 3 and 3 is large: the anchor moves and nothing is shown, nor built.
     m_FakeWindow.quick_info_shown = false;
+    m_View.m_QuickInfo.m_Text = "kept";
     const Point next{at.x + 6, at.y + 5};
     m_View.OnMouseMove(next);
     EXPECT_EQ(m_View.m_HoverAnchor, next);
     EXPECT_FALSE(m_FakeWindow.quick_info_shown);
+    EXPECT_EQ(m_View.m_QuickInfo.m_Text, "kept");
     // Exactly on the anchor: no text is built.
     m_View.m_QuickInfo.m_Text = "kept";
     m_View.OnMouseMove(next);
     EXPECT_EQ(m_View.m_QuickInfo.m_Text, "kept");
+}
+
+// Where no forecast covers the pointer the weather adds nothing, not even a
+// separator under the variation's.
+TEST_F(MouseMove, WithoutAForecastUnderThePointerTheWeatherAddsNoLines) {
+    m_View.SetMode(kModeInfo);
+    g_NavTools.ShowMagVarContours = 1;
+    g_DlgGribViewer.m_Visible = true;
+    g_DlgGribViewer.m_ShowGribs = 1;
+    const Point at = PixelOf(32.70, -79.90, 32.70, -79.90, 8);
+    m_View.m_HoverAnchor = at;
+    m_View.OnMouseMove({at.x + 1, at.y + 1});
+    const std::string& text = m_View.m_QuickInfo.m_Text;
+    EXPECT_EQ(text.rfind("MagVar : ", 0), 0u) << text;
+    EXPECT_EQ(text.find("-----"), text.rfind("-----")) << text;
+    g_NavTools.ShowMagVarContours = 0;
 }
 
 // While a manual target's position is picked the pop-up guides the user,
@@ -176,6 +195,51 @@ TEST_F(MouseMove, TheRubberBandFollowsThePointerAndCtrlShowsTheCopyCursor) {
     m_View.OnMouseMove({530, 130}, {false, true});
     EXPECT_EQ(g_CursorId, 247);
     m_FakeWindow.picture_dc = nullptr;
+}
+
+// Above the horizon of a steep perspective view the pointer has no chart
+// position: a click there places, measures and centres nothing, a move leaves
+// the read-out as it was, and neither a middle click nor an arrow key
+// centres the chart in the sky.
+TEST_F(MouseMove, AboveTheHorizonNothingTakesAPosition) {
+    ovSetPerspectiveDistance(0);
+    ovSetPerspectiveAngle(80);
+    ovSetPerspectiveView(1);
+    const Point sky{400, 20};
+    int north = 0, east = 0;
+    ovGetHome(&north, &east);
+    auto home_kept = [&] {
+        int n = 0, e = 0;
+        ovGetHome(&n, &e);
+        return n == north && e == east;
+    };
+    m_View.OnMouseMove({400, 500});  // on the chart: a read-out
+    const std::string readout = m_FakeWindow.panes[kPaneIdFirst];
+    ASSERT_FALSE(readout.empty());
+    m_View.OnMouseMove(sky);
+    EXPECT_EQ(m_FakeWindow.panes[kPaneIdFirst], readout);
+
+    m_View.SetMode(kModeNavigationLine);
+    m_View.m_NavLineLat = m_View.m_NavLineLon = 0;
+    m_View.OnLButtonDown(sky);
+    EXPECT_EQ(m_View.m_NavLineLat, 0);
+    m_View.SetMode(kModeRangeAndBearing);
+    const int points = m_View.m_RBLCount;
+    m_View.OnLButtonDown(sky);
+    EXPECT_EQ(m_View.m_RBLCount, points);
+    m_View.SetMode(kModeNormal);
+    m_View.OnLButtonDown(sky);
+    EXPECT_TRUE(home_kept()) << "left click";
+    m_View.OnMButtonDown(sky);
+    m_View.OnMButtonUp(sky);
+    EXPECT_TRUE(home_kept()) << "middle click";
+    m_FakeWindow.shift = true;  // 160 pixels up: into the sky
+    m_View.OnKeyDown(kVkUp);
+    m_FakeWindow.shift = false;
+    EXPECT_TRUE(home_kept()) << "arrow key";
+    ovSetPerspectiveView(0);
+    ovSetPerspectiveAngle(45);
+    ovSetPerspectiveDistance(5);
 }
 
 TEST_F(MouseMove, OverTheFixBoxTheBoxHides) {

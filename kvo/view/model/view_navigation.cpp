@@ -215,8 +215,9 @@ void DrawNavigationLines(ChartViewModel& view, kvo::raster::DC& dc) {
     s.pointLon = view.m_NavLineLon;
     s.declutter = view.m_Declutter;
     if (ViewPanelForm* targets = Panel(view, kTargetsPanel)) s.baseTarget = targets->m_pTarget;
-    s.rangeBearingMode = view.m_RangeBearingMode;
-    s.points = view.m_RangeBearing;
+    const auto chain = view.RangeBearingChain();
+    s.rangeBearingMode = view.m_RBLPoints[0].kind;
+    s.points = chain.data();
     DrawNavigationLineBox(dc, s);
     DrawRangeBearingLines(dc, s);
 }

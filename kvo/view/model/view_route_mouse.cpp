@@ -4,6 +4,7 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/routes/waypoint_form.h"
@@ -12,18 +13,10 @@
 
 namespace {
 
-constexpr int kShowAllWaypoints = 1243;
-
-// The chart position under a view pixel; false behind the viewer of the
+// The chart position under a view pixel; false above the horizon of the
 // perspective view.
 bool ClickPosition(ChartViewModel& view, kvo::raster::Point p, double* lat, double* lon) {
-    const kvo::raster::Rect client = view.Window().ClientRect();
-    int east = 0, north = 0;
-    if (!ovScreen2Merc(static_cast<short>(p.x), static_cast<short>(client.bottom - p.y), &east,
-                       &north))
-        return false;
-    ovMerc2Degree(north, east, lat, lon);
-    return true;
+    return LibraryPointToDegree(p.x, view.Window().ClientRect().bottom - p.y, lat, lon);
 }
 
 bool ShiftOrCtrl(ChartViewModel& view) {

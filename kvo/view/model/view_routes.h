@@ -41,7 +41,8 @@ bool OnRouteSubModeClick(ChartViewModel& view, kvo::raster::Point p);
 // mark, the Route Menu; false in any other mode.
 bool OnRouteModeClick(ChartViewModel& view, kvo::raster::Point p);
 // A waypoint's own form, with its zone alarm changes reported afterwards;
-// the form's result (1 Close, 2 Cancel, 1243 Show All).
+// the form's result (1 Close, 2 Cancel, kShowAllWaypoints).
+constexpr int kShowAllWaypoints = 1243;
 int OpenWaypointForm(ChartViewModel& view, CWaypoint& wp);
 // The rubber band (m_RouteRubberBand) moved to the mouse at `p` on the window's
 // picture: the figure on screen removed in NOT-XOR, the new one drawn (the

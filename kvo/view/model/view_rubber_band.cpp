@@ -1,66 +1,42 @@
-// The rubber band on the window's picture: drawn in NOT-XOR, so drawing the
-// same figure again removes it and the chart never has to be redrawn while
-// the mouse moves.
+// The route editor's rubber band on the window's picture, drawn by the view's
+// one band drawer (rubber_band.h) from the editor's window-free record.
 
-#include "kvo/core/util/view_conversions.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/rubber_band.h"
 #include "kvo/view/model/view_routes.h"
 
 namespace {
 
-using kvo::raster::DC;
+// The route editor's box reaches 20 pixels on either side of the mouse.
+constexpr int kRouteEndBoxWidth = 41;
 
-// A position of the band, as view pixels; false for none (latitude 0).
-bool BandPoint(double lat, double lon, int* x, int* y) {
-    if (!(lat > 0.0001 || lat < -0.0001)) return false;
-    DegreeToScreen(lat, lon, x, y, 0);
-    return true;
-}
-
-void Figure(DC& dc, bool anchor, int ax, int ay, bool second, int sx, int sy, int ex, int ey,
-            bool box) {
-    if (anchor) {
-        dc.MoveTo(ax, ay);
-        dc.LineTo(ex, ey);
-    } else {
-        dc.MoveTo(ex, ey);
-    }
-    if (second) dc.LineTo(sx, sy);
-    if (box) {
-        dc.MoveTo(ex - 20, ey - 20);
-        dc.LineTo(ex + 20, ey - 20);
-        dc.LineTo(ex + 20, ey + 20);
-        dc.LineTo(ex - 20, ey + 20);
-        dc.LineTo(ex - 20, ey - 20);
-    }
+// The view's one band drawer, holding the route editor's band as it is now
+// and the figure it has on the screen.
+kvo::view::CRubberBand DrawerOf(const CRubberBand& band) {
+    kvo::view::CRubberBand drawer;
+    drawer.SetAnchor(band.m_Lat1, band.m_Lon1);
+    drawer.SetSecond(band.m_Lat2, band.m_Lon2);
+    drawer.m_EndBox = band.m_Box;
+    drawer.m_EndBoxWidth = kRouteEndBoxWidth;
+    drawer.m_Active = band.m_Active;
+    drawer.m_Drawn = band.m_Drawn;
+    drawer.m_LastAnchorPt = {band.m_LastAnchorX, band.m_LastAnchorY};
+    drawer.m_LastSecondPt = {band.m_LastSecondX, band.m_LastSecondY};
+    drawer.m_LastEndPt = {band.m_LastEndX, band.m_LastEndY};
+    return drawer;
 }
 
 }  // namespace
 
-void DrawRubberBand(ChartViewModel& view, DC& dc, kvo::raster::Point p, bool eraseOnly) {
+void DrawRubberBand(ChartViewModel& view, kvo::raster::DC& dc, kvo::raster::Point p,
+                    bool eraseOnly) {
     CRubberBand& band = view.m_RouteRubberBand;
-    if (!band.m_Active || p.x == 0 || p.y == 0) return;
-    int ax = 0, ay = 0, sx = 0, sy = 0;
-    const bool anchor = BandPoint(band.m_Lat1, band.m_Lon1, &ax, &ay);
-    const bool second = BandPoint(band.m_Lat2, band.m_Lon2, &sx, &sy);
-    const int saved = dc.SaveDC();
-    // A black pen in NOT-XOR inverts what it crosses, on any chart colour.
-    dc.SelectPen({kvo::raster::PS_SOLID, 1, kvo::raster::Rgb(0, 0, 0)});
-    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
-    // The figure on screen goes as it was drawn, whatever the anchors are now.
-    if (band.m_Drawn)
-        Figure(dc, band.m_LastAnchorX != 0, band.m_LastAnchorX, band.m_LastAnchorY,
-               band.m_LastSecondX != 0, band.m_LastSecondX, band.m_LastSecondY, band.m_LastEndX,
-               band.m_LastEndY, band.m_Box);
-    band.m_Drawn = false;
-    if (!eraseOnly) {
-        Figure(dc, anchor, ax, ay, second, sx, sy, p.x, p.y, band.m_Box);
-        band.m_LastAnchorX = anchor ? ax : 0, band.m_LastAnchorY = ay;
-        band.m_LastSecondX = second ? sx : 0, band.m_LastSecondY = sy;
-        band.m_LastEndX = p.x, band.m_LastEndY = p.y;
-        band.m_Drawn = true;
-    }
-    dc.RestoreDC(saved);
+    kvo::view::CRubberBand drawer = DrawerOf(band);
+    drawer.Draw(dc, p.x, p.y, eraseOnly);
+    band.m_Drawn = drawer.m_Drawn;
+    band.m_LastAnchorX = drawer.m_LastAnchorPt.x, band.m_LastAnchorY = drawer.m_LastAnchorPt.y;
+    band.m_LastSecondX = drawer.m_LastSecondPt.x, band.m_LastSecondY = drawer.m_LastSecondPt.y;
+    band.m_LastEndX = drawer.m_LastEndPt.x, band.m_LastEndY = drawer.m_LastEndPt.y;
 }
 
 void EraseRubberBand(ChartViewModel& view) {

@@ -31,7 +31,8 @@ class ViewRadarLink : public RadarViewLink {
     void ResetRubberBand() override { m_View.m_RBLCount = 0; }
     void RedrawChart() override { m_View.FullRedraw(); }
     void ShowCursorForm() override {
-        if (!m_View.Window().FormShown(FormId::kCursor)) m_View.Window().ToggleForm(FormId::kCursor);
+        if (!m_View.Window().FormShown(FormId::kCursor))
+            m_View.Window().ToggleForm(FormId::kCursor);
     }
 
   private:
@@ -52,8 +53,9 @@ void ChartViewModel::StartTargets() {
 bool ChartViewModel::PickManualTargetPosition(kvo::raster::Point p) {
     if (g_CursorId != kCursorPickPosition1 && g_CursorId != kCursorPickPosition2) return false;
     double lat = 0.0, lon = 0.0;
-    ScreenToDegree(p.x, p.y, &lat, &lon, 0);
-    g_Radar.OnChartPick(lat, lon);
+    // A click above the horizon of the perspective view picks nothing; the
+    // pick waits for a click on the chart.
+    if (ScreenToDegree(p.x, p.y, &lat, &lon, 0)) g_Radar.OnChartPick(lat, lon);
     return true;
 }
 

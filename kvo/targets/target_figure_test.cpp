@@ -1,0 +1,115 @@
+// A figure's XOR image laid on the chart gives the very pixels of drawing
+// its parts one by one with the XOR pen, wherever it lies: inside the
+// view, cut by an edge or by the clip.
+#include "kvo/targets/target_figure.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kvo/targets/target_draw.h"
+
+namespace {
+
+using kvo::raster::Brush;
+using kvo::raster::DC;
+using kvo::raster::Pen;
+using kvo::raster::Point;
+using kvo::raster::Raster;
+using kvo::raster::Rect;
+using namespace kvo::targetdraw;
+
+constexpr int kW = 320, kH = 200;
+
+Raster Patterned() {
+    Raster r(kW, kH);
+    uint32_t seed = 11;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            r.SetPixel(x, y, (seed >> 8) & 0xFFFFFF);
+        }
+    return r;
+}
+
+FigureOp Op(FigureOp::Kind kind, std::initializer_list<Point> points, Pen pen, Brush brush) {
+    FigureOp op;
+    op.kind = kind;
+    op.pen = pen;
+    op.brush = brush;
+    op.count = static_cast<uint8_t>(points.size());
+    std::copy(points.begin(), points.end(), op.points.begin());
+    return op;
+}
+
+// A ship's figure: symbol, course vector with head, selection ring and two
+// labels stacked under the symbol.
+Figure ShipFigure() {
+    const Pen black{kvo::raster::PS_SOLID, 2, kBlack};
+    Figure f;
+    f.push_back(Op(FigureOp::kPolygon, {{0, -18}, {9, 10}, {0, 4}, {-9, 10}}, black,
+                   Brush::SolidColour(kYellow)));
+    f.push_back(Op(FigureOp::kPolyline, {{0, 0}, {31, -44}}, Pen{kvo::raster::PS_SOLID, 1, kBlack},
+                   Brush::None()));
+    f.push_back(Op(FigureOp::kEllipse, {{-20, -20}, {20, 20}},
+                   Pen{kvo::raster::PS_SOLID, 2, kCpaBrown}, Brush::None()));
+    auto first = std::make_shared<const TextLabelBox>(
+        ComposeTextLabelBox("244100090 : PD7190", false, false, kWhite, kBlack));
+    auto second = std::make_shared<const TextLabelBox>(
+        ComposeTextLabelBox("NORTHERN LIGHTS", false, false, kWhite, kBlack));
+    FigureOp label;
+    label.kind = FigureOp::kLabel;
+    label.count = 1;
+    label.label = first;
+    label.points[0] = {6, 4};
+    f.push_back(label);
+    label.label = second;
+    label.points[0] = {6, 4 + first->size.cy};
+    f.push_back(label);
+    return f;
+}
+
+TEST(XorImageTest, ALaidImageIsTheFigureDrawnWithTheXorPen) {
+    const Figure figure = ShipFigure();
+    XorImage image;
+    ASSERT_TRUE(image.Build(figure));
+    ASSERT_FALSE(image.Empty());
+    struct Case {
+        const char* what;
+        Point origin;
+        Rect clip;
+    };
+    const Rect all{0, 0, kW, kH};
+    const Case cases[] = {
+        {"inside the view", {120, 90}, all},
+        {"cut by the left and top edges", {4, 6}, all},
+        {"cut by the right and bottom edges", {kW - 30, kH - 12}, all},
+        {"cut by a clip rectangle", {150, 100}, {140, 95, 230, 130}},
+        {"off the view", {kW + 300, 50}, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Raster laid = Patterned(), drawn = Patterned();
+        image.Apply(laid, c.origin.x, c.origin.y, c.clip);
+        DC dc(drawn);
+        dc.SelectClipRect(c.clip);
+        dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+        dc.SetBkMode(kvo::raster::TRANSPARENT);
+        DrawFigure(dc, figure, c.origin.x, c.origin.y);
+        EXPECT_TRUE(laid.SamePixels(drawn));
+        // Inside the clip, the value the image gives each pixel is the one
+        // it lays there.
+        Raster alone(kW, kH, 0);
+        image.Apply(alone, c.origin.x, c.origin.y, c.clip);
+        const Rect inside = c.clip.Intersect(all);
+        int differing = 0;
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left; x < inside.right; ++x)
+                if (image.ValueAt(x - c.origin.x, y - c.origin.y) !=
+                    (alone.Row(y)[x] & kvo::raster::kPixelMask))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+}  // namespace
