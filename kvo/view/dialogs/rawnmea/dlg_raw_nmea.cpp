@@ -6,13 +6,13 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
 
 #include "kvo/core/settings/serial_port_settings.h"
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/hub/port_panel_controls.h"
 #include "kvo/hub/raw_window_ids.h"
@@ -87,6 +87,7 @@ CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
         counts->Add(label, 1, wxALL, 4);
     }
     top->Add(counts, 0, wxEXPAND);
+    MakeValueBoxes(top);
     m_RawText = new wxTextCtrl(this, kCtlRawText, "", wxDefaultPosition, wxSize(560, 160),
                                wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
     m_Controls[kCtlRawText] = m_RawText;
@@ -114,6 +115,43 @@ CDlgRawNmea::~CDlgRawNmea() {
     for (auto& [id, timer] : m_Timers) timer->Stop();
     if (g_NMEA.m_pWindow == this) g_NMEA.m_pWindow = nullptr;
     g_NMEA.m_bVisible = 0;
+}
+
+// The boxes of the decoded ship's data, group by group, from the form's
+// exchange: each box shows its member and takes what the user types. The
+// own ship and the instruments share the first column, the GPS's waypoint
+// and route have the second.
+void CDlgRawNmea::MakeValueBoxes(wxSizer* top) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    wxBoxSizer* columns[2] = {new wxBoxSizer(wxVERTICAL), new wxBoxSizer(wxVERTICAL)};
+    for (auto group : {RawNmeaForm::kGroupOwnShip, RawNmeaForm::kGroupInstruments,
+                       RawNmeaForm::kGroupWaypoint}) {
+        auto* frame = new wxStaticBoxSizer(wxVERTICAL, this, RawNmeaForm::GroupTitle(group));
+        auto* grid = new wxFlexGridSizer(4, 2, 6);
+        for (const RawNmeaForm::ValueBox& v : RawNmeaForm::ValueBoxes()) {
+            if (v.group != group) continue;
+            grid->Add(new wxStaticText(frame->GetStaticBox(), wxID_ANY, Text(v.label)), 0,
+                      wxALIGN_CENTER_VERTICAL);
+            auto* box = new wxTextCtrl(frame->GetStaticBox(), v.id, "", wxDefaultPosition,
+                                       wxSize(v.shown_only ? 190 : 125, -1),
+                                       v.shown_only ? wxTE_READONLY : wxTE_PROCESS_ENTER);
+            m_Controls[v.id] = box;
+            m_ValueBoxes.push_back(box);
+            grid->Add(box);
+        }
+        frame->Add(grid, 0, wxALL, 2);
+        columns[group == RawNmeaForm::kGroupWaypoint ? 1 : 0]->Add(frame, 0, wxEXPAND | wxALL, 4);
+    }
+    for (wxBoxSizer* column : columns) row->Add(column, 0);
+    top->Add(row, 0);
+    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+    for (const RawNmeaCheck& c : RawNmeaChecks()) {
+        if (c.page != kOnWindow) continue;
+        auto* box = new wxCheckBox(this, c.id, Text(c.label));
+        m_Controls[c.id] = box;
+        checks->Add(box, 0, wxALL, 4);
+    }
+    top->Add(checks, 0);
 }
 
 void CDlgRawNmea::MakeComPage() {
@@ -238,8 +276,22 @@ void CDlgRawNmea::BindControls() {
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
         if (m_Form.OnQuit() || IsShown()) Show(false);
     });
+    // "Refresh" shows the hub's values again, over what was typed.
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { ShowHubValues(); }, kCtlRefresh);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ShowValues(false); }, kCtlRefresh);
+    for (wxTextCtrl* box : m_ValueBoxes) {
+        const int id = box->GetId();
+        // What the user types is the form's, to be taken or kept over the
+        // next refresh; the window's own writes send no event.
+        box->Bind(wxEVT_TEXT, [this, box, id](wxCommandEvent&) {
+            m_Form.m_Texts[id] = box->GetValue().utf8_string();
+        });
+        if (!box->IsEditable()) continue;
+        box->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+            m_Form.TakeValuesOrSay();
+            ShowValues(true);
+        });
+    }
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnSyncPc(); }, kCtlSyncPc);
     using Replay = void (kvoNMEA::*)();
@@ -255,7 +307,9 @@ void CDlgRawNmea::BindControls() {
             wxEVT_CHECKBOX,
             [this, id = c.id](wxCommandEvent& e) {
                 TakeRawNmeaCheck(g_NMEA, id, e.IsChecked());
-                ShowHubValues();
+                // A click takes the typed values too, as the exchange does.
+                m_Form.TakeValuesOrSay();
+                ShowValues(true);
             },
             c.id);
     Bind(
@@ -332,9 +386,8 @@ std::string CDlgRawNmea::ChooseReplayFile(const ReplayFileDialog& dialog) {
 bool CDlgRawNmea::Show(bool show) {
     g_NMEA.m_bVisible = show ? 1 : 0;
     if (show) {
-        // The form's exchange table names them; the window has no boxes yet.
-        NotBuilt("the Raw NMEA Data window's boxes of the decoded ship's data");
-        ShowHubValues();
+        // Shown afresh: the hub's values, whatever was typed before it hid.
+        ShowValues(false);
         g_NMEA.ShowTabPage(SelectedPage());
     }
     return wxDialog::Show(show);
@@ -385,7 +438,33 @@ void CDlgRawNmea::InsertRawTextAtTop(const std::string& text) {
     m_RawText->ShowPosition(0);
 }
 
+// After every used sentence. The boxes follow once the events in hand are
+// done: a replay tick feeds hundreds of lines and only the last values can
+// be seen; a box the user is typing in keeps its text.
 void CDlgRawNmea::ShowHubValues() {
+    ShowChecksAndLists();
+    if (m_BoxesQueued) return;
+    m_BoxesQueued = true;
+    CallAfter([this] {
+        m_BoxesQueued = false;
+        ShowBoxes(true);
+    });
+}
+
+void CDlgRawNmea::ShowValues(bool keep_edits) {
+    ShowBoxes(keep_edits);
+    ShowChecksAndLists();
+}
+
+void CDlgRawNmea::ShowBoxes(bool keep_edits) {
+    m_Form.ShowHubValues(keep_edits);
+    for (wxTextCtrl* box : m_ValueBoxes) {
+        const std::string& text = m_Form.m_Texts[box->GetId()];
+        if (box->GetValue().utf8_string() != text) box->ChangeValue(Text(text));
+    }
+}
+
+void CDlgRawNmea::ShowChecksAndLists() {
     for (const RawNmeaCheck& c : RawNmeaChecks())
         if (auto* box = dynamic_cast<wxCheckBox*>(Control(c.id))) box->SetValue(g_NMEA.*c.value);
     EnableItem(kCtlInsertZda, InsertZdaEnabled(g_NMEA));

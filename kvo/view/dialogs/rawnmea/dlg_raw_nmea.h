@@ -2,14 +2,16 @@
 // The "Raw NMEA Data" window: the modeless window of the ship-state hub,
 // made hidden at start-up and shown and hidden by the N key, never
 // destroyed while the program runs. It shows the received lines and
-// counts, and holds the serial-port panel: the "COM" page (the four port
+// counts and the boxes of the decoded ship's data (the form's exchange, in
+// its groups), and holds the serial-port panel: the "COM" page (the four port
 // buttons, "Setup COM PORTS", "Device Manager", the log switches) and the
 // "NMEA Output" page (multiplexer, output sentences, the devices and their
 // ports), the "Replay Logs" page's buttons and the "Satellites" page's two
 // frames. The hub decides what the controls do and writes back through
-// RawNmeaWindowLink; the window's set-up, "Refresh", "Quit" and "Sync PC"
-// are its form's (RawNmeaForm). The window keeps no state of its own but
-// its timers, which run the hub's OnTimer.
+// RawNmeaWindowLink; the window's set-up, the boxes' exchange with the hub,
+// "Refresh", "Quit" and "Sync PC" are its form's (RawNmeaForm). The window
+// keeps no state of its own but its timers, which run the hub's OnTimer,
+// and whether a refresh of the boxes is on its way.
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/rawnmea/raw_nmea_form.h"
@@ -54,11 +57,17 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
     std::string ItemText(int id) const;
 
   private:
+    void MakeValueBoxes(wxSizer* top);
     void MakeComPage();
     void MakeOutputPage();
     void MakeReplayPage();
     void MakeSatellitePage();
     void MakeButtonRow(wxSizer* top);
+    // The controls show the hub's values; with `keep_edits` a box the user
+    // changed keeps its text.
+    void ShowValues(bool keep_edits);
+    void ShowBoxes(bool keep_edits);
+    void ShowChecksAndLists();
     void OnSyncPc();
     void BindControls();
     void OnTabChanged();
@@ -67,6 +76,8 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
     wxNotebook* m_Tabs = nullptr;
     wxTextCtrl* m_RawText = nullptr;
     std::map<int, wxWindow*> m_Controls;
+    std::vector<wxTextCtrl*> m_ValueBoxes;
+    bool m_BoxesQueued = false;  // a refresh of the boxes waits for the events in hand
     CSatelliteFrame* m_Satellites[2] = {nullptr, nullptr};
     std::map<int, std::unique_ptr<wxTimer>> m_Timers;
     RawNmeaForm m_Form;

@@ -2,9 +2,11 @@
 // buttons and timers: a short log played, paused, sped up and slowed down
 // to its end ("Replay complete"), the counters and the echo on the way;
 // a stop part-way; a long log at the highest speed while other timers go
-// on firing; and the "Satellites" page and the port buttons.
+// on firing; the boxes of the ship's data; and the "Satellites" page and
+// the port buttons.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -97,6 +99,16 @@ struct RawNmeaWindowTest : kvo::testing::GuiTest {
             if (m == "Replay complete: " + file) return true;
         return false;
     }
+    wxTextCtrl* Box(int id) const { return dynamic_cast<wxTextCtrl*>(window->Control(id)); }
+    std::string BoxText(int id) const { return Box(id)->GetValue().utf8_string(); }
+    // The user types `text` over a box's value.
+    void Type(int id, const std::string& text) {
+        Box(id)->SetFocus();
+        Box(id)->SetValue(wxString::FromUTF8(text));
+    }
+    static void FeedRmc(const char* fields) {
+        g_NMEA.ReceiveText(WithChecksum(std::string("GPRMC,") + fields) + "\r\n", 1);
+    }
     std::string RawText() const {
         return dynamic_cast<wxTextCtrl*>(window->Control(kCtlRawText))->GetValue().utf8_string();
     }
@@ -107,8 +119,7 @@ struct RawNmeaWindowTest : kvo::testing::GuiTest {
 };
 
 TEST_F(RawNmeaWindowTest, TheReplayButtonsPlayALogToItsEndOnTheWindowsTimer) {
-    EXPECT_TRUE(panel.Contains(
-        "Not built yet: the Raw NMEA Data window's boxes of the decoded ship's data."));
+    EXPECT_FALSE(panel.Contains("Not built yet")) << panel.All();
     // The set-up: the service timer runs, only "Replay a Log File" may be pressed.
     EXPECT_TRUE(window->TimerRunning(kServiceTimerId));
     EXPECT_TRUE(Enabled(kCtlReplayLogFile));
@@ -217,6 +228,73 @@ TEST_F(RawNmeaWindowTest, AHundredThousandLinesAtTopSpeedLeaveOtherTimersFiring)
     probe.Stop();
     Click(kCtlStopReplay);
     EXPECT_TRUE(PumpUntil([this] { return !window->TimerRunning(kReplayTimerId); }, 8000));
+}
+
+// The boxes of the ship's data follow the received sentences; what the
+// user types stays over the next sentences and is taken by "Quit"; a value
+// that is no number is refused by "Close", said, and the speed kept; a
+// check box is taken despite a refused value; Enter takes what is typed.
+TEST_F(RawNmeaWindowTest, TheShipsDataBoxesFollowTheHubAndQuitTakesWhatWasTyped) {
+    for (const RawNmeaForm::ValueBox& v : RawNmeaForm::ValueBoxes())
+        ASSERT_NE(Box(v.id), nullptr) << v.label;
+    EXPECT_FALSE(Box(kCtlUtc)->IsEditable());
+    g_NMEA.m_WptName = "HOME";
+    FeedRmc("120000.00,A,3240.0000,N,07950.0000,W,6.0,45.0,160526,,,A");
+    ASSERT_TRUE(PumpUntil([this] { return BoxText(1013) == "32.6666666666667"; })) << BoxText(1013);
+    EXPECT_EQ(BoxText(1014), "-79.8333333333333");
+    EXPECT_EQ(BoxText(1023), "6");
+    EXPECT_EQ(BoxText(1008), "45");
+    EXPECT_EQ(BoxText(kCtlUtc), "Sat May 16 12:00:00 2026");
+    EXPECT_EQ(BoxText(1036), "HOME");
+
+    Type(1036, "DOCK");
+    FeedRmc("120001.00,A,3240.0100,N,07950.0000,W,7.0,45.0,160526,,,A");
+    ASSERT_TRUE(PumpUntil([this] { return BoxText(1023) == "7"; })) << BoxText(1023);
+    EXPECT_EQ(BoxText(1036), "DOCK") << "the box being typed in is not overwritten";
+    EXPECT_EQ(g_NMEA.m_WptName, "HOME") << "nothing taken before Quit";
+    Click(kCtlQuit);
+    EXPECT_EQ(g_NMEA.m_WptName, "DOCK");
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(g_NMEA.m_bVisible, 0);
+
+    window->Show();
+    EXPECT_EQ(BoxText(1036), "DOCK");
+    Type(1023, "fast");
+    Click(kCtlClose);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FLOAT_EQ(g_NMEA.m_Sog, 7.0f) << "the refused speed is not taken as 0";
+    EXPECT_TRUE(panel.Contains("SOG \"fast\" was not taken: Please enter a number."))
+        << panel.All();
+    window->Show();
+    EXPECT_EQ(BoxText(1023), "7") << "shown again, the hub's speed";
+
+    // A check box is taken at its click, even while a typed value is refused.
+    Type(1024, "slow");
+    auto* summary = dynamic_cast<wxCheckBox*>(window->Control(kCtlShowSummary));
+    ASSERT_NE(summary, nullptr);
+    summary->SetValue(true);
+    wxCommandEvent tick(wxEVT_CHECKBOX, kCtlShowSummary);
+    tick.SetEventObject(summary);
+    tick.SetInt(1);
+    summary->ProcessWindowEvent(tick);
+    EXPECT_EQ(g_NMEA.m_bShowSummary, 1);
+    EXPECT_TRUE(panel.Contains("STW \"slow\" was not taken")) << panel.All();
+    EXPECT_EQ(BoxText(1024), "slow") << "the refused text stays to be mended";
+    FeedRmc("120002.00,A,3240.0200,N,07950.0000,W,7.0,45.0,160526,,,A");
+    EXPECT_NE(RawText().find("TOTAL NMEA SENTENCES RECEIVED"), std::string::npos);
+
+    // Mended, Enter takes both typed values and the window stays.
+    Type(1024, "5.5");
+    Type(1036, "MARINA");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, 1036);
+    enter.SetEventObject(Box(1036));
+    Box(1036)->ProcessWindowEvent(enter);
+    EXPECT_FLOAT_EQ(g_NMEA.m_Stw, 5.5f);
+    EXPECT_EQ(g_NMEA.m_WptName, "MARINA");
+    EXPECT_TRUE(window->IsShown());
+    g_NMEA.m_Stw = 0;
+    g_NMEA.m_bShowSummary = 0;
+    g_NMEA.m_WptName.clear();
 }
 
 // The "Satellites" page holds the bars and the sky plot, drawn from the

@@ -9,6 +9,7 @@
 
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/utc_clock.h"
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
@@ -20,56 +21,73 @@
 
 namespace {
 
+// A value the hub refused is told in red, as the other failures are.
+constexpr Colour kNotTakenColour = 0x0000FF;
+
+// The GPS time, shown in its box as the C library's ctime lays it out and
+// never taken back from it.
+struct TimeShown {
+    int64_t kvoNMEA::*member;
+};
+
 // One control bound to one member, as the framework's exchanges of its type
 // show and read it: doubles with 15 significant digits, floats with 6,
-// whole numbers, a letter, a text (at most `max_chars` when not 0) or a
-// check state.
+// whole numbers, a letter, a text (at most `max_chars` when not 0), a time
+// shown only, or a check state. A row with a label is one of the window's
+// boxes of the ship's data, shown in its group.
 using Member = std::variant<double kvoNMEA::*, float kvoNMEA::*, long kvoNMEA::*,
-                            uint8_t kvoNMEA::*, std::string kvoNMEA::*, int kvoNMEA::*>;
+                            uint8_t kvoNMEA::*, std::string kvoNMEA::*, TimeShown, int kvoNMEA::*>;
 struct Exchange {
     int id;
     Member member;
+    const char* label = nullptr;
+    RawNmeaForm::BoxGroup group = RawNmeaForm::kGroupOwnShip;
     size_t max_chars = 0;
 };
 
-// The window's exchanges in their order; the check boxes are the int members.
+// The window's exchanges; the check boxes are the int members. The boxes are
+// laid out by group in this order.
 const std::vector<Exchange>& Exchanges() {
     using H = kvoNMEA;
+    constexpr auto kShip = RawNmeaForm::kGroupOwnShip;
+    constexpr auto kWpt = RawNmeaForm::kGroupWaypoint;
+    constexpr auto kInst = RawNmeaForm::kGroupInstruments;
     static const std::vector<Exchange> kRows = {
-        {1014, &H::m_Lng},
-        {1013, &H::m_Lat},
-        {1012, &H::m_Hdg},
-        {1024, &H::m_Stw},
-        {1008, &H::m_Cog},
-        {1023, &H::m_Sog},
-        {1034, &H::m_WptLat},
-        {1035, &H::m_WptLng},
-        {1036, &H::m_WptName},
-        {1037, &H::m_WptNumber},
-        {1039, &H::m_WptTime},
-        {1033, &H::m_WptEta},
-        {1040, &H::m_WptTtg},
-        {1031, &H::m_WptBearing},
-        {1038, &H::m_WptRange},
-        {1041, &H::m_WptVmg},
-        {1042, &H::m_WptVmgText},
-        {1043, &H::m_WptXte},
-        {1022, &H::m_RteToNumber},
-        {1032, &H::m_WptSteer},
-        {1030, &H::m_WptArrived},
-        {1019, &H::m_RteFromName, 10},
-        {1020, &H::m_RteFromNumber},
-        {1021, &H::m_RteToName, 10},
-        {1017, &H::m_TimeZone},
-        {1026, &H::m_WindAppSpeed},
-        {1027, &H::m_WindAppAngle},
-        {1028, &H::m_WindTrueSpeed},
-        {1029, &H::m_WindTrueAngle},
-        {1010, &H::m_DepthTransducer},
-        {1009, &H::m_DepthKeel},
-        {1044, &H::m_DepthWater},
-        {1015, &H::m_Volts},
-        {1011, &H::m_Elapsed},
+        {1013, &H::m_Lat, "Lat", kShip},
+        {1014, &H::m_Lng, "Lng", kShip},
+        {1012, &H::m_Hdg, "HDG", kShip},
+        {1024, &H::m_Stw, "STW", kShip},
+        {1008, &H::m_Cog, "COG", kShip},
+        {1023, &H::m_Sog, "SOG", kShip},
+        {1034, &H::m_WptLat, "wlat", kWpt},
+        {1035, &H::m_WptLng, "wlng", kWpt},
+        {1036, &H::m_WptName, "wname", kWpt},
+        {1037, &H::m_WptNumber, "wnum", kWpt},
+        {1039, &H::m_WptTime, "wtime", kWpt},
+        {1033, &H::m_WptEta, "weta", kWpt},
+        {1040, &H::m_WptTtg, "wttg", kWpt},
+        {1031, &H::m_WptBearing, "wbrg", kWpt},
+        {1038, &H::m_WptRange, "wrng", kWpt},
+        {1041, &H::m_WptVmg, "wvmg", kWpt},
+        {1042, &H::m_WptVmgText, "wvmg#", kWpt},
+        {1043, &H::m_WptXte, "wxte", kWpt},
+        {1022, &H::m_RteToNumber, "rTOw", kWpt},
+        {1032, &H::m_WptSteer, "wdts", kWpt},
+        {1030, &H::m_WptArrived, "warr", kWpt},
+        {1019, &H::m_RteFromName, "rFRwname", kWpt, 10},
+        {1020, &H::m_RteFromNumber, "rFRw", kWpt},
+        {1021, &H::m_RteToName, "rTOwname", kWpt, 10},
+        {1017, &H::m_TimeZone, "Zone", kShip},
+        {kCtlUtc, TimeShown{&H::m_GpsTime}, "UTC", kShip},
+        {1011, &H::m_Elapsed, "Elapsed", kShip},
+        {1026, &H::m_WindAppSpeed, "AWS", kInst},
+        {1027, &H::m_WindAppAngle, "AWA", kInst},
+        {1028, &H::m_WindTrueSpeed, "TWS", kInst},
+        {1029, &H::m_WindTrueAngle, "TWA", kInst},
+        {1010, &H::m_DepthTransducer, "Below Transducer", kInst},
+        {1009, &H::m_DepthKeel, "Below Keel", kInst},
+        {1044, &H::m_DepthWater, "Below Surface", kInst},
+        {1015, &H::m_Volts, "Volts", kInst},
         {kCtlOutAPA, &H::m_bOutAPA},
         {kCtlOutAPB, &H::m_bOutAPB},
         {kCtlOutRMCRMB, &H::m_bOutRMCRMB},
@@ -79,18 +97,18 @@ const std::vector<Exchange>& Exchanges() {
         {kCtlOutWPL, &H::m_bOutWPL},
         {kCtlOutAllWind, &H::m_bOutAllWind},
         {kCtlLogRaw, &H::m_bLogRaw},
-        {1016, &H::m_WaterTemp},
-        {1089, &H::m_nAisReceived},
-        {1090, &H::m_nSkipped},
+        {1016, &H::m_WaterTemp, "Water Temp", kInst},
+        {1089, &H::m_nAisReceived, "AIS Messages", kInst},
+        {1090, &H::m_nSkipped, "Skipped", kInst},
         {kCtlMultiplex, &H::m_bMultiplex},
         {kCtlAis, &H::m_bAis},
         {kCtlAutopilot, &H::m_bAutopilot},
         {kCtlGps, &H::m_bGps},
         {kCtlNasaThreshold, &H::m_NasaThreshold},
         {kCtlInsertZda, &H::m_bInsertZda},
-        {1057, &H::m_Altitude},
-        {1055, &H::m_Rudder},
-        {1056, &H::m_Rudder2},
+        {1057, &H::m_Altitude, "Altitude", kInst},
+        {1055, &H::m_Rudder, "Rudder", kInst},
+        {1056, &H::m_Rudder2, "Rudder 2", kInst},
         {kCtlNoDblClickOpen, &H::m_bNoDblClickOpen},
         {kCtlTitleDepthKeel, &H::m_bTitleDepthKeel},
         {kCtlTitleDepthTransducer, &H::m_bTitleDepthTransducer},
@@ -144,6 +162,22 @@ std::string GpsTimeText(int64_t t) {
     std::string s = text;
     if (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
+}
+
+// A control's value differs from what it was last shown (or it was never
+// shown): the user changed it. Check states compare as on or off.
+bool Same(const std::string& a, const std::string& b) {
+    return a == b;
+}
+bool Same(int a, int b) {
+    return (a != 0) == (b != 0);
+}
+template <class T>
+bool Changed(const std::map<int, T>& now, const std::map<int, T>& shown, int id) {
+    auto typed = now.find(id);
+    if (typed == now.end()) return false;
+    auto was = shown.find(id);
+    return was == shown.end() || !Same(typed->second, was->second);
 }
 
 SerialPortSettings* PortSettings(kvoNMEA& hub) {
@@ -200,81 +234,147 @@ void RawNmeaForm::OnInitDialog() {
     if (w) w->SetItemText(kCtlNetworkStatus, "Select IP Output for Networking");
 }
 
-void RawNmeaForm::ShowHubValues() {
+const std::vector<RawNmeaForm::ValueBox>& RawNmeaForm::ValueBoxes() {
+    static const std::vector<ValueBox> kBoxes = [] {
+        std::vector<ValueBox> boxes;
+        for (const Exchange& row : Exchanges())
+            if (row.label)
+                boxes.push_back(
+                    {row.id, row.label, row.group, std::holds_alternative<TimeShown>(row.member)});
+        return boxes;
+    }();
+    return kBoxes;
+}
+
+const char* RawNmeaForm::GroupTitle(BoxGroup group) {
+    switch (group) {
+        case kGroupOwnShip:
+            return "Own Ship";
+        case kGroupWaypoint:
+            return "GPS Waypoint and Route";
+        case kGroupInstruments:
+            return "Wind, Depth and Instruments";
+    }
+    return "";
+}
+
+std::string RawNmeaForm::LabelOf(int id) {
+    for (const ValueBox& box : ValueBoxes())
+        if (box.id == id) return box.label;
+    if (id == kCtlComPort1) return "COM port 1";
+    if (id == kCtlComPort2) return "COM port 2";
+    return "box " + std::to_string(id);
+}
+
+bool RawNmeaForm::EditPending(int id) const {
+    return Changed(m_Texts, m_Shown, id);
+}
+
+void RawNmeaForm::ShowHubValues(bool keep_edits) {
+    // A box whose text the user changed since it was shown keeps that text
+    // (when asked to) until it is taken: it is what they are typing.
+    const auto show = [&](int id, std::string text) {
+        if (!(keep_edits && EditPending(id))) m_Texts[id] = text;
+        m_Shown[id] = std::move(text);
+    };
     if (SerialPortSettings* ports = PortSettings(m_Hub)) {
-        m_Texts[kCtlComPort1] = std::to_string(ports->m_CommPort[1]);
-        m_Texts[kCtlComPort2] = std::to_string(ports->m_CommPort[2]);
+        show(kCtlComPort1, std::to_string(ports->m_CommPort[1]));
+        show(kCtlComPort2, std::to_string(ports->m_CommPort[2]));
     }
     for (const Exchange& row : Exchanges()) {
         std::visit(
             Overloaded{
-                [&](double kvoNMEA::*m) { m_Texts[row.id] = StrPrintf("%.*g", DBL_DIG, m_Hub.*m); },
+                [&](double kvoNMEA::*m) { show(row.id, StrPrintf("%.*g", DBL_DIG, m_Hub.*m)); },
                 [&](float kvoNMEA::*m) {
-                    m_Texts[row.id] = StrPrintf("%.*g", FLT_DIG, double(m_Hub.*m));
+                    show(row.id, StrPrintf("%.*g", FLT_DIG, double(m_Hub.*m)));
                 },
-                [&](long kvoNMEA::*m) { m_Texts[row.id] = std::to_string(m_Hub.*m); },
+                [&](long kvoNMEA::*m) { show(row.id, std::to_string(m_Hub.*m)); },
                 // The direction-to-steer and arrival letters, shown as letters.
                 [&](uint8_t kvoNMEA::*m) {
                     const uint8_t c = m_Hub.*m;
-                    m_Texts[row.id] = c >= 32 && c < 127 ? std::string(1, char(c)) : "";
+                    show(row.id, c >= 32 && c < 127 ? std::string(1, char(c)) : "");
                 },
-                [&](std::string kvoNMEA::*m) { m_Texts[row.id] = m_Hub.*m; },
-                [&](int kvoNMEA::*m) { m_Checks[row.id] = m_Hub.*m ? 1 : 0; },
+                [&](std::string kvoNMEA::*m) { show(row.id, m_Hub.*m); },
+                [&](TimeShown t) { show(row.id, GpsTimeText(m_Hub.*t.member)); },
+                [&](int kvoNMEA::*m) {
+                    const int on = m_Hub.*m ? 1 : 0;
+                    if (!(keep_edits && Changed(m_Checks, m_ShownChecks, row.id)))
+                        m_Checks[row.id] = on;
+                    m_ShownChecks[row.id] = on;
+                },
             },
             row.member);
     }
-    m_Texts[kCtlUtc] = GpsTimeText(m_Hub.m_GpsTime);
     if (m_Hub.m_pWindow) m_Hub.m_pWindow->EnableItem(kCtlInsertZda, m_Hub.m_bLogRaw != 0);
 }
 
-bool RawNmeaForm::TakeValues(std::string* reason) {
-    // Every value is checked before any member changes: a refused value
-    // leaves the hub as it was.
-    const auto text = [this](int id) {
-        auto it = m_Texts.find(id);
-        return it == m_Texts.end() ? std::string() : it->second;
-    };
+bool RawNmeaForm::TakeValues(std::string* reason, int* refused_id) {
+    // Only what the user changed since it was shown is taken: an untouched
+    // box would write back a value the hub has since moved on from, or one
+    // rounded to its shown digits. Every change is checked before any member
+    // changes: a refused value leaves the hub as it was.
+    const auto changed = [this](int id) { return Changed(m_Texts, m_Shown, id); };
     std::string why;
+    int bad = 0;
+    const auto refuse = [&](int id, std::string text) {
+        if (!why.empty()) return;
+        why = std::move(text);
+        bad = id;
+    };
     for (const Exchange& row : Exchanges()) {
-        if (!why.empty()) break;
+        if (!changed(row.id)) continue;
+        const std::string& t = m_Texts[row.id];
         std::visit(Overloaded{
                        [&](double kvoNMEA::*) {
                            double v;
-                           if (!ParseReal(text(row.id), &v)) why = "Please enter a number.";
+                           if (!ParseReal(t, &v)) refuse(row.id, "Please enter a number.");
                        },
                        [&](float kvoNMEA::*) {
                            double v;
-                           if (!ParseReal(text(row.id), &v) || std::fabs(v) > FLT_MAX)
-                               why = "Please enter a number.";
+                           if (!ParseReal(t, &v) || std::fabs(v) > FLT_MAX)
+                               refuse(row.id, "Please enter a number.");
                        },
                        [&](long kvoNMEA::*) {
                            long v;
-                           if (!ParseWhole(text(row.id), &v)) why = "Please enter an integer.";
+                           if (!ParseWhole(t, &v)) refuse(row.id, "Please enter an integer.");
                        },
                        [&](std::string kvoNMEA::*) {
-                           if (row.max_chars && text(row.id).size() > row.max_chars)
-                               why = StrPrintf("Enter no more than %zu characters.", row.max_chars);
+                           if (row.max_chars && t.size() > row.max_chars)
+                               refuse(row.id, StrPrintf("Enter no more than %zu characters.",
+                                                        row.max_chars));
                        },
                        [&](auto) {},
                    },
                    row.member);
     }
-    long com1 = 0, com2 = 0;
+    long com[3] = {0, 0, 0};
     SerialPortSettings* ports = PortSettings(m_Hub);
-    if (why.empty() && ports &&
-        (!ParseWhole(text(kCtlComPort1), &com1) || !ParseWhole(text(kCtlComPort2), &com2)))
-        why = "Please enter an integer.";
+    for (int port : {1, 2}) {
+        const int id = port == 1 ? kCtlComPort1 : kCtlComPort2;
+        if (ports && changed(id) && !ParseWhole(m_Texts[id], &com[port]))
+            refuse(id, "Please enter an integer.");
+    }
     if (!why.empty()) {
         if (reason) *reason = why;
+        if (refused_id) *refused_id = bad;
         return false;
     }
 
-    if (ports) {
-        ports->m_CommPort[1] = static_cast<int>(com1);
-        ports->m_CommPort[2] = static_cast<int>(com2);
+    for (int port : {1, 2}) {
+        const int id = port == 1 ? kCtlComPort1 : kCtlComPort2;
+        if (!ports || !changed(id)) continue;
+        ports->m_CommPort[port] = static_cast<int>(com[port]);
+        m_Shown[id] = m_Texts[id];
     }
     for (const Exchange& row : Exchanges()) {
-        const std::string t = text(row.id);
+        if (std::holds_alternative<int kvoNMEA::*>(row.member)) {
+            if (!Changed(m_Checks, m_ShownChecks, row.id)) continue;
+            m_Hub.*std::get<int kvoNMEA::*>(row.member) = m_Checks[row.id] ? 1 : 0;
+            m_ShownChecks[row.id] = m_Checks[row.id];
+            continue;
+        }
+        if (!changed(row.id)) continue;
+        const std::string t = m_Texts[row.id];
         std::visit(Overloaded{
                        [&](double kvoNMEA::*m) { ParseReal(t, &(m_Hub.*m)); },
                        [&](float kvoNMEA::*m) {
@@ -285,21 +385,40 @@ bool RawNmeaForm::TakeValues(std::string* reason) {
                        [&](long kvoNMEA::*m) { ParseWhole(t, &(m_Hub.*m)); },
                        [&](uint8_t kvoNMEA::*m) { m_Hub.*m = t.empty() ? 0 : uint8_t(t[0]); },
                        [&](std::string kvoNMEA::*m) { m_Hub.*m = t; },
-                       [&](int kvoNMEA::*m) { m_Hub.*m = m_Checks[row.id] ? 1 : 0; },
+                       // The UTC box is shown only: what is typed there is not taken.
+                       [&](TimeShown) {},
+                       [&](int kvoNMEA::*) {},
                    },
                    row.member);
+        // Taken: the box is no longer the user's pending edit.
+        if (!std::holds_alternative<TimeShown>(row.member)) m_Shown[row.id] = t;
     }
-    // The UTC box is shown only: what is typed there is not taken.
     if (m_Hub.m_pWindow) m_Hub.m_pWindow->EnableItem(kCtlInsertZda, m_Hub.m_bLogRaw != 0);
     return true;
 }
 
+bool RawNmeaForm::TakeValuesOrSay() {
+    std::string reason;
+    int id = 0;
+    if (TakeValues(&reason, &id)) return true;
+    const auto typed = m_Texts.find(id);
+    PostMessagesPanel(
+        StrPrintf("Raw NMEA Data: %s \"%s\" was not taken: %s The ship's data "
+                  "keep their values.\n",
+                  LabelOf(id).c_str(), typed == m_Texts.end() ? "" : typed->second.c_str(),
+                  reason.c_str()),
+        9, kNotTakenColour);
+    return false;
+}
+
 bool RawNmeaForm::OnCheckBox(int) {
-    return TakeValues();
+    return TakeValuesOrSay();
 }
 
 bool RawNmeaForm::OnQuit() {
-    TakeValues();
+    // The window hides even when a value was refused; the notice says which
+    // and that the hub kept its values.
+    TakeValuesOrSay();
     if (!m_Hub.m_bVisible) return false;
     m_Hub.m_bVisible = 0;
     return true;

@@ -77,12 +77,32 @@ class RawNmeaForm : public DialogForm {
     // page shown.
     void OnInitDialog();
 
+    // The window's boxes of the ship's data, one for each labelled row of
+    // the exchange, in their groups and in the exchange's order.
+    enum BoxGroup : int { kGroupOwnShip, kGroupWaypoint, kGroupInstruments };
+    struct ValueBox {
+        int id;
+        std::string label;
+        BoxGroup group;
+        bool shown_only;  // what is typed there is never taken (the GPS time)
+    };
+    static const std::vector<ValueBox>& ValueBoxes();
+    static const char* GroupTitle(BoxGroup group);
+    // The label of a box, for the notices.
+    static std::string LabelOf(int id);
+
     // The data exchange: the controls show the hub's members (the text or
-    // check state of every bound control)...
-    void ShowHubValues();
-    // ...and the members take the controls' values. False, with the reason
-    // (and no member changed), when a value is no number or too long.
-    bool TakeValues(std::string* reason = nullptr);
+    // check state of every bound control). With `keep_edits`, a control the
+    // user changed since it was last shown keeps the user's value...
+    void ShowHubValues(bool keep_edits = false);
+    // ...and the members take the values the user changed since they were
+    // shown. False, with the reason and the control (and no member changed),
+    // when a value is no number or too long.
+    bool TakeValues(std::string* reason = nullptr, int* refused_id = nullptr);
+    // TakeValues; a refusal is told in the Messages panel, naming the box.
+    bool TakeValuesOrSay();
+    // The control's value differs from what it was last shown.
+    bool EditPending(int id) const;
     std::map<int, std::string> m_Texts;
     std::map<int, int> m_Checks;
 
@@ -90,8 +110,8 @@ class RawNmeaForm : public DialogForm {
     // feet to metres, "Show NMEA Summary"): the members take the controls'
     // values.
     bool OnCheckBox(int id);
-    // "Quit", "Close" and the close box: the values taken; true when the
-    // shown window is to hide.
+    // "Quit", "Close" and the close box: the values taken (a refusal told);
+    // true when the shown window is to hide.
     bool OnQuit();
     // "Refresh": the controls show the members again.
     void OnRefresh() { ShowHubValues(); }
@@ -112,4 +132,8 @@ class RawNmeaForm : public DialogForm {
 
   private:
     kvoNMEA& m_Hub;
+    // What each control was last shown: a value that still matches is no
+    // edit of the user's.
+    std::map<int, std::string> m_Shown;
+    std::map<int, int> m_ShownChecks;
 };

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "kvo/core/settings/utc_clock.h"
+#include "kvo/core/util/recording_panel.h"
 #include "kvo/hub/hub_test_support.h"
 #include "kvo/hub/port_panel_controls.h"
 #include "kvo/hub/raw_window_ids.h"
@@ -113,8 +116,10 @@ TEST_F(Form, TheHubTakesTheControlsValuesOrNoneOfThem) {
         form.m_Texts[1012] = "90";
         form.m_Texts[c.id] = c.text;
         std::string reason;
-        EXPECT_FALSE(form.TakeValues(&reason));
+        int refused_id = 0;
+        EXPECT_FALSE(form.TakeValues(&reason, &refused_id));
         EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(refused_id, c.id);
         EXPECT_FLOAT_EQ(t.hub.m_Hdg, 45.5f) << "nothing is taken";
     }
 }
@@ -153,6 +158,109 @@ TEST_F(Form, RefreshChangesNoMemberAndQuitHidesTheShownWindow) {
     t.hub.m_bVisible = 1;
     EXPECT_TRUE(form.OnShowGotoWpt());
     EXPECT_EQ(t.hub.m_bShowGotoWpt, 1);
+}
+
+// --- The boxes of the ship's data ---------------------------------------------
+
+TEST_F(Form, TheBoxesAreTheLabelledExchangesInTheirGroupsWithTheUtcShownOnly) {
+    std::map<int, int> per_group;
+    std::set<int> ids;
+    std::set<std::string> labels;
+    for (const RawNmeaForm::ValueBox& box : RawNmeaForm::ValueBoxes()) {
+        ++per_group[box.group];
+        EXPECT_TRUE(ids.insert(box.id).second) << box.id;
+        EXPECT_TRUE(labels.insert(box.label).second) << box.label;
+        EXPECT_EQ(box.shown_only, box.id == kCtlUtc) << box.label;
+        EXPECT_EQ(RawNmeaForm::LabelOf(box.id), box.label);
+    }
+    EXPECT_EQ(per_group.size(), 3u);
+    EXPECT_TRUE(ids.count(1013) && ids.count(1036) && ids.count(1044) && ids.count(kCtlUtc));
+    EXPECT_FALSE(ids.count(kCtlOutAPA)) << "check boxes are no boxes of values";
+    EXPECT_FALSE(ids.count(kCtlNasaThreshold)) << "the threshold lives on its page";
+    // Every box gets a text.
+    form.ShowHubValues();
+    for (int id : ids) EXPECT_TRUE(form.m_Texts.count(id)) << id;
+}
+
+TEST_F(Form, EachBoxShowsItsMemberAndTakesWhatIsTypedThere) {
+    struct Case {
+        int id;
+        std::function<void(kvoNMEA&)> set;
+        std::string shown;
+        std::string typed;
+        std::function<bool(const kvoNMEA&)> taken;
+    } cases[] = {
+        {1013, [](kvoNMEA& h) { h.m_Lat = 32.5; }, "32.5", "-33.8688",
+         [](const kvoNMEA& h) { return h.m_Lat == -33.8688; }},
+        {1023, [](kvoNMEA& h) { h.m_Sog = 6.25f; }, "6.25", " 7.5",
+         [](const kvoNMEA& h) { return h.m_Sog == 7.5f; }},
+        {1044, [](kvoNMEA& h) { h.m_DepthWater = -99999.0f; }, "-99999", "12.4",
+         [](const kvoNMEA& h) { return h.m_DepthWater == 12.4f; }},
+        {1089, [](kvoNMEA& h) { h.m_nAisReceived = 12; }, "12", "40",
+         [](const kvoNMEA& h) { return h.m_nAisReceived == 40; }},
+        {1032, [](kvoNMEA& h) { h.m_WptSteer = 'R'; }, "R", "L",
+         [](const kvoNMEA& h) { return h.m_WptSteer == 'L'; }},
+        {1032, [](kvoNMEA& h) { h.m_WptSteer = 0; }, "", "",
+         [](const kvoNMEA& h) { return h.m_WptSteer == 0; }},
+        {1036, [](kvoNMEA& h) { h.m_WptName = "HOME"; }, "HOME", "DOCK 2",
+         [](const kvoNMEA& h) { return h.m_WptName == "DOCK 2"; }},
+        {1011, [](kvoNMEA& h) { h.m_Elapsed = "0:12"; }, "0:12", "",
+         [](const kvoNMEA& h) { return h.m_Elapsed.empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        c.set(t.hub);
+        form.ShowHubValues();
+        EXPECT_EQ(form.m_Texts[c.id], c.shown);
+        form.m_Texts[c.id] = c.typed;
+        EXPECT_TRUE(form.TakeValues());
+        EXPECT_TRUE(c.taken(t.hub));
+    }
+}
+
+TEST_F(Form, OnlyTypedValuesAreTakenAndATypedBoxOutlivesTheNextRefresh) {
+    t.hub.m_Lat = 1.0 / 3.0;  // more digits than the box shows
+    t.hub.m_WptRange = 1234.5678f;
+    t.hub.m_Sog = 6.0f;
+    form.ShowHubValues();
+    // A sentence moves the speed on while the user types a heading.
+    t.hub.m_Sog = 8.0f;
+    form.m_Texts[1012] = "120";
+    EXPECT_TRUE(form.EditPending(1012));
+    form.ShowHubValues(true);
+    EXPECT_EQ(form.m_Texts[1023], "8");
+    EXPECT_EQ(form.m_Texts[1012], "120") << "what is typed is not overwritten";
+    ASSERT_TRUE(form.TakeValues());
+    EXPECT_FLOAT_EQ(t.hub.m_Hdg, 120.0f);
+    EXPECT_FLOAT_EQ(t.hub.m_Sog, 8.0f) << "the untouched box did not write back the old speed";
+    EXPECT_EQ(t.hub.m_Lat, 1.0 / 3.0) << "no value rounded to its shown digits";
+    EXPECT_EQ(t.hub.m_WptRange, 1234.5678f);
+    // Taken, the box follows the hub again; "Refresh" drops what is typed.
+    EXPECT_FALSE(form.EditPending(1012));
+    t.hub.m_Hdg = 121.0f;
+    form.ShowHubValues(true);
+    EXPECT_EQ(form.m_Texts[1012], "121");
+    form.m_Texts[1024] = "typing";
+    form.OnRefresh();
+    EXPECT_EQ(form.m_Texts[1024], "0");
+    EXPECT_FALSE(form.EditPending(1024));
+}
+
+TEST_F(Form, ARefusedValueIsToldByItsBoxAndQuitStillHidesTheWindow) {
+    RecordingPanel panel;
+    t.hub.m_Sog = 6.5f;
+    t.hub.m_WptName = "HOME";
+    form.ShowHubValues();
+    form.m_Texts[1023] = "fast";
+    form.m_Texts[1036] = "DOCK";
+    EXPECT_TRUE(form.OnQuit()) << "the window hides";
+    EXPECT_FLOAT_EQ(t.hub.m_Sog, 6.5f) << "not taken as 0";
+    EXPECT_EQ(t.hub.m_WptName, "HOME") << "nothing is taken";
+    ASSERT_EQ(panel.lines.size(), 1u);
+    EXPECT_EQ(panel.lines[0].text,
+              "Raw NMEA Data: SOG \"fast\" was not taken: Please enter a number. The ship's data "
+              "keep their values.\n");
+    EXPECT_EQ(panel.lines[0].colour, 0x0000FFu);
 }
 
 // --- Sync PC -----------------------------------------------------------------

@@ -20,6 +20,10 @@ const std::vector<RawNmeaCheck>& RawNmeaChecks() {
         {kCtlTitleDepthTransducer, "Below Transducer", kTabNmeaOutput,
          &kvoNMEA::m_bTitleDepthTransducer},
         {kCtlTitleDepthKeel, "Below Keel", kTabNmeaOutput, &kvoNMEA::m_bTitleDepthKeel},
+        {kCtlNoDblClickOpen, "Disable Double-Click to Open", kOnWindow,
+         &kvoNMEA::m_bNoDblClickOpen},
+        {kCtlFeetToMetres, "Fix: Feet->Metres", kOnWindow, &kvoNMEA::m_bFeetToMetres},
+        {kCtlShowSummary, "Show NMEA Summary", kOnWindow, &kvoNMEA::m_bShowSummary},
     };
     return checks;
 }

@@ -18,13 +18,14 @@ struct OutputPortSettings;
 
 // The tab control's pages (kCtlTabs), in the order of RawNmeaForm::TabPages().
 enum RawNmeaTab : int {
+    kOnWindow = -1,  // on the window itself, under the boxes of the ship's data
     kTabCom = 0,
     kTabNmeaOutput = 1,
     kTabReplayLogs = 2,
     kTabSatellites = kPageSatellites,
 };
 
-// A check box bound to a switch of the hub (0 or 1).
+// A check box bound to a switch of the hub (0 or 1), on its page.
 struct RawNmeaCheck {
     int id;
     const char* label;
