@@ -81,6 +81,7 @@ void ChartViewModel::RedrawOwnShip(kvo::raster::DC& dc, const kvo::raster::Rect&
 void Tick1000(ChartViewModel& view) {
     // The weather slide-show's step; a new forecast redraws the chart.
     GribAnimationTimer(g_DlgGribViewer);
+    TakeGpsWaypoint(view);
     UpdateNavigationPanels(view);
     CentreAtReplayFix(view);
     kvo::raster::DC* dc = view.Window().PictureDC();

@@ -12,3 +12,6 @@ void Tick1999(ChartViewModel& view);
 void Tick4800(ChartViewModel& view);
 void Tick5050(ChartViewModel& view);
 void Tick60000(ChartViewModel& view);
+
+// Part of the 1000 ms tick: the waypoint the GPS reported, when one waits.
+void TakeGpsWaypoint(ChartViewModel& view);
