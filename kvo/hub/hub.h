@@ -95,6 +95,9 @@ class NmeaViewLink {
     // it answers true.
     virtual void VisitWaypoints(const std::function<bool(const ListedWaypoint&)>& /*visit*/) const {
     }
+    // Shows the view's "Dampening and Calibrating" form (the Raw NMEA Data
+    // window's "Dampen && Calibrate ..." button).
+    virtual void ShowDampeningForm() {}
 };
 
 // What the hub needs of the "Raw NMEA Data" window. Control ids are the

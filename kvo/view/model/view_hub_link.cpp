@@ -51,6 +51,12 @@ void ChartViewHubLink::VisitWaypoints(
         if (visit({w->name, w->lat, w->lon, w->deleted != 0, w->duplicate != 0})) return;
 }
 
+void ChartViewHubLink::ShowDampeningForm() {
+    // Shown, never hidden: the form may be open already (the Tab key).
+    if (!m_View.Window().FormShown(FormId::kDampening))
+        m_View.Window().ToggleForm(FormId::kDampening);
+}
+
 void HandDeviceSwitchesToHub(const OutputPortSettings& stored, kvoNMEA& hub) {
     hub.m_bMultiplex = stored.m_bMultiplex != 0;
     hub.m_bAutopilot = stored.m_bAutopilot != 0;

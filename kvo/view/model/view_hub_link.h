@@ -28,6 +28,7 @@ class ChartViewHubLink : public NmeaViewLink {
     void StartManOverBoard(int quiet) override;
     bool MoveManOverBoardWaypoint(double lat, double lng, const std::string& note_prefix) override;
     void VisitWaypoints(const std::function<bool(const ListedWaypoint&)>& visit) const override;
+    void ShowDampeningForm() override;
 
   private:
     ChartViewModel& m_View;

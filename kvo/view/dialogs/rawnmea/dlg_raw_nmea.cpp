@@ -237,7 +237,9 @@ void CDlgRawNmea::MakeSatellitePage() {
 void CDlgRawNmea::MakeButtonRow(wxSizer* top) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (auto [id, label] :
-         {std::pair{int(kCtlSyncPc), "Sync &PC"}, std::pair{int(kCtlRefresh), "Refresh"},
+         {std::pair{int(kCtlShowGotoWpt), "Show \"GOTO\" NMEA Wpt on Chart"},
+          std::pair{int(kCtlDampen), "Dampen && Calibrate ..."},
+          std::pair{int(kCtlSyncPc), "Sync &PC"}, std::pair{int(kCtlRefresh), "Refresh"},
           std::pair{int(kCtlQuit), "Quit"}, std::pair{int(kCtlClose), "Close"}}) {
         auto* button = new wxButton(this, id, label);
         m_Controls[id] = button;
@@ -273,6 +275,18 @@ void CDlgRawNmea::BindControls() {
                 if (m_Form.OnQuit()) Show(false);
             },
             id);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (m_Form.OnShowGotoWpt()) Show(false);
+        },
+        kCtlShowGotoWpt);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (m_Form.OnDampenCalibrate()) Show(false);
+        },
+        kCtlDampen);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
         if (m_Form.OnQuit() || IsShown()) Show(false);
     });

@@ -297,6 +297,20 @@ TEST_F(RawNmeaWindowTest, TheShipsDataBoxesFollowTheHubAndQuitTakesWhatWasTyped)
     g_NMEA.m_WptName.clear();
 }
 
+// The "GOTO" button leaves the GPS's waypoint for the chart and hides the
+// window; "Dampen && Calibrate ..." hides it too.
+TEST_F(RawNmeaWindowTest, TheGotoAndDampenButtonsHideTheWindow) {
+    EXPECT_TRUE(Enabled(kCtlDampen));
+    Click(kCtlShowGotoWpt);
+    EXPECT_EQ(g_NMEA.m_bShowGotoWpt, 1);
+    EXPECT_FALSE(window->IsShown());
+    g_NMEA.m_bShowGotoWpt = 0;
+    window->Show();
+    Click(kCtlDampen);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(g_NMEA.m_bVisible, 0);
+}
+
 // The "Satellites" page holds the bars and the sky plot, drawn from the
 // hub's table; the port buttons show their ports' state in their colours
 // (no view here: no port, the toolkit's face).

@@ -429,6 +429,13 @@ bool RawNmeaForm::OnShowGotoWpt() {
     return OnQuit();
 }
 
+bool RawNmeaForm::OnDampenCalibrate() {
+    if (m_Hub.m_pView) m_Hub.m_pView->ShowDampeningForm();
+    if (!m_Hub.m_bVisible) return false;
+    m_Hub.m_bVisible = 0;
+    return true;
+}
+
 RawNmeaForm::Box RawNmeaForm::OnSyncPc() const {
     const std::string caption = ResString(35707) + "?";
     if (!m_Hub.m_bFixValid) return {ResString(35709), caption};

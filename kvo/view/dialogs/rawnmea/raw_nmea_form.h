@@ -118,6 +118,9 @@ class RawNmeaForm : public DialogForm {
     // The "GOTO" waypoint button: the chart shows the GPS's waypoint, and
     // the window hides as with "Quit".
     bool OnShowGotoWpt();
+    // "Dampen && Calibrate ...": the window hides and the view shows its
+    // dampening form; true when the shown window is to hide.
+    bool OnDampenCalibrate();
 
     // "Sync &PC": the question or the notice to show.
     struct Box {

@@ -160,6 +160,24 @@ TEST_F(Form, RefreshChangesNoMemberAndQuitHidesTheShownWindow) {
     EXPECT_EQ(t.hub.m_bShowGotoWpt, 1);
 }
 
+// "Dampen && Calibrate ..." hides the window and has the view show its
+// dampening form, also when the window was hidden already.
+TEST_F(Form, DampenAndCalibrateHidesTheWindowAndShowsTheViewsDampeningForm) {
+    struct DampeningView : hubtest::ChecksumView {
+        void ShowDampeningForm() override { ++shown; }
+        int shown = 0;
+    } view;
+    t.hub.m_pView = &view;
+    EXPECT_TRUE(form.OnDampenCalibrate());
+    EXPECT_EQ(t.hub.m_bVisible, 0);
+    EXPECT_EQ(view.shown, 1);
+    EXPECT_FALSE(form.OnDampenCalibrate()) << "already hidden";
+    EXPECT_EQ(view.shown, 2);
+    t.hub.m_pView = nullptr;
+    t.hub.m_bVisible = 1;
+    EXPECT_TRUE(form.OnDampenCalibrate()) << "without a view the window still hides";
+}
+
 // --- The boxes of the ship's data ---------------------------------------------
 
 TEST_F(Form, TheBoxesAreTheLabelledExchangesInTheirGroupsWithTheUtcShownOnly) {
