@@ -1,6 +1,7 @@
 #include "kvo/app/tessel_app.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/wx_user_prompt.h"
@@ -27,6 +28,16 @@ void CloseOnSignal(int) {
     wxWakeUpIdle();
 }
 
+// A toolkit assertion is told on standard error and the program goes on: a
+// modal assertion box would hold the chart at sea, and a program closing on
+// a signal would wait on it and never save. (The GUI tests fail on them.)
+void TellToolkitAssertion(const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+    std::fprintf(stderr, "KVO: toolkit assertion failed at %s:%d in %s: %s %s\n",
+                 file.utf8_string().c_str(), line, func.utf8_string().c_str(),
+                 cond.utf8_string().c_str(), msg.utf8_string().c_str());
+}
+
 // A signal that comes during the start-up, which can take seconds, is kept
 // here and acted on once the window is up.
 volatile std::sig_atomic_t g_signal_during_startup = 0;
@@ -42,6 +53,7 @@ std::optional<int> CTesselApp::RequestedExitCode() {
 }
 
 bool CTesselApp::OnInit() {
+    wxSetAssertHandler(&TellToolkitAssertion);
     // Worker threads wake the event loop; the idle handler runs what they posted.
     kvo::uiqueue::SetWakeHook([] { wxWakeUpIdle(); });
     Bind(wxEVT_IDLE, [](wxIdleEvent& e) {
