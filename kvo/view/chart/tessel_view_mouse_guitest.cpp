@@ -15,6 +15,7 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "testing/gui_fixture.h"
@@ -40,11 +41,7 @@ class ChartMouseTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
-        m_Doc.OnNewDocument();
-        m_Frame = new CMainFrame(&m_Doc);
-        m_Frame->SetClientSize(1200, 800);
-        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
-        m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
         Pump();
     }
     void TearDown() override {

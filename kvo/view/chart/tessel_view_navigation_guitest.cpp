@@ -11,6 +11,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "testing/gui_fixture.h"
 
@@ -25,11 +26,7 @@ class NavigationLinesTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
-        m_Doc.OnNewDocument();
-        m_Frame = new CMainFrame(&m_Doc);
-        m_Frame->SetClientSize(1200, 800);
-        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
-        m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
         Pump();
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include "kvo/view/chart/quick_info_window.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/tessel_doc.h"
@@ -30,11 +31,7 @@ class PastTrackOnChartTest : public kvo::testing::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         m_Saved = g_DlgPastTrack.m_Settings;
-        m_Doc.OnNewDocument();
-        m_Frame = new CMainFrame(&m_Doc);
-        m_Frame->SetClientSize(1200, 800);
-        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
-        m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
         // No tick between two screenshots: a sampled point would widen the
         // colour range that both pictures shade by.
         for (int id : ChartViewModel::kTimerIds) View().KillTimer(id);

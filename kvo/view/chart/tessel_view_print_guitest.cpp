@@ -21,6 +21,7 @@
 #include "kvo/view/chart/tessel_view_print.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/print_ui.h"
@@ -49,11 +50,7 @@ class PrintAndDropTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
-        m_Doc.OnNewDocument();
-        m_Frame = new CMainFrame(&m_Doc);
-        m_Frame->SetClientSize(1200, 800);
-        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
-        m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
         Pump();
     }
     void TearDown() override {

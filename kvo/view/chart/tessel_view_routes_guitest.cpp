@@ -25,6 +25,7 @@
 #include "kvo/view/dialogs/routes/dlg_waypoint.h"
 #include "kvo/view/dialogs/routes/route_prompt_forms.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/tessel_doc.h"
@@ -41,11 +42,7 @@ class RoutesOnChartTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
-        m_Doc.OnNewDocument();
-        m_Frame = new CMainFrame(&m_Doc);
-        m_Frame->SetClientSize(1200, 800);
-        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
-        m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
         Pump();
     }
     void TearDown() override {

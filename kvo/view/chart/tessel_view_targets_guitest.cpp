@@ -26,6 +26,7 @@
 #include "kvo/view/dialogs/targets/friends_form.h"
 #include "kvo/view/dialogs/targets/manual_target_form.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/targets/ais_log_reference.h"
@@ -41,11 +42,7 @@ class TargetsOnChartTest : public kvo::testing::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         g_NMEA.ClearTargets();
-        m_Doc.OnNewDocument();
-        m_Frame = new CMainFrame(&m_Doc);
-        m_Frame->SetClientSize(1200, 800);
-        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
-        m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
         // The tests run the ticks themselves: a real tick between two
         // screenshots (under load it comes) would move what they compare.
         for (int id : ChartViewModel::kTimerIds) View().KillTimer(id);

@@ -23,6 +23,7 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/prompts/dlg_input_box.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
@@ -56,10 +57,7 @@ class ManOverBoardGuiTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
-        m_Doc.OnNewDocument();
-        m_Frame = new CMainFrame(&m_Doc);
-        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
-        m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame));
         Pump();
         // The demo data root's waypoints, loaded at start, come first.
         m_StartWaypoints = m_Frame->GetActiveView()->m_Waypoints.GetCount();

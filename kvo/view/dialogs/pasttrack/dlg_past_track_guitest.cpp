@@ -18,6 +18,7 @@
 #include "kvo/view/dialogs/pasttrack/dlg_past_track.h"
 #include "kvo/view/dialogs/pasttrack/dlg_restart_track.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/weather/pasttrack/past_track.h"
 #include "testing/gui_fixture.h"
@@ -38,10 +39,7 @@ class PastTrackWindowTest : public kvo::testing::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         m_Saved = g_DlgPastTrack.m_Settings;
-        m_Doc.OnNewDocument();
-        m_Frame = new CMainFrame(&m_Doc);
-        ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
-        m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame));
         Pump();
         m_Window = dynamic_cast<CDlgPastTrack*>(m_Frame->Forms().Window(FormId::kPastTrack));
         ASSERT_NE(m_Window, nullptr);
