@@ -37,20 +37,8 @@ bool SameColours(const kvo::raster::Raster& a, const kvo::raster::Raster& b) {
     return true;
 }
 
-class ChartMouseTest : public kvo::testing::GuiTest {
+class ChartMouseTest : public kvo::testing::ChartFrameGuiTest {
   protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
-        Pump();
-    }
-    void TearDown() override {
-        g_CursorId = 206;
-        m_Frame->Close(true);
-        Pump();
-        GuiTest::TearDown();
-    }
-    CTesselView& View() { return *m_Frame->GetActiveView(); }
     void Paint() {
         View().FullRedraw();
         View().Update();
@@ -87,8 +75,6 @@ class ChartMouseTest : public kvo::testing::GuiTest {
         return {s.x / 2, s.y / 2};
     }
 
-    CTesselDoc m_Doc;
-    CMainFrame* m_Frame = nullptr;
     bool m_MiddleHeld = false;
 };
 

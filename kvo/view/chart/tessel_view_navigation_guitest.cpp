@@ -22,21 +22,13 @@ constexpr uint32_t Px(int r, int g, int b) {
     return kvo::raster::Rgb(r, g, b);
 }
 
-class NavigationLinesTest : public kvo::testing::GuiTest {
+class NavigationLinesTest : public kvo::testing::ChartFrameGuiTest {
   protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
-        Pump();
-    }
     void TearDown() override {
         View().m_RBLPoints[0].kind = 0;
         g_NavTools.NavLine = 0;
-        m_Frame->Close(true);
-        Pump();
-        GuiTest::TearDown();
+        ChartFrameGuiTest::TearDown();
     }
-    CTesselView& View() { return *m_Frame->GetActiveView(); }
     kvo::raster::Raster PaintAndShoot(const std::string& name) {
         ovSetLevel(9);
         int north = 0, east = 0;
@@ -64,8 +56,6 @@ class NavigationLinesTest : public kvo::testing::GuiTest {
                     ++n;
         return n;
     }
-    CTesselDoc m_Doc;
-    CMainFrame* m_Frame = nullptr;
 };
 
 TEST_F(NavigationLinesTest, TheBoxStandsBesideItsPointWithTheLineFromTheShip) {

@@ -26,25 +26,19 @@ namespace {
 // The demo track's points (tools/make_demo_track.py).
 constexpr size_t kDemoPoints = 346;
 
-class PastTrackOnChartTest : public kvo::testing::GuiTest {
+class PastTrackOnChartTest : public kvo::testing::ChartFrameGuiTest {
   protected:
     void SetUp() override {
-        GuiTest::SetUp();
         m_Saved = g_DlgPastTrack.m_Settings;
-        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
         // No tick between two screenshots: a sampled point would widen the
         // colour range that both pictures shade by.
-        for (int id : ChartViewModel::kTimerIds) View().KillTimer(id);
-        Pump();
+        m_StopViewTimers = true;
+        ChartFrameGuiTest::SetUp();
     }
     void TearDown() override {
-        g_CursorId = 206;
-        m_Frame->Close(true);
-        Pump();
+        ChartFrameGuiTest::TearDown();
         g_DlgPastTrack.m_Settings = m_Saved;
-        GuiTest::TearDown();
     }
-    CTesselView& View() { return *m_Frame->GetActiveView(); }
     PastTrackRecorder& Track() { return *View().m_PastTrack; }
     bool InView(const CPoo& p, int* x = nullptr, int* y = nullptr) {
         int px = 0, py = 0;
@@ -106,8 +100,6 @@ class PastTrackOnChartTest : public kvo::testing::GuiTest {
     }
 
     PastTrackSettings m_Saved;
-    CTesselDoc m_Doc;
-    CMainFrame* m_Frame = nullptr;
 };
 
 TEST_F(PastTrackOnChartTest, TheDemoTrackIsDrawnShadedByDepthWithStampsAndItsLegend) {

@@ -46,19 +46,8 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-class PrintAndDropTest : public kvo::testing::GuiTest {
+class PrintAndDropTest : public kvo::testing::ChartFrameGuiTest {
   protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
-        Pump();
-    }
-    void TearDown() override {
-        m_Frame->Close(true);
-        Pump();
-        GuiTest::TearDown();
-    }
-    CTesselView& View() { return *m_Frame->GetActiveView(); }
     wxBitmapButton* Button(int index) { return View().PrintOverlay().Button(index); }
     void Press(int index) {
         wxCommandEvent click(wxEVT_BUTTON, Button(index)->GetId());
@@ -70,8 +59,6 @@ class PrintAndDropTest : public kvo::testing::GuiTest {
         View().Update();
         Pump(5);
     }
-    CTesselDoc m_Doc;
-    CMainFrame* m_Frame = nullptr;
 };
 
 TEST_F(PrintAndDropTest, TheKeyShowsTheFourButtonsAndPrintWaitsForAnOrientation) {

@@ -38,20 +38,8 @@ using kvo::raster::Rgb;
 using kvo::view::kResultCancel;
 using kvo::view::kResultOk;
 
-class RoutesOnChartTest : public kvo::testing::GuiTest {
+class RoutesOnChartTest : public kvo::testing::ChartFrameGuiTest {
   protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
-        Pump();
-    }
-    void TearDown() override {
-        g_CursorId = 206;
-        m_Frame->Close(true);
-        Pump();
-        GuiTest::TearDown();
-    }
-    CTesselView& View() { return *m_Frame->GetActiveView(); }
     // The chart centred on a position at `level`, painted anew.
     void PaintAt(double lat, double lon, int level) {
         ovSetLevel(static_cast<short>(level));
@@ -123,9 +111,6 @@ class RoutesOnChartTest : public kvo::testing::GuiTest {
         Pump(2);
     }
     CRoute& DemoRoute() { return *View().m_Routes.Routes().front(); }
-
-    CTesselDoc m_Doc;
-    CMainFrame* m_Frame = nullptr;
 };
 
 TEST_F(RoutesOnChartTest, TheDemoRouteAndWaypointsArePaintedWhereTheChartPutsThem) {

@@ -37,27 +37,21 @@ namespace {
 
 using kvo::view::kResultOk;
 
-class TargetsOnChartTest : public kvo::testing::GuiTest {
+class TargetsOnChartTest : public kvo::testing::ChartFrameGuiTest {
   protected:
     void SetUp() override {
-        GuiTest::SetUp();
         g_NMEA.ClearTargets();
-        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
         // The tests run the ticks themselves: a real tick between two
         // screenshots (under load it comes) would move what they compare.
-        for (int id : ChartViewModel::kTimerIds) View().KillTimer(id);
-        Pump();
+        m_StopViewTimers = true;
+        ChartFrameGuiTest::SetUp();
         g_Radar.TRGTSshowall = 1;
         g_NavTools.ShowTargets = 1;
     }
     void TearDown() override {
         g_NMEA.ClearTargets();
-        g_CursorId = 206;
-        m_Frame->Close(true);
-        Pump();
-        GuiTest::TearDown();
+        ChartFrameGuiTest::TearDown();
     }
-    CTesselView& View() { return *m_Frame->GetActiveView(); }
     // The chart on own ship at `level`, painted anew.
     void PaintOnOwnShip(int level) {
         ovSetLevel(static_cast<short>(level));
@@ -113,9 +107,6 @@ class TargetsOnChartTest : public kvo::testing::GuiTest {
             if (t->m_Name == name) return t.get();
         return nullptr;
     }
-
-    CTesselDoc m_Doc;
-    CMainFrame* m_Frame = nullptr;
 };
 
 TEST_F(TargetsOnChartTest, TheLogsShipsLieAtGpsdsPixelsAndTheHoveredOneShowsItsCpaGeometry) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window as the GUI tests start it: a new document, the frame with
 // its chart view started on the test's data root, then shown.
+#include <gtest/gtest.h>
 #include <wx/gdicmn.h>
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/view_interaction.h"
+#include "testing/gui_fixture.h"
 
 namespace kvo::testing {
 
@@ -23,5 +26,36 @@ inline bool StartMainFrame(CTesselDoc& doc, const std::filesystem::path& root, C
     frame->Show();
     return true;
 }
+
+}  // namespace kvo::testing
+
+namespace kvo::testing {
+
+// A GUI test of the chart in the main window, its client area 1200 x 800
+// pixels. A fixture that runs the view's ticks itself stops its timers
+// (m_StopViewTimers), so no real tick comes between two pictures it
+// compares. Fixtures set their globals up before SetUp and reset them
+// before or after TearDown.
+class ChartFrameGuiTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
+        if (m_StopViewTimers)
+            for (int id : ChartViewModel::kTimerIds) View().KillTimer(id);
+        Pump();
+    }
+    void TearDown() override {
+        g_CursorId = 206;
+        if (m_Frame) m_Frame->Close(true);
+        Pump();
+        GuiTest::TearDown();
+    }
+    CTesselView& View() { return *m_Frame->GetActiveView(); }
+
+    bool m_StopViewTimers = false;
+    CTesselDoc m_Doc;
+    CMainFrame* m_Frame = nullptr;
+};
 
 }  // namespace kvo::testing
