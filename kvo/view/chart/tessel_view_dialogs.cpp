@@ -102,9 +102,7 @@ class ViewOptionsLink : public OptionsViewLink {
         m_View.m_PerspectiveBarSet = false;
         OnTogglePerspectiveOverheadView(m_View, {kCmdTogglePerspective});
     }
-    void ShowPastTrackWindow() override {
-        if (!m_View.FormShown(FormId::kPastTrack)) m_View.ToggleForm(FormId::kPastTrack);
-    }
+    void ShowPastTrackWindow() override { m_View.ShowForm(FormId::kPastTrack); }
     int AisPortComNumber() const override { return m_View.m_Ports.AisComNumber(); }
     bool DrawOwnShipPreview(kvo::raster::DC& dc, const OwnShipSample& sample) override {
         DrawnShipRecord ship;

@@ -222,7 +222,7 @@ void ChartViewModel::OnLButtonDblClk(kvo::raster::Point, MouseKeys keys) {
         return;
     }
     if (!m_DisableDoubleClick && !m_RawWindowShown) {
-        if (!Window().FormShown(FormId::kRawNmeaData)) Window().ToggleForm(FormId::kRawNmeaData);
+        Window().ShowForm(FormId::kRawNmeaData);
         m_RawWindowShown = true;
         return;
     }

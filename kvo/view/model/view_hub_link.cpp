@@ -53,8 +53,7 @@ void ChartViewHubLink::VisitWaypoints(
 
 void ChartViewHubLink::ShowDampeningForm() {
     // Shown, never hidden: the form may be open already (the Tab key).
-    if (!m_View.Window().FormShown(FormId::kDampening))
-        m_View.Window().ToggleForm(FormId::kDampening);
+    m_View.Window().ShowForm(FormId::kDampening);
 }
 
 void HandDeviceSwitchesToHub(const OutputPortSettings& stored, kvoNMEA& hub) {

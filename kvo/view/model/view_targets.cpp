@@ -30,10 +30,7 @@ class ViewRadarLink : public RadarViewLink {
     // erases them.
     void ResetRubberBand() override { m_View.m_RBLCount = 0; }
     void RedrawChart() override { m_View.FullRedraw(); }
-    void ShowCursorForm() override {
-        if (!m_View.Window().FormShown(FormId::kCursor))
-            m_View.Window().ToggleForm(FormId::kCursor);
-    }
+    void ShowCursorForm() override { m_View.Window().ShowForm(FormId::kCursor); }
 
   private:
     ChartViewModel& m_View;

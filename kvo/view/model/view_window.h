@@ -63,6 +63,10 @@ class ViewWindow {
     // so (NotBuilt) and stays hidden.
     virtual void ToggleForm(FormId form);
     virtual bool FormShown(FormId /*form*/) const { return false; }
+    // Shows a form; one shown already stays so.
+    void ShowForm(FormId form) {
+        if (!FormShown(form)) ToggleForm(form);
+    }
 
     // The document's first title and version again (the standard New).
     virtual void RenewDocument() {}
