@@ -56,7 +56,8 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
     const bool modifier = keys.ctrl || keys.shift;
 
     int cx = 0, cy = 0;
-    if (m_AutoPan && GetEdgePanCentre(p.x, p.y, &cx, &cy)) {
+    const bool on_pan_edge = m_AutoPan && GetEdgePanCentre(p.x, p.y, &cx, &cy);
+    if (on_pan_edge) {
         int n = 0, e = 0;
         if (LibraryPointToMerc(cx, cy, &n, &e)) {
             CentreChartAt(n, e);
@@ -75,11 +76,8 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
     switch (m_Mode) {
         case kModeNormal: {
             if (m_AutoPan) {
-                if (GetEdgePanCentre(p.x, p.y, &cx, &cy)) {
-                    int n = 0, e = 0;
-                    if (LibraryPointToMerc(cx, cy, &n, &e)) CentreChartAt(n, e);
-                    return;
-                }
+                // An edge whose centre has no chart position did nothing above.
+                if (on_pan_edge) return;
                 const int height = Window().ClientRect().Height();
                 if (g_Radar.TRGTSshowall) {
                     if (CTargets* t = Targets().HitTestTarget(p.x, height - p.y)) {
