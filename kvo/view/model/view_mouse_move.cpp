@@ -13,6 +13,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/hub_output_text.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_data_panels.h"
@@ -49,13 +50,6 @@ void InvertBorder(kvo::raster::DC& dc, const kvo::raster::Rect& r) {
     if (bottom <= top) return;
     dc.InvertRect({r.left, top, std::min(r.left + b, r.right), bottom});
     if (r.right - b > r.left + b) dc.InvertRect({r.right - b, top, r.right, bottom});
-}
-
-int LocalYear() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return tm.tm_year + 1900;
 }
 
 // The manual target's pick: what the pop-up tells the user to do next.
@@ -149,8 +143,9 @@ void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
 
     std::string text;
     if (g_NavTools.ShowMagVarContours) {
-        const double variation = ovMagvar(static_cast<float>(lat), static_cast<float>(lon),
-                                          static_cast<float>(LocalYear()));
+        const double variation =
+            ovMagvar(static_cast<float>(lat), static_cast<float>(lon),
+                     static_cast<float>(nmeaout::LocalYear(std::time(nullptr))));
         text = StrPrintf("MagVar : %.2f%c\r\n-----\r\n", std::fabs(variation),
                          variation < 0 ? 'W' : 'E');
     }
