@@ -223,6 +223,8 @@ class ChartViewModel : public ChartViewStoredValues,
     // moves the hover anchor; a smaller one shows the pop-up beside the
     // anchor. Nothing near: the pop-up hides.
     void ShowHoverInfo(kvo::raster::Point p, MouseKeys keys = {});
+    // The same for a pointer whose chart position the caller has worked out.
+    void ShowHoverInfoAt(kvo::raster::Point p, double lat, double lon, MouseKeys keys);
     // The status bar's panes and the Cursor form for the chart position
     // under the pointer (cursor_readout.cpp); the texts stay in m_Readout.
     void UpdateCursorReadout(double lat, double lon, kvo::raster::Point p);

@@ -122,7 +122,7 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
             return;
         }
     }
-    ShowHoverInfo(p, keys);
+    ShowHoverInfoAt(p, lat, lon, keys);
     TrackRubberBand(*this, p);  // route editing's line to the mouse
     if (m_RubberBand.m_Active)
         if (kvo::raster::DC* dc = Window().PictureDC()) {
@@ -132,12 +132,17 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
 }
 
 void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
-    const bool picking = g_Radar.m_PickState < 0;
-    if (p == m_HoverAnchor || (m_Mode != kModeInfo && !picking)) return;
     const int ly = Window().ClientRect().bottom - p.y;
     double lat = 0, lon = 0;
     if (!LibraryPointToDegree(p.x, ly, &lat, &lon)) return;
     if (std::fabs(lat) > kLatitudeDuz || std::fabs(lon) > kLongitudeDuz) return;
+    ShowHoverInfoAt(p, lat, lon, keys);
+}
+
+void ChartViewModel::ShowHoverInfoAt(kvo::raster::Point p, double lat, double lon, MouseKeys keys) {
+    const bool picking = g_Radar.m_PickState < 0;
+    if (p == m_HoverAnchor || (m_Mode != kModeInfo && !picking)) return;
+    const int ly = Window().ClientRect().bottom - p.y;
     const bool fast = std::abs(m_HoverAnchor.x - p.x) > kSmallMove &&
                       std::abs(m_HoverAnchor.y - p.y) > kSmallMove;
 
