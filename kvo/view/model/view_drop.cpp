@@ -45,12 +45,11 @@ std::string OpenWaypointFile(ChartViewModel& view, const std::string& folder,
 }
 
 std::string OpenRouteFile(ChartViewModel& view, const std::string& path, const std::string& file) {
-    CRoute* route = view.m_Routes.AddNewRoute(0, 0, "");
+    CRoute* route = view.m_Routes.LoadRouteFile(path);
     if (!route) {
         BeepError();
         return "\nError adding route";
     }
-    route->GetFromFile(path);
     route->ClearSelection();
     view.m_Routes.SetSelectedRoute(nullptr);
     view.FullRedraw();
