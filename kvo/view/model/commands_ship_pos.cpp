@@ -2,8 +2,7 @@
 // waypoint there and opens its form: Cancel leaves it in the list marked
 // deleted.
 
-#include <ctime>
-
+#include "kvo/core/settings/utc_clock.h"
 #include "kvo/hub/hub.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/view/dialogs/modal_answerer.h"
@@ -22,7 +21,7 @@ void SetShipPosStyle(CWaypoint& wp) {
     wp.alarm_radius = kShipPosAlarmRadius;
     wp.save_in_default = 1;
     wp.autoload = 1;
-    wp.arr_utc = wp.created = static_cast<int64_t>(std::time(nullptr));
+    wp.arr_utc = wp.created = CUtcClock::Now();
     wp.clr_fore = kYellow;
     wp.label = 4;
     wp.size = 0;
