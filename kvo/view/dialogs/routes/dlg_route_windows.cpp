@@ -2,7 +2,6 @@
 
 #include "kvo/view/dialogs/dlg_file_chooser.h"
 #include "kvo/view/dialogs/modal_answerer.h"
-#include "kvo/view/dialogs/prompts/dlg_input_box.h"
 #include "kvo/view/dialogs/routes/dlg_route.h"
 #include "kvo/view/dialogs/routes/dlg_route_menu.h"
 #include "kvo/view/dialogs/routes/dlg_routes_all.h"
@@ -20,17 +19,6 @@ std::optional<int> RunIfItsForm(wxWindow* parent, DialogForm& form) {
     return window.RunModal();
 }
 
-// The input box keeps its own form: the caller's goes in and comes back.
-std::optional<int> AskText(wxWindow* parent, DialogForm& form) {
-    auto* input = dynamic_cast<InputBoxForm*>(&form);
-    if (!input) return std::nullopt;
-    CDlgInputBox box(parent);
-    box.Input() = *input;
-    const int result = box.DoModal();
-    *input = box.Input();
-    return result;
-}
-
 std::optional<int> ChooseFile(wxWindow* parent, DialogForm& form) {
     auto* choice = dynamic_cast<FileChoiceForm*>(&form);
     if (!choice) return std::nullopt;
@@ -46,7 +34,6 @@ constexpr Runner kRunners[] = {
     &RunIfItsForm<RouteMenuDialogForm, CRouteMenuBar>,
     &RunIfItsForm<TurnMarkDeleteForm, CDlgConfirmTurnMarkDelete>,
     &ChooseFile,
-    &AskText,
 };
 
 }  // namespace
