@@ -452,16 +452,15 @@ void CDlgRawNmea::InsertRawTextAtTop(const std::string& text) {
     m_RawText->ShowPosition(0);
 }
 
-// After every used sentence. The boxes follow once the events in hand are
-// done: a replay tick feeds hundreds of lines and only the last values can
-// be seen; a box the user is typing in keeps its text.
+// After every used sentence. The controls follow once the events in hand
+// are done: a replay tick feeds hundreds of lines and only the last values
+// can be seen; a box the user is typing in keeps its text.
 void CDlgRawNmea::ShowHubValues() {
-    ShowChecksAndLists();
     if (m_BoxesQueued) return;
     m_BoxesQueued = true;
     CallAfter([this] {
         m_BoxesQueued = false;
-        ShowBoxes(true);
+        ShowValues(true);
     });
 }
 

@@ -77,7 +77,7 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
     wxTextCtrl* m_RawText = nullptr;
     std::map<int, wxWindow*> m_Controls;
     std::vector<wxTextCtrl*> m_ValueBoxes;
-    bool m_BoxesQueued = false;  // a refresh of the boxes waits for the events in hand
+    bool m_BoxesQueued = false;  // a refresh of the controls waits for the events in hand
     CSatelliteFrame* m_Satellites[2] = {nullptr, nullptr};
     std::map<int, std::unique_ptr<wxTimer>> m_Timers;
     RawNmeaForm m_Form;
