@@ -177,6 +177,9 @@ void CDlgVP::Link::CopyToClipboard(const std::string& text) {
 }
 
 void CDlgVP::Link::Repaint() {
-    m_Window.Refresh();
-    if (m_Window.m_Dial) m_Window.m_Dial->Refresh();
+    // The dial is the Wind panel's whole picture: only it is drawn anew.
+    if (m_Window.m_Dial)
+        m_Window.m_Dial->Redraw();
+    else
+        m_Window.Refresh();
 }
