@@ -79,7 +79,6 @@ CDlgPastTrack::CDlgPastTrack(wxWindow* parent, PastTrackSettingsForm& form)
         e.Veto();
         OnClose();
     });
-    m_Timer.Start(kTickMs);
 }
 
 CDlgPastTrack::~CDlgPastTrack() {
@@ -92,8 +91,11 @@ void CDlgPastTrack::Link(PastTrackRecorder* track, CRouteList* routes,
     m_Track = track;
     m_Routes = routes;
     m_Detach = std::move(detach);
-    RefillFileList();
-    OnTick();
+    // A hidden window fills its list when it is shown.
+    if (IsShown()) {
+        RefillFileList();
+        OnTick();
+    }
 }
 
 void CDlgPastTrack::ViewGone() {
@@ -403,8 +405,11 @@ void CDlgPastTrack::OnShown(bool shown) {
         TransferDataToWindow();
         RefillFileList();
         OnTick();
+        // It ticks only while shown.
+        if (m_Track) m_Timer.Start(kTickMs);
         return;
     }
+    m_Timer.Stop();
     TakeValues(false);
     RedrawView(true);
 }
