@@ -2,15 +2,8 @@
 
 #include <wx/utils.h>
 
+#include "kvo/view/dialogs/dlg_colours.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
-
-namespace {
-
-wxColour ColourOf(uint32_t bgr) {
-    return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-}  // namespace
 
 CLinkStatic::CLinkStatic(wxWindow* parent, wxWindowID id, const std::string& text,
                          const std::string& target)

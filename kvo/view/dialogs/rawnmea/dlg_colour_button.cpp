@@ -4,17 +4,7 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
-#include "platform/raster/raster.h"
-
-namespace {
-
-// A colour value of our raster (0x00BBGGRR) as the toolkit's.
-wxColour FromRgb(uint32_t colour) {
-    using namespace kvo::raster;
-    return wxColour(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
-
-}  // namespace
+#include "kvo/view/dialogs/dlg_colours.h"
 
 CColourButton::CColourButton(wxWindow* parent, int id, const wxSize& size, Colours colours)
     : wxControl(parent, id, wxDefaultPosition, size, wxBORDER_NONE), m_Colours(std::move(colours)) {
@@ -41,12 +31,12 @@ void CColourButton::OnPaint(wxPaintEvent&) {
     rect.Deflate(3);
     if (IsEnabled() && !m_Last.system_face) {
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(FromRgb(m_Last.face)));
+        dc.SetBrush(wxBrush(ColourOf(m_Last.face)));
         dc.DrawRectangle(rect);
     }
     const wxString text = wxStripMenuCodes(GetLabel());
     if (text.empty()) return;
-    dc.SetTextForeground(IsEnabled() ? FromRgb(m_Last.text)
+    dc.SetTextForeground(IsEnabled() ? ColourOf(m_Last.text)
                                      : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     rect.Offset(1, 2);
     dc.DrawLabel(text, rect, wxALIGN_CENTRE_HORIZONTAL | wxALIGN_CENTRE_VERTICAL);

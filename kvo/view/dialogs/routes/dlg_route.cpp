@@ -373,7 +373,7 @@ void CDlgRoute::ShowForm() {
     m_SelectedRow = -1;
     EnableRowFields(false);
     m_Group->SetLabel(wxString::FromUTF8(RouteDialogForm::GroupBoxText(nullptr)));
-    m_ColourLabel->SetBackgroundColour(ColourOfRef(m_Route.m_Colour));
+    m_ColourLabel->SetBackgroundColour(ColourOf(m_Route.m_Colour));
     m_ColourLabel->Refresh();
     ShowPlan();
     TransferDataToWindow();

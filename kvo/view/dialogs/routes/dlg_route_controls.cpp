@@ -49,10 +49,10 @@ FormTextValidator IntField(int* value) {
 
 bool ChooseColour(wxWindow* parent, uint32_t* colour) {
     wxColourData data;
-    data.SetColour(ColourOfRef(*colour));
+    data.SetColour(ColourOf(*colour));
     wxColourDialog chooser(parent, &data);
     if (chooser.ShowModal() != wxID_OK) return false;
-    *colour = RefOfColour(chooser.GetColourData().GetColour());
+    *colour = ColourRefOf(chooser.GetColourData().GetColour());
     return true;
 }
 

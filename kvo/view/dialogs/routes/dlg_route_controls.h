@@ -11,14 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kvo/view/dialogs/dlg_colours.h"
 #include "kvo/view/dialogs/dlg_validators.h"
-
-inline wxColour ColourOfRef(uint32_t ref) {
-    return wxColour(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
-inline uint32_t RefOfColour(const wxColour& c) {
-    return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
-}
 
 // A text field showing a number with `format` ("%.2f", "%i"); what does not
 // read as a number leaves the value as it was.

@@ -401,7 +401,7 @@ void CRoutesAll::ShowForm() {
     if (m_All.m_pCurrentRoute) m_All.m_Colour = m_All.m_pCurrentRoute->m_Colour;
     if (m_All.m_pCurrentRoute) m_All.m_ActiveCheck = m_All.m_pCurrentRoute->m_Active;
     static_cast<wxToggleButton*>(FindWindow(kIdActivate))->SetValue(m_All.m_ActiveCheck != 0);
-    m_Sample->SetBackgroundColour(ColourOfRef(m_All.m_Colour));
+    m_Sample->SetBackgroundColour(ColourOf(m_All.m_Colour));
     m_Sample->Refresh();
     TransferDataToWindow();
     m_Showing = false;

@@ -411,7 +411,7 @@ void CDlgWaypoint::ShowForm() {
     const bool style = m_Form.StyleControlsEnabled();
     for (int id : {int(kIdColour), int(kIdSmall), int(kIdMedium), int(kIdLarge), int(kIdSolidFill)})
         FindWindow(id)->Enable(style);
-    m_Swatch->SetBackgroundColour(ColourOfRef(m_Wp.clr_back));
+    m_Swatch->SetBackgroundColour(ColourOf(m_Wp.clr_back));
     m_Swatch->Refresh();
     m_Shape->SetBitmapLabel(ShapePicture(m_Wp.shape));
     TransferDataToWindow();
