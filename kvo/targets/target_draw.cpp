@@ -167,6 +167,17 @@ std::shared_ptr<const TextLabelBox> LabelBox(DrawnPicture& pic,
     return box;
 }
 
+// The direction of one axis of the dc's mapping when it maps one logical
+// unit to one pixel (0 otherwise): only then is a figure placed around its
+// symbol the same wherever the symbol is.
+int8_t UnitAxis(int windowExtent, int viewportExtent) {
+    if (std::abs(windowExtent) != std::abs(viewportExtent) || windowExtent == 0) return 0;
+    return (windowExtent > 0) == (viewportExtent > 0) ? 1 : -1;
+}
+
+// Logical positions this far from 0 map exactly in integers, figure and all.
+constexpr int kExactLogical = 1 << 27;
+
 // The list of the labels a pass uses, kept between calls (UI thread only):
 // it trades buffers with the target's list, so that no pass allocates one.
 std::vector<DrawnPicture::Label>& LabelBuffer() {
@@ -227,22 +238,59 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
     // 7. Hit rectangle, normalised.
     m_HitRect = {x - kHalfHitSize, y - kHalfHitSize, x + kHalfHitSize, y + kHalfHitSize};
 
+    // A figure that moves with its symbol and depends on nothing else that
+    // changed is the kept one. A ship outline to scale (its size depends on
+    // where it is) and a selected target (its CPA geometry) are composed
+    // each time.
+    const bool circle = IsCircleTarget(*this);
+    const double zoom = ovGetZoomFactor();
+    const double displayed = zoom > 0.0 ? ovGetScale() / zoom : ovGetScale();
+    const bool toScale = !circle && displayed < g_NavTools.ShipShapeScale &&
+                         m_DimBow + m_DimStern != 0 && m_DimPort + m_DimStarboard != 0;
+    const int8_t axisX = UnitAxis(dc.GetWindowExt().cx, dc.GetViewportExt().cx);
+    const int8_t axisY = UnitAxis(dc.GetWindowExt().cy, dc.GetViewportExt().cy);
+    out.keyed = !toScale && !s.m_Selected && axisX != 0 && axisY != 0 &&
+                std::abs(x) < kExactLogical && std::abs(y) < kExactLogical;
+    if (out.keyed) {
+        FigureKey& k = out.key;
+        k.fill = fill;
+        k.circle = circle;
+        k.large = big != 0;
+        k.axisX = axisX;
+        k.axisY = axisY;
+        k.rotation = static_cast<short>(rotation);
+        k.heading = s.m_Heading;
+        k.cog = s.m_Cog;
+        k.sog = s.m_Sog;
+        k.mmsi = m_Mmsi;
+        k.staticReceived = s.m_StaticReceived;
+        k.isFriend = m_IsFriend;
+        k.friendName = m_FriendName;
+        k.callSign = m_CallSign;
+        k.name = m_Name;
+        k.switches = {g_NavTools.Declutter,     g_NavTools.TRGTSpointer,
+                      g_NavTools.TRGTSusecog,   g_NavTools.TRGTSdrawlabel,
+                      g_NavTools.TRGTSshowmmsi, g_NavTools.TRGTSshowcallsign,
+                      g_NavTools.TRGTSshowname, g_NavTools.Vector};
+        if (pic.keyed && !pic.figure.empty() && k == pic.key) {
+            out.reused = true;
+            out.cpa.clear();
+            return true;
+        }
+    }
+
     // 8, 9. The symbol.
     const DevicePlacer place(dc, origin);
     const Pen symbolPen = SolidPen(2, s.m_Selected ? kBlue : kBlack);
-    const bool circle = IsCircleTarget(*this);
     if (circle) {
         place.AddBox(figure, FigureOp::kEllipse, symbolPen, fillBrush, x - 10, y - 10, x + 10,
                      y + 10);
     } else {
         const double direction = SymbolDirection(s.m_Heading, s.m_Cog, g_NavTools.TRGTSusecog);
         const double a = CUtils::CompassToScreenAngle(direction) - rotation;
-        const double zoom = ovGetZoomFactor();
-        const double displayed = zoom > 0.0 ? ovGetScale() / zoom : ovGetScale();
         Point outline[7];
         int outlinePoints = 0;
-        if (displayed < g_NavTools.ShipShapeScale && m_DimBow + m_DimStern != 0 &&
-            m_DimPort + m_DimStarboard != 0) {
+        if (toScale) {
             const double measured = ChartPixelsPerMetre(vx, vy);
             if (measured <= kDuzShipPixelsPerMetre) {
                 outlinePoints = BuildShipOutlineAtScale(
@@ -446,7 +494,7 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
     // The figure's image is made again only when the figure changed; a
     // dangerous target flashing between two colours finds the other one
     // kept from the second before.
-    if (!(figure == pic.figure) || pic.figure.empty()) {
+    if (!c.reused && (!(figure == pic.figure) || pic.figure.empty())) {
         std::swap(pic.figure, pic.previousFigure);
         std::swap(pic.image, pic.previousImage);
         std::swap(pic.imageKept, pic.previousImageKept);
@@ -464,6 +512,11 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
     pic.cpa = std::move(c.cpa);
     pic.origin = c.origin;
     pic.drawn = true;
+    // Whichever way it was found, the kept figure is the one just composed.
+    if (!c.reused) {
+        pic.keyed = c.keyed;
+        if (c.keyed) pic.key = std::move(c.key);
+    }
 }
 
 }  // namespace
@@ -511,7 +564,7 @@ int CTargets::Redraw(DC& dc, int inactiveMinutes, int dangerous, int showCpa, in
     // pixel back but the dot's, which the erase, the copy and the drawing
     // leave as the dot's colour under the image. Only those are written.
     if (visible && pic.drawn && pic.imageKept && c.origin == pic.origin && c.cpa.empty() &&
-        pic.cpa.empty() && figure == pic.figure) {
+        pic.cpa.empty() && (c.reused || figure == pic.figure)) {
         if (LeavesDot(*this)) RelayDot(dc, c.logical, c.dotColour, pic.image, c.origin);
         m_Drawn = 1;
         return 0;

@@ -9,6 +9,7 @@
 // from east, the chart rotation subtracted); the kept drawing is in device
 // pixels.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +66,27 @@ bool CourseVectorHasHead(float sog);
 // state's flag.
 std::vector<std::string> LabelTexts(const CTargets& t, int staticReceived);
 
+// Everything a figure depends on besides the symbol's position, for a
+// figure that moves with its symbol unchanged: the fill, the symbol's kind
+// and direction, the vector, the label texts and their place, the switches
+// that show them, and the direction of the dc's unit-scale axes. Two
+// passes with the same key compose the same figure around the position.
+struct FigureKey {
+    uint32_t fill = 0;
+    bool circle = false;
+    bool large = false;
+    int8_t axisX = 0, axisY = 0;  // +1 or -1
+    short rotation = 0;
+    float heading = 0, cog = 0, sog = 0;
+    int32_t mmsi = 0;
+    int32_t staticReceived = 0;
+    int32_t isFriend = 0;
+    std::string friendName, callSign, name;
+    std::array<int, 8> switches{};  // the drawing switches of the settings
+
+    bool operator==(const FigureKey&) const = default;
+};
+
 // What a target keeps of its last normal pass.
 struct DrawnPicture {
     bool drawn = false;
@@ -84,6 +106,9 @@ struct DrawnPicture {
         std::shared_ptr<const TextLabelBox> box;
     };
     std::vector<Label> labels;
+    // The key of `figure`, when its figure is one that moves unchanged.
+    FigureKey key;
+    bool keyed = false;
 };
 
 // The present state's picture as a pass composes it before it touches the
@@ -95,6 +120,10 @@ struct ComposedPicture {
     uint32_t dotColour = kBlack;
     Figure* figure = nullptr;
     Figure cpa;  // device pixels from (0, 0)
+    // The kept figure is this pass's: `figure` was left empty.
+    bool reused = false;
+    FigureKey key;
+    bool keyed = false;
 };
 
 // The chart under the target was drawn anew, which took the target's last

@@ -665,3 +665,161 @@ TEST_F(TargetDrawTest, ALabelWhoseTextChangesIsRedrawnAsIfDrawnAnew) {
         }
     }
 }
+
+TEST_F(TargetDrawTest, AFigureIsComposedAnewWhenAnythingItShowsChanges) {
+    // A figure that only moves with its symbol is kept; each case changes one
+    // thing the figure shows (and moves the target) between two passes. The
+    // chart must be the one a target never drawn before gives, by Redraw and
+    // by an erase and a normal pass alike.
+    struct Pass {
+        int dangerous = 0, flash = 0, large = 0;
+    };
+    struct Case {
+        using Change = void (*)(CTargets&, DC&);
+        Case(const char* w, Change c, Pass b = {}, Pass a = {}, Change s = nullptr)
+            : what(w), change(c), before(b), after(a), start(s) {}
+        const char* what;
+        Change change;
+        Pass before, after;
+        Change start;  // the state both passes share, when not the usual
+    };
+    auto friendInYellow = [](CTargets& t, DC&) {
+        t.m_IsFriend = 1;
+        t.m_FriendColour = kYellow;
+        t.m_FriendName = "MATE";
+    };
+    const Case cases[] = {
+        {"nothing but the position", [](CTargets&, DC&) {}},
+        {"turns dangerous", [](CTargets&, DC&) {}, {}, {1, 0, 0}},
+        {"its flash phase turns", [](CTargets&, DC&) {}, {1, 0, 0}, {1, 1, 0}},
+        {"large symbols", [](CTargets&, DC&) {}, {}, {0, 0, 1}},
+        {"grows inactive", [](CTargets&, DC&) { g_now = 1700000000 + 600; }},
+        {"becomes a friend with a nick name",
+         [](CTargets& t, DC&) {
+             t.m_IsFriend = 1;
+             t.m_FriendColour = 0x40C040;
+             t.m_FriendName = "MATE";
+         }},
+        {"no longer a friend, its colour the same",
+         [](CTargets& t, DC&) { t.m_IsFriend = 0; },
+         {},
+         {},
+         friendInYellow},
+        {"another nick name",
+         [](CTargets& t, DC&) { t.m_FriendName = "CREW"; },
+         {},
+         {},
+         friendInYellow},
+        {"a friend's colour changes",
+         [](CTargets& t, DC&) {
+             t.m_IsFriend = 1;
+             t.m_FriendColour = 0x4040C0;
+         }},
+        {"turns to another course", [](CTargets& t, DC&) { t.m_Cog = 200.0f; }},
+        {"its heading arrives", [](CTargets& t, DC&) { t.m_Heading = 120.0f; }},
+        {"speeds up", [](CTargets& t, DC&) { t.m_Sog = 25.0f; }},
+        {"stops with nothing known",
+         [](CTargets& t, DC&) {
+             t.m_Cog = 0.0f;
+             t.m_Sog = 0.0f;
+             t.m_Heading = 0.0f;
+         }},
+        {"a manual target's colour", [](CTargets& t, DC&) { t.m_Kind = kTargetKindManual; }},
+        {"turns out a base station", [](CTargets& t, DC&) { t.m_ClassLetter = 'P'; }},
+        {"an aid to navigation off position",
+         [](CTargets& t, DC&) {
+             t.m_AidType = 1;
+             t.m_OffPosition = 1;
+         }},
+        {"selected", [](CTargets& t, DC&) { t.m_Selected = 1; }},
+        {"its name changes", [](CTargets& t, DC&) { t.m_Name = "SEA BREEZE"; }},
+        {"another MMSI", [](CTargets& t, DC&) { t.m_Mmsi = 244100091; }},
+        {"only the COG is used",
+         [](CTargets&, DC&) { g_NavTools.TRGTSusecog = 1; },
+         {},
+         {},
+         [](CTargets& t, DC&) { t.m_Heading = 120.0f; }},
+        {"the vector is switched off", [](CTargets&, DC&) { g_NavTools.TRGTSpointer = 0; }},
+        {"another vector style", [](CTargets&, DC&) { g_NavTools.Vector = 1; }},
+        {"declutter", [](CTargets&, DC&) { g_NavTools.Declutter = 1; }},
+        {"declutter over a dangerous target's colour",
+         [](CTargets&, DC&) { g_NavTools.Declutter = 1; },
+         {1, 0, 0},
+         {1, 0, 0}},
+        {"labels switched off", [](CTargets&, DC&) { g_NavTools.TRGTSdrawlabel = 0; }},
+        {"the MMSI switched off", [](CTargets&, DC&) { g_NavTools.TRGTSshowmmsi = 0; }},
+        {"the call sign switched off", [](CTargets&, DC&) { g_NavTools.TRGTSshowcallsign = 0; }},
+        {"the chart turns", [](CTargets&, DC&) { ovSetRotAngle(30); }},
+        {"drawn to scale",
+         [](CTargets& t, DC&) {
+             g_NavTools.ShipShapeScale = 100000000;
+             t.m_DimBow = 120;
+             t.m_DimStern = 30;
+             t.m_DimPort = 10;
+             t.m_DimStarboard = 12;
+         }},
+        {"the view's y axis points down",
+         [](CTargets&, DC& dc) { dc.SetMapMode(kvo::raster::MM_TEXT); }},
+        {"three pixels to two logical units, moving",
+         [](CTargets&, DC&) {},
+         {},
+         {},
+         [](CTargets&, DC& dc) {
+             dc.SetMapMode(kvo::raster::MM_ANISOTROPIC);
+             dc.SetWindowExt(2, -2);
+             dc.SetViewportExt(3, 3);
+             dc.SetViewportOrg(-200, kHeight + 150);
+         }},
+        {"two pixels a logical unit",
+         [](CTargets&, DC& dc) {
+             dc.SetMapMode(kvo::raster::MM_ANISOTROPIC);
+             dc.SetWindowExt(1, -1);
+             dc.SetViewportExt(2, 2);
+             dc.SetViewportOrg(-400, kHeight + 300);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool redraw : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (redraw ? ", Redraw" : ", erase and normal pass"));
+            const targettest::SavedDrawSwitches saved;
+            ovSetRotAngle(0);
+            g_now = 1700000000;
+            auto make = [&c](CTargets& t, DC& dc, int x) {
+                t.m_Mmsi = 244100090;
+                t.m_CallSign = "PD7190";
+                t.m_Name = "NORTHERN LIGHTS";
+                t.m_StaticReceived = 1;
+                t.m_Created = 1700000000;
+                Moving(t, 80.0f, 7.0f);
+                if (c.start) c.start(t, dc);
+                PlaceAtPixel(t, x, 300);
+            };
+            const Pass& b = c.before;
+            const Pass& a = c.after;
+            // The same target first drawn with the old state, then with the new.
+            Canvas redrawn, fresh;
+            CTargets t, old;
+            make(t, redrawn.dc, 400);
+            make(old, fresh.dc, 400);
+            t.Draw(redrawn.dc, 0, 0, 9, b.dangerous, 1, b.large, b.flash);
+            old.Draw(fresh.dc, 0, 0, 9, b.dangerous, 1, b.large, b.flash);
+            old.Draw(fresh.dc, 1, 0, 9, b.dangerous, 1, b.large, b.flash);
+            make(t, redrawn.dc, 405);
+            c.change(t, redrawn.dc);
+            CTargets anew;
+            make(anew, fresh.dc, 405);
+            c.change(anew, fresh.dc);
+            anew.m_Lat = t.m_Lat;  // where it is on the turned chart too
+            anew.m_Lon = t.m_Lon;
+            anew.Draw(fresh.dc, 0, 0, 9, a.dangerous, 1, a.large, a.flash);
+            if (redraw) {
+                t.Redraw(redrawn.dc, 9, a.dangerous, 1, a.large, a.flash);
+            } else {
+                t.Draw(redrawn.dc, 1, 0, 9, a.dangerous, 1, a.large, a.flash);
+                t.Draw(redrawn.dc, 0, 0, 9, a.dangerous, 1, a.large, a.flash);
+            }
+            ASSERT_TRUE(redrawn.raster.SamePixels(fresh.raster));
+        }
+    }
+    ovSetRotAngle(0);
+}
