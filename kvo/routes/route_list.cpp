@@ -192,7 +192,6 @@ int CRouteList::SaveOrLoadRoutes(bool save) {
         if (path.empty()) break;
         CRoute* route = AddNewRoute(0, 0, "loaded rte");
         if (!route) break;
-        route->m_FilePath = path;
         route->GetFromFile(path);
         ++loaded;
         choice.title = StrPrintf("[%i] %s", loaded, ResString(35656).c_str());
