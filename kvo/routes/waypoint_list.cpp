@@ -175,18 +175,31 @@ int CWaypointList::SaveWaypointsToFiles(bool closing) {
     std::map<std::string, std::vector<CWaypoint*>> files;
     std::map<CWaypoint*, std::string> home;
     std::vector<const CWaypoint*> unfiled;
-    auto add = [&](const std::string& file, CWaypoint* wp) {
-        const std::string& dir = file == kDefaultFile || wp->source_folder.empty()
-                                     ? folder
-                                     : wp->source_folder;
+    auto start = [&](const std::string& file, const CWaypoint* wp) {
+        const std::string& dir =
+            file == kDefaultFile || wp->source_folder.empty() ? folder : wp->source_folder;
         const std::string path = CUtils::ResolveNoCase(dir, file);
-        if (!files.count(path)) order.push_back(path);
+        if (!files.count(path)) {
+            order.push_back(path);
+            files[path];
+        }
+        return path;
+    };
+    auto add = [&](const std::string& file, CWaypoint* wp) {
+        const std::string path = start(file, wp);
         files[path].push_back(wp);
         return path;
     };
     for (auto& item : m_Items) {
         CWaypoint* wp = item.get();
-        if (wp->deleted) continue;
+        if (wp->deleted) {
+            // The file a deleted waypoint came from is rewritten without
+            // it, even when nothing is left of it but its tag line.
+            const std::string from = kvo::routes::SafeFileName(wp->source_file);
+            if (!from.empty()) start(from, wp);
+            if (!from.empty() && wp->save_in_default) start(kDefaultFile, wp);
+            continue;
+        }
         // A name from a file never leads out of the folder.
         std::string target = kvo::routes::SafeFileName(wp->source_file);
         if (target.empty() && wp->save_in_default) target = kDefaultFile;

@@ -93,6 +93,30 @@ TEST_F(WaypointListTest, AFileThatCannotBeWrittenIsReportedAndTheOthersAreSaved)
     EXPECT_NE(Slurp(folder / "!default.wpt").find("\r\nB\r\n"), std::string::npos);
 }
 
+// Deleting every waypoint of a file empties that file, and its copies in
+// "!default.wpt" go with it: they never come back at the next start.
+TEST_F(WaypointListTest, DeletingTheLastWaypointsOfAFileEmptiesIt) {
+    std::ofstream(folder / "Anchorages.wpt", std::ios::binary)
+        << "kVo.3\r\n"
+        << Record("Deep Bay", "-35.2", "174.1") << Record("Oneroa", "-35.3", "174.2");
+    std::ofstream(folder / "!default.wpt", std::ios::binary) << "kVo.3\r\n"
+                                                             << Record("Home", "-36.8", "174.7");
+    CWaypointsAll loader(&list);
+    ASSERT_EQ(loader.LoadWaypointFile(folder.string() + "/", "Anchorages.wpt"), 2);
+    ASSERT_EQ(loader.LoadWaypointFile(folder.string() + "/", "!default.wpt"), 1);
+    list.GetWaypointAt(0)->save_in_default = 1;
+    ASSERT_EQ(list.SaveWaypointsToFiles(), 2 * 10000 + 3);
+    ASSERT_NE(Slurp(folder / "!default.wpt").find("Deep Bay"), std::string::npos);
+
+    list.GetWaypointAt(0)->deleted = 1;
+    list.GetWaypointAt(1)->deleted = 1;
+    EXPECT_EQ(list.SaveWaypointsToFiles(), 2 * 10000 + 1);
+    EXPECT_EQ(Slurp(folder / "Anchorages.wpt"), "kVo.3\r\n");
+    const std::string def = Slurp(folder / "!default.wpt");
+    EXPECT_EQ(def.find("Deep Bay"), std::string::npos);
+    EXPECT_NE(def.find("Home"), std::string::npos);
+}
+
 TEST_F(WaypointListTest, ZonesAtExactlyTheRadiusAreNeitherBreachedNorEntered) {
     CWaypoint* anchor = list.AddWaypoint(32.75, -79.87, "Anchorage");
     anchor->alarm = 1;
