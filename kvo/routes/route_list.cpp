@@ -172,10 +172,10 @@ int CRouteList::SaveAllRoutes() {
 }
 
 int CRouteList::SaveOrLoadRoutes(bool save) {
-    if (save) {
-        for (auto& r : m_Routes) r->SaveToFile(r->m_FilePath);
-        return GetCount();
-    }
+    // The autosave writes each route as saving at close does, beside its
+    // file under its own name: a file's name passed as the target would
+    // retitle the route and undo a name the sailor gave it.
+    if (save) return SaveAllRoutes();
     if (!m_ChooseFile) return 0;
     RouteFileChoice choice;
     std::string folder = kvo::routes::RoutesFolder();

@@ -181,6 +181,30 @@ TEST_F(RouteListTest, AnUnreadableRouteFileIsNeverOverwrittenByTheAutosave) {
     EXPECT_TRUE(fs::is_directory(folderNamedAsRoute));
 }
 
+// The autosave keeps the name the sailor gave a loaded route: it writes the
+// route beside its file under that name, as saving at close does.
+TEST_F(RouteListTest, TheAutosaveKeepsALoadedRoutesNewName) {
+    CRouteList first;
+    CRoute* made = first.AddNewRoute(0, 0, "Passage");
+    made->AddTurnMark(-35.3, 174.1, "Opua");
+    made->AddTurnMark(-21.1, -175.2, "Nuku'alofa");
+    first.SaveAllRoutes();
+    const fs::path file = root / "Routes" / "Passage.rte";
+    const std::string saved = kvo::testing::ReadFileText(file);
+
+    CRouteList list;
+    CRoute* route = list.LoadRouteFile(file.string());
+    route->m_Name = "Passage to Tonga";
+    list.SaveOrLoadRoutes(true);
+    EXPECT_EQ(route->m_Name, "Passage to Tonga");
+    EXPECT_EQ(route->m_FilePath, file.string());
+    CRouteList again;
+    CRoute* read = again.LoadRouteFile((root / "Routes" / "Passage to Tonga.rte").string());
+    EXPECT_EQ(read->m_Name, "Passage to Tonga");
+    EXPECT_EQ(read->GetTurnMarkCount(), 2);
+    EXPECT_EQ(kvo::testing::ReadFileText(file), saved) << "the old file stays as it was";
+}
+
 TEST_F(RouteListTest, ZoomBoxesSpanTheAntimeridian) {
     CRouteList list;
     std::vector<double> got;
