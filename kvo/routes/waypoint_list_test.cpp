@@ -117,6 +117,25 @@ TEST_F(WaypointListTest, DeletingTheLastWaypointsOfAFileEmptiesIt) {
     EXPECT_NE(def.find("Home"), std::string::npos);
 }
 
+// A file is saved under the name it has on the disk, whatever characters
+// that name holds; only a name that would lead out of the folder is refused.
+TEST_F(WaypointListTest, AFileIsSavedUnderItsOwnNameAndNeverOutsideItsFolder) {
+    const std::string odd = "Bay of Islands: anchorages?.wpt";
+    std::ofstream(folder / odd, std::ios::binary) << "kVo.3\r\n"
+                                                  << Record("Roberton", "-35.2", "174.1");
+    ASSERT_EQ(CWaypointsAll(&list).LoadWaypointFile(folder.string() + "/", odd), 1);
+    list.GetWaypointAt(0)->name = "Roberton Island";
+    CWaypoint* escaping = list.AddWaypoint(-35.3, 174.2, "Escaping");
+    escaping->source_file = "../outside.wpt";
+    CapturedMessages messages;
+    EXPECT_EQ(list.SaveWaypointsToFiles(true), 10000 + 1);
+    EXPECT_NE(Slurp(folder / odd).find("Roberton Island"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "no second file of a cleaned name";
+    EXPECT_FALSE(fs::exists(data.Path("outside.wpt")));
+    EXPECT_TRUE(messages.Contains("Escaping")) << "listed as saved nowhere";
+}
+
 TEST_F(WaypointListTest, ZonesAtExactlyTheRadiusAreNeitherBreachedNorEntered) {
     CWaypoint* anchor = list.AddWaypoint(32.75, -79.87, "Anchorage");
     anchor->alarm = 1;
