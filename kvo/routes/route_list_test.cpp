@@ -4,13 +4,9 @@
 #include "kvo/routes/route_list.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/routes/test_data_root.h"
@@ -133,27 +129,6 @@ TEST_F(RouteListTest, TheLoadLoopRetitlesItselfAfterEachFile) {
     EXPECT_EQ(list.GetCount(), 4);
 }
 
-// Runs `check` where `file` cannot be read and returns its answer: the
-// permission bits stop an ordinary user, but root reads everything, so under
-// root `check` runs in a child process that has become the user "nobody".
-bool CheckWhereUnreadable(const fs::path& file, const std::function<bool()>& check) {
-    if (::geteuid() != 0) {
-        fs::permissions(file, fs::perms::none);
-        const bool answer = check();
-        fs::permissions(file, fs::perms::owner_all);
-        return answer;
-    }
-    fs::permissions(file, fs::perms::owner_all);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 // A route file that cannot be read gives an empty route tied to no file, so
 // the autosave never writes that empty route over the sailor's file.
 TEST_F(RouteListTest, AnUnreadableRouteFileIsNeverOverwrittenByTheAutosave) {
@@ -169,7 +144,7 @@ TEST_F(RouteListTest, AnUnreadableRouteFileIsNeverOverwrittenByTheAutosave) {
     fs::create_directories(folderNamedAsRoute);
 
     for (const fs::path& path : {passage, folderNamedAsRoute}) {
-        EXPECT_TRUE(CheckWhereUnreadable(path, [&] {
+        EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(path, [&] {
             CRouteList list;
             CRoute* route = list.LoadRouteFile(path.string());
             const bool untied = route && route->m_FilePath.empty() && list.GetCount() == 1;
