@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "kvo/hub/hub.h"
+#include "kvo/routes/gpx_file.h"
 #include "kvo/routes/test_data_root.h"
 #include "kvo/routes/test_messages.h"
 
@@ -80,6 +81,28 @@ TEST_F(WaypointListTest, SavingRewritesEachNamedFileAndCountsFilesAndWaypoints) 
     CWaypointList again;
     EXPECT_EQ(CWaypointsAll(&again).LoadWaypointFile(folder.string() + "/", "Harbour.wpt"), 2);
     EXPECT_EQ(again.GetWaypointAt(1)->name, "Harbour B");
+}
+
+TEST_F(WaypointListTest, AGpxFileTheWaypointsWereImportedFromIsKeptBeforeTheyAreSavedUnderItsName) {
+    const std::string gpx =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\">"
+        "<wpt lat=\"32.75\" lon=\"-79.87\"><name>Fort</name></wpt>"
+        "<trk><name>Kept track</name></trk></gpx>\n";
+    { std::ofstream(folder / "Trip.gpx", std::ios::binary) << gpx; }
+    std::vector<std::unique_ptr<CWaypoint>> imported;
+    ASSERT_EQ(kvo::routes::ImportGpxFile((folder / "Trip.gpx").string(), imported).read, 1);
+    CWaypoint* fort = list.AddWaypoint(imported[0]->lat, imported[0]->lon, "Fort");
+    fort->source_file = imported[0]->source_file;
+    fort->save_in_default = 0;
+    CapturedMessages messages;
+    list.SaveWaypointsToFiles(false);
+    EXPECT_EQ(Slurp(folder / "Trip.gpx.bak"), gpx) << "the GPX file, track and all";
+    EXPECT_EQ(Slurp(folder / "Trip.gpx").rfind("kVo.3\r\nFort\r\n", 0), 0u);
+    EXPECT_TRUE(messages.Contains("Trip.gpx.bak"));
+
+    // Once the file is a waypoint file, a later save keeps no more copies.
+    list.SaveWaypointsToFiles(false);
+    EXPECT_FALSE(fs::exists(folder / "Trip.gpx.bak2"));
 }
 
 TEST_F(WaypointListTest, AFileThatCannotBeWrittenIsReportedAndTheOthersAreSaved) {
