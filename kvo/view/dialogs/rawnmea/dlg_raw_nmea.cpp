@@ -10,8 +10,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <filesystem>
-
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/hub/port_panel_controls.h"
@@ -19,6 +17,7 @@
 #include "kvo/hub/serial_port_control.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/dlg_file_chooser.h"
+#include "kvo/view/dialogs/file_choice_form.h"
 #include "kvo/view/dialogs/rawnmea/dlg_colour_button.h"
 #include "kvo/view/dialogs/rawnmea/dlg_satellite_frame.h"
 #include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
@@ -49,28 +48,6 @@ PortButtonColours PortColours(int port) {
     if (!ports) return PortButtonColoursFor(false, -1);
     return PortButtonColoursFor(ports->OpenedComNumber(port) > 0,
                                 ports->PortSettings().m_CommPort[port]);
-}
-
-// The hub's filter ("Log Files (*.log)|*.log |...||") as the toolkit's
-// chooser takes it: no terminator, no blanks around the patterns.
-std::string ChooserFilter(const std::string& filter) {
-    std::string out, part;
-    auto flush = [&] {
-        const size_t a = part.find_first_not_of(' ');
-        const size_t b = part.find_last_not_of(' ');
-        if (!out.empty()) out += '|';
-        out += a == std::string::npos ? std::string() : part.substr(a, b - a + 1);
-        part.clear();
-    };
-    for (char c : filter) {
-        if (c == '|')
-            flush();
-        else
-            part += c;
-    }
-    if (!part.empty()) flush();
-    while (!out.empty() && out.back() == '|') out.pop_back();
-    return out;
 }
 
 }  // namespace
@@ -387,14 +364,8 @@ bool CDlgRawNmea::TimerRunning(int id) const {
 }
 
 std::string CDlgRawNmea::ChooseReplayFile(const ReplayFileDialog& dialog) {
-    FileChoice choice;
-    choice.title = dialog.title;
-    choice.filter = ChooserFilter(dialog.filter);
-    choice.initial_folder = dialog.initial_folder;
-    // A wildcard name is the filter's, not a file to suggest.
-    const std::string name = std::filesystem::path(dialog.initial_file).filename().string();
-    if (name.find('*') == std::string::npos) choice.initial_name = name;
-    return kvo::view::ChooseFileToOpen(this, choice);
+    return kvo::view::ChooseFileToOpen(
+        this, ChooserFor(dialog.title, dialog.filter, dialog.initial_file, dialog.initial_folder));
 }
 
 bool CDlgRawNmea::Show(bool show) {
