@@ -82,7 +82,6 @@ CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
     BindControls();
     g_NMEA.m_pWindow = this;
     m_Form.OnInitDialog();
-    g_NMEA.SetReplayButtons(false);
     if (g_NMEA.m_pView && g_NMEA.m_pView->Ports())
         for (int port = 1; port <= kPorts; ++port) g_NMEA.SetPortButtonFromSetting(port);
 }
