@@ -193,6 +193,10 @@ class ChartViewModel : public ChartViewStoredValues,
     // drag zooms to its rectangle.
     void OnMButtonDown(kvo::raster::Point p);
     void OnMButtonUp(kvo::raster::Point p);
+    // A mouse move seen with the middle button `middle_down` or not: a drag
+    // whose release the view never heard of (a dialog took the pointer)
+    // ends, so the paint, which waits for it, goes on.
+    void OnMiddleButtonState(bool middle_down);
     // Zooms to a drag rectangle (view pixels); with the GRIB overlay on its
     // corners also become the GRIB request area in whole degrees.
     void ZoomToDragRect(const kvo::raster::Rect& r);
