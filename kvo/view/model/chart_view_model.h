@@ -129,7 +129,10 @@ class ChartViewModel : public ChartViewStoredValues,
     // What the view asks of its window; never null (a window that does
     // nothing until one is set).
     ViewWindow& Window() const;
-    void SetWindow(ViewWindow* window) { m_pWindow = window; }
+    void SetWindow(ViewWindow* window) {
+        m_pWindow = window;
+        m_ReadoutPanes.clear();  // the new window shows none of them yet
+    }
     CTesselDoc* m_pDoc = nullptr;
 
     // A full redraw: the charts are drawn again at the next paint, which is
