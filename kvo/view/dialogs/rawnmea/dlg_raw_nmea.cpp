@@ -56,6 +56,9 @@ CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Raw NMEA Data", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_Form(g_NMEA) {
+    // Laid out for a small laptop's screen (1280 x 720 under its panels):
+    // the counts, the ship's data in three columns, the received lines
+    // beside the pages and the window's check boxes, the buttons under them.
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* counts = new wxBoxSizer(wxHORIZONTAL);
     for (int id : {kCtlDataSource, kCtlTotalBytes, kCtlBytesRead, kCtlSentenceCount}) {
@@ -65,18 +68,23 @@ CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
     }
     top->Add(counts, 0, wxEXPAND);
     MakeValueBoxes(top);
+
+    auto* lower = new wxBoxSizer(wxHORIZONTAL);
     m_RawText = new wxTextCtrl(this, kCtlRawText, "", wxDefaultPosition, wxSize(560, 160),
                                wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
     m_Controls[kCtlRawText] = m_RawText;
-    top->Add(m_RawText, 1, wxEXPAND | wxALL, 4);
-
+    lower->Add(m_RawText, 1, wxEXPAND | wxALL, 4);
     m_Tabs = new wxNotebook(this, kCtlTabs);
     m_Controls[kCtlTabs] = m_Tabs;
     MakeComPage();
     MakeOutputPage();
     MakeReplayPage();
     MakeSatellitePage();
-    top->Add(m_Tabs, 0, wxEXPAND | wxALL, 4);
+    auto* pages = new wxBoxSizer(wxVERTICAL);
+    pages->Add(m_Tabs, 1, wxEXPAND | wxALL, 4);
+    MakeWindowChecks(pages);
+    lower->Add(pages, 0, wxEXPAND);
+    top->Add(lower, 1, wxEXPAND);
     MakeButtonRow(top);
     SetSizerAndFit(top);
     BindControls();
@@ -95,15 +103,14 @@ CDlgRawNmea::~CDlgRawNmea() {
 
 // The boxes of the decoded ship's data, group by group, from the form's
 // exchange: each box shows its member and takes what the user types. The
-// own ship and the instruments share the first column, the GPS's waypoint
-// and route have the second.
+// own ship's few boxes make one column of labels and boxes, the
+// instruments and the GPS's waypoint and route two each.
 void CDlgRawNmea::MakeValueBoxes(wxSizer* top) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    wxBoxSizer* columns[2] = {new wxBoxSizer(wxVERTICAL), new wxBoxSizer(wxVERTICAL)};
     for (auto group : {RawNmeaForm::kGroupOwnShip, RawNmeaForm::kGroupInstruments,
                        RawNmeaForm::kGroupWaypoint}) {
         auto* frame = new wxStaticBoxSizer(wxVERTICAL, this, RawNmeaForm::GroupTitle(group));
-        auto* grid = new wxFlexGridSizer(4, 2, 6);
+        auto* grid = new wxFlexGridSizer(group == RawNmeaForm::kGroupOwnShip ? 2 : 4, 2, 6);
         for (const RawNmeaForm::ValueBox& v : RawNmeaForm::ValueBoxes()) {
             if (v.group != group) continue;
             grid->Add(new wxStaticText(frame->GetStaticBox(), wxID_ANY, Text(v.label)), 0,
@@ -116,18 +123,21 @@ void CDlgRawNmea::MakeValueBoxes(wxSizer* top) {
             grid->Add(box);
         }
         frame->Add(grid, 0, wxALL, 2);
-        columns[group == RawNmeaForm::kGroupWaypoint ? 1 : 0]->Add(frame, 0, wxEXPAND | wxALL, 4);
+        row->Add(frame, 0, wxALL, 4);
     }
-    for (wxBoxSizer* column : columns) row->Add(column, 0);
     top->Add(row, 0);
-    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+}
+
+// The check boxes on the window itself, not on a page, in a row.
+void CDlgRawNmea::MakeWindowChecks(wxSizer* column) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (const RawNmeaCheck& c : RawNmeaChecks()) {
         if (c.page != kOnWindow) continue;
         auto* box = new wxCheckBox(this, c.id, Text(c.label));
         m_Controls[c.id] = box;
-        checks->Add(box, 0, wxALL, 4);
+        row->Add(box, 0, wxALL, 4);
     }
-    top->Add(checks, 0);
+    column->Add(row, 0);
 }
 
 void CDlgRawNmea::MakeComPage() {
