@@ -6,6 +6,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_test_support.h"
 #include "platform/serial/serial_port.h"
+#include "platform/uiqueue/ui_queue.h"
 
 namespace {
 
@@ -32,11 +33,13 @@ TEST(HubAlarmModule, ThePlayersSentenceReachesTheModulesPort) {
     d.kam_repeat_count = 3;
     d.kam_repeat_delay = 500;
     PlaySoundDefinition(d);
+    kvo::uiqueue::DrainUiQueue();
     g_NMEA.m_pView = nullptr;
     EXPECT_EQ(view.kam.Written(),
               std::vector<std::string>{hubtest::Sentence("PKVOA,2,1,0,+1,4,10,3,500")});
 
     PlaySoundDefinition(d);  // no view, no port: dropped quietly
+    kvo::uiqueue::DrainUiQueue();
     EXPECT_EQ(view.kam.Written().size(), 1u);
 }
 

@@ -53,10 +53,14 @@ uint8_t kvoNMEA::SetOwnPosition(const std::string& lat_text, char ns, const std:
         m_bFixValid = 0;
         return 1;
     }
-    if (lat == 0.0 || lng == 0.0) return 1;
-    if (std::fabs(lat) < 0.00001 && std::fabs(lng) < 0.00001) return 1;
-    // Latitudes beyond 80 degrees are refused, as the charts end there.
-    if (std::fabs(lat) > 80.0 || std::fabs(lng) > 180.0) return 1;
+    // Latitudes beyond 80 degrees are refused, as the charts end there. A
+    // refused position leaves the shown one behind, which is then no valid
+    // fix whatever the sentence's status said.
+    if (lat == 0.0 || lng == 0.0 || (std::fabs(lat) < 0.00001 && std::fabs(lng) < 0.00001) ||
+        std::fabs(lat) > 80.0 || std::fabs(lng) > 180.0) {
+        m_bFixValid = 0;
+        return 1;
+    }
 
     // A fix repeated in both coordinates is taken only every sixth time; a
     // ship on a meridian or a parallel repeats one coordinate and must not

@@ -102,10 +102,20 @@ TEST(OwnShipSentences, PositionsSpeedsAndFix) {
          {"GPRMC,1,A,8100.000,N,01000.000,E,0,0,010120,,",
           "GPRMC,1,A,8000.000,N,01000.000,E,0,0,010120,,"},
          [](const kvoNMEA& h) { EXPECT_DOUBLE_EQ(h.m_Lat, 80.0); }},
-        {"RMC at 81 degrees keeps the old position",
+        {"RMC at 81 degrees keeps the old position, which is no valid fix",
          {"GPRMC,1,A,5000.000,N,01000.000,E,0,0,010120,,",
           "GPRMC,1,A,8100.000,N,01000.000,E,0,0,010120,,"},
-         [](const kvoNMEA& h) { EXPECT_DOUBLE_EQ(h.m_Lat, 50.0); }},
+         [](const kvoNMEA& h) {
+             EXPECT_DOUBLE_EQ(h.m_Lat, 50.0);
+             EXPECT_EQ(h.m_bFixValid, 0);
+         }},
+        {"RMC with one coordinate exactly 0 keeps the old position, which is no valid fix",
+         {"GPRMC,1,A,5000.000,N,01000.000,E,0,0,010120,,",
+          "GPRMC,1,A,5001.000,N,00000.000,E,0,0,010120,,"},
+         [](const kvoNMEA& h) {
+             EXPECT_DOUBLE_EQ(h.m_Lat, 50.0);
+             EXPECT_EQ(h.m_bFixValid, 0);
+         }},
         {"RMC at 0,0 clears the fix and keeps the position",
          {"GPRMC,1,A,5000.000,N,01000.000,E,0,0,010120,,",
           "GPRMC,2,A,0000.000000,N,00000.000000,E,0,0,010120,,"},

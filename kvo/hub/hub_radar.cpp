@@ -53,6 +53,10 @@ bool DiffersFrom(const Position& p, double lat, double lon) {
     return std::fabs(p.lat - lat) >= 1e-9 && std::fabs(p.lon - lon) >= 1e-9;
 }
 
+// A radar numbers its targets 00 to 99; the identity is a base plus the
+// number, so any other number would land on some other ship's identity.
+bool IsRadarTargetNumber(int number) { return number >= 0 && number <= 99; }
+
 std::string ArpaName(int number, const std::string& label) {
     char name[96];
     std::snprintf(name, sizeof name, "ARPA%i-%s", number, label.c_str());
@@ -142,6 +146,7 @@ int kvoNMEA::OnTTM(NmeaSentence& s) {
     const Position position = Destination(m_Lat, m_Lng, distance, bearing);
 
     const int number = s.Int(1);
+    if (!IsRadarTargetNumber(number)) return 0;
     auto record = std::make_unique<CTargets>();
     record->m_LastUpdate = NmeaDateTimeToTime("", s.Text(14), 1);
     record->m_Kind = kTargetKindArpa;
@@ -164,6 +169,7 @@ int kvoNMEA::OnTTM(NmeaSentence& s) {
 
 int kvoNMEA::OnTLL(NmeaSentence& s) {
     const int number = s.Int(1);
+    if (!IsRadarTargetNumber(number)) return 0;
     auto record = std::make_unique<CTargets>();
     record->m_LastUpdate = NmeaDateTimeToTime("", s.Text(7), 1);
     record->m_StaticReceived = 1;

@@ -113,6 +113,23 @@ TEST(TtmSentence, NeedsARightChecksumAndUpdatesTheSameTarget) {
     EXPECT_EQ(target->m_Visible, 0);       // lost
 }
 
+TEST(RadarTargetNumbers, OnlyZeroToNinetyNineMakeATarget) {
+    for (const char* number : {"-123456789", "100", "2000000000"}) {
+        SCOPED_TRACE(number);
+        RadarHub t;
+        t.hub.ReceiveText(
+            Sentence(std::string("RATTM,") + number + ",2.0,90,T,7.5,45,T,,,N,TGT,T,,123519,A"), 0);
+        t.hub.ReceiveText(
+            Sentence(std::string("RATLL,") + number + ",5001.200,N,00402.000,W,TGT,123520,T,"), 0);
+        EXPECT_TRUE(t.hub.m_TargetList.empty());
+    }
+    RadarHub t;
+    t.hub.ReceiveText(Sentence("RATTM,99,2.0,90,T,7.5,45,T,,,N,TGT,T,,123519,A"), 0);
+    t.hub.ReceiveText(Sentence("RATLL,00,5001.200,N,00402.000,W,TGT,123520,T,"), 0);
+    EXPECT_NE(t.Target(999999999), nullptr);
+    EXPECT_NE(t.Target(999999900), nullptr);
+}
+
 TEST(TllSentence, PositionLostStatusAndNetworkIdentity) {
     RadarHub t;
     t.hub.ReceiveText(Sentence("RATTM,03,2.0,90,T,7.5,45,T,,,N,BUOY,T,,123519,A"), 0);

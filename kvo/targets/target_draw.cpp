@@ -214,7 +214,8 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
     s.m_OwnCpaLon = m_CpaLon;
     s.m_TargetCpaLat = 0.0;
     s.m_TargetCpaLon = 0.0;
-    if (m_Tcpa > 0.0 && !IsSogNotAvailable(m_Sog) && !IsCogNotAvailable(m_Cog)) {
+    // A stopped target stays where it is, whatever course it reports.
+    if (m_Tcpa > 0.0 && !IsSogNotAvailable(m_Sog) && (m_Sog == 0.0f || !IsCogNotAvailable(m_Cog))) {
         CUtils::GreatCircleDestination(m_Lat, m_Lon, m_Sog * m_Tcpa / 60.0, m_Cog,
                                        &s.m_TargetCpaLat, &s.m_TargetCpaLon);
     }

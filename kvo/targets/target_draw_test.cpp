@@ -423,6 +423,25 @@ TEST_F(TargetDrawTest, TheCpaArrowHeadsTurnWithTheChart) {
     }
 }
 
+TEST_F(TargetDrawTest, AStoppedTargetWithoutACourseShowsItsCpaGeometryAtItsPosition) {
+    Canvas canvas;
+    CTargets t;
+    t.m_Mmsi = 244000010;
+    PlaceNear(t, 0.02, 0.0);
+    Moving(t, kAisCogNotAvailable, 0.0f);
+    t.m_Selected = 1;
+    double la, lo, run, d;
+    t.ComputeCpa(kCentreLat - 0.01, kCentreLon, 0.0f, 6.0f, la, lo, run, d);
+    ASSERT_GT(t.m_Tcpa, 0.0);
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    const Figure& cpa = t.m_DrawnPicture->cpa;
+    ASSERT_EQ(cpa.size(), 6u) << "two circles, the line, two heads, the dashed line";
+    // The dashed line from the target's CPA point to its symbol has no length.
+    const FigureOp& dashed = cpa[5];
+    EXPECT_NEAR(dashed.points[0].x, dashed.points[1].x, 1);
+    EXPECT_NEAR(dashed.points[0].y, dashed.points[1].y, 1);
+}
+
 TEST_F(TargetDrawTest, BuildingTheHoverTextLeavesAnAidToNavigationAsItWas) {
     Canvas canvas;
     CTargets t;

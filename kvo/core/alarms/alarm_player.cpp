@@ -8,6 +8,7 @@
 #include "kvo/core/speech/speech_output.h"
 #include "kvo/core/util/utils.h"
 #include "platform/sound/sound_output.h"
+#include "platform/uiqueue/ui_queue.h"
 
 namespace {
 
@@ -50,7 +51,11 @@ void SendToAlarmModule(const AlarmSoundDef& def) {
     const std::string sentence =
         AlarmModuleSentence(def.kam_module, 1, 0, def.kam_volume, def.kam_frequency,
                             def.kam_duration, def.kam_repeat_count, def.kam_repeat_delay);
-    if (AlarmModuleOutput* out = g_alarm_module_output.load()) out->SendToAlarmModule(sentence);
+    // The hub's ports and the view belong to the UI thread, and a sounding
+    // runs on a worker: the sentence is handed over there.
+    kvo::uiqueue::PostToUi([sentence] {
+        if (AlarmModuleOutput* out = g_alarm_module_output.load()) out->SendToAlarmModule(sentence);
+    });
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ int ActiveAlarmSoundings();
 
 // Where the alarm-module sentences ("KAM" definitions) go: the ship-state
 // hub, which owns the serial ports, installs itself as the program's output;
-// with none installed a sentence is dropped. Called on the sounding's
-// worker thread, so an output must take sentences from any thread.
+// with none installed a sentence is dropped. The player posts each
+// sentence to the UI thread, which calls the output.
 class AlarmModuleOutput {
   public:
     virtual ~AlarmModuleOutput() = default;

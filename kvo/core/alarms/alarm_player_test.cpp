@@ -8,6 +8,7 @@
 #include "kvo/core/speech/speech_output.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/speech/speech_engine.h"
+#include "platform/uiqueue/ui_queue.h"
 #include "testing/test_support.h"
 
 using namespace kvo::sound;
@@ -95,10 +96,14 @@ TEST_F(AlarmPlayer, TheAlarmModuleGetsItsSentenceThroughItsOutput) {
     d.kam_repeat_delay = 500;
     {
         RecordingAlarmModule module;
-        PlaySoundDefinition(d);
+        std::thread worker([&d] { PlaySoundDefinition(d); });
+        worker.join();
+        EXPECT_TRUE(module.sent.empty());  // the worker only hands it over
+        kvo::uiqueue::DrainUiQueue();
         EXPECT_EQ(module.sent, std::vector<std::string>{"$PKVOA,2,1,0,+1,4,10,3,500*"});
     }
     PlaySoundDefinition(d);  // no output: dropped quietly
+    kvo::uiqueue::DrainUiQueue();
 }
 
 TEST_F(AlarmPlayer, OnlyEnabledDefinitionsBelowTheCountSound) {
