@@ -215,7 +215,9 @@ TEST_F(Flash, ACommitCutShortAtTheSectorTurnLeavesOneCompleteDirectory) {
             ASSERT_EQ(DoCd("A:"), FS_OK);
             const std::vector<std::string> listed = Listing(card.device());
             ASSERT_TRUE(listed == before || listed == after) << listed.size();
-            if (completed) EXPECT_EQ(AreaOf(card), c.areaAfter);
+            if (completed) {
+                EXPECT_EQ(AreaOf(card), c.areaAfter);
+            }
             EXPECT_EQ(FS_BlocksUsed(), static_cast<int16_t>(listed.size()));
             // The card still takes files, and none of the old ones is lost.
             WriteFile("MORE", {9});
