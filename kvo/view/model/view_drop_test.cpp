@@ -109,6 +109,13 @@ TEST_F(ViewDropTest, ARouteFileBecomesANewRouteThatIsNotSelected) {
     EXPECT_EQ(m_View.m_Routes.GetCount(), before + 1);
     EXPECT_EQ(m_View.m_Routes.GetSelectedRoute(), nullptr);
     EXPECT_TRUE(m_View.m_RedrawChart);
+
+    // A file that cannot be read is reported as such, not as loaded.
+    const fs::path unreadable = m_Elsewhere / "Broken.rte";
+    fs::create_directories(unreadable);
+    EXPECT_EQ(OpenFileByExtension(m_View, unreadable.string()),
+              "\nCan't open file:\t" + unreadable.string());
+    EXPECT_EQ(TakeBeeps(), kError);
 }
 
 TEST_F(ViewDropTest, AGribFileWhoseNameIsInTheInboxKeepsTheNextFreeName) {
