@@ -183,5 +183,54 @@ TEST_F(Flash, ACommitCutShortLeavesTheLastCompleteArea) {
     EXPECT_EQ(ReadFile("FIRST.3"), (std::vector<uint8_t>{1, 2, 3}));
 }
 
+TEST_F(Flash, ACommitCutShortAtTheSectorTurnLeavesOneCompleteDirectory) {
+    // The commit that moves the area into the other system sector, with the
+    // changed entry in the header block (file 7 and 14) or in a later block
+    // (file 42), cut at every write it makes.
+    struct Case {
+        int filesBefore;
+        uint16_t areaBefore, areaAfter;
+    } cases[] = {{6, 102, 128}, {13, 128 + 102, 0}, {41, 128 + 102, 0}};
+    for (const Case& c : cases) {
+        bool completed = false;
+        for (int cut = 1; !completed && cut < 64; ++cut) {
+            SCOPED_TRACE("files " + std::to_string(c.filesBefore) + ", cut at write " +
+                         std::to_string(cut));
+            MemoryCard& card = Formatted("flash 1 MB");
+            std::vector<std::string> before;
+            for (int i = 1; i <= c.filesBefore; ++i) {
+                WriteFile("F" + std::to_string(i), {static_cast<uint8_t>(i)});
+                before.push_back("F" + std::to_string(i) + ".999");
+            }
+            ASSERT_EQ(AreaOf(card), c.areaBefore);
+            std::vector<std::string> after = before;
+            after.push_back("LAST.999");
+            const int16_t w = FS_OpenW("LAST");
+            ASSERT_GE(w, 0);
+            ASSERT_EQ(FS_Putc(7, w), FS_OK);
+            card.failWriteAt = card.writes + cut;
+            completed = FS_CloseW(w) == FS_OK;
+            card.failWriteAt = 0;
+
+            ASSERT_EQ(DoCd("A:"), FS_OK);
+            const std::vector<std::string> listed = Listing(card.device());
+            ASSERT_TRUE(listed == before || listed == after) << listed.size();
+            if (completed) {
+                EXPECT_EQ(AreaOf(card), c.areaAfter);
+            }
+            EXPECT_EQ(FS_BlocksUsed(), static_cast<int16_t>(listed.size()));
+            // The card still takes files, and none of the old ones is lost.
+            WriteFile("MORE", {9});
+            for (int i = 1; i <= c.filesBefore; ++i)
+                EXPECT_EQ(ReadFile("F" + std::to_string(i) + ".999"),
+                          std::vector<uint8_t>{static_cast<uint8_t>(i)});
+            EXPECT_EQ(ReadFile("MORE.999"), std::vector<uint8_t>{9});
+            FS_Init(nullptr);
+            ResetCoreForTests();
+        }
+        EXPECT_TRUE(completed) << c.filesBefore;
+    }
+}
+
 }  // namespace
 }  // namespace cardstore::testing

@@ -118,10 +118,14 @@ FsResult CommitDirectory(DirContext* cursor) {
     uint8_t* scratch = State().scratch;
     FsResult r;
 
+    // On flash the new area's first block, its header, is written last: an
+    // area is found by its header, and one found before its other blocks
+    // and its map are written would hide every file and show every block in use.
+    const bool flash = IsFlash(d);
     uint32_t next = h;
-    if (IsFlash(d)) {
+    if (flash) {
         if ((r = NextArea(d, h, &next)) != FS_OK) return r;
-        for (uint32_t i = 0; i < static_cast<uint32_t>(d->dirBlocks); ++i) {
+        for (uint32_t i = 1; i < static_cast<uint32_t>(d->dirBlocks); ++i) {
             if (i == rel) continue;
             if ((r = ReadBlock(d, h + i, scratch)) != FS_OK) return r;
             if ((r = WriteBlock(d, next + i, scratch)) != FS_OK) return r;
@@ -133,13 +137,19 @@ FsResult CommitDirectory(DirContext* cursor) {
     std::memcpy(kept, cursor->block + cursor->index * kEntryBytes, kEntryBytes);
     if ((r = ReadBlock(d, h + rel, cursor->block)) != FS_OK) return r;
     std::memcpy(cursor->block + cursor->index * kEntryBytes, kept, kEntryBytes);
-    if ((r = WriteBlock(d, next + rel, cursor->block)) != FS_OK) return r;
+    if ((!flash || rel != 0) && (r = WriteBlock(d, next + rel, cursor->block)) != FS_OK) return r;
 
-    // The map goes into the new area before the old header is given up, so
-    // an interrupted commit leaves one complete area to be found.
+    // The map goes into the new area before its header, and the old header
+    // is given up only after both: an interrupted commit leaves one complete
+    // area to be found.
     if ((r = WriteBlock(d, next + static_cast<uint32_t>(d->dirBlocks), State().map)) != FS_OK)
         return r;
-    if (IsFlash(d) && (r = GiveUpHeader(d, h)) != FS_OK) return r;
+    if (flash) {
+        uint8_t* header = rel == 0 ? cursor->block : scratch;
+        if (rel != 0 && (r = ReadBlock(d, h, scratch)) != FS_OK) return r;
+        if ((r = WriteBlock(d, next, header)) != FS_OK) return r;
+        if ((r = GiveUpHeader(d, h)) != FS_OK) return r;
+    }
     cursor->firstDirBlock = static_cast<uint16_t>(next);
     cursor->currentBlock = static_cast<uint16_t>(next + rel);
     cursor->entry = reinterpret_cast<DirEntry*>(cursor->block + cursor->index * kEntryBytes);

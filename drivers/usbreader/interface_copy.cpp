@@ -49,11 +49,19 @@ KeptInterface::~KeptInterface() {
 }
 
 BOOLEAN KeepInterfaceCopy(PDEVICE_EXTENSION pdx, const USBD_INTERFACE_INFORMATION* info) {
-    auto header = static_cast<CopyHeader*>(AllocatePool(sizeof(CopyHeader) + info->Length));
+    // The fixed part is always there (zeros past a short record), and the
+    // pipe count never claims more than the record holds: every index check
+    // against it then stays within the copy.
+    const ULONG fixed = offsetof(USBD_INTERFACE_INFORMATION, Pipes);
+    const ULONG size = info->Length < fixed ? fixed : info->Length;
+    auto header = static_cast<CopyHeader*>(AllocatePool(sizeof(CopyHeader) + size));
     if (header == nullptr) return FALSE;
     header->References = 1;
     auto copy = reinterpret_cast<PUSBD_INTERFACE_INFORMATION>(header + 1);
+    RtlZeroMemory(copy, size);
     RtlCopyMemory(copy, info, info->Length);
+    const ULONG held = (size - fixed) / sizeof(USBD_PIPE_INFORMATION);
+    if (copy->NumberOfPipes > held) copy->NumberOfPipes = held;
     Swap(pdx, copy);
     return TRUE;
 }

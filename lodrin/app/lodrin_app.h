@@ -26,7 +26,12 @@ class CLodrinApp {
 // arguments: each argument in double quotes unless it holds one itself,
 // joined by blanks ("/drivers/a b.inf" 1). Nothing without arguments.
 // A shell has already taken the quotes off a path with blanks; this puts
-// them back, so the path stays one token.
-std::optional<std::string> CommandTextFromArguments(const std::vector<std::string>& arguments);
+// them back, so the path stays one token. A lone argument that opens with a
+// double quote is a whole command text and is taken as it is. Any other
+// argument holding a quote (a file name with one would end the path early
+// and let the rest of its name pick the action) is refused: the text is
+// then empty, which runs nothing, and `refusal` gets the reason.
+std::optional<std::string> CommandTextFromArguments(const std::vector<std::string>& arguments,
+                                                    std::string* refusal = nullptr);
 
 }  // namespace lodrin

@@ -50,6 +50,10 @@ std::optional<InstallResult> LodrinDlgForm::RunAction(int action, LodrinDlgView&
         view.ShowMessage(LodrinString(kStrNoFileSelected), kProgramName, ResultSeverity::kWarning);
         return std::nullopt;
     }
+    if (m_infPath.find('"') != std::string::npos) {
+        view.ShowMessage(QuoteInPathMessage(m_infPath), kProgramName, ResultSeverity::kWarning);
+        return std::nullopt;
+    }
     const std::string command = CommandTextFor(action);
     view.SetCaption(ActionCaption(action));
     view.BeginWaitCursor();

@@ -64,10 +64,11 @@ class LodrinDlgForm {
     std::string CommandTextFor(int action) const;
 
     using Engine = std::function<InstallResult(const std::string& commandText)>;
-    // What a button does: refuses without a chosen file (a warning, nothing
-    // run); else shows the action's caption and the wait cursor while
-    // `engine` runs the command text, gives the program caption back and
-    // shows the result's message. The result, or nothing when refused.
+    // What a button does: refuses without a chosen file, or with one whose
+    // path holds a double quote (a warning, nothing run); else shows the
+    // action's caption and the wait cursor while `engine` runs the command
+    // text, gives the program caption back and shows the result's message.
+    // The result, or nothing when refused.
     std::optional<InstallResult> RunAction(int action, LodrinDlgView& view,
                                            const Engine& engine = RunCommandLineEngine()) const;
     static Engine RunCommandLineEngine();

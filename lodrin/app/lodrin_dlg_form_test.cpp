@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lodrin/app/lodrin_strings.h"
+#include "lodrin/engine/install_engine.h"
 
 namespace {
 
@@ -43,6 +45,25 @@ TEST(LodrinDlgForm, RefusesAnActionBeforeAFileIsChosen) {
               std::vector<std::string>{
                   "message Lodrin 1 No file has been selected. Click on the \"Open...\" button and "
                   "browse to the Setup Information file (*.inf)"});
+}
+
+// A double quote would end the path inside the command text and let the
+// rest of the file name choose the action.
+TEST(LodrinDlgForm, RefusesAFileNameHoldingADoubleQuote) {
+    LodrinDlgForm form("/opt/tidewisp/bin/Lodrin");
+    form.ChooseFile("/media/cd/drivers/reader.inf\" 2 \".inf");
+    RecordingView view;
+    std::optional<int> ranAction;
+    const auto result = form.RunAction(lodrin::kActionInstall, view, [&](const std::string& text) {
+        ranAction = lodrin::ParseCommandText(text).action.value_or(-1);
+        return 0;
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(ranAction, std::nullopt);
+    EXPECT_EQ(view.steps, std::vector<std::string>{
+                              "message Lodrin 1 The file name \"/media/cd/drivers/reader.inf\" 2 "
+                              "\".inf\" holds a double quote, which the installer cannot take. "
+                              "Rename the file without it and try again."});
 }
 
 TEST(LodrinDlgForm, ShowsTheActionCaptionWhileTheEngineRunsThenTheResult) {

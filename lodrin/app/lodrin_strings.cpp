@@ -36,6 +36,12 @@ std::string LodrinString(int id) {
     return "";
 }
 
+std::string QuoteInPathMessage(const std::string& path) {
+    return "The file name \"" + path +
+           "\" holds a double quote, which the installer cannot take. Rename the file without it "
+           "and try again.";
+}
+
 std::string ShownVersion(std::string text) {
     for (size_t at = text.find(", "); at != std::string::npos; at = text.find(", ", at))
         text.replace(at, 2, ".");

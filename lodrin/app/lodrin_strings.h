@@ -20,6 +20,11 @@ enum LodrinStringId : int {
 // Empty for a number the table does not hold.
 std::string LodrinString(int id);
 
+// The refusal of an INF path holding a double quote: in the command text
+// the quote would end the path early and the rest of the name would be
+// read as the action.
+std::string QuoteInPathMessage(const std::string& path);
+
 // The program's name, the caption of its message boxes.
 inline constexpr const char* kProgramName = "Lodrin";
 // The version as the version resource writes it.

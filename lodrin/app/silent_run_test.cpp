@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lodrin/app/lodrin_app.h"
+#include "lodrin/app/lodrin_strings.h"
 #include "lodrin/engine/install_engine.h"
 #include "lodrin/engine/test_store.h"
 #include "platform/driverstore/inf_file.h"
@@ -297,6 +298,38 @@ TEST(CommandTextFromArguments, QuotesEachArgumentThatHasNoQuotes) {
         lodrin::ParseCommandText(*CommandTextFromArguments({"/my drivers/orvanetrx.inf", "2"}));
     EXPECT_EQ(parsed.path, "/my drivers/orvanetrx.inf");
     EXPECT_EQ(parsed.action, 2);
+}
+
+TEST(CommandTextFromArguments, APathHoldingADoubleQuoteBesideOtherArgumentsRunsNothing) {
+    TestStore t;
+    const std::string inf = t.BuildInf("orvanetrx");
+    t.SetDevices({kTrxPlain});
+    lodrin::CLodrinApp install;
+    install.InitInstance("\"" + inf + "\" 0", [] {});
+    ASSERT_EQ(install.ExitInstance(), 0);
+    const std::vector<std::string> installed = InfStoreSummary(t);
+    const std::vector<std::string> devices = DeviceSummary(t.Devices());
+
+    // The shell's arguments: a file named to end the path early and name
+    // the uninstall, then the install asked for.
+    const std::string named = inf + "\" 2 \".inf";
+    std::string refusal;
+    const auto text = lodrin::CommandTextFromArguments({named, "0"}, &refusal);
+    ASSERT_TRUE(text);
+    lodrin::CLodrinApp app;
+    app.InitInstance(text, [] {});
+    EXPECT_EQ(app.ExitInstance(), lodrin::result::kBadCommandLine) << *text;
+    EXPECT_EQ(InfStoreSummary(t), installed);
+    EXPECT_EQ(DeviceSummary(t.Devices()), devices);
+    EXPECT_EQ(refusal, lodrin::QuoteInPathMessage(named));
+
+    // Alone it is no whole command text either (that opens with a quote);
+    // an argument that is one quoted token stays as it is.
+    refusal.clear();
+    EXPECT_EQ(lodrin::CommandTextFromArguments({named}, &refusal), "");
+    EXPECT_EQ(refusal, lodrin::QuoteInPathMessage(named));
+    EXPECT_EQ(lodrin::CommandTextFromArguments({"\"/drivers/orvanetrx.inf\"", "2"}),
+              "\"/drivers/orvanetrx.inf\" \"2\"");
 }
 
 }  // namespace

@@ -153,7 +153,10 @@ std::vector<const USB_ENDPOINT_DESCRIPTOR*> SimulatedReader::Endpoints(
     std::vector<const USB_ENDPOINT_DESCRIPTOR*> endpoints;
     const auto& c = model_.configuration;
     size_t at = reinterpret_cast<const uint8_t*>(d) - c.data() + d->bLength;
-    for (; at + 2 <= c.size() && c[at] != 0 && c[at + 1] != USB_INTERFACE_DESCRIPTOR_TYPE;
+    // As many as the interface descriptor counts, which the caller sized its
+    // record for: endpoint descriptors beyond them are no pipes of its.
+    for (; at + 2 <= c.size() && c[at] != 0 && c[at + 1] != USB_INTERFACE_DESCRIPTOR_TYPE &&
+           endpoints.size() < d->bNumEndpoints;
          at += c[at]) {
         if (c[at + 1] == USB_ENDPOINT_DESCRIPTOR_TYPE && at + 7 <= c.size()) {
             endpoints.push_back(reinterpret_cast<const USB_ENDPOINT_DESCRIPTOR*>(&c[at]));

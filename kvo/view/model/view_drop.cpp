@@ -62,7 +62,10 @@ std::string OpenRouteFile(ChartViewModel& view, const std::string& path, const s
 }
 
 std::string OpenLogFile(ChartViewModel&, const std::string& path, const std::string&) {
-    StartLogReplay(path);
+    if (StartLogReplay(path) != 1) {
+        BeepError();
+        return "\nCan't open file:\t" + path;
+    }
     BeepClick();
     return {};
 }

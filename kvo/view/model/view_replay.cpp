@@ -9,8 +9,8 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_seams.h"
 
-void StartLogReplay(const std::string& path) {
-    g_NMEA.PlayLogFile(path);
+int StartLogReplay(const std::string& path) {
+    return g_NMEA.PlayLogFile(path);
 }
 
 void SimulateStep() {
