@@ -322,6 +322,7 @@ TEST_F(SoundCheck, TheModuleSentenceLeavesOnItsPortAndTheSavedAlarmSendsTheSame)
     g_AlarmOptions.LoadSettings(reread);
     ASSERT_EQ(g_NavTools.DepthLo.def_count, 2);
     PlayAlarmSound(&g_NavTools.DepthLo);
+    kvo::uiqueue::DrainUiQueue();  // the player hands the sentence to the UI thread
     EXPECT_EQ(pty.Receive(sent.size(), 3000ms), sent);
 
     g_NMEA.m_pView = nullptr;
