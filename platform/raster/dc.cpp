@@ -81,7 +81,14 @@ std::string& KeyBuffer(char kind) {
 
 // Figures larger than this are not cached (they rarely repeat) and are
 // rendered only within the clip.
-constexpr int kCacheableArea = 256 * 256;
+constexpr int64_t kCacheableArea = 256 * 256;
+
+// In 64 bits: a ring or a line at a high zoom spans more pixels than an
+// int can count.
+bool IsCacheable(const Rect& box) {
+    const int64_t width = int64_t{box.right} - box.left, height = int64_t{box.bottom} - box.top;
+    return width * height <= kCacheableArea;
+}
 
 struct FontHandle {
     cairo_font_face_t* face = nullptr;
@@ -363,7 +370,7 @@ void DC::DrawWidePath(const std::vector<Point>& pts, bool closed) {
     const int w = EffectiveWidth(s_.pen);
     const Rect box = BoundsOf(pts, w / 2 + 2);
     const Rect clip = s_.clip.Intersect(raster_->Bounds());
-    const bool cacheable = box.Width() * box.Height() <= kCacheableArea;
+    const bool cacheable = IsCacheable(box);
     // Large figures are rendered only within the clip.
     const Rect area = cacheable ? box : box.Intersect(clip);
     if (area.Empty()) return;
@@ -425,7 +432,7 @@ void DC::FillDevicePolygon(const std::vector<Point>& pts, const Brush& brush) {
     if (brush.kind == Brush::Hollow || pts.size() < 3) return;
     const Rect box = BoundsOf(pts, 1);
     const Rect clip = s_.clip.Intersect(raster_->Bounds());
-    const bool cacheable = box.Width() * box.Height() <= kCacheableArea;
+    const bool cacheable = IsCacheable(box);
     const Rect area = cacheable ? box : box.Intersect(clip);
     if (area.Empty()) return;
     auto render = [&]() {
@@ -538,7 +545,7 @@ void DC::DrawEllipticFigure(int kind, int left, int top, int right, int bottom, 
     const bool pen = s_.pen.style != PS_NULL;
     const Rect box{l - w - 1, t - w - 1, r + w + 2, bt + w + 2};
     const Rect clip = s_.clip.Intersect(raster_->Bounds());
-    const bool cacheable = box.Width() * box.Height() <= kCacheableArea;
+    const bool cacheable = IsCacheable(box);
     const Rect area = cacheable ? box : box.Intersect(clip);
     if (area.Empty()) return;
     const double inset = s_.pen.style == PS_INSIDEFRAME ? w / 2.0 : (w == 1 ? 0.5 : 0.0);

@@ -366,6 +366,37 @@ TEST(RasterDC, DrawTextMeasuresLinesAndAligns) {
     EXPECT_NEAR((minX + maxX) / 2.0, 100.0, 3.0);
 }
 
+TEST(RasterDC, FiguresFarLargerThanTheRasterDrawTheirVisiblePart) {
+    // A range ring of 24000 pixels (a 12 Nm ring zoomed in), a long wide
+    // line and a huge polygon: only what falls on the raster is drawn.
+    const int r = 24000;
+    struct Case {
+        const char* what;
+        std::function<void(DC&)> draw;
+    } cases[] = {
+        {"ring", [](DC& dc) { dc.Ellipse(50 - r, 50, 50 + r, 50 + 2 * r); }},
+        {"wide line",
+         [](DC& dc) {
+             dc.MoveTo(-60000, 50);
+             dc.LineTo(60000, 50);
+         }},
+        {"polygon",
+         [](DC& dc) {
+             const Point p[3] = {{-60000, -60000}, {60000, -60000}, {0, 60000}};
+             dc.Polygon(p, 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Raster raster(100, 100, 0xFFFFFF);
+        DC dc(raster);
+        dc.SelectPen(Pen{PS_SOLID, 3, 0});
+        dc.SelectBrush(Brush::SolidColour(0));
+        c.draw(dc);
+        EXPECT_EQ(raster.Pixel(50, 50), 0u);
+    }
+}
+
 TEST(RasterDC, DamageCoversWhatWasDrawn) {
     Raster r(100, 100);
     r.TakeDamage();
