@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -58,6 +60,25 @@ void WriteFileText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary);
     out << text;
     if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+bool CheckWhereUnreadable(const std::filesystem::path& file, const std::function<bool()>& check) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) {
+        fs::permissions(file, fs::perms::none);
+        const bool answer = check();
+        fs::permissions(file, fs::perms::owner_all);
+        return answer;
+    }
+    fs::permissions(file, fs::perms::owner_all);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 }  // namespace kvo::testing

@@ -2,6 +2,7 @@
 // Helpers shared by every test program.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace kvo::testing {
@@ -31,5 +32,11 @@ std::filesystem::path TestDataFile(const std::string& relative);
 
 std::string ReadFileText(const std::filesystem::path& file);
 void WriteFileText(const std::filesystem::path& file, const std::string& text);
+
+// Runs `check` where `file` cannot be read and returns its answer. The
+// permission bits stop an ordinary user, but root reads everything, so under
+// root `check` runs in a child process that has become the user "nobody"
+// (the folders on the way must let others through).
+bool CheckWhereUnreadable(const std::filesystem::path& file, const std::function<bool()>& check);
 
 }  // namespace kvo::testing

@@ -224,6 +224,10 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Opens the log at `path` (a file dialog picks one when the path is empty
     // or names no file) and starts the replay timer. 1 when the replay runs.
     int StartLogReplay(const std::string& path);
+    // StartLogReplay, and the replay buttons set once the replay runs: the
+    // window's "Replay a Log File" and the chart view's own starts (the
+    // autoplay log, a dropped file). 1 when the replay runs.
+    int PlayLogFile(const std::string& path);
     // The replay buttons: "&Replay a Log File", "&Pause", "&Stop Replay",
     // "<<" and ">>".
     void OnReplayLogFile();
@@ -231,8 +235,7 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     void OnStopReplay();
     void OnReplaySlower();
     void OnReplayFaster();
-    // The replay buttons' states while a replay runs (`replaying`) or not;
-    // the chart view's own start of a replay sets them as the button does.
+    // The replay buttons' states while a replay runs (`replaying`) or not.
     void SetReplayButtons(bool replaying);
     // The hub's window timers: kReplayTimerId and kServiceTimerId; other ids
     // are not the hub's.

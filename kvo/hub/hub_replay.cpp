@@ -85,8 +85,14 @@ void kvoNMEA::SetReplayButtons(bool replaying) {
         m_pWindow->EnableItem(id, replaying);
 }
 
+int kvoNMEA::PlayLogFile(const std::string& path) {
+    const int started = StartLogReplay(path);
+    if (started == 1) SetReplayButtons(true);
+    return started;
+}
+
 void kvoNMEA::OnReplayLogFile() {
-    if (StartLogReplay("") == 1) SetReplayButtons(true);
+    PlayLogFile("");
 }
 
 void kvoNMEA::OnPauseReplay() {

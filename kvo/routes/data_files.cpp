@@ -1,5 +1,6 @@
 #include "kvo/routes/data_files.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -49,16 +50,12 @@ bool HasUnreadableLines(const std::string& path) {
     return UnreadableFiles().count(Key(path)) > 0;
 }
 
-bool KeepBackupIfUnreadable(const std::string& path, std::string* backupPath) {
-    auto& files = UnreadableFiles();
-    auto it = files.find(Key(path));
-    if (it == files.end()) return true;
+namespace {
+
+// A copy of the file beside it as "<path>.bak" (or ".bak2", ...), written
+// like a save, so a cut-short copy never stands as it.
+bool KeepBackupOf(const std::string& path, const std::string& kept, std::string* backupPath) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        files.erase(it);
-        return true;
-    }
-    // The backup is written like a save, so a cut-short copy never stands as it.
     std::string error;
     const auto original = ReadWholeFile(path, &error);
     for (int n = 1; original && n < 1000; ++n) {
@@ -70,13 +67,39 @@ bool KeepBackupIfUnreadable(const std::string& path, std::string* backupPath) {
             break;
         }
         if (backupPath) *backupPath = target;
-        PostMessagesPanel("Kept the file with unreadable lines as " + target, 0, 0x000000C0, false);
-        files.erase(it);
+        PostMessagesPanel(kept + target, 0, 0x000000C0, false);
         return true;
     }
     PostMessagesPanel("Could not keep a backup of " + path + "; the file was not rewritten.", 0,
                       0x000000FF, true);
     return false;
+}
+
+}  // namespace
+
+bool KeepBackupIfUnreadable(const std::string& path, std::string* backupPath) {
+    auto& files = UnreadableFiles();
+    auto it = files.find(Key(path));
+    if (it == files.end()) return true;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        files.erase(it);
+        return true;
+    }
+    if (!KeepBackupOf(path, "Kept the file with unreadable lines as ", backupPath)) return false;
+    files.erase(it);
+    return true;
+}
+
+bool KeepBackupIfMarkup(const std::string& path, std::string* backupPath) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return true;
+    int c = 0;
+    while ((c = std::fgetc(f)) != EOF && std::isspace(c)) {
+    }
+    std::fclose(f);
+    if (c != '<') return true;
+    return KeepBackupOf(path, "Kept " + path + ", which is no waypoint file, as ", backupPath);
 }
 
 std::string SafeFileName(const std::string& name) {

@@ -34,6 +34,10 @@ bool HasUnreadableLines(const std::string& path);
 // False only when a backup was needed and could not be made (the caller must
 // then not overwrite the file).
 bool KeepBackupIfUnreadable(const std::string& path, std::string* backupPath = nullptr);
+// The same for a file that is markup (its first non-blank character is "<"),
+// such as the GPX file imported waypoints are saved back under: it is kept
+// before the waypoints are written over it. False as above.
+bool KeepBackupIfMarkup(const std::string& path, std::string* backupPath = nullptr);
 
 // A name reduced to a file name that stays in the folder it is put in: the
 // characters / \ < > : " | ? * and control characters are dropped, leading

@@ -200,20 +200,23 @@ bool CRoute::SaveToFile(const std::string& path) {
 }
 
 int CRoute::GetFromFile(const std::string& path) {
-    if (!path.empty()) m_FilePath = path;
-    if (m_FilePath.empty()) {
+    std::string file = path.empty() ? m_FilePath : path;
+    if (file.empty()) {
         std::string folder = kvo::routes::RoutesFolder();
         std::string fileName = kvo::routes::SafeFileName(m_Name);
         if (folder.empty() || fileName.empty()) return -1;
-        m_FilePath = folder + fileName + ".rte";
+        file = folder + fileName + ".rte";
     }
-    const std::string& file = m_FilePath;
     auto text = kvo::routes::ReadWholeFile(file);
     if (!text) {
         if (!FolderExists(file))
             PostMessagesPanel(ResString(35504) + ":" + file, 0, 0x000000FF, false);
         return -1;
     }
+    // Only a file that was read becomes the route's own: the autosave
+    // rewrites that file, and an empty route must never replace one that
+    // merely could not be read.
+    m_FilePath = file;
     TextLines lines(std::move(*text));
     std::string line;
     auto next = [&]() {

@@ -172,10 +172,10 @@ int CRouteList::SaveAllRoutes() {
 }
 
 int CRouteList::SaveOrLoadRoutes(bool save) {
-    if (save) {
-        for (auto& r : m_Routes) r->SaveToFile(r->m_FilePath);
-        return GetCount();
-    }
+    // The autosave writes each route as saving at close does, beside its
+    // file under its own name: a file's name passed as the target would
+    // retitle the route and undo a name the sailor gave it.
+    if (save) return SaveAllRoutes();
     if (!m_ChooseFile) return 0;
     RouteFileChoice choice;
     std::string folder = kvo::routes::RoutesFolder();
@@ -192,7 +192,6 @@ int CRouteList::SaveOrLoadRoutes(bool save) {
         if (path.empty()) break;
         CRoute* route = AddNewRoute(0, 0, "loaded rte");
         if (!route) break;
-        route->m_FilePath = path;
         route->GetFromFile(path);
         ++loaded;
         choice.title = StrPrintf("[%i] %s", loaded, ResString(35656).c_str());

@@ -129,6 +129,57 @@ TEST_F(RouteListTest, TheLoadLoopRetitlesItselfAfterEachFile) {
     EXPECT_EQ(list.GetCount(), 4);
 }
 
+// A route file that cannot be read gives an empty route tied to no file, so
+// the autosave never writes that empty route over the sailor's file.
+TEST_F(RouteListTest, AnUnreadableRouteFileIsNeverOverwrittenByTheAutosave) {
+    // A folder anyone may write in, holding a file of another user.
+    const fs::path shared = root / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all);
+    fs::permissions(root, fs::perms::others_exec, fs::perm_options::add);
+    const fs::path passage = shared / "Passage.rte";
+    fs::copy_file(kvo::testing::SourceDir() / "kvo/routes/testdata/route_v4.rte", passage);
+    const std::string before = kvo::testing::ReadFileText(passage);
+    const fs::path folderNamedAsRoute = root / "Routes" / "Folder.rte";
+    fs::create_directories(folderNamedAsRoute);
+
+    for (const fs::path& path : {passage, folderNamedAsRoute}) {
+        EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(path, [&] {
+            CRouteList list;
+            CRoute* route = list.LoadRouteFile(path.string());
+            const bool untied = route && route->m_FilePath.empty() && list.GetCount() == 1;
+            list.SaveOrLoadRoutes(true);
+            return untied;
+        })) << path;
+    }
+    EXPECT_EQ(kvo::testing::ReadFileText(passage), before);
+    EXPECT_TRUE(fs::is_directory(folderNamedAsRoute));
+}
+
+// The autosave keeps the name the sailor gave a loaded route: it writes the
+// route beside its file under that name, as saving at close does.
+TEST_F(RouteListTest, TheAutosaveKeepsALoadedRoutesNewName) {
+    CRouteList first;
+    CRoute* made = first.AddNewRoute(0, 0, "Passage");
+    made->AddTurnMark(-35.3, 174.1, "Opua");
+    made->AddTurnMark(-21.1, -175.2, "Nuku'alofa");
+    first.SaveAllRoutes();
+    const fs::path file = root / "Routes" / "Passage.rte";
+    const std::string saved = kvo::testing::ReadFileText(file);
+
+    CRouteList list;
+    CRoute* route = list.LoadRouteFile(file.string());
+    route->m_Name = "Passage to Tonga";
+    list.SaveOrLoadRoutes(true);
+    EXPECT_EQ(route->m_Name, "Passage to Tonga");
+    EXPECT_EQ(route->m_FilePath, file.string());
+    CRouteList again;
+    CRoute* read = again.LoadRouteFile((root / "Routes" / "Passage to Tonga.rte").string());
+    EXPECT_EQ(read->m_Name, "Passage to Tonga");
+    EXPECT_EQ(read->GetTurnMarkCount(), 2);
+    EXPECT_EQ(kvo::testing::ReadFileText(file), saved) << "the old file stays as it was";
+}
+
 TEST_F(RouteListTest, ZoomBoxesSpanTheAntimeridian) {
     CRouteList list;
     std::vector<double> got;

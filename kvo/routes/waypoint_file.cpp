@@ -72,6 +72,10 @@ bool WriteWaypointFile(const std::string& path, const std::vector<CWaypoint*>& w
         if (error) *error = "no backup of the file with unreadable lines could be made";
         return false;
     }
+    if (!KeepBackupIfMarkup(path)) {
+        if (error) *error = "no backup of the file, which is no waypoint file, could be made";
+        return false;
+    }
     return AtomicWriteFile(path, ToFileLineEnds(text), error);
 }
 

@@ -175,27 +175,41 @@ int CWaypointList::SaveWaypointsToFiles(bool closing) {
     std::map<std::string, std::vector<CWaypoint*>> files;
     std::map<CWaypoint*, std::string> home;
     std::vector<const CWaypoint*> unfiled;
-    auto add = [&](const std::string& file, CWaypoint* wp) {
-        const std::string& dir = file == kDefaultFile || wp->source_folder.empty()
-                                     ? folder
-                                     : wp->source_folder;
+    // The path of `file` for `wp`, started in this save; empty when the
+    // name would lead out of the folder.
+    auto start = [&](const std::string& file, const CWaypoint* wp) {
+        const std::string& dir =
+            file == kDefaultFile || wp->source_folder.empty() ? folder : wp->source_folder;
         const std::string path = CUtils::ResolveNoCase(dir, file);
-        if (!files.count(path)) order.push_back(path);
-        files[path].push_back(wp);
+        if (!kvo::routes::IsBelowFolder(path, dir)) return std::string();
+        if (!files.count(path)) {
+            order.push_back(path);
+            files[path];
+        }
         return path;
     };
     for (auto& item : m_Items) {
         CWaypoint* wp = item.get();
-        if (wp->deleted) continue;
-        // A name from a file never leads out of the folder.
-        std::string target = kvo::routes::SafeFileName(wp->source_file);
-        if (target.empty() && wp->save_in_default) target = kDefaultFile;
-        if (target.empty()) {
+        // A file keeps its name as it is on the disk: a name cleaned of
+        // characters some other system forbids would be another file.
+        const std::string& from = wp->source_file;
+        if (wp->deleted) {
+            // The file a deleted waypoint came from is rewritten without
+            // it, even when nothing is left of it but its tag line.
+            if (!from.empty()) start(from, wp);
+            if (!from.empty() && wp->save_in_default) start(kDefaultFile, wp);
+            continue;
+        }
+        const std::string target = from.empty() && wp->save_in_default ? kDefaultFile : from;
+        const std::string path = target.empty() ? std::string() : start(target, wp);
+        if (path.empty()) {
             unfiled.push_back(wp);
             continue;
         }
-        home[wp] = add(target, wp);
-        if (wp->save_in_default && target != kDefaultFile) add(kDefaultFile, wp);
+        files[path].push_back(wp);
+        home[wp] = path;
+        if (wp->save_in_default && target != kDefaultFile)
+            files[start(kDefaultFile, wp)].push_back(wp);
     }
     int created = 0, written = 0;
     std::map<std::string, bool> ok;

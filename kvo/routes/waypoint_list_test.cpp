@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "kvo/hub/hub.h"
+#include "kvo/routes/gpx_file.h"
 #include "kvo/routes/test_data_root.h"
 #include "kvo/routes/test_messages.h"
 
@@ -82,6 +83,28 @@ TEST_F(WaypointListTest, SavingRewritesEachNamedFileAndCountsFilesAndWaypoints) 
     EXPECT_EQ(again.GetWaypointAt(1)->name, "Harbour B");
 }
 
+TEST_F(WaypointListTest, AGpxFileTheWaypointsWereImportedFromIsKeptBeforeTheyAreSavedUnderItsName) {
+    const std::string gpx =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\">"
+        "<wpt lat=\"32.75\" lon=\"-79.87\"><name>Fort</name></wpt>"
+        "<trk><name>Kept track</name></trk></gpx>\n";
+    { std::ofstream(folder / "Trip.gpx", std::ios::binary) << gpx; }
+    std::vector<std::unique_ptr<CWaypoint>> imported;
+    ASSERT_EQ(kvo::routes::ImportGpxFile((folder / "Trip.gpx").string(), imported).read, 1);
+    CWaypoint* fort = list.AddWaypoint(imported[0]->lat, imported[0]->lon, "Fort");
+    fort->source_file = imported[0]->source_file;
+    fort->save_in_default = 0;
+    CapturedMessages messages;
+    list.SaveWaypointsToFiles(false);
+    EXPECT_EQ(Slurp(folder / "Trip.gpx.bak"), gpx) << "the GPX file, track and all";
+    EXPECT_EQ(Slurp(folder / "Trip.gpx").rfind("kVo.3\r\nFort\r\n", 0), 0u);
+    EXPECT_TRUE(messages.Contains("Trip.gpx.bak"));
+
+    // Once the file is a waypoint file, a later save keeps no more copies.
+    list.SaveWaypointsToFiles(false);
+    EXPECT_FALSE(fs::exists(folder / "Trip.gpx.bak2"));
+}
+
 TEST_F(WaypointListTest, AFileThatCannotBeWrittenIsReportedAndTheOthersAreSaved) {
     CWaypoint* a = list.AddWaypoint(32.75, -79.87, "A");
     a->source_file = "Locked.wpt";
@@ -91,6 +114,49 @@ TEST_F(WaypointListTest, AFileThatCannotBeWrittenIsReportedAndTheOthersAreSaved)
     EXPECT_EQ(list.SaveWaypointsToFiles(), 10000 + 1);
     EXPECT_TRUE(messages.Contains("Locked.wpt"));
     EXPECT_NE(Slurp(folder / "!default.wpt").find("\r\nB\r\n"), std::string::npos);
+}
+
+// Deleting every waypoint of a file empties that file, and its copies in
+// "!default.wpt" go with it: they never come back at the next start.
+TEST_F(WaypointListTest, DeletingTheLastWaypointsOfAFileEmptiesIt) {
+    std::ofstream(folder / "Anchorages.wpt", std::ios::binary)
+        << "kVo.3\r\n"
+        << Record("Deep Bay", "-35.2", "174.1") << Record("Oneroa", "-35.3", "174.2");
+    std::ofstream(folder / "!default.wpt", std::ios::binary) << "kVo.3\r\n"
+                                                             << Record("Home", "-36.8", "174.7");
+    CWaypointsAll loader(&list);
+    ASSERT_EQ(loader.LoadWaypointFile(folder.string() + "/", "Anchorages.wpt"), 2);
+    ASSERT_EQ(loader.LoadWaypointFile(folder.string() + "/", "!default.wpt"), 1);
+    list.GetWaypointAt(0)->save_in_default = 1;
+    ASSERT_EQ(list.SaveWaypointsToFiles(), 2 * 10000 + 3);
+    ASSERT_NE(Slurp(folder / "!default.wpt").find("Deep Bay"), std::string::npos);
+
+    list.GetWaypointAt(0)->deleted = 1;
+    list.GetWaypointAt(1)->deleted = 1;
+    EXPECT_EQ(list.SaveWaypointsToFiles(), 2 * 10000 + 1);
+    EXPECT_EQ(Slurp(folder / "Anchorages.wpt"), "kVo.3\r\n");
+    const std::string def = Slurp(folder / "!default.wpt");
+    EXPECT_EQ(def.find("Deep Bay"), std::string::npos);
+    EXPECT_NE(def.find("Home"), std::string::npos);
+}
+
+// A file is saved under the name it has on the disk, whatever characters
+// that name holds; only a name that would lead out of the folder is refused.
+TEST_F(WaypointListTest, AFileIsSavedUnderItsOwnNameAndNeverOutsideItsFolder) {
+    const std::string odd = "Bay of Islands: anchorages?.wpt";
+    std::ofstream(folder / odd, std::ios::binary) << "kVo.3\r\n"
+                                                  << Record("Roberton", "-35.2", "174.1");
+    ASSERT_EQ(CWaypointsAll(&list).LoadWaypointFile(folder.string() + "/", odd), 1);
+    list.GetWaypointAt(0)->name = "Roberton Island";
+    CWaypoint* escaping = list.AddWaypoint(-35.3, 174.2, "Escaping");
+    escaping->source_file = "../outside.wpt";
+    CapturedMessages messages;
+    EXPECT_EQ(list.SaveWaypointsToFiles(true), 10000 + 1);
+    EXPECT_NE(Slurp(folder / odd).find("Roberton Island"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "no second file of a cleaned name";
+    EXPECT_FALSE(fs::exists(data.Path("outside.wpt")));
+    EXPECT_TRUE(messages.Contains("Escaping")) << "listed as saved nowhere";
 }
 
 TEST_F(WaypointListTest, ZonesAtExactlyTheRadiusAreNeitherBreachedNorEntered) {

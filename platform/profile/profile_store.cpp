@@ -121,6 +121,24 @@ void RemoveStaleTemporaries(const std::filesystem::path& file) {
     }
 }
 
+// The whole file; nothing when it cannot be opened or read (`err` says why).
+std::optional<std::string> ReadText(const std::filesystem::path& file, int* err) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        *err = errno;
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    *err = errno;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return text;
+}
+
 }  // namespace
 
 ProfileStore::ProfileStore(std::filesystem::path file) : file_(std::move(file)) {
@@ -332,14 +350,22 @@ void ProfileStore::Parse(const std::string& text) {
 bool ProfileStore::Reload() {
     std::lock_guard lock(mutex_);
     dirty_ = false;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
+    int err = 0;
+    const auto text = ReadText(file_, &err);
+    if (!text) {
         sections_.clear();
-        return !std::filesystem::exists(file_);
+        std::error_code ec;
+        // A missing file is a fresh profile; one that exists but cannot be
+        // read is kept as it is: a save now would replace every setting in
+        // it with the few written since.
+        unreadable_ = std::filesystem::exists(file_, ec);
+        if (!unreadable_) return true;
+        last_error_ = file_.string() + " cannot be read (" + std::strerror(err) +
+                      "): it is left as it is and no setting is saved to it";
+        return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Parse(text.str());
+    unreadable_ = false;
+    Parse(*text);
     return true;
 }
 
@@ -353,6 +379,7 @@ bool ProfileStore::Save() {
 }
 
 bool ProfileStore::SaveLocked() {
+    if (unreadable_) return false;
     std::string text = Serialise();
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);

@@ -61,6 +61,8 @@ class ProfileStore {
     // Writes the whole profile atomically; false (with LastError) on failure.
     bool Save();
     // Re-reads the file, dropping unsaved changes (after another program wrote it).
+    // False when the file exists but cannot be read: until a reload reads it,
+    // every save is refused (LastError says so) and the file stays as it is.
     bool Reload();
     std::string LastError() const;
 
@@ -90,6 +92,8 @@ class ProfileStore {
     mutable std::recursive_mutex mutex_;
     int batch_depth_ = 0;
     bool dirty_ = false;
+    // The file exists but could not be read: it is never written over.
+    bool unreadable_ = false;
     std::string last_error_;
 };
 

@@ -89,6 +89,29 @@ TEST(ProfileStore, UnwritableFolderReportsTheFailure) {
     EXPECT_NE(p.LastError().find("cannot create"), std::string::npos);
 }
 
+// A profile that exists but cannot be read is never replaced by the few
+// values written since: the writes are refused, saying why.
+TEST(ProfileStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const auto file = dir / "kvo.ini";
+    {
+        ProfileStore p(file);
+        p.WriteString("Settings", "Home", "Opua");
+        p.WriteInt("Settings", "Zoom", 7);
+    }
+    const std::string before = kvo::testing::ReadFileText(file);
+    EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(file, [&] {
+        ProfileStore p(file);
+        const bool refused = !p.WriteInt("Settings", "Zoom", 8);
+        return refused && p.LastError().find("cannot be read") != std::string::npos;
+    }));
+    EXPECT_EQ(kvo::testing::ReadFileText(file), before);
+    ProfileStore readable(file);
+    EXPECT_EQ(readable.GetString("Settings", "Home", ""), "Opua");
+    EXPECT_TRUE(readable.WriteInt("Settings", "Zoom", 8)) << "saved again once it reads";
+}
+
 // A save interrupted by a kill leaves the old file or the new one, whole.
 TEST(ProfileStore, KilledWhileSavingLeavesAWholeFile) {
     TempDir dir;

@@ -38,7 +38,38 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
+int (*g_Link)(const char*, const char*) = ::link;
+
 }  // namespace
+
+void SetLinkForTests(int (*link)(const char*, const char*)) {
+    g_Link = link ? link : ::link;
+}
+
+bool PutFileInPlace(const std::string& temp, const std::string& path, bool replace, int* err) {
+    if (replace) {
+        if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
+        *err = errno;
+        return false;
+    }
+    // A link fails when the name is taken, so an existing file is never
+    // replaced by accident.
+    if (g_Link(temp.c_str(), path.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return true;
+    }
+    *err = errno;
+    if (*err == EEXIST) return false;
+    // File systems without hard links (a memory stick's): look, then rename.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        *err = EEXIST;
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    *err = errno;
+    return false;
+}
 
 void RemoveStaleTemporaries(const std::string& path) {
     // The program runs once per user (the single-instance lock) and nothing
@@ -77,18 +108,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::chmod(tmpl.c_str(), 0666 & ~mask);
-        // A link fails when the name is taken, so an existing file is never
-        // replaced by accident; the temporary name goes afterwards.
-        const int rc =
-            replace ? std::rename(tmpl.c_str(), path.c_str()) : ::link(tmpl.c_str(), path.c_str());
-        if (rc != 0) {
+        if (!PutFileInPlace(tmpl, path, replace, &savedErrno)) {
             ok = false;
-            savedErrno = errno;
             if (exists && savedErrno == EEXIST) *exists = true;
         }
     }
-    if (!replace || !ok) ::unlink(tmpl.c_str());
     if (!ok) {
+        ::unlink(tmpl.c_str());
         if (error) *error = std::strerror(savedErrno);
         return false;
     }

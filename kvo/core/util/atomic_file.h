@@ -14,5 +14,16 @@
 bool WriteFileAtomically(const std::string& path, const std::string& text,
                          std::string* error = nullptr, bool replace = true, bool* exists = nullptr);
 
+// Gives the written temporary `temp` the name `path`. With `replace` a
+// rename; without it the name must be free: a hard link where the file
+// system has them (FAT and exFAT have not: there the name is looked up and
+// then renamed to), and the temporary name goes. On failure `temp` stays,
+// and `err` holds the errno (EEXIST when the name is taken).
+bool PutFileInPlace(const std::string& temp, const std::string& path, bool replace, int* err);
+
+// Tests stand in for a file system without hard links with a `link` of
+// their own; null restores the system's.
+void SetLinkForTests(int (*link)(const char*, const char*));
+
 // Removes the temporaries "<path>.tmp-*" that earlier saves of `path` left.
 void RemoveStaleTemporaries(const std::string& path);

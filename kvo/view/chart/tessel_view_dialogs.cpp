@@ -11,6 +11,7 @@
 #include "kvo/view/dialogs/chartinfo/dlg_carto_info.h"
 #include "kvo/view/dialogs/display/display_view_link.h"
 #include "kvo/view/dialogs/display/dlg_display.h"
+#include "kvo/view/dialogs/dlg_run_by_form.h"
 #include "kvo/view/dialogs/goto/dlg_goto_position.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
@@ -30,17 +31,6 @@
 #include "platform/serial/serial_devices.h"
 
 namespace {
-
-using DialogRunner = std::optional<int> (*)(wxWindow* parent, DialogForm& form);
-
-// Runs `Dialog` when the form is its; nullopt for another form.
-template <class Form, class Dialog>
-std::optional<int> RunIfItsForm(wxWindow* parent, DialogForm& form) {
-    auto* its = dynamic_cast<Form*>(&form);
-    if (!its) return std::nullopt;
-    Dialog dialog(parent, *its);
-    return dialog.RunModal();
-}
 
 // The input box keeps a form of its own: the values go in and come back.
 std::optional<int> RunInputBox(wxWindow* parent, DialogForm& form) {

@@ -58,14 +58,7 @@ void CTesselView::OnMotion(wxMouseEvent& event) {
     // Every move over the chart takes the focus, so the chart keys work
     // without a click.
     if (!HasFocus()) SetFocus();
-    // A middle button released where the view never heard of it (a dialog
-    // took the pointer) ends the drag, so the paint, which waits for it,
-    // goes on.
-    if (m_Dragging && !event.MiddleIsDown()) {
-        m_Dragging = false;
-        m_DragRectShown = false;
-        FullRedraw();
-    }
+    OnMiddleButtonState(event.MiddleIsDown());
     OnMouseMove({event.GetX(), event.GetY()}, KeysOf(event));
     event.Skip();
 }

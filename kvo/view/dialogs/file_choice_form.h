@@ -15,6 +15,14 @@ struct FileChoice {
     std::string initial_folder;
 };
 
+// The choice a file list of the program asks for, as the chooser takes it:
+// the filter ("Log Files (*.log)|*.log |...||") without its terminator and
+// the blanks around its descriptions and patterns; of `initial_file` only
+// the name, and none for a wildcard ("logfiles/*.log" is the filter's, not
+// a file to suggest).
+FileChoice ChooserFor(std::string title, const std::string& filter, const std::string& initial_file,
+                      std::string initial_folder);
+
 class FileChoiceForm : public DialogForm {
   public:
     explicit FileChoiceForm(FileChoice choice) : m_Choice(std::move(choice)) {}

@@ -129,7 +129,10 @@ class ChartViewModel : public ChartViewStoredValues,
     // What the view asks of its window; never null (a window that does
     // nothing until one is set).
     ViewWindow& Window() const;
-    void SetWindow(ViewWindow* window) { m_pWindow = window; }
+    void SetWindow(ViewWindow* window) {
+        m_pWindow = window;
+        m_ReadoutPanes.clear();  // the new window shows none of them yet
+    }
     CTesselDoc* m_pDoc = nullptr;
 
     // A full redraw: the charts are drawn again at the next paint, which is
@@ -193,6 +196,10 @@ class ChartViewModel : public ChartViewStoredValues,
     // drag zooms to its rectangle.
     void OnMButtonDown(kvo::raster::Point p);
     void OnMButtonUp(kvo::raster::Point p);
+    // A mouse move seen with the middle button `middle_down` or not: a drag
+    // whose release the view never heard of (a dialog took the pointer)
+    // ends, so the paint, which waits for it, goes on.
+    void OnMiddleButtonState(bool middle_down);
     // Zooms to a drag rectangle (view pixels); with the GRIB overlay on its
     // corners also become the GRIB request area in whole degrees.
     void ZoomToDragRect(const kvo::raster::Rect& r);

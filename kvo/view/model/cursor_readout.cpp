@@ -78,12 +78,19 @@ double BearingBetween(double lat1, double lon1, double lat2, double lon2) {
 
 void ChartViewModel::UpdateCursorReadout(double lat, double lon, kvo::raster::Point) {
     ViewWindow& w = Window();
-    w.SetPaneText(kPaneZoomState, ZoomStateText());
-    w.SetPaneText(kPaneIdScale,
-                  StrPrintf("%s 1:%ld", ResString(kScaleString).c_str(), long(GetDisplayScale())));
+    // Every mouse move comes here; these panes change only with the chart.
+    auto pane = [&](int id, std::string text) {
+        std::string& shown = m_ReadoutPanes[id];
+        if (shown == text) return;
+        shown = std::move(text);
+        w.SetPaneText(id, shown);
+    };
+    pane(kPaneZoomState, ZoomStateText());
+    pane(kPaneIdScale,
+         StrPrintf("%s 1:%ld", ResString(kScaleString).c_str(), long(GetDisplayScale())));
     const uint32_t scale = ovGetScale();
-    w.SetPaneText(kPaneLevel, StrPrintf("[%c]%ld", ovGetLevelLetter(scale), long(scale)));
-    w.SetPaneText(kPaneDepthUnit, g_NavTools.Depths ? "feet" : "mtrs");
+    pane(kPaneLevel, StrPrintf("[%c]%ld", ovGetLevelLetter(scale), long(scale)));
+    pane(kPaneDepthUnit, g_NavTools.Depths ? "feet" : "mtrs");
 
     CursorReadoutTexts& r = m_Readout;
     const std::string lat_text = CUtils::FormatCoordinate(lat, "lat", g_NavTools.Coordinates, 3);

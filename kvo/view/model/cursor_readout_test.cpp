@@ -74,6 +74,20 @@ TEST_F(CursorReadout, TheShortUnitLabelStartsBeyondSixTenthsOfAMile) {
         << Line();
 }
 
+TEST_F(CursorReadout, TheChartPanesAreWrittenOnlyWhenTheyChange) {
+    g_NavTools.Depths = 0;
+    m_View.UpdateCursorReadout(ship_lat_, ship_lon_, {10, 10});
+    m_View.UpdateCursorReadout(ship_lat_ + 0.01, ship_lon_, {10, 20});
+    for (int pane : {32934, 59146, 32937, 59147})
+        EXPECT_EQ(m_FakeWindow.pane_writes[pane], 1) << pane;
+    EXPECT_EQ(m_FakeWindow.pane_writes[0], 2) << "the position line follows every move";
+    g_NavTools.Depths = 1;
+    m_View.UpdateCursorReadout(ship_lat_, ship_lon_, {10, 10});
+    EXPECT_EQ(m_FakeWindow.pane_writes[32937], 2);
+    EXPECT_EQ(m_FakeWindow.panes[32937], "feet");
+    EXPECT_EQ(m_FakeWindow.pane_writes[32934], 1);
+}
+
 TEST_F(CursorReadout, TheChartPanesShowScaleLevelUnitAndZoomState) {
     m_View.UpdateCursorReadout(ship_lat_, ship_lon_, {10, 10});
     EXPECT_EQ(m_FakeWindow.panes[32934], "Scale 1:" + std::to_string(GetDisplayScale()));

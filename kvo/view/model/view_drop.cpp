@@ -45,10 +45,14 @@ std::string OpenWaypointFile(ChartViewModel& view, const std::string& folder,
 }
 
 std::string OpenRouteFile(ChartViewModel& view, const std::string& path, const std::string& file) {
-    CRoute* route = view.m_Routes.LoadRouteFile(path);
+    CRoute* route = view.m_Routes.AddNewRoute(0, 0, "");
     if (!route) {
         BeepError();
         return "\nError adding route";
+    }
+    if (route->GetFromFile(path) < 0) {
+        BeepError();
+        return "\nCan't open file:\t" + path;
     }
     route->ClearSelection();
     view.m_Routes.SetSelectedRoute(nullptr);
@@ -58,7 +62,10 @@ std::string OpenRouteFile(ChartViewModel& view, const std::string& path, const s
 }
 
 std::string OpenLogFile(ChartViewModel&, const std::string& path, const std::string&) {
-    StartLogReplay(path);
+    if (StartLogReplay(path) != 1) {
+        BeepError();
+        return "\nCan't open file:\t" + path;
+    }
     BeepClick();
     return {};
 }

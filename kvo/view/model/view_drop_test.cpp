@@ -99,6 +99,18 @@ TEST_F(ViewDropTest, EachKindOfFileOpensAsItsExtensionSays) {
     g_NMEA.OnStopReplay();
 }
 
+TEST_F(ViewDropTest, ALogFileThatCannotBeOpenedIsSaidAndReplaysNothing) {
+    const std::string log = Other("locked.LOG", "$GPRMC,...\n");
+    fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write);
+    // The folders on the way let others through, so the file is found.
+    for (const fs::path& folder : {m_Elsewhere.parent_path(), m_Elsewhere})
+        fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add);
+    EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(log, [&] {
+        const bool said = OpenFileByExtension(m_View, log) == "\nCan't open file:\t" + log;
+        return said && TakeBeeps() == kError && !g_NMEA.m_ReplayProgress.timer_running;
+    }));
+}
+
 TEST_F(ViewDropTest, ARouteFileBecomesANewRouteThatIsNotSelected) {
     const fs::path route = m_Elsewhere / "Harbour.RTE";
     fs::copy_file(kvo::testing::SourceDir() / "kvo" / "routes" / "testdata" / "route_v4.rte",
@@ -109,6 +121,13 @@ TEST_F(ViewDropTest, ARouteFileBecomesANewRouteThatIsNotSelected) {
     EXPECT_EQ(m_View.m_Routes.GetCount(), before + 1);
     EXPECT_EQ(m_View.m_Routes.GetSelectedRoute(), nullptr);
     EXPECT_TRUE(m_View.m_RedrawChart);
+
+    // A file that cannot be read is reported as such, not as loaded.
+    const fs::path unreadable = m_Elsewhere / "Broken.rte";
+    fs::create_directories(unreadable);
+    EXPECT_EQ(OpenFileByExtension(m_View, unreadable.string()),
+              "\nCan't open file:\t" + unreadable.string());
+    EXPECT_EQ(TakeBeeps(), kError);
 }
 
 TEST_F(ViewDropTest, AGribFileWhoseNameIsInTheInboxKeepsTheNextFreeName) {

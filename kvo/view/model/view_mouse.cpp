@@ -109,6 +109,13 @@ void ChartViewModel::OnMButtonUp(kvo::raster::Point p) {
     m_DragRectShown = false;
 }
 
+void ChartViewModel::OnMiddleButtonState(bool middle_down) {
+    if (!m_Dragging || middle_down) return;
+    m_Dragging = false;
+    m_DragRectShown = false;
+    FullRedraw();
+}
+
 void ChartViewModel::ZoomToDragRect(const kvo::raster::Rect& r) {
     double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
     // A rectangle reaching above the horizon has no area to zoom to.

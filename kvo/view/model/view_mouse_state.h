@@ -3,6 +3,7 @@
 // bearing points, a waypoint drag, the hover anchor and the counters the
 // mouse-move handler keeps for the program's run.
 
+#include <map>
 #include <string>
 
 #include "kvo/view/model/rubber_band.h"
@@ -47,4 +48,7 @@ struct ViewMouseState {
     int m_AutoPanMoves = 0;
     // The read-out as last given (the Cursor form shows it).
     CursorReadoutTexts m_Readout;
+    // The scale, level, unit and zoom-state panes as the read-out last
+    // wrote them: it writes them again only when they change.
+    std::map<int, std::string> m_ReadoutPanes;
 };

@@ -9,10 +9,8 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_seams.h"
 
-void StartLogReplay(const std::string& path) {
-    // A replay the view starts sets the window's replay buttons as the
-    // window's own "Replay a Log File" does.
-    if (g_NMEA.StartLogReplay(path) == 1) g_NMEA.SetReplayButtons(true);
+int StartLogReplay(const std::string& path) {
+    return g_NMEA.PlayLogFile(path);
 }
 
 void SimulateStep() {

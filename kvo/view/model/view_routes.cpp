@@ -57,10 +57,7 @@ void ConnectRouteList(ChartViewModel& view) {
         return view.Window().AskYesNo(text, caption);
     };
     routes.m_ChooseFile = [&view](const RouteFileChoice& c) {
-        // The list's filter ends as the platform's did, in "||".
-        std::string filter = c.filter;
-        while (!filter.empty() && filter.back() == '|') filter.pop_back();
-        FileChoiceForm form(FileChoice{c.title, filter, c.fileName, c.folder});
+        FileChoiceForm form(ChooserFor(c.title, c.filter, c.fileName, c.folder));
         if (view.Window().RunModal(form) != kResultOk) return std::string();
         return form.m_Path;
     };
@@ -206,4 +203,3 @@ void LoadAutoplayRoute(ChartViewModel& view, const std::string& path) {
     view.m_Routes.LoadRouteFile(path);
     view.FullRedraw();
 }
-

@@ -15,6 +15,7 @@
 #include "kvo/routes/route.h"
 #include "kvo/routes/test_data_root.h"
 #include "kvo/routes/waypoint.h"
+#include "kvo/view/dialogs/file_choice_form.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
 #include "kvo/view/dialogs/routes/route_prompt_forms.h"
@@ -67,6 +68,10 @@ class ViewRoutes : public kvo::viewtest::ViewModelTest {
             return kResultOk;
         }
         if (dynamic_cast<TurnMarkDeleteForm*>(&form)) return deleteAnswer;
+        if (auto* file = dynamic_cast<FileChoiceForm*>(&form)) {
+            fileChoices.push_back(file->m_Choice);
+            return kResultCancel;
+        }
         if (auto* wp = dynamic_cast<WaypointForm*>(&form)) {
             waypointsOpened.push_back(wp->Waypoint().name);
             return kResultOk;
@@ -91,6 +96,7 @@ class ViewRoutes : public kvo::viewtest::ViewModelTest {
     kvo::routes::testing::TempDataRoot data;
     AnsweringWindow m_Window;
     std::vector<std::string> boxes, menuCaptions, waypointsOpened;
+    std::vector<FileChoice> fileChoices;
     std::string typedName;
     int nameResult = kResultOk;
     bool pressMore = false;
@@ -267,6 +273,18 @@ TEST_F(ViewRoutes, RoutesAreSavedToTheirFilesAndRemovedAtTheClose) {
 
     SaveAndRemoveAllRoutes(m_View);
     EXPECT_EQ(m_View.m_Routes.GetCount(), 0);
+}
+
+TEST_F(ViewRoutes, LoadingRoutesAsksTheChooserForRouteFilesInTheRoutesFolder) {
+    SaveOrLoadRoutes(m_View, false);
+    ASSERT_EQ(fileChoices.size(), 1u);
+    const FileChoice& c = fileChoices[0];
+    // The patterns as the chooser matches them: no blank after "*.rte", no
+    // terminator; the folder's wildcard is no name to suggest.
+    EXPECT_EQ(c.filter, "Route Files (*.rte)|*.rte|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    EXPECT_EQ(c.initial_name, "");
+    EXPECT_EQ(std::filesystem::path(c.initial_folder), data.Path("Routes"));
+    EXPECT_EQ(m_View.m_Routes.GetCount(), 0) << "cancelled: no route loaded";
 }
 
 TEST_F(ViewRoutes, TheRubberBandFollowsTheMouseAndLeavesThePictureAsItWas) {

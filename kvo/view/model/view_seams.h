@@ -60,7 +60,8 @@ void UpdateTitleAndPanels(ChartViewModel& view);
 void WatchArrivalAndAnchor(ChartViewModel& view);
 
 // The hub's own parts.
-void StartLogReplay(const std::string& path);
+// 1 when the replay started (the hub's answer).
+int StartLogReplay(const std::string& path);
 void SimulateStep();
 void LoadFuelRateTable(const std::string& data_root);
 void SetUpSpeechChannels();

@@ -70,7 +70,10 @@ class RecordingViewWindow : public ViewWindow {
         dialogs.push_back("coverage borders");
     }
     void SetStartupCaption(const std::string& text) override { captions.push_back(text); }
-    void SetPaneText(int pane_id, const std::string& text) override { panes[pane_id] = text; }
+    void SetPaneText(int pane_id, const std::string& text) override {
+        panes[pane_id] = text;
+        ++pane_writes[pane_id];
+    }
     void CreateForm(FormId form) override { created.push_back(form); }
     void StartTimer(int id) override { started.push_back(id); }
     void KillTimer(int id) override { killed.push_back(id); }
@@ -111,6 +114,7 @@ class RecordingViewWindow : public ViewWindow {
     std::map<FormId, bool> forms;
     std::vector<std::string> captions;
     std::map<int, std::string> panes;
+    std::map<int, int> pane_writes;
     std::vector<FormId> created;
     std::vector<int> started;
     std::vector<int> killed;

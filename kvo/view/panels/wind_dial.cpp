@@ -40,14 +40,9 @@ constexpr int kTargetTextPixels = 12;  // 9 pt
 // `width` pixels: a clipped figure or target is worse than a small one.
 Font FittingFont(DC& dc, Font font, const std::string& text, int width) {
     auto widest = [&] {
-        int w = 0;
-        size_t start = 0;
-        while (start <= text.size()) {
-            const size_t end = std::min(text.find('\n', start), text.size());
-            w = std::max(w, dc.GetTextExtent(text.substr(start, end - start)).cx);
-            start = end + 1;
-        }
-        return w;
+        LRect r;
+        dc.DrawText(text, &r, kvo::raster::DT_CALCRECT);
+        return r.right - r.left;
     };
     dc.SelectFont(font);
     while (font.height > 6 && widest() > width) {

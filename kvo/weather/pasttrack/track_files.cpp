@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "kvo/core/util/atomic_file.h"
 #include "kvo/weather/pasttrack/poo.h"
 
 namespace kvo::pasttrack {
@@ -54,31 +55,6 @@ void SyncFolder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-}
-
-// Puts `temp` in place of `target`: a rename, or without replacing a hard
-// link (which fails when the target exists) and the temporary name removed.
-bool PutInPlace(const std::string& temp, const std::string& target, bool noReplace, int* err) {
-    if (!noReplace) {
-        if (std::rename(temp.c_str(), target.c_str()) == 0) return true;
-        *err = errno;
-        return false;
-    }
-    if (::link(temp.c_str(), target.c_str()) == 0) {
-        ::unlink(temp.c_str());
-        return true;
-    }
-    *err = errno;
-    if (*err == EEXIST) return false;
-    // File systems without hard links (a memory stick's): look, then rename.
-    struct stat st;
-    if (::lstat(target.c_str(), &st) == 0) {
-        *err = EEXIST;
-        return false;
-    }
-    if (std::rename(temp.c_str(), target.c_str()) == 0) return true;
-    *err = errno;
-    return false;
 }
 
 }  // namespace
@@ -250,7 +226,7 @@ bool AtomicTrackFile::Commit(bool noReplace) {
     }
     fd_ = -1;
     int err = 0;
-    if (ok && !PutInPlace(temp_, path_, noReplace, &err)) {
+    if (ok && !PutFileInPlace(temp_, path_, !noReplace, &err)) {
         error_ = err == EEXIST ? "the file exists" : std::strerror(err);
         ok = false;
     }

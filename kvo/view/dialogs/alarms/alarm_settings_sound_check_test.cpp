@@ -18,6 +18,7 @@
 #include "kvo/view/dialogs/alarms/alarm_settings_form.h"
 #include "platform/serial/termios_port.h"
 #include "platform/sound/alsa_sound.h"
+#include "platform/uiqueue/ui_queue.h"
 #include "testing/pty_pair.h"
 
 using S = AlarmSettingsForm;
@@ -322,8 +323,13 @@ TEST_F(SoundCheck, TheModuleSentenceLeavesOnItsPortAndTheSavedAlarmSendsTheSame)
     g_AlarmOptions.LoadSettings(reread);
     ASSERT_EQ(g_NavTools.DepthLo.def_count, 2);
     PlayAlarmSound(&g_NavTools.DepthLo);
-    kvo::uiqueue::DrainUiQueue();  // the player hands the sentence to the UI thread
-    EXPECT_EQ(pty.Receive(sent.size(), 3000ms), sent);
+    // The sounding's worker hands the sentence to the UI thread, which writes it.
+    std::string resent;
+    for (int i = 0; i < 30 && resent.size() < sent.size(); ++i) {
+        kvo::uiqueue::DrainUiQueue();
+        resent += pty.Receive(sent.size() - resent.size(), 100ms);
+    }
+    EXPECT_EQ(resent, sent);
 
     g_NMEA.m_pView = nullptr;
     line.Close();

@@ -10,8 +10,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <filesystem>
-
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/hub/port_panel_controls.h"
@@ -19,6 +17,7 @@
 #include "kvo/hub/serial_port_control.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/dlg_file_chooser.h"
+#include "kvo/view/dialogs/file_choice_form.h"
 #include "kvo/view/dialogs/rawnmea/dlg_colour_button.h"
 #include "kvo/view/dialogs/rawnmea/dlg_satellite_frame.h"
 #include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
@@ -51,34 +50,15 @@ PortButtonColours PortColours(int port) {
                                 ports->PortSettings().m_CommPort[port]);
 }
 
-// The hub's filter ("Log Files (*.log)|*.log |...||") as the toolkit's
-// chooser takes it: no terminator, no blanks around the patterns.
-std::string ChooserFilter(const std::string& filter) {
-    std::string out, part;
-    auto flush = [&] {
-        const size_t a = part.find_first_not_of(' ');
-        const size_t b = part.find_last_not_of(' ');
-        if (!out.empty()) out += '|';
-        out += a == std::string::npos ? std::string() : part.substr(a, b - a + 1);
-        part.clear();
-    };
-    for (char c : filter) {
-        if (c == '|')
-            flush();
-        else
-            part += c;
-    }
-    if (!part.empty()) flush();
-    while (!out.empty() && out.back() == '|') out.pop_back();
-    return out;
-}
-
 }  // namespace
 
 CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Raw NMEA Data", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_Form(g_NMEA) {
+    // Laid out for a small laptop's screen (1280 x 720 under its panels):
+    // the counts, the ship's data in three columns, the received lines
+    // beside the pages and the window's check boxes, the buttons under them.
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* counts = new wxBoxSizer(wxHORIZONTAL);
     for (int id : {kCtlDataSource, kCtlTotalBytes, kCtlBytesRead, kCtlSentenceCount}) {
@@ -88,24 +68,28 @@ CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
     }
     top->Add(counts, 0, wxEXPAND);
     MakeValueBoxes(top);
+
+    auto* lower = new wxBoxSizer(wxHORIZONTAL);
     m_RawText = new wxTextCtrl(this, kCtlRawText, "", wxDefaultPosition, wxSize(560, 160),
                                wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
     m_Controls[kCtlRawText] = m_RawText;
-    top->Add(m_RawText, 1, wxEXPAND | wxALL, 4);
-
+    lower->Add(m_RawText, 1, wxEXPAND | wxALL, 4);
     m_Tabs = new wxNotebook(this, kCtlTabs);
     m_Controls[kCtlTabs] = m_Tabs;
     MakeComPage();
     MakeOutputPage();
     MakeReplayPage();
     MakeSatellitePage();
-    top->Add(m_Tabs, 0, wxEXPAND | wxALL, 4);
+    auto* pages = new wxBoxSizer(wxVERTICAL);
+    pages->Add(m_Tabs, 1, wxEXPAND | wxALL, 4);
+    MakeWindowChecks(pages);
+    lower->Add(pages, 0, wxEXPAND);
+    top->Add(lower, 1, wxEXPAND);
     MakeButtonRow(top);
     SetSizerAndFit(top);
     BindControls();
     g_NMEA.m_pWindow = this;
     m_Form.OnInitDialog();
-    g_NMEA.SetReplayButtons(false);
     if (g_NMEA.m_pView && g_NMEA.m_pView->Ports())
         for (int port = 1; port <= kPorts; ++port) g_NMEA.SetPortButtonFromSetting(port);
 }
@@ -119,15 +103,14 @@ CDlgRawNmea::~CDlgRawNmea() {
 
 // The boxes of the decoded ship's data, group by group, from the form's
 // exchange: each box shows its member and takes what the user types. The
-// own ship and the instruments share the first column, the GPS's waypoint
-// and route have the second.
+// own ship's few boxes make one column of labels and boxes, the
+// instruments and the GPS's waypoint and route two each.
 void CDlgRawNmea::MakeValueBoxes(wxSizer* top) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    wxBoxSizer* columns[2] = {new wxBoxSizer(wxVERTICAL), new wxBoxSizer(wxVERTICAL)};
     for (auto group : {RawNmeaForm::kGroupOwnShip, RawNmeaForm::kGroupInstruments,
                        RawNmeaForm::kGroupWaypoint}) {
         auto* frame = new wxStaticBoxSizer(wxVERTICAL, this, RawNmeaForm::GroupTitle(group));
-        auto* grid = new wxFlexGridSizer(4, 2, 6);
+        auto* grid = new wxFlexGridSizer(group == RawNmeaForm::kGroupOwnShip ? 2 : 4, 2, 6);
         for (const RawNmeaForm::ValueBox& v : RawNmeaForm::ValueBoxes()) {
             if (v.group != group) continue;
             grid->Add(new wxStaticText(frame->GetStaticBox(), wxID_ANY, Text(v.label)), 0,
@@ -140,18 +123,21 @@ void CDlgRawNmea::MakeValueBoxes(wxSizer* top) {
             grid->Add(box);
         }
         frame->Add(grid, 0, wxALL, 2);
-        columns[group == RawNmeaForm::kGroupWaypoint ? 1 : 0]->Add(frame, 0, wxEXPAND | wxALL, 4);
+        row->Add(frame, 0, wxALL, 4);
     }
-    for (wxBoxSizer* column : columns) row->Add(column, 0);
     top->Add(row, 0);
-    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+}
+
+// The check boxes on the window itself, not on a page, in a row.
+void CDlgRawNmea::MakeWindowChecks(wxSizer* column) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (const RawNmeaCheck& c : RawNmeaChecks()) {
         if (c.page != kOnWindow) continue;
         auto* box = new wxCheckBox(this, c.id, Text(c.label));
         m_Controls[c.id] = box;
-        checks->Add(box, 0, wxALL, 4);
+        row->Add(box, 0, wxALL, 4);
     }
-    top->Add(checks, 0);
+    column->Add(row, 0);
 }
 
 void CDlgRawNmea::MakeComPage() {
@@ -387,14 +373,8 @@ bool CDlgRawNmea::TimerRunning(int id) const {
 }
 
 std::string CDlgRawNmea::ChooseReplayFile(const ReplayFileDialog& dialog) {
-    FileChoice choice;
-    choice.title = dialog.title;
-    choice.filter = ChooserFilter(dialog.filter);
-    choice.initial_folder = dialog.initial_folder;
-    // A wildcard name is the filter's, not a file to suggest.
-    const std::string name = std::filesystem::path(dialog.initial_file).filename().string();
-    if (name.find('*') == std::string::npos) choice.initial_name = name;
-    return kvo::view::ChooseFileToOpen(this, choice);
+    return kvo::view::ChooseFileToOpen(
+        this, ChooserFor(dialog.title, dialog.filter, dialog.initial_file, dialog.initial_folder));
 }
 
 bool CDlgRawNmea::Show(bool show) {

@@ -58,6 +58,7 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
 
   private:
     void MakeValueBoxes(wxSizer* top);
+    void MakeWindowChecks(wxSizer* column);
     void MakeComPage();
     void MakeOutputPage();
     void MakeReplayPage();

@@ -2,8 +2,8 @@
 // buttons and timers: a short log played, paused, sped up and slowed down
 // to its end ("Replay complete"), the counters and the echo on the way;
 // a stop part-way; a long log at the highest speed while other timers go
-// on firing; the boxes of the ship's data; and the "Satellites" page and
-// the port buttons.
+// on firing; the boxes of the ship's data; the "Satellites" page and the
+// port buttons; and the window's size on a small laptop's screen.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "kvo/core/util/recording_panel.h"
@@ -343,6 +344,37 @@ TEST_F(RawNmeaWindowTest, TheSatellitePageHoldsBothFramesAndThePortButtonsTheirC
     ASSERT_NE(port1, nullptr);
     port1->Refresh();
     ASSERT_TRUE(PumpUntil([&] { return port1->LastColours().system_face; }));
+}
+
+// On a 1280 x 800 laptop (720 pixels left under the panels) the whole window
+// shows: every control, on every page, lies inside it, down to "Close".
+TEST_F(RawNmeaWindowTest, TheWholeWindowFitsASmallLaptopScreen) {
+    const wxSize size = window->GetSize();
+    EXPECT_LE(size.x, 1280);
+    EXPECT_LE(size.y, 720);
+    const wxRect inside(wxPoint(0, 0), window->GetClientSize());
+    std::function<int(wxWindow*)> outside = [&](wxWindow* parent) {
+        int n = 0;
+        for (wxWindow* w : parent->GetChildren()) {
+            if (!w->IsShown()) continue;
+            const wxRect r(window->ScreenToClient(w->GetScreenPosition()), w->GetSize());
+            if (!inside.Contains(r)) {
+                ADD_FAILURE() << "control " << w->GetId() << " " << w->GetLabel().utf8_string()
+                              << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height
+                              << " outside " << inside.width << "x" << inside.height;
+                ++n;
+            }
+            n += outside(w);
+        }
+        return n;
+    };
+    for (int page = 0; page < int(Tabs()->GetPageCount()); ++page) {
+        Tabs()->SetSelection(size_t(page));
+        Pump(2);
+        EXPECT_EQ(outside(window), 0) << "page " << page;
+    }
+    for (int id : {kCtlRefresh, kCtlQuit, kCtlClose})
+        EXPECT_TRUE(window->Control(id)->IsShownOnScreen()) << id;
 }
 
 }  // namespace

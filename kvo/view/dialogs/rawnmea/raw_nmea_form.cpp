@@ -228,6 +228,9 @@ void RawNmeaForm::OnInitDialog() {
             w->EnableItem(id, true);
         w->EnableItem(kCtlNetworkStatus, false);
     }
+    // The window is made at start-up, before any replay: only "Replay a
+    // Log File" can be pressed.
+    m_Hub.SetReplayButtons(false);
     // The first page (the lists are filled from Lists() as the window makes
     // them), then the status line's hint.
     m_Hub.ShowTabPage(0);

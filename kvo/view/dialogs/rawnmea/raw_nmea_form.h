@@ -73,8 +73,8 @@ class RawNmeaForm : public DialogForm {
 
     // The window's set-up: the hub's service timer started, the "GOTO"
     // waypoint off, the output check boxes and "Dampen && Calibrate ..."
-    // enabled, the network status line disabled with its hint, the first
-    // page shown.
+    // enabled, the network status line disabled with its hint, the replay
+    // buttons as for no replay, the first page shown.
     void OnInitDialog();
 
     // The window's boxes of the ship's data, one for each labelled row of

@@ -50,6 +50,9 @@ TEST_F(Form, TheSetUpStartsTheServiceTimerAndFillsThePagesAndLists) {
         EXPECT_EQ(window.Enabled(id), 1) << id;
     EXPECT_EQ(window.Enabled(kCtlNetworkStatus), 0);
     EXPECT_EQ(window.ItemText(kCtlNetworkStatus), "Select IP Output for Networking");
+    EXPECT_EQ(window.Enabled(kCtlReplayLogFile), 1);
+    for (int id : {kCtlPauseReplay, kCtlStopReplay, kCtlReplaySlower, kCtlReplayFaster})
+        EXPECT_EQ(window.Enabled(id), 0) << id;
     EXPECT_EQ(RawNmeaForm::TabPages(),
               (std::vector<std::string>{"COM", "NMEA Output", "Replay Logs", "Satellites"}));
     std::map<int, std::vector<std::string>> lists;

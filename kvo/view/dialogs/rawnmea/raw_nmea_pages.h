@@ -18,7 +18,7 @@ struct OutputPortSettings;
 
 // The tab control's pages (kCtlTabs), in the order of RawNmeaForm::TabPages().
 enum RawNmeaTab : int {
-    kOnWindow = -1,  // on the window itself, under the boxes of the ship's data
+    kOnWindow = -1,  // on the window itself, under the pages
     kTabCom = 0,
     kTabNmeaOutput = 1,
     kTabReplayLogs = 2,

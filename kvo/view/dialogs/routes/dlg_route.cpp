@@ -6,7 +6,6 @@
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
-#include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -63,22 +62,11 @@ int64_t PickedTime(const wxDatePickerCtrl* date, const wxTimePickerCtrl* time) {
     return static_cast<int64_t>(when.GetTicks());
 }
 
-// An edit with a spin button beside it, in the range [low, high].
-wxTextCtrl* SpinField(wxWindow* parent, wxSizer* row, int editId, int spinId, int low, int high,
-                      int* value) {
-    auto* edit = new wxTextCtrl(parent, editId, "", wxDefaultPosition, wxSize(36, -1));
-    edit->SetValidator(IntField(value));
-    auto* spin = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-    spin->SetRange(low, high);
-    spin->Bind(wxEVT_SPIN,
-               [edit](wxSpinEvent& e) { edit->SetValue(wxString::Format("%i", e.GetPosition())); });
-    edit->Bind(wxEVT_TEXT, [edit, spin, low, high](wxCommandEvent&) {
-        long v = 0;
-        if (edit->GetValue().ToLong(&v) && v >= low && v <= high) spin->SetValue(int(v));
-    });
-    row->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
-    row->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    return edit;
+// A number field with its spin button, placed in `row`.
+void AddSpinField(wxWindow* parent, wxSizer* row, int editId, int spinId, int high, int* value) {
+    const SpinField field = MakeSpinField(parent, editId, spinId, 0, high, 36, IntField(value));
+    row->Add(field.edit, 0, wxALIGN_CENTER_VERTICAL);
+    row->Add(field.spin, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
 }
 
 wxCheckBox* Check(wxWindow* parent, wxSizer* row, int id, const char* label, int* value) {
@@ -110,9 +98,9 @@ void CDlgRoute::MakeProperties(wxSizer* column) {
     name->SetValidator(TextValidator(&f.m_Name));
     row->Add(name, 0, wxRIGHT, 8);
     row->Add(new wxStaticText(this, wxID_ANY, "Labels"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    SpinField(this, row, kIdLabels, kIdLabelSpin, 0, 3, &f.m_LabelMode);
+    AddSpinField(this, row, kIdLabels, kIdLabelSpin, 3, &f.m_LabelMode);
     row->Add(new wxStaticText(this, wxID_ANY, "Width"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    SpinField(this, row, kIdWidth, kIdWidthSpin, 0, 4, &f.m_Width);
+    AddSpinField(this, row, kIdWidth, kIdWidthSpin, 4, &f.m_Width);
     m_ColourLabel = new wxStaticText(this, kIdColour, " Colour ", wxDefaultPosition, wxDefaultSize,
                                      wxBORDER_SIMPLE);
     m_ColourLabel->SetForegroundColour(*wxBLACK);

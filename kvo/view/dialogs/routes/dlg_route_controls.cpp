@@ -47,6 +47,21 @@ FormTextValidator IntField(int* value) {
                              });
 }
 
+SpinField MakeSpinField(wxWindow* parent, int editId, int spinId, int low, int high, int width,
+                        const wxValidator& validator) {
+    auto* edit = new wxTextCtrl(parent, editId, "", wxDefaultPosition, wxSize(width, -1));
+    edit->SetValidator(validator);
+    auto* spin = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    spin->SetRange(low, high);
+    spin->Bind(wxEVT_SPIN,
+               [edit](wxSpinEvent& e) { edit->SetValue(wxString::Format("%i", e.GetPosition())); });
+    edit->Bind(wxEVT_TEXT, [edit, spin, low, high](wxCommandEvent&) {
+        long v = 0;
+        if (edit->GetValue().ToLong(&v) && v >= low && v <= high) spin->SetValue(int(v));
+    });
+    return {edit, spin};
+}
+
 bool ChooseColour(wxWindow* parent, uint32_t* colour) {
     wxColourData data;
     data.SetColour(ColourOf(*colour));

@@ -1,12 +1,14 @@
 #pragma once
 // What the route and waypoint windows share: colours between the forms'
 // 0x00BBGGRR values and the toolkit's, number fields bound to a form's
-// value, the colour chooser, and a labelled button made under its
-// template id.
+// value, number fields with a spin button, the colour chooser, and a
+// labelled button made under its template id.
 
 #include <wx/button.h>
 #include <wx/colour.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
 
 #include <cstdint>
 #include <string>
@@ -19,6 +21,17 @@
 FormTextValidator FloatField(float* value, const char* format);
 FormTextValidator DoubleField(double* value, const char* format);
 FormTextValidator IntField(int* value);
+
+// A number field under `editId` bound by `validator`, `width` pixels wide,
+// with a spin button under `spinId` in [low, high] beside it: a spin writes
+// its number in the field, a number typed in range moves the spin. The
+// caller places both.
+struct SpinField {
+    wxTextCtrl* edit;
+    wxSpinButton* spin;
+};
+SpinField MakeSpinField(wxWindow* parent, int editId, int spinId, int low, int high, int width,
+                        const wxValidator& validator);
 
 // The system colour chooser on `colour`; true (and the colour changed) on OK.
 bool ChooseColour(wxWindow* parent, uint32_t* colour);

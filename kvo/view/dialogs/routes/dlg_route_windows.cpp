@@ -1,6 +1,7 @@
 #include "kvo/view/dialogs/routes/dlg_route_windows.h"
 
 #include "kvo/view/dialogs/dlg_file_chooser.h"
+#include "kvo/view/dialogs/dlg_run_by_form.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/routes/dlg_route.h"
 #include "kvo/view/dialogs/routes/dlg_route_menu.h"
@@ -9,16 +10,6 @@
 
 namespace {
 
-using Runner = std::optional<int> (*)(wxWindow* parent, DialogForm& form);
-
-template <class Form, class Window>
-std::optional<int> RunIfItsForm(wxWindow* parent, DialogForm& form) {
-    auto* its = dynamic_cast<Form*>(&form);
-    if (!its) return std::nullopt;
-    Window window(parent, *its);
-    return window.RunModal();
-}
-
 std::optional<int> ChooseFile(wxWindow* parent, DialogForm& form) {
     auto* choice = dynamic_cast<FileChoiceForm*>(&form);
     if (!choice) return std::nullopt;
@@ -26,7 +17,7 @@ std::optional<int> ChooseFile(wxWindow* parent, DialogForm& form) {
     return choice->m_Path.empty() ? kvo::view::kResultCancel : kvo::view::kResultOk;
 }
 
-constexpr Runner kRunners[] = {
+constexpr DialogRunner kRunners[] = {
     &RunIfItsForm<RouteDialogForm, CDlgRoute>,
     &RunIfItsForm<AllRoutesForm, CRoutesAll>,
     &RunIfItsForm<WaypointForm, CDlgWaypoint>,
@@ -39,7 +30,7 @@ constexpr Runner kRunners[] = {
 }  // namespace
 
 std::optional<int> RunRouteWindow(wxWindow* parent, DialogForm& form) {
-    for (Runner run : kRunners)
+    for (DialogRunner run : kRunners)
         if (std::optional<int> result = run(parent, form)) return result;
     return std::nullopt;
 }

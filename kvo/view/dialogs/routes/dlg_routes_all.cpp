@@ -4,7 +4,6 @@
 #include <wx/dirdlg.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
-#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -16,6 +15,7 @@
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/routes/route.h"
+#include "kvo/view/dialogs/dlg_list_control.h"
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/routes/dlg_route_controls.h"
@@ -62,15 +62,6 @@ FormCheckValidator RouteSwitch(AllRoutesForm& f, int CRoute::*field) {
 
 wxListCtrl* List(wxWindow* parent, int id, const wxSize& size, long style) {
     return new wxListCtrl(parent, id, wxDefaultPosition, size, wxLC_REPORT | style);
-}
-
-void Fill(wxListCtrl& list, const std::vector<std::vector<std::string>>& rows) {
-    list.DeleteAllItems();
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const long at = list.InsertItem(long(r), wxString::FromUTF8(rows[r][0]));
-        for (size_t c = 1; c < rows[r].size(); ++c)
-            list.SetItem(at, long(c), wxString::FromUTF8(rows[r][c]));
-    }
 }
 
 }  // namespace
@@ -175,16 +166,10 @@ void CRoutesAll::MakeProperties(wxSizer* row) {
     auto spin = [this, grid](const char* label, int editId, int spinId, int high,
                              int CRoute::*field) {
         grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-        auto* edit = new wxTextCtrl(this, editId, "", wxDefaultPosition, wxSize(40, -1));
-        edit->SetValidator(RouteNumber(m_All, field));
-        grid->Add(edit);
-        auto* button =
-            new wxSpinButton(this, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-        button->SetRange(0, high);
-        button->Bind(wxEVT_SPIN, [edit](wxSpinEvent& e) {
-            edit->SetValue(wxString::Format("%i", e.GetPosition()));
-        });
-        grid->Add(button);
+        const SpinField made =
+            MakeSpinField(this, editId, spinId, 0, high, 40, RouteNumber(m_All, field));
+        grid->Add(made.edit);
+        grid->Add(made.spin);
     };
     spin("Labels", kIdLabels, kIdLabelSpin, 3, &CRoute::m_LabelMode);
     spin("Width", kIdWidth, kIdWidthSpin, 4, &CRoute::m_Width);
@@ -365,7 +350,7 @@ void CRoutesAll::ShowForm() {
     m_Showing = true;
     std::vector<std::vector<std::string>> files, loaded;
     for (const std::string& name : m_All.FileRows()) files.push_back({name, ""});
-    Fill(*m_Files, files);
+    FillListControl(*m_Files, files, -1);
     for (const AllRoutesForm::LoadedRow& r : m_All.LoadedRows())
         loaded.push_back({r.name, r.marks});
     // The selection survives the refill.
@@ -382,7 +367,7 @@ void CRoutesAll::ShowForm() {
         selected.clear();
         m_All.SelectLoaded({});
     }
-    Fill(*m_Loaded, loaded);
+    FillListControl(*m_Loaded, loaded, -1);
     for (int i : selected)
         if (i < m_Loaded->GetItemCount())
             m_Loaded->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

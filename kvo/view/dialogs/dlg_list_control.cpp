@@ -1,4 +1,4 @@
-#include "kvo/view/dialogs/targets/dlg_target_lists.h"
+#include "kvo/view/dialogs/dlg_list_control.h"
 
 #include <wx/listctrl.h>
 

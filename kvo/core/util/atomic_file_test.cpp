@@ -1,0 +1,70 @@
+// Whole-file saves where the file system has no hard links (FAT and exFAT
+// memory sticks and cards): a free name is still written, a taken one still
+// kept, and archive copies still land beside each other.
+#include "kvo/core/util/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "kvo/core/util/utils.h"
+#include "testing/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kvo::testing::ReadFileText;
+using kvo::testing::WriteFileText;
+
+// What link() answers on vfat.
+int NoHardLinks(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+
+struct NoHardLinksTest : ::testing::Test {
+    void SetUp() override { SetLinkForTests(NoHardLinks); }
+    void TearDown() override { SetLinkForTests(nullptr); }
+    kvo::testing::TempDir dir;
+};
+
+TEST_F(NoHardLinksTest, AFreeNameIsWrittenAndATakenOneKept) {
+    const std::string fresh = (dir / "new.wpt").string();
+    const std::string taken = (dir / "old.wpt").string();
+    WriteFileText(taken, "old");
+    const struct {
+        std::string path;
+        bool written, exists;
+        std::string text;
+    } cases[] = {
+        {fresh, true, false, "new"},
+        {taken, false, true, "old"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        bool exists = !c.exists;
+        EXPECT_EQ(WriteFileAtomically(c.path, "new", &why, false, &exists), c.written)
+            << c.path << ": " << why;
+        EXPECT_EQ(exists, c.exists) << c.path;
+        EXPECT_EQ(ReadFileText(c.path), c.text) << c.path;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+        << "no temporary is left behind";
+}
+
+TEST_F(NoHardLinksTest, ArchiveCopiesTakeTheNextFreeName) {
+    WriteFileText(dir / "Passage.rte", "first");
+    const std::string folder = dir.path().string() + "/";
+    EXPECT_EQ(CUtils::ArchiveFile(folder, "Passage.rte", ""), 1);
+    WriteFileText(dir / "Passage.rte", "second");
+    EXPECT_EQ(CUtils::ArchiveFile(folder, "Passage.rte", ""), 1);
+    std::vector<std::string> copies;
+    for (const auto& e : fs::directory_iterator(dir / "archived"))
+        copies.push_back(ReadFileText(e.path()));
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(copies, (std::vector<std::string>{"first", "second"}));
+}
+
+}  // namespace
