@@ -10,7 +10,7 @@
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/alarms/alarm_settings_form.h"
-#include "kvo/view/dialogs/alarms/form_numbers.h"
+#include "kvo/view/dialogs/form_numbers.h"
 
 const char* const AlarmOptionsForm::kWrongTimeCaption = "Wrong Time Entered";
 const char* const AlarmOptionsForm::kWrongTimeText =

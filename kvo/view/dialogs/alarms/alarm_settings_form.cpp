@@ -323,4 +323,13 @@ void AlarmSettingsForm::WriteRowsToAlarm() {
         m_pAlarm->defs[i] = m_Rows[i];
         m_pAlarm->defs[i].description = DescribeDef(m_Rows[i]);
     }
+    // A removed sound must not sound on, nor come back from the profile: its
+    // slot is emptied. The first slot's enable is the alarm's own on/off
+    // switch (Alarm Options), so it survives the emptying.
+    for (int i = count; i < AlarmSound::kMaxDefs; ++i) {
+        const int enable = m_pAlarm->defs[i].enable;
+        m_pAlarm->defs[i] = AlarmSoundDef{};
+        m_pAlarm->defs[i].description = DescribeDef(m_pAlarm->defs[i]);
+        if (i == 0) m_pAlarm->defs[i].enable = enable;
+    }
 }

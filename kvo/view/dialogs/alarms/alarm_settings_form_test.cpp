@@ -216,6 +216,52 @@ TEST_F(AlarmSettingsDialog, CancelLeavesTheAlarmAndAnEmptyListSavesOneSlot) {
     EXPECT_EQ(store.GetInt("Settings\\Alarms", "DepthLo_types", 0), 1);
 }
 
+// Removed sounds stay removed: the switched-on alarm sounds nothing, now and
+// after the profile has been written and read again, and stays switched on.
+TEST_F(AlarmSettingsDialog, RemovedSoundsNeitherSoundNorComeBack) {
+    struct Case {
+        const char* name;
+        int rows_kept;
+    } cases[] = {{"every row removed", 0}, {"the added rows removed", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formtest::LoadFreshAlarmSettings();
+        AlarmSound& lo = g_NavTools.DepthLo;
+        lo.defs[0].enable = 1;  // the alarm is on
+        form.OnInitDialog();
+        form.OnKindChanged(S::kNarrator);
+        ASSERT_TRUE(form.OnAdd());
+        form.OnRowSelected(1);
+        form.OnEnableChanged(1);
+        form.WriteRowsToAlarm();
+        ASSERT_EQ(lo.def_count, 2);
+        form.OnInitDialog();
+        while (static_cast<int>(form.Rows().size()) > c.rows_kept) {
+            form.OnRowSelected(static_cast<int>(form.Rows().size()) - 1);
+            form.OnRemove();
+        }
+        form.WriteRowsToAlarm();
+        EXPECT_EQ(lo.defs[0].enable, 1);
+
+        kvo::profile::ProfileStore store(dir / (std::string(c.name) + ".ini"));
+        lo.Save("DepthLo", store);
+        AlarmSound reloaded;
+        reloaded.Load("DepthLo", "PCBEEP", "1000,200|2000,200|1000,300|2000,400", store);
+        EXPECT_EQ(reloaded.defs[0].enable, 1);
+        for (const AlarmSound* a : {&lo, &reloaded}) {
+            sound->Clear();
+            PlayAlarmSound(a);
+            if (c.rows_kept == 0) {
+                EXPECT_TRUE(sound->Events().empty());
+                EXPECT_EQ(a->defs[0].description, "not defined");
+            } else {
+                EXPECT_FALSE(sound->Events().empty());  // the first beep pattern stays
+            }
+            EXPECT_TRUE(voice->Spoken().empty()) << "the removed sentence is spoken";
+        }
+    }
+}
+
 TEST_F(AlarmSettingsDialog, BrowseAsksForAWavFileInTheSoundFolder) {
     const S::BrowseRequest r = form.Browse();
     EXPECT_EQ(r.title, "Select a WAV File...");

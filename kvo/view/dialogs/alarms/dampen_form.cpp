@@ -7,7 +7,7 @@
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/dialogs/alarms/form_numbers.h"
+#include "kvo/view/dialogs/form_numbers.h"
 #include "platform/profile/profile_store.h"
 
 namespace {

@@ -152,6 +152,20 @@ std::string GotoPositionForm::Check() const {
             text += " or " + m_North + "," + m_South + "," + m_East + "," + m_West;
         return text;
     }
+    // A minus sign and a south or west letter would cancel each other and
+    // send the chart to the other hemisphere: the sailor says which is meant.
+    const struct {
+        bool letter_negates;
+        const std::string *deg, *letter;
+        const char* field;
+    } signs[] = {{IsSouth(), &m_LatDeg, &m_NS, "Latitude degrees"},
+                 {IsWest(), &m_LonDeg, &m_EW, "Longitude degrees"}};
+    for (const auto& s : signs) {
+        double d = 0;
+        if (s.letter_negates && ParseNumber(*s.deg, &d) && std::signbit(d))
+            return std::string(s.field) + ": " + Upper(Trimmed(*s.letter)) +
+                   " already gives the direction; please enter the degrees without a minus sign.";
+    }
     if (m_Level < 0) return ResString(kLevelNotSelected);
     return {};
 }
@@ -168,14 +182,22 @@ double GotoPositionForm::Coordinate(const std::string& deg, const std::string& m
     return negate ? -v : v;
 }
 
-double GotoPositionForm::Latitude() const {
+bool GotoPositionForm::IsSouth() const {
     const std::string ns = Upper(Trimmed(m_NS));
-    return Coordinate(m_LatDeg, m_LatMin, m_LatSec, ns == "S" || ns == m_South);
+    return ns == "S" || ns == m_South;
+}
+
+bool GotoPositionForm::IsWest() const {
+    const std::string ew = Upper(Trimmed(m_EW));
+    return ew == "W" || ew == m_West;
+}
+
+double GotoPositionForm::Latitude() const {
+    return Coordinate(m_LatDeg, m_LatMin, m_LatSec, IsSouth());
 }
 
 double GotoPositionForm::Longitude() const {
-    const std::string ew = Upper(Trimmed(m_EW));
-    return Coordinate(m_LonDeg, m_LonMin, m_LonSec, ew == "W" || ew == m_West);
+    return Coordinate(m_LonDeg, m_LonMin, m_LonSec, IsWest());
 }
 
 long GotoPositionForm::ChosenScale() const {

@@ -32,12 +32,14 @@ class GotoPositionForm : public DialogForm {
     void PreFill(double lat, double lon, long scale, int level);
 
     // The fields in control order, then the hemisphere letters (each field
-    // on its own, either case), then the level. Empty when OK may close.
+    // on its own, either case), a minus sign beside a south or west letter
+    // (refused: the two would cancel), then the level. Empty when OK may close.
     std::string Check() const override;
 
     // After a passing Check. A negative degree value makes the whole
     // coordinate negative (-10 degrees 30 minutes is -10.5); a south or west
-    // letter then negates it; any other letter counts as north or east.
+    // letter makes a positive one negative; any other letter counts as north
+    // or east.
     double Latitude() const;
     double Longitude() const;
     // The chart level of the chosen entry: "LEVEL W" to "LEVEL Z" are
@@ -61,6 +63,9 @@ class GotoPositionForm : public DialogForm {
   private:
     double Coordinate(const std::string& deg, const std::string& min, const std::string& sec,
                       bool negate) const;
+    // The letter field says south (west), in English or the local letter.
+    bool IsSouth() const;
+    bool IsWest() const;
     bool IsLetter(const std::string& text, const std::string& a, const std::string& b,
                   const std::string& local_a, const std::string& local_b) const;
 

@@ -114,7 +114,6 @@ TEST(GotoPosition, NegativeDegreesMakeTheWholeValueNegative) {
         double lat;
     } cases[] = {
         {"-10", "30", "N", -10.5},
-        {"-10", "30", "S", 10.5},  // then the hemisphere negates it again
         {"-0", "30", "N", -0.5},
         {"10", "30", "S", -10.5},
     };
@@ -126,6 +125,37 @@ TEST(GotoPosition, NegativeDegreesMakeTheWholeValueNegative) {
         f.m_NS = c.ns;
         ASSERT_EQ(f.Check(), "") << c.deg;
         EXPECT_DOUBLE_EQ(f.Latitude(), c.lat) << c.deg << " " << c.ns;
+    }
+}
+
+// A minus sign beside S or W would cancel the letter and give the other
+// hemisphere: OK refuses it, naming the field, and the dialog stays open.
+TEST(GotoPosition, AMinusSignBesideSouthOrWestIsRefused) {
+    struct Case {
+        const char *lat, *ns, *lon, *ew, *why;
+    } cases[] = {
+        {"-33", "S", "151", "E",
+         "Latitude degrees: S already gives the direction; please enter the degrees without a "
+         "minus sign."},
+        {"-0", "s", "151", "E",
+         "Latitude degrees: S already gives the direction; please enter the degrees without a "
+         "minus sign."},
+        {"33", "S", "-70", "W",
+         "Longitude degrees: W already gives the direction; please enter the degrees without a "
+         "minus sign."},
+        {"-33", "", "-70", "E", ""},  // no south or west letter: the sign says it
+        {"33", "S", "70", "W", ""},
+    };
+    for (const Case& c : cases) {
+        GotoPositionForm f = Filled(0, 0);
+        f.m_LatDeg = c.lat;
+        f.m_NS = c.ns;
+        f.m_LonDeg = c.lon;
+        f.m_EW = c.ew;
+        EXPECT_EQ(f.Check(), c.why) << c.lat << c.ns << " " << c.lon << c.ew;
+        if (*c.why) continue;
+        EXPECT_DOUBLE_EQ(f.Latitude(), -33);  // both passing cases are 33 S, 70 W
+        EXPECT_DOUBLE_EQ(f.Longitude(), -70);
     }
 }
 

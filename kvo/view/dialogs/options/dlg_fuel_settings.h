@@ -14,6 +14,7 @@ class FuelSettingsDialogForm : public DialogForm {
   public:
     static constexpr const char* kName = "Fuel Settings";
     std::string Name() const override { return kName; }
+    std::string Check() const override { return m_Settings.Check(); }
     CDlgFuelSettingsForm m_Settings;
 };
 

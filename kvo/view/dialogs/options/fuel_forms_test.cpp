@@ -144,6 +144,29 @@ TEST_F(FuelForms, TheSettingsFormChangesTheRecordAsTyped) {
     EXPECT_EQ(l.rate_unit, "Ltr/hr @" + CUtils::FormatSpeed(6.0f, 1, 1, 1));
 }
 
+// A remaining volume is a number, 0 or more: anything else leaves the tank
+// as it was (the profile would have turned it into 0 or a wrong figure) and
+// OK says which tank to correct.
+TEST_F(FuelForms, ABadRemainingVolumeKeepsTheTankAndIsRefusedOnOk) {
+    struct Case {
+        const char* typed;
+        float remaining;  // tank 2 afterwards
+    } cases[] = {{"42.5", 42.5f}, {" 7 ", 7.0f},   {"0", 0.0f},  {"-5", 150.0f},
+                 {"1OO", 150.0f}, {"abc", 150.0f}, {"", 150.0f}, {"1e999", 150.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        g_NMEA.m_Fuel.m_Tanks[1].remaining = 150.0f;
+        CDlgFuelSettingsForm form;
+        form.LoadControls();
+        form.m_Remaining[1] = c.typed;
+        form.OnVolumeChanged();
+        EXPECT_FLOAT_EQ(g_NMEA.m_Fuel.m_Tanks[1].remaining, c.remaining);
+        EXPECT_EQ(form.Check(), c.remaining == 150.0f
+                                    ? "Tank 2 Volume Remaining: please enter a number, 0 or more."
+                                    : "");
+    }
+}
+
 TEST_F(FuelForms, TheCalibrationFormReadsAndListsTheTable) {
     kvo::testing::WriteFileText(dir / "LogFiles" / "!FuelRate.txt",
                                 "RPM\tSPD\tRATE\n------\n800\t3.5\t1.5\n1600\t6.2\t5.25\n");

@@ -1,11 +1,10 @@
 #include "kvo/view/dialogs/options/fuel_settings_form.h"
 
-#include <cstdlib>
-
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/form_numbers.h"
 #include "kvo/view/dialogs/options/fuel_page.h"
 
 void CDlgFuelSettingsForm::LoadControls() {
@@ -18,9 +17,23 @@ void CDlgFuelSettingsForm::LoadControls() {
 void CDlgFuelSettingsForm::SaveControls() {
     CFuelEngine& fuel = g_NMEA.m_Fuel;
     fuel.m_BurnRate = m_Rate;
+    // A text that is no volume (yet) leaves the tank as it was: OK refuses it.
     for (int i = 0; i < CFuelEngine::kTanks; ++i)
-        fuel.m_Tanks[i].remaining =
-            static_cast<float>(std::strtod(m_Remaining[i].c_str(), nullptr));
+        if (const auto v = RemainingVolume(m_Remaining[i]))
+            fuel.m_Tanks[i].remaining = static_cast<float>(*v);
+}
+
+std::optional<double> CDlgFuelSettingsForm::RemainingVolume(const std::string& text) {
+    const auto v = kvo::forms::ParseNumber(text);
+    if (!v || *v < 0.0) return {};
+    return v;
+}
+
+std::string CDlgFuelSettingsForm::Check() const {
+    for (int i = 0; i < CFuelEngine::kTanks; ++i)
+        if (!RemainingVolume(m_Remaining[i]))
+            return StrPrintf("Tank %i Volume Remaining: please enter a number, 0 or more.", i + 1);
+    return {};
 }
 
 void CDlgFuelSettingsForm::OnRateChanged() {

@@ -5,6 +5,7 @@
 // bind the record's fields directly; each change reads the controls, so a
 // Cancel keeps what was typed. UI thread only.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,12 @@ class CDlgFuelSettingsForm {
     // The edits that are not the record's own fields, as the form shows them.
     void LoadControls();
     // ... and into the record: the consumption rate into the burn rate, the
-    // remaining volumes read as numbers.
+    // remaining volumes read as numbers; one that is no volume is not taken.
     void SaveControls();
+    // A remaining volume typed: a number, 0 or more, else nothing.
+    static std::optional<double> RemainingVolume(const std::string& text);
+    // Why OK cannot take the remaining volumes as typed, or empty.
+    std::string Check() const;
 
     // The labels that follow the unit and the totals.
     struct Labels {

@@ -60,6 +60,22 @@ bool ScreenWidthOf(const std::string& text, double* width) {
     return true;
 }
 
+// The auto-centre limits, percent of the half view, within the range the
+// settings loader keeps: an edge limit of 0 leaves no inner box (a pan at
+// every tick), one of 100 or more a box the ship leaves only off the view.
+constexpr unsigned kAutoCentreLowest = 5;
+constexpr unsigned kAutoCentreHighest = 99;
+constexpr const char* kAutoCentreCaption = "Auto Centre";
+struct AutoCentreRow {
+    const char* name;
+    unsigned CFrmShipForm::*member;
+    int CNavTools::*setting;
+};
+constexpr AutoCentreRow kAutoCentreLimits[] = {
+    {"Edge Limit", &CFrmShipForm::m_EdgeLimit, &CNavTools::AC_Ready},
+    {"Centre Position", &CFrmShipForm::m_CentrePosition, &CNavTools::AC_Return},
+};
+
 int Low(int flag) {
     return flag ? 1 : 0;
 }
@@ -298,8 +314,7 @@ void CDlgOptionsForm::TakeBack() {
     nav.ShipShapeScale = CDlgOptions_ToolsForm::ScaleOfIndex(m_ToolsPage.m_ScaleIndex);
     if (ship.A + ship.B == 0 || ship.C + ship.D == 0) nav.ShipShape = 0;
     view.m_AutoCentre = page.m_AutoCentre;
-    nav.AC_Ready = static_cast<int>(page.m_EdgeLimit);
-    nav.AC_Return = static_cast<int>(page.m_CentrePosition);
+    TakeBackAutoCentreLimits();
 
     // 9., 10.
     for (const UnitRow& u : kUnits) nav.*u.setting = m_DisplayPage.*u.member;
@@ -333,6 +348,23 @@ void CDlgOptionsForm::TakeBackMonitorWidth() {
     if (StrPrintf("%.2f", width) == m_OldWidthText) return;
     view.m_ScreenWidth = width;
     AskUser(kWidthRestartText, kWidthCaption);
+}
+
+void CDlgOptionsForm::TakeBackAutoCentreLimits() {
+    CNavTools& nav = g_NavTools;
+    for (const AutoCentreRow& r : kAutoCentreLimits) {
+        const unsigned typed = m_ShipPage.*r.member;
+        int& setting = nav.*r.setting;
+        if (typed == static_cast<unsigned>(setting)) continue;
+        if (typed >= kAutoCentreLowest && typed <= kAutoCentreHighest) {
+            setting = static_cast<int>(typed);
+            continue;
+        }
+        AskUser(StrPrintf("%s %u %% is refused: enter a percentage from %u to %u.\n\nIt stays "
+                          "%i %%.",
+                          r.name, typed, kAutoCentreLowest, kAutoCentreHighest, setting),
+                kAutoCentreCaption);
+    }
 }
 
 void CDlgOptionsForm::PassDisplayChoicesToLibrary() {

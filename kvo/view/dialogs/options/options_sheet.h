@@ -90,6 +90,9 @@ class CDlgOptionsForm {
     void ApplyOpenedPages();
     void TakeBack();
     void TakeBackMonitorWidth();
+    // A limit outside the loader's range is refused with a message and the
+    // setting kept.
+    void TakeBackAutoCentreLimits();
     void PassDisplayChoicesToLibrary();
 
     OptionsViewLink& m_View;

@@ -1,5 +1,6 @@
 // The sheet's pages are applied only when they were opened; "Manage
-// PastTracks ..." applies them as OK does; the monitor width is checked.
+// PastTracks ..." applies them as OK does; the monitor width and the
+// auto-centre limits are checked.
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,39 @@ TEST_F(SheetApply, TheMonitorWidthIsASizeOfAScreenOrStaysAsItWas) {
             std::string want = message == "restart" ? restart : refused;
             if (message == "refused") want.replace(want.find("%s"), 2, c.typed);
             EXPECT_EQ(prompt.messages[0], want);
+        }
+    }
+}
+
+// Both auto-centre limits take what the settings loader keeps, 5 to 99 %;
+// anything else is refused with a message and the limit stays.
+TEST_F(SheetApply, AutoCentreLimitsOutsideFiveToNinetyNineAreRefused) {
+    struct Case {
+        unsigned typed;
+        int kept;  // the setting afterwards; 0: the typed value
+    } cases[] = {{5, 0}, {99, 0}, {66, 0}, {0, 40}, {4, 40}, {100, 40}, {150, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (bool edge : {true, false}) {
+            g_NavTools.AC_Ready = g_NavTools.AC_Return = 40;
+            prompt.messages.clear();
+            CDlgOptionsForm sheet(view);
+            sheet.CopyIn();
+            (edge ? sheet.m_ShipPage.m_EdgeLimit : sheet.m_ShipPage.m_CentrePosition) = c.typed;
+            sheet.Finish(CDlgOptionsForm::kResultOk);
+            const int got = edge ? g_NavTools.AC_Ready : g_NavTools.AC_Return;
+            EXPECT_EQ(edge ? g_NavTools.AC_Return : g_NavTools.AC_Ready, 40);
+            if (!c.kept) {
+                EXPECT_EQ(got, static_cast<int>(c.typed));
+                EXPECT_TRUE(prompt.messages.empty());
+                continue;
+            }
+            EXPECT_EQ(got, c.kept);
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_EQ(prompt.messages[0],
+                      std::string("Auto Centre: ") + (edge ? "Edge Limit " : "Centre Position ") +
+                          std::to_string(c.typed) +
+                          " % is refused: enter a percentage from 5 to 99.\n\nIt stays 40 %.");
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Numbers in the edit boxes of the alarm and dampening dialogs: the text an
-// edit shows for a value, and the value of what the user typed.
+// Numbers in the edit boxes of the dialogs' forms: the text an edit shows
+// for a value, and the value of what the user typed.
 
 #include <optional>
 #include <string>

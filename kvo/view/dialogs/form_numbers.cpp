@@ -1,4 +1,4 @@
-#include "kvo/view/dialogs/alarms/form_numbers.h"
+#include "kvo/view/dialogs/form_numbers.h"
 
 #include <cerrno>
 #include <climits>
