@@ -100,6 +100,13 @@ Figure& FigureBuffer() {
     return figure;
 }
 
+// The key of the present pass, kept between calls like the figure, so that
+// its texts keep their storage.
+FigureKey& KeyBuffer() {
+    static FigureKey key;
+    return key;
+}
+
 // Logical points of the view's dc as device pixels around an origin.
 class DevicePlacer {
   public:
@@ -253,7 +260,7 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
     out.keyed = !toScale && !s.m_Selected && axisX != 0 && axisY != 0 &&
                 std::abs(x) < kExactLogical && std::abs(y) < kExactLogical;
     if (out.keyed) {
-        FigureKey& k = out.key;
+        FigureKey& k = *out.key;
         k.fill = fill;
         k.circle = circle;
         k.large = big != 0;
@@ -516,7 +523,7 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
     // Whichever way it was found, the kept figure is the one just composed.
     if (!c.reused) {
         pic.keyed = c.keyed;
-        if (c.keyed) pic.key = std::move(c.key);
+        if (c.keyed) std::swap(pic.key, *c.key);
     }
 }
 
@@ -537,6 +544,7 @@ void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int d
     } else {
         ComposedPicture c;
         c.figure = &FigureBuffer();
+        c.key = &KeyBuffer();
         if (ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c)) {
             // 5. The track, in the dc's own mode, before the XOR mode.
             if (showTrack && !g_NavTools.Declutter) DrawTrack(dc, large);
@@ -558,6 +566,7 @@ int CTargets::Redraw(DC& dc, int inactiveMinutes, int dangerous, int showCpa, in
     DrawnPicture& pic = *m_DrawnPicture;
     ComposedPicture c;
     c.figure = &FigureBuffer();
+    c.key = &KeyBuffer();
     const bool visible = ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c);
     const Figure& figure = *c.figure;
     // The same figure in the same place, kept as an image, with no CPA

@@ -122,7 +122,7 @@ struct ComposedPicture {
     Figure cpa;  // device pixels from (0, 0)
     // The kept figure is this pass's: `figure` was left empty.
     bool reused = false;
-    FigureKey key;
+    FigureKey* key = nullptr;  // filled when keyed
     bool keyed = false;
 };
 
