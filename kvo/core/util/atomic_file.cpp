@@ -28,19 +28,19 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// The rename (or link) itself must survive a power cut too.
+int (*g_Link)(const char*, const char*) = ::link;
+
+}  // namespace
+
 void SyncFolderOf(const std::string& path) {
     const std::string folder = fs::path(path).parent_path().string();
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int dirFd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
 }
-
-int (*g_Link)(const char*, const char*) = ::link;
-
-}  // namespace
 
 void SetLinkForTests(int (*link)(const char*, const char*)) {
     g_Link = link ? link : ::link;

@@ -20,6 +20,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& text,
 // then renamed to), and the temporary name goes. On failure `temp` stays,
 // and `err` holds the errno (EEXIST when the name is taken).
 bool PutFileInPlace(const std::string& temp, const std::string& path, bool replace, int* err);
+// Flushes the folder of `path`: a rename or a new name lasts a power cut
+// only then.
+void SyncFolderOf(const std::string& path);
 
 // Tests stand in for a file system without hard links with a `link` of
 // their own; null restores the system's.

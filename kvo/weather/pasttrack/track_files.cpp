@@ -49,14 +49,6 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
-// A rename or a new name lasts a power cut only once its folder is flushed.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 bool IsTrackCommentOrBlank(std::string_view line) {
@@ -234,7 +226,7 @@ bool AtomicTrackFile::Commit(bool noReplace) {
         ::unlink(temp_.c_str());
         return false;
     }
-    SyncFolder(FolderOf(path_));
+    SyncFolderOf(path_);
     return true;
 }
 
