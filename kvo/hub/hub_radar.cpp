@@ -55,7 +55,9 @@ bool DiffersFrom(const Position& p, double lat, double lon) {
 
 // A radar numbers its targets 00 to 99; the identity is a base plus the
 // number, so any other number would land on some other ship's identity.
-bool IsRadarTargetNumber(int number) { return number >= 0 && number <= 99; }
+bool IsRadarTargetNumber(int number) {
+    return number >= 0 && number <= 99;
+}
 
 std::string ArpaName(int number, const std::string& label) {
     char name[96];
@@ -135,6 +137,8 @@ int kvoNMEA::OnRSD(NmeaSentence& s) {
 int kvoNMEA::OnTTM(NmeaSentence& s) {
     // Used only with a right checksum, whatever the port's setting.
     if (CheckNmeaChecksum(*s.line) != 1) return 0;
+    const int number = s.Int(1);
+    if (!IsRadarTargetNumber(number)) return 0;
 
     const double factor = UnitFactor(s, 10);
     const double distance = s.Value(2) / factor;
@@ -145,8 +149,6 @@ int kvoNMEA::OnTTM(NmeaSentence& s) {
     bearing = ReduceBearing(bearing);
     const Position position = Destination(m_Lat, m_Lng, distance, bearing);
 
-    const int number = s.Int(1);
-    if (!IsRadarTargetNumber(number)) return 0;
     auto record = std::make_unique<CTargets>();
     record->m_LastUpdate = NmeaDateTimeToTime("", s.Text(14), 1);
     record->m_Kind = kTargetKindArpa;
