@@ -97,7 +97,8 @@ class CNavTools {
     int WindLaylines = 0;
     double WindAlpha = 0.0;  // wind-shadow and layline angle, degrees
 
-    // --- Auto-centre thresholds ("Settings"), percent of the view, 5 to 99 ---
+    // --- Auto-centre thresholds ("Settings"), percent of the view ---
+    static constexpr int kAutoCentreLowest = 5, kAutoCentreHighest = 99;
     int AC_Return = 0;
     int AC_Ready = 0;
 

@@ -278,8 +278,10 @@ SectionTable MakeSettings() {
                 Custom("HomeLat", LoadHome, SaveHome),
                 Custom("HomeLon", nullptr, nullptr),  // with "HomeLat"
                 Switch("AutoCentre", 0, VIEW(m_AutoCentre)),
-                Raw("AC_Ready", 40, NAV(AC_Ready)).Range(5, 99, 66),
-                Raw("AC_Return", 80, NAV(AC_Return)).Range(5, 99, 50),
+                Raw("AC_Ready", 40, NAV(AC_Ready))
+                    .Range(CNavTools::kAutoCentreLowest, CNavTools::kAutoCentreHighest, 66),
+                Raw("AC_Return", 80, NAV(AC_Return))
+                    .Range(CNavTools::kAutoCentreLowest, CNavTools::kAutoCentreHighest, 50),
                 Custom("Level", nullptr, SaveLevel),
                 Custom("ZDS", nullptr, SaveZds),
             },

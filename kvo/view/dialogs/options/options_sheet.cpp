@@ -63,8 +63,8 @@ bool ScreenWidthOf(const std::string& text, double* width) {
 // The auto-centre limits, percent of the half view, within the range the
 // settings loader keeps: an edge limit of 0 leaves no inner box (a pan at
 // every tick), one of 100 or more a box the ship leaves only off the view.
-constexpr unsigned kAutoCentreLowest = 5;
-constexpr unsigned kAutoCentreHighest = 99;
+constexpr unsigned kAutoCentreLowest = CNavTools::kAutoCentreLowest;
+constexpr unsigned kAutoCentreHighest = CNavTools::kAutoCentreHighest;
 constexpr const char* kAutoCentreCaption = "Auto Centre";
 struct AutoCentreRow {
     const char* name;
