@@ -115,9 +115,10 @@ CRoute* CRouteList::AddNewRoute(double, double, const std::string& name, int) {
     return made;
 }
 
-CRoute* CRouteList::LoadRouteFile(const std::string& path) {
+CRoute* CRouteList::LoadRouteFile(const std::string& path, int* read) {
     CRoute* route = AddNewRoute(0, 0, "");
-    if (route) route->GetFromFile(path);
+    const int result = route ? route->GetFromFile(path) : -1;
+    if (read) *read = result;
     return route;
 }
 

@@ -93,7 +93,9 @@ class CRouteList {
     // The next free generated name (what AddNewRoute gives an empty name).
     std::string ProposeRouteName() const;
     // A new route read from `path`; it stays in the list when reading fails.
-    CRoute* LoadRouteFile(const std::string& path);
+    // `read`, when given, takes the read's result (below 0: the file could
+    // not be read).
+    CRoute* LoadRouteFile(const std::string& path, int* read = nullptr);
     // 1 when deleted; 0 for a route not in the list or a question answered No.
     int DeleteRoute(CRoute* route, int quiet);
     // Saves every route first with `save`; deletes them all. The count there was.

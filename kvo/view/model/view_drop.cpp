@@ -32,6 +32,11 @@ bool SameFolder(const std::string& a, const std::string& b) {
     return !a.empty() && !b.empty() && fs::equivalent(a, b, ec) && !ec;
 }
 
+std::string CantOpen(const std::string& path) {
+    BeepError();
+    return "\nCan't open file:\t" + path;
+}
+
 std::string OpenWaypointFile(ChartViewModel& view, const std::string& folder,
                              const std::string& file) {
     const int count = LoadDroppedWaypointFile(view, folder, file);
@@ -45,15 +50,13 @@ std::string OpenWaypointFile(ChartViewModel& view, const std::string& folder,
 }
 
 std::string OpenRouteFile(ChartViewModel& view, const std::string& path, const std::string& file) {
-    CRoute* route = view.m_Routes.AddNewRoute(0, 0, "");
+    int read = 0;
+    CRoute* route = view.m_Routes.LoadRouteFile(path, &read);
     if (!route) {
         BeepError();
         return "\nError adding route";
     }
-    if (route->GetFromFile(path) < 0) {
-        BeepError();
-        return "\nCan't open file:\t" + path;
-    }
+    if (read < 0) return CantOpen(path);
     route->ClearSelection();
     view.m_Routes.SetSelectedRoute(nullptr);
     view.FullRedraw();
@@ -62,10 +65,7 @@ std::string OpenRouteFile(ChartViewModel& view, const std::string& path, const s
 }
 
 std::string OpenLogFile(ChartViewModel&, const std::string& path, const std::string&) {
-    if (StartLogReplay(path) != 1) {
-        BeepError();
-        return "\nCan't open file:\t" + path;
-    }
+    if (StartLogReplay(path) != 1) return CantOpen(path);
     BeepClick();
     return {};
 }
@@ -78,8 +78,7 @@ std::string OpenOtherFile(const std::string& path) {
             BeepError();
             return "\nNot a GRIB file:\t" + path;
         case kGribFileUnreadable:
-            BeepError();
-            return "\nCan't open file:\t" + path;
+            return CantOpen(path);
         default:
             BeepError();
             return "\nUnknown error:\t" + path;
