@@ -325,10 +325,12 @@ TEST_F(SoundCheck, TheModuleSentenceLeavesOnItsPortAndTheSavedAlarmSendsTheSame)
     PlayAlarmSound(&g_NavTools.DepthLo);
     // The sounding's worker hands the sentence to the UI thread, which writes it.
     std::string resent;
-    for (int i = 0; i < 30 && resent.size() < sent.size(); ++i) {
-        kvo::uiqueue::DrainUiQueue();
-        resent += pty.Receive(sent.size() - resent.size(), 100ms);
-    }
+    kvo::testing::DrainUiUntil(
+        [&] {
+            resent += pty.Receive(sent.size() - resent.size(), 10ms);
+            return resent.size() >= sent.size();
+        },
+        3000ms);
     EXPECT_EQ(resent, sent);
 
     g_NMEA.m_pView = nullptr;
