@@ -13,10 +13,6 @@
 namespace usbreader::testing {
 namespace {
 
-using kvo::usbhost::ConfigurationBuilder;
-using kvo::usbhost::kEndpointBulk;
-using kvo::usbhost::kEndpointInterrupt;
-
 // `configuration` with the endpoint count of its `nth` interface
 // descriptor (from 0) set to one, the endpoint descriptors left behind it.
 std::vector<uint8_t> CountingOneEndpoint(std::vector<uint8_t> configuration, int nth) {
@@ -34,15 +30,8 @@ const USBD_INTERFACE_INFORMATION* Kept(const Reply& reply) {
 }
 
 TEST(InterfaceCopy, AnInterfaceCountingFewerEndpointsThanFollowItGetsOnlyThoseCounted) {
-    const std::vector<uint8_t> threeEndpoints = ConfigurationBuilder()
-                                                    .Interface(0, 0)
-                                                    .Endpoint(0x81, kEndpointBulk, 64)
-                                                    .Endpoint(0x02, kEndpointBulk, 64)
-                                                    .Interface(0, 1)
-                                                    .Endpoint(0x81, kEndpointBulk, 64)
-                                                    .Endpoint(0x02, kEndpointBulk, 64)
-                                                    .Endpoint(0x83, kEndpointInterrupt, 8, 10)
-                                                    .Build();
+    // Setting 0 with two endpoints, setting 1 with three.
+    const std::vector<uint8_t> threeEndpoints = ReaderModel::Vka2().configuration;
     struct Case {
         const char* what;
         int undercounted;   // interface descriptor counting one endpoint
