@@ -393,20 +393,29 @@ TEST(TargetDrawRules, LabelLines) {
 
 // The CPA arrow heads lie along the CPA line on the screen, however the
 // chart is turned.
+// Draws `t`, selected, 0.02 degrees north of the view's centre with own
+// ship heading north at 6 kn from 0.01 degrees south of it, and gives its
+// CPA geometry (empty when there is no approach).
+const Figure& DrawSelectedAhead(Canvas& canvas, CTargets& t) {
+    static const Figure none;
+    t.m_Mmsi = 244000009;
+    t.m_Lat = kCentreLat + 0.02;
+    t.m_Lon = kCentreLon;
+    t.m_Selected = 1;
+    double la, lo, run, d;
+    t.ComputeCpa(kCentreLat - 0.01, kCentreLon, 0.0f, 6.0f, la, lo, run, d);
+    if (t.m_Tcpa <= 0.0) return none;
+    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
+    return t.m_DrawnPicture->cpa;
+}
+
 TEST_F(TargetDrawTest, TheCpaArrowHeadsTurnWithTheChart) {
     for (int rotation : {0, 30, 90, 200}) {
         Canvas canvas;
         ovSetRotAngle(rotation);
         CTargets t;
-        t.m_Mmsi = 244000009;
-        PlaceNear(t, 0.02, 0.0);
         Moving(t, 270.0f, 12.0f);
-        t.m_Selected = 1;
-        double la, lo, run, d;
-        t.ComputeCpa(kCentreLat - 0.01, kCentreLon, 0.0f, 6.0f, la, lo, run, d);
-        ASSERT_GT(t.m_Tcpa, 0.0);
-        t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
-        const Figure& cpa = t.m_DrawnPicture->cpa;
+        const Figure& cpa = DrawSelectedAhead(canvas, t);
         ASSERT_EQ(cpa.size(), 6u) << "two circles, the line, two heads, the dashed line";
         const Point own = cpa[2].points[0], target = cpa[2].points[1];
         const double line = std::atan2(target.y - own.y, target.x - own.x);
@@ -426,15 +435,8 @@ TEST_F(TargetDrawTest, TheCpaArrowHeadsTurnWithTheChart) {
 TEST_F(TargetDrawTest, AStoppedTargetWithoutACourseShowsItsCpaGeometryAtItsPosition) {
     Canvas canvas;
     CTargets t;
-    t.m_Mmsi = 244000010;
-    PlaceNear(t, 0.02, 0.0);
     Moving(t, kAisCogNotAvailable, 0.0f);
-    t.m_Selected = 1;
-    double la, lo, run, d;
-    t.ComputeCpa(kCentreLat - 0.01, kCentreLon, 0.0f, 6.0f, la, lo, run, d);
-    ASSERT_GT(t.m_Tcpa, 0.0);
-    t.Draw(canvas.dc, 0, 0, 9, 0, 1, 0, 0);
-    const Figure& cpa = t.m_DrawnPicture->cpa;
+    const Figure& cpa = DrawSelectedAhead(canvas, t);
     ASSERT_EQ(cpa.size(), 6u) << "two circles, the line, two heads, the dashed line";
     // The dashed line from the target's CPA point to its symbol has no length.
     const FigureOp& dashed = cpa[5];
