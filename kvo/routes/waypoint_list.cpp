@@ -176,12 +176,19 @@ int CWaypointList::SaveWaypointsToFiles(bool closing) {
     std::map<CWaypoint*, std::string> home;
     std::vector<const CWaypoint*> unfiled;
     // The path of `file` for `wp`, started in this save; empty when the
-    // name would lead out of the folder.
+    // name would lead out of the folder. Each folder and name is looked up
+    // on the disk once: many waypoints share a few files.
+    std::map<std::pair<std::string, std::string>, std::string> resolved;
     auto start = [&](const std::string& file, const CWaypoint* wp) {
         const std::string& dir =
             file == kDefaultFile || wp->source_folder.empty() ? folder : wp->source_folder;
-        const std::string path = CUtils::ResolveNoCase(dir, file);
-        if (!kvo::routes::IsBelowFolder(path, dir)) return std::string();
+        auto [at, fresh] = resolved.try_emplace({dir, file});
+        if (fresh) {
+            at->second = CUtils::ResolveNoCase(dir, file);
+            if (!kvo::routes::IsBelowFolder(at->second, dir)) at->second.clear();
+        }
+        const std::string path = at->second;
+        if (path.empty()) return path;
         if (!files.count(path)) {
             order.push_back(path);
             files[path];
