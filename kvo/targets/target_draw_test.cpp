@@ -38,18 +38,6 @@ constexpr double kCentreLon = targettest::kViewLon;
 using targettest::g_now;
 using targettest::Now;
 
-// A chart of many colours, so that a pixel put back wrongly shows.
-Raster PatternedChart() {
-    Raster r(kWidth, kHeight);
-    uint32_t seed = 7;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            r.SetPixel(x, y, (seed >> 8) & 0xFFFFFF);
-        }
-    return r;
-}
-
 class TargetDrawTest : public targettest::ChartViewFixture {
   protected:
     void SetUp() override {
@@ -79,7 +67,9 @@ class TargetDrawTest : public targettest::ChartViewFixture {
 };
 
 struct Canvas {
-    Canvas() : raster(PatternedChart()), chart(raster), dc(raster) { dc.SetYUpMapping(kHeight); }
+    Canvas() : raster(targettest::PatternedChart(kWidth, kHeight, 7)), chart(raster), dc(raster) {
+        dc.SetYUpMapping(kHeight);
+    }
     // Pixels that differ from the chart.
     std::vector<Point> Changed() const {
         std::vector<Point> out;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "kvo/targets/target_draw.h"
+#include "kvo/targets/target_test_support.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ using kvo::raster::Rect;
 using namespace kvo::targetdraw;
 
 constexpr int kW = 320, kH = 200;
-
-Raster Patterned() {
-    Raster r(kW, kH);
-    uint32_t seed = 11;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            r.SetPixel(x, y, (seed >> 8) & 0xFFFFFF);
-        }
-    return r;
-}
 
 FigureOp Op(FigureOp::Kind kind, std::initializer_list<Point> points, Pen pen, Brush brush) {
     FigureOp op;
@@ -89,7 +79,7 @@ TEST(XorImageTest, ALaidImageIsTheFigureDrawnWithTheXorPen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Raster laid = Patterned(), drawn = Patterned();
+        Raster laid = targettest::PatternedChart(kW, kH, 11), drawn = laid;
         image.Apply(laid, c.origin.x, c.origin.y, c.clip);
         DC dc(drawn);
         dc.SelectClipRect(c.clip);

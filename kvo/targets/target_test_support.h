@@ -80,4 +80,15 @@ class ChartViewFixture : public ::testing::Test {
     SavedDrawSwitches switches;
 };
 
+// A chart of many colours from `seed`, so that a pixel put back wrongly shows.
+inline kvo::raster::Raster PatternedChart(int width, int height, uint32_t seed) {
+    kvo::raster::Raster r(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            r.SetPixel(x, y, (seed >> 8) & 0xFFFFFF);
+        }
+    return r;
+}
+
 }  // namespace targettest
