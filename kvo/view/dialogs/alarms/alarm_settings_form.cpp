@@ -323,13 +323,15 @@ void AlarmSettingsForm::WriteRowsToAlarm() {
         m_pAlarm->defs[i] = m_Rows[i];
         m_pAlarm->defs[i].description = DescribeDef(m_Rows[i]);
     }
-    // A removed sound must not sound on, nor come back from the profile: its
-    // slot is emptied. The first slot's enable is the alarm's own on/off
-    // switch (Alarm Options), so it survives the emptying.
-    for (int i = count; i < AlarmSound::kMaxDefs; ++i) {
-        const int enable = m_pAlarm->defs[i].enable;
-        m_pAlarm->defs[i] = AlarmSoundDef{};
-        m_pAlarm->defs[i].description = DescribeDef(m_pAlarm->defs[i]);
-        if (i == 0) m_pAlarm->defs[i].enable = enable;
+    // Slots past the count are never read, but the first one always is (a
+    // count of 0 plays and saves as 1): with every sound removed it is
+    // emptied, so it neither sounds on nor comes back from the profile. Its
+    // enable is the alarm's own on/off switch (Alarm Options) and stays.
+    if (count == 0) {
+        AlarmSoundDef& first = m_pAlarm->defs[0];
+        const int enable = first.enable;
+        first = AlarmSoundDef{};
+        first.enable = enable;
+        first.description = DescribeDef(first);
     }
 }
