@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
+#include "platform/raster/raster.h"
+
 inline wxColour ColourOf(uint32_t colourRef) {
-    return wxColour(colourRef & 0xFF, (colourRef >> 8) & 0xFF, (colourRef >> 16) & 0xFF);
+    using namespace kvo::raster;
+    return wxColour(RedOf(colourRef), GreenOf(colourRef), BlueOf(colourRef));
 }
 
 inline uint32_t ColourRefOf(const wxColour& c) {
-    return static_cast<uint32_t>(c.Red()) | (static_cast<uint32_t>(c.Green()) << 8) |
-           (static_cast<uint32_t>(c.Blue()) << 16);
+    return kvo::raster::Rgb(c.Red(), c.Green(), c.Blue());
 }

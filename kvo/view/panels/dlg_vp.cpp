@@ -4,17 +4,13 @@
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
 
+#include "kvo/view/dialogs/dlg_colours.h"
 #include "kvo/view/panels/dlg_log_messages.h"
 #include "kvo/view/panels/dlg_wind_dial.h"
 
 namespace {
 
 constexpr int kButtonIds[] = {kPanelButton1, kPanelExtra, kPanelExtra2, kPanelHide};
-
-// Colours are 0x00BBGGRR.
-wxColour ToWx(Colour c) {
-    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 wxTextAttrAlignment ToWxAlignment(int alignment) {
     switch (alignment) {
@@ -131,7 +127,7 @@ void CDlgVP::LayOut() {
 }
 
 void CDlgVP::Append(const TextRun& run) {
-    wxTextAttr attr(ToWx(run.colour));
+    wxTextAttr attr(ColourOf(run.colour));
     attr.SetFont(
         wxFont(wxFontInfo(run.points > 0 ? run.points : 8).FaceName("Tahoma").Bold(run.bold)));
     attr.SetAlignment(ToWxAlignment(run.alignment));
@@ -161,7 +157,7 @@ void CDlgVP::Link::TextReplaced() {
 }
 
 void CDlgVP::Link::BackgroundChanged(Colour colour) {
-    const wxColour c = ToWx(colour);
+    const wxColour c = ColourOf(colour);
     if (m_Window.m_Text->GetBackgroundColour() != c) m_Window.m_Text->SetBackgroundColour(c);
 }
 

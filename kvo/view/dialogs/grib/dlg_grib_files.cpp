@@ -11,6 +11,7 @@
 
 #include <set>
 
+#include "kvo/view/dialogs/dlg_colours.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "platform/profile/profile_store.h"
 
@@ -24,10 +25,6 @@ class ItemHandle : public wxTreeItemData {
     explicit ItemHandle(GribTreeItem item) : m_Item(item) {}
     GribTreeItem m_Item;
 };
-
-wxColour FromColorRef(uint32_t bgr) {
-    return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 // The two check-box pictures of the tree, state 0 clear and 1 checked, as
 // the toolkit's renderer draws a check box.
@@ -191,8 +188,8 @@ void CDlgGribFiles::ShowColours() {
     for (const auto& [item, id] : m_ControlItems) {
         const GribFilesForm::ItemColours c =
             m_Files.DrawTreeItemColours(item, item == m_Files.m_Selected);
-        m_TreeCtrl->SetItemBackgroundColour(id, FromColorRef(c.m_Band));
-        m_TreeCtrl->SetItemTextColour(id, FromColorRef(c.m_Text));
+        m_TreeCtrl->SetItemBackgroundColour(id, ColourOf(c.m_Band));
+        m_TreeCtrl->SetItemTextColour(id, ColourOf(c.m_Text));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "kvo/view/dialogs/dlg_colours.h"
 #include "kvo/view/dialogs/options/dlg_fuel_settings.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/dlg_options_pages.h"
@@ -19,11 +20,6 @@
 namespace {
 
 using P = CDlgOptions_FuelForm;
-
-// A colour value (red in the low byte) as the toolkit's colour.
-wxColour Colour(uint32_t c) {
-    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 class CDlgOptions_Fuel : public COptionsPageWindow {
   public:
@@ -152,8 +148,8 @@ class CDlgOptions_Fuel : public COptionsPageWindow {
         for (const P::Style& s : P::Styles())
             for (const auto& [which, w] : styled) {
                 if (which != s.control) continue;
-                w->SetForegroundColour(Colour(s.text));
-                w->SetBackgroundColour(Colour(s.background));
+                w->SetForegroundColour(ColourOf(s.text));
+                w->SetBackgroundColour(ColourOf(s.background));
                 // The heights are character heights in tenths of a point or pixels.
                 w->SetFont(wxFont(
                     wxFontInfo(std::max(6, std::abs(s.height) / 4)).FaceName(s.face).Bold(s.bold)));
