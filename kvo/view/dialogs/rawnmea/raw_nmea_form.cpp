@@ -422,6 +422,10 @@ bool RawNmeaForm::OnQuit() {
     // The window hides even when a value was refused; the notice says which
     // and that the hub kept its values.
     TakeValuesOrSay();
+    return HideIfShown();
+}
+
+bool RawNmeaForm::HideIfShown() {
     if (!m_Hub.m_bVisible) return false;
     m_Hub.m_bVisible = 0;
     return true;
@@ -434,9 +438,7 @@ bool RawNmeaForm::OnShowGotoWpt() {
 
 bool RawNmeaForm::OnDampenCalibrate() {
     if (m_Hub.m_pView) m_Hub.m_pView->ShowDampeningForm();
-    if (!m_Hub.m_bVisible) return false;
-    m_Hub.m_bVisible = 0;
-    return true;
+    return HideIfShown();
 }
 
 RawNmeaForm::Box RawNmeaForm::OnSyncPc() const {

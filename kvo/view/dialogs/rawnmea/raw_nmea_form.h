@@ -134,6 +134,9 @@ class RawNmeaForm : public DialogForm {
     std::optional<Box> SetPcClockToGps() const;
 
   private:
+    // Hides the window; false when it was not shown.
+    bool HideIfShown();
+
     kvoNMEA& m_Hub;
     // What each control was last shown: a value that still matches is no
     // edit of the user's.
