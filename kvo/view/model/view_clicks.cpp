@@ -156,10 +156,7 @@ void ChartViewModel::WaypointClick(kvo::raster::Point p, double lat, double lon,
         } else if (keys.ctrl) {
             m_pNewWaypoint = m_Waypoints.AddWaypoint(lat, lon, "");
             m_pNewWaypoint->CopyFrom(*m_pDragWaypoint, lat, lon, "");
-            if (kvo::raster::DC* dc = Window().PictureDC()) {
-                m_pNewWaypoint->Draw(*dc, 0, 1);
-                Window().ShowPictureChanges();
-            }
+            DrawNewWaypoint(*this, *m_pNewWaypoint);
             g_CursorId = ModeCursor(kModeWaypoints, m_LargeCursors);
         } else {
             m_pDragWaypoint->lat = lat;
@@ -200,10 +197,7 @@ void ChartViewModel::WaypointClick(kvo::raster::Point p, double lat, double lon,
     m_pNewWaypoint = m_Waypoints.AddWaypoint(lat, lon, box.GetText());
     m_pNewWaypoint->save_in_default = box.GetCheck1();
     m_pNewWaypoint->autoload = box.GetCheck2();
-    if (kvo::raster::DC* dc = Window().PictureDC()) {
-        m_pNewWaypoint->Draw(*dc, 0, 1);
-        Window().ShowPictureChanges();
-    }
+    DrawNewWaypoint(*this, *m_pNewWaypoint);
     if (box.m_bMore) ToggleZoneAlarmAt(m_Waypoints.GetCount() - 1);
 }
 

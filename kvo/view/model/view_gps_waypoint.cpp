@@ -5,6 +5,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/view_ticks.h"
 
 void TakeGpsWaypoint(ChartViewModel& view) {
@@ -13,8 +14,5 @@ void TakeGpsWaypoint(ChartViewModel& view) {
     CWaypoint* wp =
         view.m_Waypoints.AddGpsWaypoint(g_NMEA.m_WptLat, g_NMEA.m_WptLng, g_NMEA.m_WptName);
     if (!wp) return;
-    if (kvo::raster::DC* dc = view.Window().PictureDC()) {
-        wp->Draw(*dc, 0, 1);
-        view.Window().ShowPictureChanges();
-    }
+    DrawNewWaypoint(view, *wp);
 }

@@ -49,6 +49,13 @@ bool OnRouteModeClick(ChartViewModel& view, kvo::raster::Point p) {
     return true;
 }
 
+void DrawNewWaypoint(ChartViewModel& view, CWaypoint& wp) {
+    if (kvo::raster::DC* dc = view.Window().PictureDC()) {
+        wp.Draw(*dc, 0, 1);
+        view.Window().ShowPictureChanges();
+    }
+}
+
 int OpenWaypointForm(ChartViewModel& view, CWaypoint& wp) {
     const int alarmBefore = wp.alarm, destinationBefore = wp.destination;
     WaypointForm form(wp);

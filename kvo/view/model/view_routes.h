@@ -44,6 +44,9 @@ bool OnRouteModeClick(ChartViewModel& view, kvo::raster::Point p);
 // the form's result (1 Close, 2 Cancel, kShowAllWaypoints).
 constexpr int kShowAllWaypoints = 1243;
 int OpenWaypointForm(ChartViewModel& view, CWaypoint& wp);
+// A new waypoint drawn straight onto the window's picture, without a chart
+// redraw.
+void DrawNewWaypoint(ChartViewModel& view, CWaypoint& wp);
 // The rubber band (m_RouteRubberBand) moved to the mouse at `p` on the window's
 // picture: the figure on screen removed in NOT-XOR, the new one drawn (the
 // line from the anchor, the leg on to the second point, the end box).
