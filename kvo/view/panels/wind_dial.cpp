@@ -19,6 +19,19 @@ using kvo::raster::Rgb;
 
 namespace {
 
+// The boat's head: the heading, else the course over ground.
+double BoatHeading(const WindDialInputs& in) {
+    return in.heading != 0 ? in.heading : in.course_over_ground;
+}
+
+// A direction as seen from the bow, in (-180, 180].
+double OffTheBow(double direction, double boat) {
+    double a = direction - boat;
+    if (a < 0) a += 360;
+    if (a > 180) a -= 360;
+    return a;
+}
+
 constexpr double kRadPerDegree = M_PI / 180.0;
 constexpr double kNoLeg = -99999.0;
 
@@ -121,9 +134,7 @@ void DrawDestination(DC& dc, const WindDialGeometry& g, const WindDialInputs& in
     double bearing = 0;
     CUtils::DistanceBearing(in.lat, in.lon, in.destination_lat, in.destination_lon, nullptr,
                             &bearing);
-    double relative = 0;
-    CUtils::FormatRelativeBearing(boat_heading, bearing, &relative, 0);
-    if (relative > 180) relative -= 360;
+    const double relative = OffTheBow(bearing, boat_heading);
     const kvo::raster::Point p = OnDial(g, CUtils::RoundToInt(relative), 1.05 * g.radius);
     dc.SelectPen(Pen{kvo::raster::PS_SOLID, 2, kGrey});
     dc.SelectBrush(Brush::None());
@@ -210,11 +221,7 @@ WindDialGeometry WindDialGeometryFor(int width, const WindDialInputs& in) {
 }
 
 double DialTrueWindAngle(const WindDialInputs& in) {
-    const double boat = in.heading != 0 ? in.heading : in.course_over_ground;
-    double a = in.true_direction - boat;
-    if (a < 0) a += 360;
-    if (a > 180) a = -(360 - a);
-    return a;
+    return OffTheBow(in.true_direction, BoatHeading(in));
 }
 
 int ApparentWindQuadrant(float app_angle) {
@@ -243,7 +250,7 @@ void DrawWindDial(DC& dc, int width, int height, const WindDialInputs& in, const
     dc.FillSolidRect({0, 0, width, height}, night_colours ? kNightGrey : kWhite);
     dc.SetBkMode(kvo::raster::TRANSPARENT);
     const WindDialGeometry g = WindDialGeometryFor(width, in);
-    const double boat_heading = in.heading != 0 ? in.heading : in.course_over_ground;
+    const double boat_heading = BoatHeading(in);
     const double true_angle = DialTrueWindAngle(in);
 
     if (in.wind_shadow || in.wind_laylines) DrawShadowSector(dc, g, in.wind_alpha);
