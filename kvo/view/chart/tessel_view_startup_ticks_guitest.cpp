@@ -12,6 +12,7 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/profile/profile_store.h"
@@ -53,15 +54,11 @@ TEST_F(StartUpTicks, TicksBeforeTheChartRunsDoNoHarm) {
         }
         return kvo::view::ModalAnswer{kvo::view::kResultOk, false};
     });
-    m_Doc.OnNewDocument();
-    m_Frame = new CMainFrame(&m_Doc);
-    m_Frame->SetClientSize(1000, 700);
-    ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
+    ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1000, 700}));
     EXPECT_TRUE(asked);
     EXPECT_FALSE(open_while_asked) << "the question comes before the chart runs";
     // The two-second tick's title shows that the ticks came meanwhile.
     EXPECT_NE(title_answered, title_asked);
-    m_Frame->Show();
     CTesselView& view = *m_Frame->GetActiveView();
     // The chart ends up on the ship, as a start-up without the wait does.
     int north = 0, east = 0, ship_north = 0, ship_east = 0;
