@@ -18,6 +18,16 @@
 
 #include "platform/raster/dc.h"
 
+// A line from `a` to `b` with the current pen (the last pixel left out),
+// and a circle of radius `r` around `c` with the current pen and brush.
+inline void DrawLine(kvo::raster::DC& dc, kvo::raster::Point a, kvo::raster::Point b) {
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+}
+inline void DrawCircle(kvo::raster::DC& dc, kvo::raster::Point c, int r) {
+    dc.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
+}
+
 // Draws icon `icon_id` (32 x 32, kvo/res/icons.h) upright with its centre
 // on the logical point (x, y); an unknown icon draws nothing. The size drawn.
 kvo::raster::Size DrawIconCentred(kvo::raster::DC& dc, int x, int y, int icon_id);

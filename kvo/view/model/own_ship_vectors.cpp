@@ -36,11 +36,6 @@ Pen Solid(int width, uint32_t colour) {
     return {kvo::raster::PS_SOLID, width, colour};
 }
 
-void Line(DC& dc, Point a, Point b) {
-    dc.MoveTo(a.x, a.y);
-    dc.LineTo(b.x, b.y);
-}
-
 // A point of the flat chart (library pixels) where it lies in the
 // perspective view, back in logical coordinates.
 Point Flattened(const DC& dc, Point p) {
@@ -48,10 +43,6 @@ Point Flattened(const DC& dc, Point p) {
     Point out{v.x, v.y};
     dc.DPtoLP(&out);
     return out;
-}
-
-void Circle(DC& dc, Point c, int r) {
-    dc.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
 }
 
 // The anti-grounding zone's Mercator position at its last report.
@@ -142,7 +133,7 @@ void DrawOwnShipVectors(DC& dc, const DrawnShipRecord& ship, const OwnShipScene&
                 dc.DPtoLP(&a);
                 dc.DPtoLP(&b);
             }
-            Line(dc, a, b);
+            DrawLine(dc, a, b);
         }
     }
 
@@ -167,7 +158,7 @@ void DrawOwnShipVectors(DC& dc, const DrawnShipRecord& ship, const OwnShipScene&
             a = Flattened(dc, a);
             e = Flattened(dc, e);
         }
-        Line(dc, a, e);
+        DrawLine(dc, a, e);
         const Point tip = large ? Along(p, g, length + 7) : Along(p, g, length);
         DrawArrowHead(dc, tip.x, tip.y, g + 180.0, s < 1.0 ? 90.0 : 45.0, false,
                       static_cast<float>(0.2 * length), false);
@@ -181,7 +172,7 @@ void DrawOwnShipVectors(DC& dc, const DrawnShipRecord& ship, const OwnShipScene&
             from = Flattened(dc, from);
             to = Flattened(dc, to);
         }
-        Line(dc, from, to);
+        DrawLine(dc, from, to);
         if (ship.stw > 1.5f)
             DrawArrowHead(dc, to.x, to.y, CUtils::ReciprocalBearing(a), 30.0, false, 15.0f, false);
     }
@@ -190,11 +181,11 @@ void DrawOwnShipVectors(DC& dc, const DrawnShipRecord& ship, const OwnShipScene&
         dc.SelectPen(Pen{kvo::raster::PS_DASH, 0, Rgb(128, 40, 40)});
         Point destination;
         if (scene.destination && scene.destination(&destination)) {
-            Line(dc, p, destination);
+            DrawLine(dc, p, destination);
         } else if (scene.preview) {
             Point top{scene.client.left + scene.client.Width() / 2, scene.client.top};
             dc.DPtoLP(&top);
-            Line(dc, p, top);
+            DrawLine(dc, p, top);
         }
     }
 
@@ -218,7 +209,7 @@ void DrawOwnShipVectors(DC& dc, const DrawnShipRecord& ship, const OwnShipScene&
         const Point outer = Along(p, a, la);
         const Point inner = Along(p, a, (symbol + 3) / 2.0);
         if (apparent_wind_style == 1) {
-            Line(dc, outer, inner);
+            DrawLine(dc, outer, inner);
             dc.SelectPen(thin_white);
             const Point tip = Along(inner, a, -5);
             DrawArrowHead(dc, tip.x, tip.y, a, 25.0, true,
@@ -241,7 +232,7 @@ void DrawOwnShipVectors(DC& dc, const DrawnShipRecord& ship, const OwnShipScene&
         const Point outer = Along(p, true_direction, lt);
         const Point inner = Along(p, true_direction, symbol / 2);
         if (true_wind_style == 1) {
-            Line(dc, outer, inner);
+            DrawLine(dc, outer, inner);
             DrawArrowHead(dc, inner.x, inner.y, true_direction, 25.0, true,
                           static_cast<float>(lt / 6), true);
         } else {
@@ -256,10 +247,10 @@ void DrawOwnShipVectors(DC& dc, const DrawnShipRecord& ship, const OwnShipScene&
         const int r = NauticalMilesToPixels(dc, ship, scene.radar_range);
         dc.SelectPen(Solid(3, Rgb(40, 128, 40)));
         dc.SelectBrush(Brush::None());
-        Circle(dc, p, r / 2);
-        Circle(dc, p, r);
-        Line(dc, {p.x - r, p.y}, {p.x + r, p.y});
-        Line(dc, {p.x, p.y - r}, {p.x, p.y + r});
+        DrawCircle(dc, p, r / 2);
+        DrawCircle(dc, p, r);
+        DrawLine(dc, {p.x - r, p.y}, {p.x + r, p.y});
+        DrawLine(dc, {p.x, p.y - r}, {p.x, p.y + r});
     }
 
     if (nav.AntiGrounding && !scene.perspective && !base &&

@@ -72,15 +72,6 @@ kvo::raster::Point OnDial(const WindDialGeometry& g, double angle, double radius
             g.centre_y + static_cast<int>(std::lround(radius * std::sin(a)))};
 }
 
-void Line(DC& dc, kvo::raster::Point a, kvo::raster::Point b) {
-    dc.MoveTo(a.x, a.y);
-    dc.LineTo(b.x, b.y);
-}
-
-void Circle(DC& dc, int x, int y, int r) {
-    dc.Ellipse(x - r, y - r, x + r, y + r);
-}
-
 void DrawShadowSector(DC& dc, const WindDialGeometry& g, double alpha) {
     const kvo::raster::Point right = OnDial(g, alpha, g.radius);
     const int left_x = 2 * g.centre_x - right.x;
@@ -108,8 +99,8 @@ void DrawSpokes(DC& dc, const WindDialGeometry& g) {
             continue;
         }
         for (int side : {a, a + 180})
-            Line(dc, OnDial(g, side, inner < 0 ? 0 : inner * g.radius),
-                 OnDial(g, side, 1.05 * g.radius));
+            DrawLine(dc, OnDial(g, side, inner < 0 ? 0 : inner * g.radius),
+                     OnDial(g, side, 1.05 * g.radius));
     }
 }
 
@@ -120,7 +111,7 @@ void DrawSpeedRings(DC& dc, const WindDialGeometry& g) {
     dc.SetTextColor(kLightBlue);
     for (int previous = 0, k = 5; previous < g.scale_top - 5; previous = k, k += 5) {
         const int r = static_cast<int>(k * g.pixels_per_knot);
-        Circle(dc, g.centre_x, g.centre_y, r);
+        DrawCircle(dc, {g.centre_x, g.centre_y}, r);
         const std::string label = StrPrintf("%i", k);
         dc.SetTextAlign(kvo::raster::TA_LEFT | kvo::raster::TA_TOP);
         dc.TextOut(g.centre_x + 2, g.centre_y - r, label);
@@ -138,7 +129,7 @@ void DrawDestination(DC& dc, const WindDialGeometry& g, const WindDialInputs& in
     const kvo::raster::Point p = OnDial(g, CUtils::RoundToInt(relative), 1.05 * g.radius);
     dc.SelectPen(Pen{kvo::raster::PS_SOLID, 2, kGrey});
     dc.SelectBrush(Brush::None());
-    Circle(dc, p.x, p.y, 5);
+    DrawCircle(dc, p, 5);
     dc.SelectFont(Font{"Arial", kSmallLabelPixels, 400});
     dc.SetTextColor(kBlack);
     dc.SetTextAlign(kvo::raster::TA_CENTER | kvo::raster::TA_TOP);
@@ -151,7 +142,7 @@ void DrawWindArrow(DC& dc, const WindDialGeometry& g, double angle, double knots
                    uint32_t fill) {
     dc.SelectPen(pen);
     dc.SelectBrush(Brush::SolidColour(fill));
-    Line(dc, OnDial(g, angle, g.radius), {g.centre_x, g.centre_y});
+    DrawLine(dc, OnDial(g, angle, g.radius), {g.centre_x, g.centre_y});
     DrawArrowHead(dc, g.centre_x, g.centre_y, angle - 90.0, 6.0, true,
                   static_cast<float>(knots * g.pixels_per_knot), true);
 }
@@ -258,7 +249,7 @@ void DrawWindDial(DC& dc, int width, int height, const WindDialInputs& in, const
     DrawSpeedRings(dc, g);
     dc.SelectPen(Pen{kvo::raster::PS_SOLID, 2, kBlack});
     dc.SelectBrush(Brush::None());
-    Circle(dc, g.centre_x, g.centre_y, g.radius);
+    DrawCircle(dc, {g.centre_x, g.centre_y}, g.radius);
     DrawDestination(dc, g, in, boat_heading);
     DrawWindArrow(dc, g, true_angle, in.true_speed, Pen{kvo::raster::PS_SOLID, 2, kBlue},
                   kLightBlue);
@@ -268,7 +259,7 @@ void DrawWindDial(DC& dc, int width, int height, const WindDialInputs& in, const
     DrawWindLabels(dc, width, g, in, true_angle);
 
     dc.SelectPen(Pen{kvo::raster::PS_SOLID, 2, kGrey});
-    Line(dc, {0, g.separator_y}, {width, g.separator_y});
+    DrawLine(dc, {0, g.separator_y}, {width, g.separator_y});
     const std::string target = WindTargetText(in, table);
     FittingFont(dc, Font{"Arial", kTargetTextPixels, 400}, target, width - 4);
     dc.SetTextColor(kBlack);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "kvo/core/util/drawing_helpers.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/port_panel_controls.h"
@@ -22,11 +23,6 @@ constexpr uint32_t kCountColour = Rgb(0, 0, 255);
 const Font kBarLabelFont{"Arial", 9, 400};
 const Font kLabelFont{"Arial", 11, 400};
 const Font kCompassFont{"Times New Roman", 16, 900};
-
-void Line(DC& dc, int x1, int y1, int x2, int y2) {
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-}
 
 void CentredText(DC& dc, int x, int y, const std::string& text) {
     const Size size = dc.GetTextExtent(text);
@@ -49,8 +45,8 @@ void DrawSkyPlot(DC& dc, int width, int height, const SatelliteRecord (&table)[k
     dc.Ellipse(10 + w / 3, 10 + h / 3, 10 + w - w / 3, 10 + h - h / 3);  // 60 degrees up
     dc.Ellipse(10 + w / 6, 10 + h / 6, 10 + w - w / 6, 10 + h - h / 6);  // 30 degrees up
     dc.SelectPen({PS_DOT, 1, kGrid});
-    Line(dc, 10, h / 2 + 10, w + 10, h / 2 + 10);
-    Line(dc, w / 2 + 10, 10, w / 2 + 10, h + 10);
+    DrawLine(dc, {10, h / 2 + 10}, {w + 10, h / 2 + 10});
+    DrawLine(dc, {w / 2 + 10, 10}, {w / 2 + 10, h + 10});
 
     std::string n, s, e, wl;
     CUtils::LoadCompassLetters(n, s, e, wl);
@@ -84,11 +80,11 @@ void DrawSkyPlot(DC& dc, int width, int height, const SatelliteRecord (&table)[k
 void DrawSatelliteBars(DC& dc, int width, int height,
                        const SatelliteRecord (&table)[kMaxSatellites]) {
     dc.SelectPen({PS_SOLID, 1, kBlack});
-    Line(dc, 0, height - 13, width, height - 13);
+    DrawLine(dc, {0, height - 13}, {width, height - 13});
     dc.SelectPen({PS_DOT, 1, kGrid});
     for (double level : {0.75, 0.5}) {
         const int y = static_cast<int>(level * 0.95 * height);
-        Line(dc, 0, y, width, y);
+        DrawLine(dc, {0, y}, {width, y});
     }
     const int gap = static_cast<int>(0.15 * (width / 13));
     const int bar = (width - 13 * gap) / 12;
