@@ -80,4 +80,12 @@ class GuiTest : public ::testing::Test {
     int m_Unexpected = 0;  // 0: an unexpected question fails the test
 };
 
+// The pixels of `picture` that are exactly `colour`.
+inline int CountColour(const kvo::raster::Raster& picture, uint32_t colour) {
+    int n = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) n += picture.Pixel(x, y) == colour;
+    return n;
+}
+
 }  // namespace kvo::testing

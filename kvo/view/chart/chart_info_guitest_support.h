@@ -57,12 +57,7 @@ inline int CountColour(const wxImage& image, uint32_t colour) {
     return n;
 }
 
-inline int CountColour(const kvo::raster::Raster& picture, uint32_t colour) {
-    int n = 0;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) n += picture.Pixel(x, y) == colour;
-    return n;
-}
+using kvo::testing::CountColour;
 
 // Pictures land beside the test program, for a person to look at.
 inline void KeepScreenShot(const wxImage& image, const std::string& name) {

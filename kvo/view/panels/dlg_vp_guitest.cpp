@@ -174,19 +174,12 @@ TEST_F(PanelWindows, TheWindPanelDrawsItsDialFromTheLiveWind) {
     ASSERT_EQ(picture.Width(), area.GetWidth());
     // Drawn, not blank: the rim, both winds (apparent to starboard, green)
     // and the request for polars under the dial.
-    int black = 0, blue = 0, green = 0, white = 0;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const uint32_t c = picture.Pixel(x, y);
-            black += c == kvo::raster::Rgb(0, 0, 0);
-            blue += c == kvo::raster::Rgb(0, 0, 255);
-            green += c == kvo::raster::Rgb(0, 160, 0);
-            white += c == kvo::raster::Rgb(255, 255, 255);
-        }
-    EXPECT_GT(black, 200);
-    EXPECT_GT(blue, 50);
-    EXPECT_GT(green, 50);
-    EXPECT_GT(white, picture.Width() * picture.Height() / 2);
+    using kvo::raster::Rgb;
+    using kvo::testing::CountColour;
+    EXPECT_GT(CountColour(picture, Rgb(0, 0, 0)), 200);
+    EXPECT_GT(CountColour(picture, Rgb(0, 0, 255)), 50);
+    EXPECT_GT(CountColour(picture, Rgb(0, 160, 0)), 50);
+    EXPECT_GT(CountColour(picture, Rgb(255, 255, 255)), picture.Width() * picture.Height() / 2);
     // What reached the screen is the picture.
     ASSERT_EQ(screen.GetWidth(), picture.Width());
     int same = 0;
@@ -204,11 +197,7 @@ TEST_F(PanelWindows, TheWindPanelDrawsItsDialFromTheLiveWind) {
     g_NMEA.m_WindAppAngle = -35;
     panels[kWindPanel].m_pWindow->Repaint();
     ASSERT_TRUE(PumpUntil([&] { return wind.WindDial()->Paints() > before; }));
-    int red = 0;
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            red += picture.Pixel(x, y) == kvo::raster::Rgb(255, 0, 0);
-    EXPECT_GT(red, 50) << "the apparent wind to port is red";
+    EXPECT_GT(CountColour(picture, Rgb(255, 0, 0)), 50) << "the apparent wind to port is red";
 
     g_NMEA.m_WindAppSpeed = was[0];
     g_NMEA.m_WindAppAngle = was[1];

@@ -77,12 +77,6 @@ class GribOverlayTest : public kvo::testing::GuiTest {
         Pump();
         return m_View->Picture();
     }
-    static int Count(const Raster& r, uint32_t colour) {
-        int n = 0;
-        for (int y = 0; y < r.Height(); ++y)
-            for (int x = 0; x < r.Width(); ++x) n += r.Pixel(x, y) == colour;
-        return n;
-    }
     static int Differing(const Raster& a, const Raster& b) {
         int n = 0;
         for (int y = 0; y < a.Height(); ++y)
@@ -164,7 +158,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     Save(shown, "grib_overlay.png");
     // Isobars in their grey; the wind barbs and the rest of the overlay
     // change much of the chart.
-    EXPECT_GT(Count(shown, kIsobarGrey), 500);
+    EXPECT_GT(kvo::testing::CountColour(shown, kIsobarGrey), 500);
 
     // Show / Hide GRIBS off: the plain chart.
     wxWindow* show = m_Viewer->FindWindow(GribViewerForm::kShowHide);
@@ -174,7 +168,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     show->GetEventHandler()->ProcessEvent(toggled);
     EXPECT_EQ(g_DlgGribViewer.m_ShowGribs, 0);
     const Raster plain = Chart(-40, 140, 4);
-    EXPECT_EQ(Count(plain, kIsobarGrey), 0);
+    EXPECT_EQ(kvo::testing::CountColour(plain, kIsobarGrey), 0);
     EXPECT_GT(Differing(shown, plain), 20000) << "barbs, isobars and texts";
 
     // The command brings the overlay and the viewer back.
@@ -189,7 +183,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     m_View->m_Orientation = 2;
     const Raster turned = Chart(-40, 140, 4);
     Save(turned, "grib_overlay_rotated.png");
-    EXPECT_GT(Count(turned, kIsobarGrey), 500);
+    EXPECT_GT(kvo::testing::CountColour(turned, kIsobarGrey), 500);
     EXPECT_GT(Differing(turned, shown), 20000);
     m_View->m_Orientation = 0;
     g_NMEA.m_Hdg = 0.0f;
@@ -197,7 +191,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     // The command again: overlay and viewer off.
     m_View->OnCommand(kCmdGribWeatherOverlays, CommandSource::kToolBar);
     EXPECT_FALSE(m_Viewer->IsShown());
-    EXPECT_EQ(Count(Chart(-40, 140, 4), kIsobarGrey), 0);
+    EXPECT_EQ(kvo::testing::CountColour(Chart(-40, 140, 4), kIsobarGrey), 0);
 }
 
 // "Load GRIB Files..." fills the tree from the inbox the first time; a
