@@ -16,6 +16,7 @@ constexpr double kFeetToMetres = 0.3048;
 constexpr double kFathomsToMetres = 1.8288;
 constexpr double kKmhToKnots = 0.5399568;
 constexpr double kMsToKnots = 1.9438444924406046;
+constexpr double kMphToKnots = 1609.344 / 1852.0;
 // A stored VWR keeps priority over MWV and MWD for this long.
 constexpr int64_t kVwrPriorityMs = 20000;
 // A depth below the surface older than this no longer keeps keel and
@@ -23,7 +24,8 @@ constexpr int64_t kVwrPriorityMs = 20000;
 constexpr int64_t kSurfaceDepthAgeMs = 5000;
 constexpr int kStrDptOffsetWarning = 37173;
 
-// A speed field with its unit field: "K" km/h, "M" m/s, anything else knots.
+// A speed field with its unit field: "K" km/h, "M" m/s, "S" statute miles
+// per hour, anything else knots.
 double SpeedWithUnit(const NmeaSentence& s, size_t value, size_t unit) {
     const double v = s.Value(value);
     switch (s.First(unit)) {
@@ -33,6 +35,9 @@ double SpeedWithUnit(const NmeaSentence& s, size_t value, size_t unit) {
         case 'M':
         case 'm':
             return v * kMsToKnots;
+        case 'S':
+        case 's':
+            return v * kMphToKnots;
         default:
             return v;
     }
