@@ -21,13 +21,25 @@ constexpr Colour kWindGreen = NavRgb(30, 88, 30);
 const std::string kDeg = "\xC2\xB0";
 constexpr float kNoHeading = 511.0f;
 
-// The run-time library's text of a local time, with its line feed.
+// The run-time library's text of a time breakdown, with its line feed.
+std::string AscTime(const std::tm& tm) {
+    char buffer[64] = {};
+    return asctime_r(&tm, buffer) ? buffer : "\n";
+}
+
 std::string CTime(int64_t t) {
     const std::time_t tt = static_cast<std::time_t>(t);
-    char buffer[64] = {};
     std::tm local{};
     localtime_r(&tt, &local);
-    return asctime_r(&local, buffer) ? buffer : "\n";
+    return AscTime(local);
+}
+
+// The instrument clock is UTC and reads as UTC, whatever the PC's zone.
+std::string UtcCTime(int64_t t) {
+    const std::time_t tt = static_cast<std::time_t>(t);
+    std::tm utc{};
+    gmtime_r(&tt, &utc);
+    return AscTime(utc);
 }
 
 struct Writer {
@@ -41,7 +53,7 @@ void TimeSection(const Writer& line, const kvoNMEA& hub, int64_t now) {
     line(" PC: ", 8, kPreviousColour, false);
     line(CTime(now), 9, kNavDarkBlue, false);
     line("GPS: ", 8, kPreviousColour, false);
-    line(hub.m_GpsTime ? CTime(hub.m_GpsTime) : "(no UTC data)\n", 9, kNavDarkBlue, false);
+    line(hub.m_GpsTime ? UtcCTime(hub.m_GpsTime) : "(no UTC data)\n", 9, kNavDarkBlue, false);
     line(ResString(36108) + " ", 8, kPreviousColour, false);
     line(LongitudeToTimeText(hub.m_Lng), 10, kPreviousColour, false);
     line("\n" + ResString(36250) + ": " + ZoneLetterName(hub.m_Lng) + " GMT", 8, kNavDarkGrey,

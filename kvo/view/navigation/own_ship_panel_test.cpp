@@ -5,6 +5,8 @@
 #include "kvo/view/navigation/own_ship_panel.h"
 
 #include <array>
+#include <cstdlib>
+#include <ctime>
 
 #include "kvo/view/navigation/nav_test_support.h"
 
@@ -105,6 +107,44 @@ TEST_F(NavPanel, TheZoneNumberTruncatesTowardsZero) {
         EXPECT_NE(FindRun(panel, k.zone), nullptr) << k.lon;
     }
     EXPECT_NE(FindRun(panel, "(no UTC data)\n"), nullptr);
+}
+
+// Sets TZ for the life of the object, so that local time and UTC differ.
+class TimeZone {
+  public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (had_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+  private:
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST_F(NavPanel, ThePcClockReadsLocalAndTheGpsClockUtc) {
+    const TimeZone zone("EST5");
+    now = 1784110830;  // 2026-07-15 10:20:30 UTC
+    g_NMEA.m_GpsTime = now;
+    Pass({1, 0, 0, 0});
+    const auto runs = panel.Runs();
+    const auto after = [&](const std::string& label) -> std::string {
+        for (size_t i = 0; i + 1 < runs.size(); ++i)
+            if (runs[i].text == label) return runs[i + 1].text;
+        return "(no " + label + "line)";
+    };
+    EXPECT_EQ(after(" PC: "), "Wed Jul 15 05:20:30 2026\n");
+    EXPECT_EQ(after("GPS: "), "Wed Jul 15 10:20:30 2026\n");
 }
 
 TEST_F(NavPanel, TheGustsAreKept) {
