@@ -23,6 +23,8 @@ constexpr int64_t kVwrPriorityMs = 20000;
 // transducer depths out of m_DepthWater (the depths' own age-out time).
 constexpr int64_t kSurfaceDepthAgeMs = 5000;
 constexpr int kStrDptOffsetWarning = 37173;
+// A heading this close to 0 is no heading (no compass on board).
+constexpr float kNoHeadingBelow = 0.001f;
 
 // A speed field with its unit field: "K" km/h, "M" m/s, "S" statute miles
 // per hour, anything else knots.
@@ -188,8 +190,11 @@ int kvoNMEA::OnMWD(NmeaSentence& s) {
     if (!s.Number(1, &direction)) return 1;
     const double speed = s.Value(5);
     if (speed == 0) return 1;
-    // True direction the wind comes from, turned into an angle off the bow.
-    StoreTrueWindAsApparent(FoldAngle(direction - m_Hdg), speed);
+    // True direction the wind comes from, turned into an angle off the bow;
+    // without a compass the bow is taken to point along the course, as the
+    // true wind is worked out then.
+    const double bow = std::fabs(m_Hdg) < kNoHeadingBelow ? m_Cog : m_Hdg;
+    StoreTrueWindAsApparent(FoldAngle(direction - bow), speed);
     return 1;
 }
 

@@ -279,6 +279,42 @@ TEST(WindSentences, TheProgramsHubComputesTheTrueWind) {
     g_NMEA.m_pFilters = saved_filters;
 }
 
+// A true wind direction received from the instruments is the one the
+// program's hub shows, with or without a compass on board.
+TEST(WindSentences, ReceivedTrueWindDirectionIsKept) {
+    const struct {
+        const char* what;
+        std::vector<std::string> bodies;
+        float twd, tws;
+    } cases[] = {
+        {"compass, at rest", {"HCHDT,90,T", "WIMWD,180,T,,M,10,N,,M"}, 180, 10},
+        {"compass and course",
+         {"HCHDT,45,T", "GPVTG,45,T,,M,6,N,,K", "WIMWD,300,T,,M,15,N,,M"},
+         300,
+         15},
+        {"no compass, sailing east", {"GPVTG,90,T,,M,5,N,,K", "WIMWD,180,T,,M,10,N,,M"}, 180, 10},
+        {"no compass, sailing north-west",
+         {"GPVTG,300,T,,M,6,N,,K", "WIMWD,45,T,,M,12,N,,M"},
+         45,
+         12},
+    };
+    DampenFilters* const saved_filters = g_NMEA.m_pFilters;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DampenFilters filters;
+        g_NMEA.m_pFilters = &filters;
+        g_NMEA.m_Lat = 0;  // no position: headings need no variation
+        g_NMEA.m_Lng = 0;
+        g_NMEA.m_Hdg = g_NMEA.m_Cog = g_NMEA.m_Sog = g_NMEA.m_Stw = 0;
+        g_NMEA.m_bVwrFresh = 0;
+        for (const std::string& b : c.bodies) g_NMEA.ReceiveText(Sentence(b), 0);
+        EXPECT_NEAR(g_NMEA.m_WindTrueAngle, c.twd, 1e-3);
+        EXPECT_NEAR(g_NMEA.m_WindTrueSpeed, c.tws, 1e-3);
+    }
+    g_NMEA.m_pFilters = saved_filters;
+    g_NMEA.m_Hdg = g_NMEA.m_Cog = g_NMEA.m_Sog = 0;
+}
+
 TEST(OwnShipSentencesAtSea, MagneticHeadingsAreTurnedTrue) {
     TestHub t;
     t.Feed({Sentence("GPGLL,5250.53669,N,00542.34920,E,213950.00,A,A"), Sentence("HCHDM,100.0,M")});
