@@ -26,8 +26,9 @@ void ComputeTrueWind() {
         boatDir = n.m_Cog;
         boatSpeed = n.m_Sog;
     } else {
-        windDir = CUtils::MagneticToTrue(n.m_Hdg, float(n.m_Lat), float(n.m_Lng), 0) +
-                  n.m_WindAppAngle + 180.0;
+        // The hub's heading is true already: magnetic headings are turned
+        // true as they arrive.
+        windDir = double(n.m_Hdg) + n.m_WindAppAngle + 180.0;
         boatDir = n.m_Cog;
         boatSpeed = n.m_Sog;
     }

@@ -71,19 +71,35 @@ TEST_F(TrueWind, HeadwindFromMotionAloneIsNoTrueWind) {
     EXPECT_NEAR(g_NMEA.m_WindTrueSpeed, 0, 1e-4);
 }
 
-TEST_F(TrueWind, BeamReachWithHeadingUsesTheVariation) {
-    // Heading 90 magnetic, making 5 knots east; apparent 5 knots on the port
-    // bow at -45 with the boat's own 5 knots: the true wind blows from the north-ish.
-    const double var = ovMagvar(50.0f, -4.0f, 2026.0f);
-    g_NMEA.m_Hdg = float(90 - var);  // magnetic heading that is 90 true
-    g_NMEA.m_Cog = 90;
-    g_NMEA.m_Sog = 5;
-    g_NMEA.m_WindAppSpeed = float(5 * std::sqrt(2.0));
-    g_NMEA.m_WindAppAngle = -45;
-    ComputeTrueWind();
-    EXPECT_NEAR(g_NMEA.m_WindTrueSpeed, 5, 0.01);
-    // From the north (360 or 0), within the variation's change since the start of the year.
-    EXPECT_NEAR(std::fmod(g_NMEA.m_WindTrueAngle + 180.0, 360.0), 180.0, 0.5);
+// The hub keeps its heading true (magnetic sentences are turned true as they
+// arrive), so no variation is added again, wherever the ship is.
+TEST_F(TrueWind, TheHeadingIsTakenAsTrue) {
+    g_NMEA.m_Lat = 45;  // Bay of Fundy: a variation of many degrees
+    g_NMEA.m_Lng = -65;
+    ASSERT_GT(std::fabs(ovMagvar(45.0f, -65.0f, 2026.0f)), 5.0);
+    const struct {
+        const char* what;
+        float hdg, cog, sog, awa, aws;
+        double twd, tws;
+    } cases[] = {
+        {"at rest, wind on the beam", 10, 0, 0, 80, 10, 90, 10},
+        // Making 5 knots east with 5 knots on the port bow from the boat's
+        // own motion and 5 from the north: the true wind blows from the north.
+        {"beam reach", 90, 90, 5, -45, float(5 * std::sqrt(2.0)), 0, 5},
+        {"at rest heading south, wind on the port beam", 180, 0, 0, -90, 12, 90, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_NMEA.m_Hdg = c.hdg;
+        g_NMEA.m_Cog = c.cog;
+        g_NMEA.m_Sog = c.sog;
+        g_NMEA.m_WindAppAngle = c.awa;
+        g_NMEA.m_WindAppSpeed = c.aws;
+        ComputeTrueWind();
+        EXPECT_NEAR(g_NMEA.m_WindTrueSpeed, c.tws, 0.01);
+        // 0 and 360 are both north.
+        EXPECT_NEAR(std::fmod(g_NMEA.m_WindTrueAngle + 360.0 - c.twd + 180.0, 360.0), 180.0, 0.01);
+    }
 }
 
 TEST_F(TrueWind, SimulationTakesTheSimulatedCourseAndSpeed) {
