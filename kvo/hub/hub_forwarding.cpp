@@ -43,6 +43,10 @@ int kvoNMEA::ForwardWindToAutopilot(const std::string& line) {
 void kvoNMEA::SendAlarmAck(const std::string& id, int port) {
     if (port < 1 || port > 4 || !m_pView) return;
     const std::string text = "$ECACK," + id + "*";
+    // The equipment reads sentences of at most 82 characters with the
+    // checksum and line end; a longer one would overrun it.
+    constexpr size_t kLongestSentence = 82;
+    if (text.size() + 4 > kLongestSentence) return;
     char sum[8];
     std::snprintf(sum, sizeof sum, "%02X\r\n", NmeaChecksum(text) & 0xFF);
     SendSentence(text + sum, m_pView->PortObject(port));

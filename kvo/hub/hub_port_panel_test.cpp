@@ -329,4 +329,23 @@ TEST_F(PortPanel, AnAlarmIsAcknowledgedOnThePortItCameFrom) {
         EXPECT_EQ(view.written[slot].Written().size(), slot == 2 ? 1u : 0u);
 }
 
+// A sentence is at most 82 characters with its line end; the equipment's
+// receive buffer holds no more. An identifier that cannot fit (a garbled
+// alarm line) is not acknowledged rather than overrun it or be cut short.
+TEST_F(PortPanel, AnAcknowledgementNeverExceedsOneSentence) {
+    const struct {
+        size_t id_length;
+        bool sent;
+    } cases[] = {{3, true}, {70, true}, {71, false}, {900, false}};
+    for (const auto& c : cases) {
+        view.written[2].Clear();
+        t.hub.SendAlarmAck(std::string(c.id_length, '7'), 2);
+        const auto& sent = view.written[2].Written();
+        ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << "identifier of " << c.id_length;
+        if (c.sent) {
+            EXPECT_LE(sent[0].size(), 82u);
+        }
+    }
+}
+
 }  // namespace

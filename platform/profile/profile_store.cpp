@@ -404,8 +404,12 @@ bool ProfileStore::SaveLocked() {
         left -= static_cast<size_t>(n);
     }
     fchmod(fd, 0600);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        last_error_ = "cannot flush " + tmp + ": " + std::strerror(errno);
+    // Closed whether or not the flush worked; the flush's error is the one told.
+    const int flush_error = ::fsync(fd) != 0 ? errno : 0;
+    const int close_error = ::close(fd) != 0 ? errno : 0;
+    if (flush_error || close_error) {
+        last_error_ =
+            "cannot flush " + tmp + ": " + std::strerror(flush_error ? flush_error : close_error);
         ::unlink(tmp.c_str());
         return false;
     }

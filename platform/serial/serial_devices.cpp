@@ -115,8 +115,10 @@ std::string SerialPortMap::DevicePath(int com) const {
     for (const std::string& p : lister_())
         if (!named.count(Canonical(p))) free.push_back(p);
 
+    // Stops once the free devices are used up, so a huge number costs no
+    // more than the profile's values and the machine's devices.
     size_t unmapped = 0;
-    for (int n = 1; n < com; ++n)
+    for (int n = 1; n < com && unmapped < free.size(); ++n)
         if (!IsPinned(n)) ++unmapped;
     return unmapped < free.size() ? free[unmapped] : std::string();
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
+
 #include "testing/test_support.h"
 
 namespace kvo::serial {
@@ -124,6 +126,18 @@ TEST_F(MapFixture, APinnedDeviceKeepsItsNumberWhileUnpluggedAndWhenOthersArrive)
 
     map.Pin(1, "/dev/ttyS0");
     EXPECT_EQ(map.DevicePath(1), "/dev/serial/by-id/usb-A") << "a pin is never moved";
+}
+
+// A number far past the machine's devices (a mistyped profile value) has no
+// device, and the answer comes at once: the keep-alive timer asks on the UI
+// thread.
+TEST_F(MapFixture, AHugeNumberHasNoDeviceUnlessTheProfileNamesOne) {
+    store.WriteString(SerialPortMap::kSection, "COM2", "");
+    store.WriteString(SerialPortMap::kSection, "COM99999998", "/dev/ttyUSB7");
+    SerialPortMap map = Map();
+    for (int com : {99999999, 1000000000, std::numeric_limits<int>::max()})
+        EXPECT_EQ(map.DevicePath(com), "") << "COM" << com;
+    EXPECT_EQ(map.DevicePath(99999998), "/dev/ttyUSB7");
 }
 
 }  // namespace

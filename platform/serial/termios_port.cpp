@@ -56,6 +56,9 @@ constexpr size_t kReadChunk = 4096;
 // chunk at once, and the profile's 1200 bytes would drop data whenever the
 // UI thread is busy for a quarter of a second at 38400 baud.
 constexpr size_t kLeastInQueue = 65536;
+// And a most: minutes of data at the speeds instruments use. A mistyped value
+// of gigabytes must not take the machine's memory.
+constexpr size_t kMostInQueue = size_t{1} << 20;
 
 }  // namespace
 
@@ -131,7 +134,8 @@ int TermiosPort::Open(const std::string& path, int com, int user, int in_queue, 
         path_ = path;
         out_.clear();
         out_limit_ = static_cast<size_t>(out_queue > 0 ? out_queue : 1);
-        inbox_.Reset(std::max(static_cast<size_t>(in_queue > 0 ? in_queue : 0), kLeastInQueue));
+        inbox_.Reset(std::clamp(static_cast<size_t>(in_queue > 0 ? in_queue : 0), kLeastInQueue,
+                                kMostInQueue));
         notify_ = std::make_shared<PortNotify>(std::move(notify));
     }
     stop_ = false;

@@ -10,7 +10,8 @@
 // output. A device that hangs up or vanishes (USB unplugged, the other end
 // of a pseudo-terminal closed) ends the listener; the port then reports a
 // speed of -1 until it is closed, which is how its owner learns of the loss.
-// The input queue holds at least 64 KiB whatever size the owner asks for.
+// The input queue holds at least 64 KiB and at most 1 MiB, whatever size the
+// owner asks for.
 
 #include <atomic>
 #include <memory>

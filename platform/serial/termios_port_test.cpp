@@ -183,6 +183,20 @@ TEST(TermiosPort, AFloodBeyondTheInputQueueIsReportedAsOverflow) {
     ASSERT_TRUE(DrainUiUntil([&] { return reader.received.find("$GPHDT") != std::string::npos; }));
 }
 
+// An input queue far beyond any line's needs (a mistyped profile value of
+// gigabytes) is not taken at its word: the queue stops at a mebibyte.
+TEST(TermiosPort, AHugeInputQueueAskedForKeepsAtMostAMebibyte) {
+    PtyPair pty;
+    TermiosPort port;
+    Reader reader(port);
+    ASSERT_EQ(port.Open(pty.Path(), 1, 3, 64 << 20, 1000, reader.Handler()), kPortOk);
+    const size_t flood = (1 << 20) + 200000;
+    ASSERT_TRUE(pty.Send(std::string(flood, 'x')));
+    ASSERT_TRUE(DrainUiUntil([&] { return reader.overflows > 0; }));
+    kvo::uiqueue::DrainUiQueue();
+    EXPECT_LT(reader.received.size(), flood);
+}
+
 TEST(TermiosPort, ClosingWithNotificationsUnderWayDropsThem) {
     PtyPair pty;
     int calls = 0;

@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,9 @@ namespace kvo::sound {
 namespace {
 
 constexpr int kToneRate = 44100;
+// The longest stretch of a tone that is sounded; a longer tone is silent for
+// the rest of its time.
+constexpr int kLongestToneMs = 60000;
 
 void ReportOnce(const char* what, int err) {
     static std::atomic<bool> reported{false};
@@ -64,7 +68,8 @@ bool PlayBlocking(const int16_t* samples, size_t frames, int channels, int rate,
 }  // namespace
 
 std::vector<int16_t> MakeTone(int hz, int ms, int rate) {
-    const size_t count = ms > 0 ? static_cast<size_t>(int64_t(rate) * ms / 1000) : 0;
+    const int sounded = std::min(ms, kLongestToneMs);
+    const size_t count = sounded > 0 ? static_cast<size_t>(int64_t(rate) * sounded / 1000) : 0;
     const size_t fade = std::min<size_t>(count / 2, static_cast<size_t>(rate / 500));
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {
@@ -128,10 +133,11 @@ bool AlsaSound::PlayFileSync(const std::filesystem::path& file) {
 void AlsaSound::Tone(int hz, int ms) {
     if (ms <= 0) return;
     const auto start = std::chrono::steady_clock::now();
-    const auto samples = MakeTone(hz, ms, kToneRate);
-    if (hz < 37 || hz > 20000 ||
-        !PlayBlocking(samples.data(), samples.size(), 1, kToneRate, nullptr))
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
+    if (hz >= 37 && hz <= 20000) {
+        const auto samples = MakeTone(hz, ms, kToneRate);
+        PlayBlocking(samples.data(), samples.size(), 1, kToneRate, nullptr);
+    }
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
 }
 
 bool AlsaSound::PlayPcmSync(const std::vector<int16_t>& samples, int rate) {

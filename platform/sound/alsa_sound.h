@@ -36,8 +36,8 @@ class AlsaSound : public SoundOutput {
     std::thread worker_;
 };
 
-// Samples of a sine tone: `ms` milliseconds of `hz` at `rate`, faded in and
-// out over 2 ms so that the speaker does not click.
+// Samples of a sine tone: `ms` milliseconds (at most a minute) of `hz` at
+// `rate`, faded in and out over 2 ms so that the speaker does not click.
 std::vector<int16_t> MakeTone(int hz, int ms, int rate);
 
 }  // namespace kvo::sound

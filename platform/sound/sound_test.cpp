@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 #include "platform/sound/alsa_sound.h"
 #include "platform/sound/recording_sound.h"
@@ -97,6 +98,22 @@ TEST(AlsaSound, ToneHasTheAskedPitchAndLength) {
     for (size_t i = 1; i < tone.size(); ++i) crossings += (tone[i - 1] < 0) != (tone[i] < 0);
     EXPECT_NEAR(crossings, 400, 4);  // two crossings a period, half a second
     EXPECT_EQ(tone.front(), 0);
+}
+
+// A beep pattern from a hand-edited profile may ask for hours: the samples
+// stop at a minute (the tone still takes its time), never gigabytes.
+TEST(AlsaSound, ToneSamplesStopAtAMinute) {
+    const struct {
+        int ms;
+        size_t samples;
+    } cases[] = {{0, 0},
+                 {-5, 0},
+                 {500, 4000},
+                 {60000, 480000},
+                 {60001, 480000},
+                 {99999999, 480000},
+                 {std::numeric_limits<int>::max(), 480000}};
+    for (const auto& c : cases) EXPECT_EQ(MakeTone(1000, c.ms, 8000).size(), c.samples) << c.ms;
 }
 
 TEST(AlsaSound, TonesTakeTheirTimeAndMissingFilesFailWithOrWithoutADevice) {

@@ -27,13 +27,23 @@ void SoundBeepPattern(const std::string& pattern) {
     }
 }
 
+// In place of a WAV file that is missing or will not play: an alarm is
+// always heard.
+void BeepForUnplayableWav() {
+    for (int i = 0; i < 3; ++i) kvo::sound::Sound()->Tone(2000, 30);
+}
+
 void PlayWav(const AlarmSoundDef& def) {
     if (!CUtils::FileExists(def.def)) {
-        for (int i = 0; i < 3; ++i) kvo::sound::Sound()->Tone(2000, 30);
+        BeepForUnplayableWav();
         return;
     }
     for (int i = 0; i < def.rpt_multipletimes; ++i) {
-        kvo::sound::Sound()->PlayFileAsync(def.def);  // cuts off the previous start
+        // A new start cuts off the previous one.
+        if (!kvo::sound::Sound()->PlayFileAsync(def.def)) {
+            BeepForUnplayableWav();
+            return;
+        }
         kvo::sound::Sound()->Pause(def.rpt_delay * 1000);
     }
 }

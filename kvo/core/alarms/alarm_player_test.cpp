@@ -77,6 +77,23 @@ TEST_F(AlarmPlayer, WavFilesRepeatAndAMissingFileBeepsThreeTimesOnce) {
                                                       ToneEvent(2000, 30)}));
 }
 
+// The output refuses every file, as it does one that does not read as WAV.
+class RefusingSound : public RecordingSound {
+  public:
+    bool PlayFileAsync(const std::filesystem::path&) override { return false; }
+};
+
+TEST_F(AlarmPlayer, AWavFileThatWillNotPlayBeepsThreeTimesOnce) {
+    auto refusing = std::make_shared<RefusingSound>();
+    SetSoundOutput(refusing);
+    kvo::testing::TempDir dir;
+    const std::string wav = (dir / "corrupt.wav").string();
+    kvo::testing::WriteFileText(wav, "not a wave");
+    PlaySoundDefinition(Def("WAV", wav, 4, 3));
+    EXPECT_EQ(refusing->Events(), (std::vector<SoundEvent>{ToneEvent(2000, 30), ToneEvent(2000, 30),
+                                                           ToneEvent(2000, 30)}));
+}
+
 TEST_F(AlarmPlayer, SpeechAndUnknownTypes) {
     PlaySoundDefinition(Def("TTS", "Shallow water", 2));
     EXPECT_EQ(voice->Spoken(), std::vector<std::string>{"Shallow water), Shallow water"});
