@@ -1,6 +1,5 @@
 #include "kvo/view/model/chart_layers.h"
 
-#include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/weather_overlay.h"
@@ -13,11 +12,9 @@ void FillDrawnShip(DrawnShipRecord& r) {
     r.heading = n.m_Hdg;
     r.stw = n.m_Stw;
     r.sog = n.m_Sog;
-    // A course of exactly 0 (none received) takes the compass heading, made true.
-    r.direction = n.m_Cog != 0.0f
-                      ? n.m_Cog
-                      : static_cast<float>(CUtils::MagneticToTrue(
-                            n.m_Hdg, static_cast<float>(n.m_Lat), static_cast<float>(n.m_Lng), 0));
+    // A course of exactly 0 (none received) takes the heading, which the hub
+    // holds true already (magnetic headings are made true as they arrive).
+    r.direction = n.m_Cog != 0.0f ? n.m_Cog : n.m_Hdg;
     r.app_wind_speed = n.m_WindAppSpeed;
     r.app_wind_angle = n.m_WindAppAngle;
     r.true_wind_speed = n.m_WindTrueSpeed;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/model/own_ship_draw.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_test_support.h"
@@ -79,8 +80,7 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
     std::vector<std::string> notices;
     for (const auto& line : m_Messages.lines)
         if (line.text.rfind("Not built yet: ", 0) == 0) notices.push_back(line.text);
-    EXPECT_EQ(notices, (std::vector<std::string>{
-                                                 "Not built yet: the cursor information box.\n",
+    EXPECT_EQ(notices, (std::vector<std::string>{"Not built yet: the cursor information box.\n",
                                                  "Not built yet: the race start line.\n"}));
 }
 
@@ -211,3 +211,27 @@ TEST_F(ChartLayersTest, TheOneSecondPassMovesTheOwnShipWithoutAChartRedraw) {
 }
 
 }  // namespace
+
+// The hub holds a true heading (a magnetic one is made true as it arrives),
+// so a ship without a course moves along its heading as it stands; at 45N
+// 65W the variation is about 16 degrees, which a second correction would add.
+TEST(ChartLayers, TheDrawnShipTravelsAlongItsCourseOrElseItsTrueHeading) {
+    struct Case {
+        float cog, hdg, direction;
+    } const cases[] = {{0.0f, 100.0f, 100.0f}, {45.0f, 100.0f, 45.0f}, {0.0f, 350.0f, 350.0f}};
+    const double lat = g_NMEA.m_Lat, lng = g_NMEA.m_Lng;
+    const float cog = g_NMEA.m_Cog, hdg = g_NMEA.m_Hdg;
+    g_NMEA.m_Lat = 45.0;
+    g_NMEA.m_Lng = -65.0;
+    for (const Case& c : cases) {
+        g_NMEA.m_Cog = c.cog;
+        g_NMEA.m_Hdg = c.hdg;
+        DrawnShipRecord r;
+        FillDrawnShip(r);
+        EXPECT_FLOAT_EQ(r.direction, c.direction) << "COG " << c.cog << ", heading " << c.hdg;
+    }
+    g_NMEA.m_Lat = lat;
+    g_NMEA.m_Lng = lng;
+    g_NMEA.m_Cog = cog;
+    g_NMEA.m_Hdg = hdg;
+}
