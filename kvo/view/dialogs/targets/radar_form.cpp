@@ -169,7 +169,7 @@ void CRadar::OnTimer500() {
     const RadarValues& r = m_Hub.m_Radar;
     m_RadarCursorScaleText = CUtils::DoubleToText(r.m_RadarRangeScale, 2);
     m_RadarCursorPositionText =
-        CUtils::FormatCoordinate(r.m_RadarCursorLat, "long", g_NavTools.Coordinates, 2) + ", " +
+        CUtils::FormatCoordinate(r.m_RadarCursorLat, "lat", g_NavTools.Coordinates, 2) + ", " +
         CUtils::FormatCoordinate(r.m_RadarCursorLng, "long", g_NavTools.Coordinates, 2);
 }
 

@@ -261,6 +261,37 @@ TEST_F(RadarFormTest, BaseStationModeOnShowsTheCursorFormAndLogs) {
     g_NavTools.BaseStationMode = saved;
 }
 
+TEST_F(RadarFormTest, TheRadarCursorShowsItsLatitudeAsALatitude) {
+    struct Case {
+        int style;
+        double lat, lng;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, -33.5, 151.25,
+         "33\xC2\xB0"
+         "30'00\"S, 151\xC2\xB0"
+         "15'00\"E"},
+        {2, 50.25, -4.5,
+         "50\xC2\xB0"
+         "15'00\"N, 004\xC2\xB0"
+         "30'00\"W"},
+        {1, -33.5, 151.25,
+         "-33\xC2\xB0"
+         "30.00', 151\xC2\xB0"
+         "15.00'"},
+    };
+    const int saved = g_NavTools.Coordinates;
+    for (const Case& c : cases) {
+        g_NavTools.Coordinates = c.style;
+        t.hub.m_Radar.m_RadarCursorLat = c.lat;
+        t.hub.m_Radar.m_RadarCursorLng = c.lng;
+        radar.OnTimer500();
+        EXPECT_EQ(radar.m_RadarCursorPositionText, c.text) << c.lat << ", " << c.lng;
+    }
+    g_NavTools.Coordinates = saved;
+}
+
 TEST_F(RadarFormTest, InBaseStationModeTheTrackLengthEndsAtThirty) {
     const int saved = g_NavTools.BaseStationMode;
     g_NavTools.BaseStationMode = 1;
