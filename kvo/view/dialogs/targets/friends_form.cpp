@@ -97,15 +97,29 @@ CAisFriend* CDlgFriends::FirstRecordOf(int32_t mmsi) const {
 
 void CDlgFriends::OnAdd() {
     if (!nmea_friends_list) return;
-    auto record = std::make_unique<CAisFriend>();
-    record->m_Mmsi = kvo::listfile::IntOf(m_MmsiText);
-    record->m_Name = NickNameFromEntry(m_NickName);
-    record->m_Colour = static_cast<uint32_t>(kvo::listfile::IntOf(m_ColourText));
-    record->m_Hide = m_Hide ? 1 : 0;
-    record->m_Remembered = 0;
+    const int32_t mmsi = kvo::listfile::IntOf(m_MmsiText);
+    // Only the first record of an MMSI counts: a remembered name there
+    // becomes the friend, or it would keep the vessel from being one.
+    CAisFriend* first = FirstRecordOf(mmsi);
+    CAisFriend* record = first && first->m_Remembered ? first : nullptr;
+    if (!record) {
+        auto made = std::make_unique<CAisFriend>();
+        record = made.get();
+        nmea_friends_list->push_back(std::move(made));
+    }
     CAisFriend& added = *record;
-    nmea_friends_list->push_back(std::move(record));
-    m_Rows.push_back(RowOf(added));
+    added.m_Mmsi = mmsi;
+    added.m_Name = NickNameFromEntry(m_NickName);
+    added.m_Colour = static_cast<uint32_t>(kvo::listfile::IntOf(m_ColourText));
+    added.m_Hide = m_Hide ? 1 : 0;
+    added.m_Remembered = 0;
+    auto shown = std::find_if(m_Rows.begin(), m_Rows.end(),
+                              [&added](const Row& row) { return row.record == &added; });
+    if (shown != m_Rows.end()) {
+        *shown = RowOf(added);
+    } else {
+        m_Rows.push_back(RowOf(added));
+    }
     m_TotalText = ResString(36221) + " = " + std::to_string(m_Rows.size());
     if (m_AddPending) {
         m_FriendAdded = 1;

@@ -85,6 +85,40 @@ TEST_F(FriendsFormTest, ApplyingARememberedNameMakesAFriend) {
     EXPECT_EQ(form.m_Rows[1].name, "Fox");
 }
 
+// The intake reads the first record of an MMSI: a remembered name left in
+// front of the new friend would keep the vessel from being one.
+TEST_F(FriendsFormTest, AFriendAddedForARememberedNameTakesItsPlace) {
+    for (int shown : {0, 1}) {
+        SCOPED_TRACE(shown ? "auto-saved names shown" : "auto-saved names hidden");
+        FriendsList friends;
+        friends.push_back(Record(244000001, "Puffin", 0));
+        friends.push_back(Record(244000002, "SEA FOX", 1));
+        friends.push_back(Record(244000003, "Tern", 0));
+        CDlgFriends pending(&friends);
+        pending.m_AddPending = 1;
+        pending.m_MmsiText = "244000002";
+        pending.OnNickNameChanged("Fox");
+        pending.OnInitDialog();
+        pending.OnShowAutoSavedNames(shown);
+        pending.OnAdd();
+        ASSERT_EQ(friends.size(), 3u) << "no second record of the MMSI";
+        EXPECT_EQ(friends[1]->m_Mmsi, 244000002);
+        EXPECT_EQ(friends[1]->m_Name, "Fox");
+        EXPECT_EQ(friends[1]->m_Remembered, 0);
+        EXPECT_EQ(pending.m_AddedName, "Fox");
+        ASSERT_EQ(pending.m_Rows.size(), 3u);
+        int foxRows = 0;
+        for (const auto& row : pending.m_Rows) {
+            if (row.mmsi != "244000002") continue;
+            ++foxRows;
+            EXPECT_EQ(row.name, "Fox");
+            EXPECT_EQ(row.record, friends[1].get());
+        }
+        EXPECT_EQ(foxRows, 1);
+        EXPECT_EQ(pending.m_TotalText, "Total = 3");
+    }
+}
+
 TEST_F(FriendsFormTest, ApplyWithoutARecordOfTheMmsiAppendsOne) {
     FriendsList empty;
     CDlgFriends other(&empty);

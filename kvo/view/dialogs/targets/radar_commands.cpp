@@ -45,6 +45,18 @@ std::unique_ptr<CTargets> PendingCopyOf(const CTargets& t) {
     return copy;
 }
 
+// Counts a modal form as open for as long as it runs.
+class OpenForm {
+  public:
+    explicit OpenForm(int& count) : m_Count(count) { ++m_Count; }
+    ~OpenForm() { --m_Count; }
+    OpenForm(const OpenForm&) = delete;
+    OpenForm& operator=(const OpenForm&) = delete;
+
+  private:
+    int& m_Count;
+};
+
 }  // namespace
 
 void CRadar::EnableTargetButtons(const CTargets* target, bool enable) {
@@ -134,6 +146,7 @@ void CRadar::OnSendMessage() {
 
 void CRadar::OnFriends() {
     CDlgFriends form(&m_Hub.m_FriendsList);
+    const OpenForm open(m_FormsOpen);
     if (m_pDialogs) m_pDialogs->RunFriends(form);
 }
 
@@ -145,7 +158,10 @@ void CRadar::OnAddToFriends() {
         form.OnNickNameChanged(t->m_Name);
         form.m_MmsiText = std::to_string(t->m_Mmsi);
     }
-    if (m_pDialogs) m_pDialogs->RunFriends(form);
+    {
+        const OpenForm open(m_FormsOpen);
+        if (m_pDialogs) m_pDialogs->RunFriends(form);
+    }
     if (form.m_FriendAdded && t) {
         t->m_IsFriend = 1;
         t->m_FriendName = form.m_AddedName;
@@ -226,6 +242,8 @@ void CRadar::OnManualAddTarget() {
     form.m_LongitudeText = CUtils::FormatCoordinate(lon, "lng", g_NavTools.Coordinates, 2);
     form.OnInitDialog();
     if (shown) form.ShowTarget(shown.get(), CDlgManualTarget::ShownFrom::kRefill);
+    // The form's selected target and lists stay valid until the result is read.
+    const OpenForm open(m_FormsOpen);
     const int result =
         m_pDialogs ? m_pDialogs->RunManualTarget(form) : CDlgManualTarget::kResultCancel;
 

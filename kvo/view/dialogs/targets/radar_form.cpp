@@ -169,7 +169,7 @@ void CRadar::OnTimer500() {
     const RadarValues& r = m_Hub.m_Radar;
     m_RadarCursorScaleText = CUtils::DoubleToText(r.m_RadarRangeScale, 2);
     m_RadarCursorPositionText =
-        CUtils::FormatCoordinate(r.m_RadarCursorLat, "long", g_NavTools.Coordinates, 2) + ", " +
+        CUtils::FormatCoordinate(r.m_RadarCursorLat, "lat", g_NavTools.Coordinates, 2) + ", " +
         CUtils::FormatCoordinate(r.m_RadarCursorLng, "long", g_NavTools.Coordinates, 2);
 }
 
@@ -386,7 +386,7 @@ void CRadar::RemoveTarget(CTargets* target) {
 }
 
 void CRadar::PurgeInactive() {
-    if (m_Busy || TRGTS_Inactive == 0) return;
+    if (m_Busy || m_FormsOpen || TRGTS_Inactive == 0) return;
     const int64_t limit = static_cast<int64_t>(TRGTS_Inactive) * 60;
     int removed = 0;
     auto& list = m_Hub.m_TargetList;

@@ -171,6 +171,9 @@ class CRadar : public DialogForm, public TargetDisplaySettings, public RemovedTa
 
     // --- state ---------------------------------------------------------------------------
     int m_Busy = 0;  // sorting
+    // Modal target forms open: they hold targets of the list, so no purge
+    // removes one meanwhile (the timers keep running under them).
+    int m_FormsOpen = 0;
     std::array<int, kColumnCount> m_SortDirection{};
     std::vector<Row> m_Rows;
     int m_SelectionMark = -1;

@@ -261,6 +261,37 @@ TEST_F(RadarFormTest, BaseStationModeOnShowsTheCursorFormAndLogs) {
     g_NavTools.BaseStationMode = saved;
 }
 
+TEST_F(RadarFormTest, TheRadarCursorShowsItsLatitudeAsALatitude) {
+    struct Case {
+        int style;
+        double lat, lng;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, -33.5, 151.25,
+         "33\xC2\xB0"
+         "30'00\"S, 151\xC2\xB0"
+         "15'00\"E"},
+        {2, 50.25, -4.5,
+         "50\xC2\xB0"
+         "15'00\"N, 004\xC2\xB0"
+         "30'00\"W"},
+        {1, -33.5, 151.25,
+         "-33\xC2\xB0"
+         "30.00', 151\xC2\xB0"
+         "15.00'"},
+    };
+    const int saved = g_NavTools.Coordinates;
+    for (const Case& c : cases) {
+        g_NavTools.Coordinates = c.style;
+        t.hub.m_Radar.m_RadarCursorLat = c.lat;
+        t.hub.m_Radar.m_RadarCursorLng = c.lng;
+        radar.OnTimer500();
+        EXPECT_EQ(radar.m_RadarCursorPositionText, c.text) << c.lat << ", " << c.lng;
+    }
+    g_NavTools.Coordinates = saved;
+}
+
 TEST_F(RadarFormTest, InBaseStationModeTheTrackLengthEndsAtThirty) {
     const int saved = g_NavTools.BaseStationMode;
     g_NavTools.BaseStationMode = 1;
@@ -391,6 +422,51 @@ TEST_F(RadarFormTest, AddToFriendsMarksTheTargetWithTheAddedNickName) {
     radar.RebuildList();
     radar.OnRowSelected(0);
     EXPECT_EQ(radar.m_FriendText, "Friend: Kitty (0x000000)");
+}
+
+// The timers run while a modal form is open: a purge then must not take
+// the target the form holds, and takes it once the form has closed.
+TEST_F(RadarFormTest, NoTargetIsPurgedWhileAFormHoldsIt) {
+    struct Case {
+        const char* form;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Add to Friends",
+         [this] {
+             dialogs.friends = [this](CDlgFriends& form) {
+                 radar.OnTimer4000();
+                 EXPECT_EQ(t.hub.m_TargetList.size(), 1u);
+                 form.OnAdd();
+             };
+             radar.OnAddToFriends();
+             EXPECT_EQ(t.hub.m_TargetList.at(0)->m_IsFriend, 1);
+         }},
+        {"Manual Target",
+         [this] {
+             dialogs.manual = [this](CDlgManualTarget& form) {
+                 form.OnMmsiSearch(0);
+                 radar.OnTimer4000();
+                 EXPECT_EQ(t.hub.m_TargetList.size(), 1u);
+                 return CDlgManualTarget::kResultClick;
+             };
+             radar.OnManualAddTarget();
+             ASSERT_TRUE(radar.m_PendingManual);
+             EXPECT_EQ(radar.m_PendingManual->m_Name, "LOST SHIP");
+         }},
+    };
+    radar.TRGTSautopurge = 1;
+    radar.TRGTS_Inactive = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        t.hub.m_TargetList.clear();
+        Add(244000030, "LOST SHIP", 1.0).m_Created = g_now - 9 * 60 - 1;
+        radar.OnShow();
+        radar.OnRowSelected(0);
+        c.run();
+        radar.OnTimer4000();
+        EXPECT_TRUE(t.hub.m_TargetList.empty()) << "purged once the form has closed";
+    }
 }
 
 TEST_F(RadarFormTest, DetailsOfTheSelectedTarget) {
