@@ -184,22 +184,23 @@ bool AtomicTrackFile::Open(const std::string& path) {
 bool AtomicTrackFile::WriteBuffer() {
     if (fd_ < 0) return false;
     if (!error_.empty()) return false;
-    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
-        error_ = std::strerror(errno);
-        return false;
-    }
+    const bool written = WriteAll(fd_, buffer_.data(), buffer_.size());
+    if (!written) error_ = std::strerror(errno);
+    // After a failure the file is abandoned: what follows need not be kept.
     buffer_.clear();
-    return true;
+    return written;
 }
 
-void AtomicTrackFile::Append(std::string_view text) {
+bool AtomicTrackFile::Append(std::string_view text) {
+    if (!error_.empty()) return false;
     AppendCrLf(buffer_, text);
-    if (buffer_.size() >= kBlockBytes) WriteBuffer();
+    return buffer_.size() < kBlockBytes || WriteBuffer();
 }
 
-void AtomicTrackFile::AppendBytes(std::string_view bytes) {
+bool AtomicTrackFile::AppendBytes(std::string_view bytes) {
+    if (!error_.empty()) return false;
     buffer_.append(bytes);
-    if (buffer_.size() >= kBlockBytes) WriteBuffer();
+    return buffer_.size() < kBlockBytes || WriteBuffer();
 }
 
 bool AtomicTrackFile::Commit(bool noReplace) {
@@ -254,7 +255,8 @@ bool CopyTrackFile(const std::string& source, const std::string& target, std::st
             return false;
         }
         if (n == 0) break;
-        out.AppendBytes(std::string_view(block.data(), size_t(n)));
+        // A full disk ends the copy at its first failed write.
+        if (!out.AppendBytes(std::string_view(block.data(), size_t(n)))) break;
     }
     ::close(in);
     if (ok) ok = out.Commit(true);

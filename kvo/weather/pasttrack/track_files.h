@@ -74,10 +74,11 @@ class AtomicTrackFile {
     AtomicTrackFile& operator=(const AtomicTrackFile&) = delete;
 
     bool Open(const std::string& path);
-    // Text with "\n" line ends, written with CR LF.
-    void Append(std::string_view text);
+    // Text with "\n" line ends, written with CR LF. False once a write has
+    // failed: the file can then only be abandoned, and nothing more is kept.
+    bool Append(std::string_view text);
     // Bytes written as they are (a copy changes no line end).
-    void AppendBytes(std::string_view bytes);
+    bool AppendBytes(std::string_view bytes);
     // Writes the rest, flushes it to the disk and renames the file into
     // place; with `noReplace` it fails when the target exists.
     bool Commit(bool noReplace = false);
