@@ -76,3 +76,44 @@ TEST(TrackFilesFullDisk, ACopyStopsAtTheFirstFailedWriteAndSaysSo) {
     EXPECT_FALSE(fs::exists(dir / kvo::pasttrack::kSavingTempName));
     EXPECT_LT(read, kSourceBytes / 8) << "the copy read on after its write failed";
 }
+
+TEST(TrackFilesFullDisk, AFailedLogBlockLeavesTheLogAsItWasOpened) {
+    // Lines of a block the disk has room for only in part.
+    std::string block;
+    for (int i = 0; i < 40; ++i)
+        block +=
+            "Mon Jan 05 14:03.22 2009\t54\xB0"
+            "12.0000'\t010\xB0"
+            "00.0000'\t0\t" +
+            std::to_string(i) + "\n";
+    const struct {
+        const char* name;
+        std::string before;  // the log as the last run left it
+        rlim_t room;         // bytes the disk takes beyond it
+    } cases[] = {
+        {"a new log", "", 40},
+        {"a log with lines", "#UTC\tLAT\r\nline one\r\nline two\r\n", 300},
+        {"a log with a torn line", "#UTC\tLAT\r\nline one\r\nline t", 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvo::testing::TempDir dir;
+        const std::string path = (dir / kvo::pasttrack::kRunningLogName).string();
+        { std::ofstream(path, std::ios::binary) << c.before; }
+        kvo::pasttrack::TrackLogFile log;
+        bool closed;
+        std::string opened;
+        {
+            FileSizeLimit full(c.before.size() + c.room);
+            ASSERT_EQ(log.Open(path), kvo::pasttrack::TrackLogFile::Opened::kOk);
+            opened = kvo::testing::ReadFileText(path);
+            log.Append(block);
+            closed = log.Close();
+        }
+        EXPECT_FALSE(closed);
+        EXPECT_FALSE(log.Error().empty());
+        // The caller keeps the points as not logged: none of them may stand
+        // in the log, nor a piece of a line.
+        EXPECT_EQ(kvo::testing::ReadFileText(path), opened);
+    }
+}
