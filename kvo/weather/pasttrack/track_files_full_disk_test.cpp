@@ -62,7 +62,7 @@ TEST(TrackFilesFullDisk, ACopyStopsAtTheFirstFailedWriteAndSaysSo) {
     fs::resize_file(source, kSourceBytes);
 
     const int64_t readBefore = BytesReadSoFar();
-    ASSERT_GE(readBefore, 0);
+    if (readBefore < 0) GTEST_SKIP() << "no /proc/self/io to count the bytes read";
     std::string why;
     bool copied;
     {
