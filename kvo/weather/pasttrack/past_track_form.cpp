@@ -180,8 +180,15 @@ std::string PastTrackSettingsForm::Rename(PastTrackRecorder& track, const std::s
 }
 
 FormMessage PastTrackSettingsForm::QuickSave(PastTrackRecorder& track) {
+    const size_t shown = track.Count();
     const int n = track.SaveLastTrack();
     track.m_Host.RefillFileList();
+    // Nothing written of a track that has points: the save failed.
+    if (n == 0 && shown > 0)
+        return {
+            "The displayed PastTrack could not be saved to \"!LastTrack.trk\".\n\nThe file "
+            "there is kept as it was.",
+            "Save PastTrack"};
     return {StrPrintf("%i %s ", n, "PastTrack markers were logged to file") + "\"!LastTrack.trk\".",
             "Track Saved"};
 }

@@ -201,6 +201,19 @@ TEST(PastTrackForm, QuickSaveAndSaveToRoute) {
     EXPECT_EQ(none.caption, "Create Route from PastTrack");
 }
 
+TEST(PastTrackForm, AQuickSaveThatFailsSaysSo) {
+    FormTrack t;
+    t.AddPoints(3);
+    // A folder where the temporary file must go: the save cannot be made.
+    fs::create_directories(t.dir.path() / "PastTracks" / kvo::pasttrack::kSavingTempName);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);  // the second finds the failure already posted
+        const FormMessage failed = t.form.QuickSave(*t.track);
+        EXPECT_NE(failed.caption, "Track Saved");
+        EXPECT_NE(failed.text.find("could not be saved"), std::string::npos) << failed.text;
+    }
+}
+
 TEST(PastTrackForm, StartNewTrackOrVoyage) {
     {
         // The default name and "log first": a Track file of today, and no voyage name.

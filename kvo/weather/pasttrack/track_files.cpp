@@ -91,11 +91,14 @@ TrackLogFile::Opened TrackLogFile::Open(const std::string& path) {
         return Opened::kFailed;
     }
     length_ = st.st_size;
-    if (!RepairTail()) {
+    const off_t whole = RepairTail() ? ::lseek(fd_, 0, SEEK_END) : -1;
+    if (whole < 0) {
+        if (error_.empty()) error_ = std::strerror(errno);
         ::close(fd_);
         fd_ = -1;
         return Opened::kFailed;
     }
+    wholeLength_ = whole;
     if (length_ == 0) Append(PastTrackColumnHeader());
     return Opened::kOk;
 }
@@ -125,21 +128,33 @@ bool TrackLogFile::RepairTail() {
     return true;
 }
 
+void TrackLogFile::CutBack() {
+    // A block written in part would leave a torn line, and points logged
+    // twice once the caller logs them again.
+    if (::ftruncate(fd_, wholeLength_) != 0)
+        error_ += " (a torn line stays until the log is next opened)";
+}
+
 void TrackLogFile::Append(std::string_view text) {
+    if (failed_) return;
     AppendCrLf(buffer_, text);
-    if (buffer_.size() >= kBlockBytes && fd_ >= 0) {
-        if (!WriteAll(fd_, buffer_.data(), buffer_.size())) Fail("write");
-        buffer_.clear();
+    if (buffer_.size() < kBlockBytes || fd_ < 0) return;
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
+        Fail("write");
+        CutBack();
     }
+    buffer_.clear();
 }
 
 bool TrackLogFile::Flush() {
-    if (fd_ < 0) return false;
-    if (!buffer_.empty()) {
-        if (!WriteAll(fd_, buffer_.data(), buffer_.size())) Fail("write");
-        buffer_.clear();
+    if (fd_ < 0 || failed_) return false;
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
+        Fail("write");
+    } else if (::fdatasync(fd_) != 0) {
+        Fail("flush");
     }
-    if (::fdatasync(fd_) != 0) Fail("flush");
+    if (failed_) CutBack();
+    buffer_.clear();
     return !failed_;
 }
 
@@ -184,22 +199,23 @@ bool AtomicTrackFile::Open(const std::string& path) {
 bool AtomicTrackFile::WriteBuffer() {
     if (fd_ < 0) return false;
     if (!error_.empty()) return false;
-    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
-        error_ = std::strerror(errno);
-        return false;
-    }
+    const bool written = WriteAll(fd_, buffer_.data(), buffer_.size());
+    if (!written) error_ = std::strerror(errno);
+    // After a failure the file is abandoned: what follows need not be kept.
     buffer_.clear();
-    return true;
+    return written;
 }
 
-void AtomicTrackFile::Append(std::string_view text) {
+bool AtomicTrackFile::Append(std::string_view text) {
+    if (!error_.empty()) return false;
     AppendCrLf(buffer_, text);
-    if (buffer_.size() >= kBlockBytes) WriteBuffer();
+    return buffer_.size() < kBlockBytes || WriteBuffer();
 }
 
-void AtomicTrackFile::AppendBytes(std::string_view bytes) {
+bool AtomicTrackFile::AppendBytes(std::string_view bytes) {
+    if (!error_.empty()) return false;
     buffer_.append(bytes);
-    if (buffer_.size() >= kBlockBytes) WriteBuffer();
+    return buffer_.size() < kBlockBytes || WriteBuffer();
 }
 
 bool AtomicTrackFile::Commit(bool noReplace) {
@@ -254,7 +270,8 @@ bool CopyTrackFile(const std::string& source, const std::string& target, std::st
             return false;
         }
         if (n == 0) break;
-        out.AppendBytes(std::string_view(block.data(), size_t(n)));
+        // A full disk ends the copy at its first failed write.
+        if (!out.AppendBytes(std::string_view(block.data(), size_t(n)))) break;
     }
     ::close(in);
     if (ok) ok = out.Commit(true);

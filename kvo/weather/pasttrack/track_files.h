@@ -49,6 +49,8 @@ class TrackLogFile {
     // Text with "\n" line ends, written with CR LF.
     void Append(std::string_view text);
     // Writes what is buffered and flushes it to the disk; false on failure.
+    // A failed write cuts the file back to the whole lines it had at Open,
+    // and nothing more is written: the caller logs the same points again.
     bool Flush();
     // Flush and close; false when anything failed since Open.
     bool Close();
@@ -57,8 +59,10 @@ class TrackLogFile {
   private:
     bool RepairTail();
     void Fail(const char* what);
+    void CutBack();
     int fd_ = -1;
     int64_t length_ = 0;
+    int64_t wholeLength_ = 0;  // after the tail's repair
     std::string buffer_;
     std::string error_;
     bool failed_ = false;
@@ -74,10 +78,11 @@ class AtomicTrackFile {
     AtomicTrackFile& operator=(const AtomicTrackFile&) = delete;
 
     bool Open(const std::string& path);
-    // Text with "\n" line ends, written with CR LF.
-    void Append(std::string_view text);
+    // Text with "\n" line ends, written with CR LF. False once a write has
+    // failed: the file can then only be abandoned, and nothing more is kept.
+    bool Append(std::string_view text);
     // Bytes written as they are (a copy changes no line end).
-    void AppendBytes(std::string_view bytes);
+    bool AppendBytes(std::string_view bytes);
     // Writes the rest, flushes it to the disk and renames the file into
     // place; with `noReplace` it fails when the target exists.
     bool Commit(bool noReplace = false);
