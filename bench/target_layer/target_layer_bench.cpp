@@ -9,13 +9,16 @@
 //    (CTargets::Redraw: a target whose picture stayed where it was costs
 //    only its dot's pixels); beside it the same tick by a separate erase
 //    and normal pass for every target (CTargets::Draw twice), the way the
-//    layer redrew them before, for a like-for-like ratio on a busy machine.
+//    layer redrew them before, for a like-for-like ratio on a busy machine;
+//    and the Redraw pass banded as the layer does it: the pass's raster
+//    writes recorded and laid in bands by the shared pool's threads.
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
 // than a pixel a second. Prints the median and the worst tick of each part
-// and of the whole tick, in wall time and in the thread's processor time
-// (which leaves out the time other processes took the processor). Targets:
-// the whole tick under 10 ms, the erase and draw under 5 ms.
+// and of the whole tick, in wall time, in the calling thread's processor
+// time (which leaves out the time other processes took the processor) and
+// in the whole process's (the bands' threads too). Targets: the whole tick
+// under 10 ms, the erase and draw under 5 ms.
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +27,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chartlib/ovlib.h"
@@ -31,6 +35,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
@@ -46,17 +51,20 @@ constexpr int kTargets = 2000;
 constexpr int kTicks = 60;
 constexpr double kPi = 3.14159265358979323846;
 
-// Wall time and the thread's processor time, in milliseconds.
+// Wall time, the thread's and the process's processor time, in milliseconds.
 struct Stamp {
     Clock::time_point wall;
-    double cpu = 0;
+    double cpu = 0, processCpu = 0;
 };
 
-Stamp Take() {
+double CpuMs(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return {Clock::now(),
-            static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+Stamp Take() {
+    return {Clock::now(), CpuMs(CLOCK_THREAD_CPUTIME_ID), CpuMs(CLOCK_PROCESS_CPUTIME_ID)};
 }
 
 double Median(std::vector<double> s) {
@@ -64,19 +72,39 @@ double Median(std::vector<double> s) {
     return s[s.size() / 2];
 }
 
+double Worst(const std::vector<double>& s) {
+    return *std::max_element(s.begin(), s.end());
+}
+
 struct Series {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, processCpu;
     void Add(const Stamp& from, const Stamp& to) {
         wall.push_back(std::chrono::duration<double, std::milli>(to.wall - from.wall).count());
         cpu.push_back(to.cpu - from.cpu);
+        processCpu.push_back(to.processCpu - from.processCpu);
     }
     void Print(const char* what, const char* aim) const {
-        std::printf("  %-30s median %6.2f ms, worst %6.2f ms; processor median %6.2f ms%s\n", what,
-                    Median(wall), *std::max_element(wall.begin(), wall.end()), Median(cpu), aim);
+        std::printf(
+            "  %-30s median %6.2f ms, worst %6.2f ms; thread processor median %6.2f, worst "
+            "%6.2f ms; process processor median %6.2f, worst %6.2f ms%s\n",
+            what, Median(wall), Worst(wall), Median(cpu), Worst(cpu), Median(processCpu),
+            Worst(processCpu), aim);
     }
 };
 
-enum class Passes { kRedraw, kSeparate };
+enum class Passes { kRedraw, kBanded, kSeparate };
+
+const char* PassesName(Passes p) {
+    switch (p) {
+        case Passes::kRedraw:
+            return "Redraw";
+        case Passes::kBanded:
+            return "Redraw, banded";
+        case Passes::kSeparate:
+            return "separate passes";
+    }
+    return "";
+}
 
 // No sound and no voice from a benchmark.
 struct SilentWarnings : DangerWarningOutputs {
@@ -104,7 +132,7 @@ void Centre(short level) {
     ovHome(north, east);
 }
 
-// The processor median of the erase and draw.
+// The erase and draw's wall median.
 double Run(const char* title, short level, Passes passes) {
     Centre(level);
     kvo::raster::Raster raster(kW, kH);
@@ -176,16 +204,20 @@ double Run(const char* title, short level, Passes passes) {
         const Stamp t2 = Take();
         // 3. The last drawing erased, the new one drawn.
         long redrawn = 0;
-        for (int i = 0; i < kTargets; ++i) {
-            CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
-            const int d = dangerous[static_cast<size_t>(i)];
-            if (passes == Passes::kRedraw) {
-                redrawn += t.Redraw(dc, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
-                continue;
+        {
+            kvo::targetdraw::BandedPass pass(
+                raster, passes == Passes::kBanded ? kvo::bands::BandPool::Shared() : nullptr);
+            for (int i = 0; i < kTargets; ++i) {
+                CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
+                const int d = dangerous[static_cast<size_t>(i)];
+                if (passes != Passes::kSeparate) {
+                    redrawn += t.Redraw(dc, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                    continue;
+                }
+                t.Draw(dc, 1, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                t.Draw(dc, 0, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                ++redrawn;
             }
-            t.Draw(dc, 1, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
-            t.Draw(dc, 0, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
-            ++redrawn;
         }
         const Stamp t3 = Take();
         if (tick < 2) continue;  // the first ticks compose the labels and images
@@ -203,13 +235,13 @@ double Run(const char* title, short level, Passes passes) {
     std::printf(
         "%s, %s: level %d, %.0f pixels a mile; %zu of %d targets on the view, %zu pixels "
         "each, %ld redrawn a tick\n",
-        title, passes == Passes::kRedraw ? "Redraw" : "separate passes", level, PixelsPerNm(),
-        onView, kTargets, onView ? pixels / onView : 0, redrawnTotal / kTicks);
+        title, PassesName(passes), level, PixelsPerNm(), onView, kTargets,
+        onView ? pixels / onView : 0, redrawnTotal / kTicks);
     merge.Print("merge 2000 position reports:", "");
     grade.Print("grade (CPA and danger test):", "");
     draw.Print("erase and draw:", " (target < 5)");
     whole.Print("whole tick:", " (target < 10)");
-    return Median(draw.cpu);
+    return Median(draw.wall);
 }
 
 }  // namespace
@@ -235,17 +267,20 @@ int main() {
     std::printf("target layer tick, %d moving AIS targets on a %dx%d view, labels on, %d ticks\n",
                 kTargets, kW, kH, kTicks);
     const short coastal = static_cast<short>(std::max(0, moving - 3));
-    double everyShip[2] = {}, coastalScale[2] = {};
-    for (Passes passes : {Passes::kRedraw, Passes::kSeparate}) {
-        const int i = passes == Passes::kRedraw ? 0 : 1;
+    const kvo::bands::BandPool* pool = kvo::bands::BandPool::Shared();
+    std::printf("bands: %d (%u processors)\n", pool ? pool->Bands() : 1,
+                std::thread::hardware_concurrency());
+    double everyShip[3] = {}, coastalScale[3] = {};
+    for (Passes passes : {Passes::kRedraw, Passes::kBanded, Passes::kSeparate}) {
+        const size_t i = static_cast<size_t>(passes);
         everyShip[i] = Run("every ship moves on the screen each second", moving, passes);
         coastalScale[i] = Run("coastal scale", coastal, passes);
     }
     std::printf(
-        "erase and draw, Redraw against separate passes (processor medians): every ship moves "
-        "%.2f against %.2f ms (%.2f), coastal %.2f against %.2f ms (%.2f)\n",
-        everyShip[0], everyShip[1], everyShip[0] / everyShip[1], coastalScale[0], coastalScale[1],
-        coastalScale[0] / coastalScale[1]);
+        "erase and draw wall medians, Redraw / banded / separate passes: every ship moves "
+        "%.2f / %.2f / %.2f ms, coastal %.2f / %.2f / %.2f ms\n",
+        everyShip[0], everyShip[1], everyShip[2], coastalScale[0], coastalScale[1],
+        coastalScale[2]);
     SetActiveChartViewBottom(nullptr);
     return 0;
 }
