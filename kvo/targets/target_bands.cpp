@@ -9,6 +9,8 @@ using kvo::raster::Rect;
 
 namespace {
 
+constexpr int kBandsPerThread = 2;
+
 BandedPass* g_active = nullptr;  // UI thread only
 const Raster* g_activeRaster = nullptr;
 
@@ -87,7 +89,9 @@ void BandedPass::Replay(Rect band, Rect& damage) const {
 
 void BandedPass::Flush() {
     if (writes_.empty()) return;
-    const int bands = pool_->Bands();
+    // Several bands a thread: one the system is slow to start leaves its
+    // share to the others.
+    const int bands = pool_->Threads() * kBandsPerThread;
     const int height = raster_.Height();
     std::vector<Rect> damage(static_cast<size_t>(bands));
     // Bands of whole rows: no two threads write the same pixel, and each
@@ -96,7 +100,7 @@ void BandedPass::Flush() {
         const Rect band{0, height * b / bands, raster_.Width(), height * (b + 1) / bands};
         Replay(band, damage[static_cast<size_t>(b)]);
     };
-    pool_->Run(work);
+    pool_->Run(bands, work);
     for (const Rect& d : damage) raster_.AddDamage(d);
     writes_.clear();
     putValues_.clear();
