@@ -209,15 +209,20 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
     if (Touched(raster, x, y, clip).Empty()) return;
     const uint32_t* values = data_->values.data();
     const std::vector<Run>& runs = data_->runs;
-    const size_t count = runs.size();
-    for (size_t k = 0; k < count; ++k) {
+    // Only the runs of the rows inside the clip (a band of the raster may
+    // hold a few rows of the image).
+    const Rect& b = data_->bounds;
+    const int firstRow = std::max(clip.top - y, b.top) - b.top;
+    const int endRow = std::min(clip.bottom - y, b.bottom) - b.top;
+    const size_t first = data_->rowRuns[static_cast<size_t>(firstRow)];
+    const size_t count = data_->rowRuns[static_cast<size_t>(endRow)];
+    for (size_t k = first; k < count; ++k) {
         const Run& r = runs[k];
         // Each run starts on another row of the chart, which the processor
         // does not guess: ask for the whole of a run some runs ahead, its
         // chart pixels and its values, while this one is done.
         if (k + kRunsAhead < count) PrefetchRun(raster, runs[k + kRunsAhead], values, x, y, clip);
         const int py = r.dy + y;
-        if (py < clip.top || py >= clip.bottom) continue;
         int x0 = r.dx + x, x1 = x0 + r.length;
         const uint32_t* v = values + r.first;
         if (x0 < clip.left) {
