@@ -14,7 +14,8 @@
 //    writes recorded and laid in bands by the shared pool's threads.
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
-// than a pixel a second. Prints the median and the worst tick of each part
+// than a pixel a second. The three ways run on copies of the same input,
+// ticked in turn. Prints the median and the worst tick of each part
 // and of the whole tick, in wall time, in the calling thread's processor
 // time (which leaves out the time other processes took the processor) and
 // in the whole process's (the bands' threads too). Targets: the whole tick
@@ -132,53 +133,44 @@ void Centre(short level) {
     ovHome(north, east);
 }
 
-// The erase and draw's wall median.
-double Run(const char* title, short level, Passes passes) {
-    Centre(level);
-    kvo::raster::Raster raster(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) raster.SetPixel(x, y, 0xC0A080 + ((x / 7 + y / 5) & 0x1F));
-    kvo::raster::DC dc(raster);
-    dc.SetYUpMapping(kH);
+struct Motion {
+    double lat, lon;
+    float cog, sog;
+};
 
-    uint32_t seed = 12345;
-    auto next = [&seed](int mod) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(mod));
-    };
-    kvoNMEA hub;
-    hub.m_Lat = 52.0;
-    hub.m_Lng = 4.0;
-    hub.m_Cog = 45.0f;
-    hub.m_Sog = 6.0f;
-    struct Motion {
-        double lat, lon;
-        float cog, sog;
-    };
-    std::vector<Motion> motion;
-    for (int i = 0; i < kTargets; ++i) {
-        double lat = 0, lon = 0;
-        ScreenToDegree(40 + next(kW - 200), 40 + next(kH - 80), &lat, &lon, 0);
-        auto t = std::make_unique<CTargets>();
-        t->m_Mmsi = 211000000 + i;
-        t->m_Name = "VESSEL " + std::to_string(i);
-        t->m_CallSign = "DA" + std::to_string(1000 + i);
-        t->m_StaticReceived = 1;
-        t->m_Kind = kTargetKindAis;
-        t->m_Lat = lat;
-        t->m_Lon = lon;
-        motion.push_back({lat, lon, static_cast<float>(next(360)), 5.0f + next(15)});
-        hub.m_TargetList.push_back(std::move(t));
+// One copy of the view and its targets, ticked one way.
+struct World {
+    explicit World(Passes p) : passes(p), raster(kW, kH), dc(raster), radar(hub) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) raster.SetPixel(x, y, 0xC0A080 + ((x / 7 + y / 5) & 0x1F));
+        dc.SetYUpMapping(kH);
+        uint32_t seed = 12345;
+        auto next = [&seed](int mod) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(mod));
+        };
+        hub.m_Lat = 52.0;
+        hub.m_Lng = 4.0;
+        hub.m_Cog = 45.0f;
+        hub.m_Sog = 6.0f;
+        for (int i = 0; i < kTargets; ++i) {
+            double lat = 0, lon = 0;
+            ScreenToDegree(40 + next(kW - 200), 40 + next(kH - 80), &lat, &lon, 0);
+            auto t = std::make_unique<CTargets>();
+            t->m_Mmsi = 211000000 + i;
+            t->m_Name = "VESSEL " + std::to_string(i);
+            t->m_CallSign = "DA" + std::to_string(1000 + i);
+            t->m_StaticReceived = 1;
+            t->m_Kind = kTargetKindAis;
+            t->m_Lat = lat;
+            t->m_Lon = lon;
+            motion.push_back({lat, lon, static_cast<float>(next(360)), 5.0f + next(15)});
+            hub.m_TargetList.push_back(std::move(t));
+        }
     }
-    CRadar radar(hub);
-    SilentWarnings warnings;
-    const OwnShipMotion own{hub.m_Lat, hub.m_Lng, hub.m_Cog, hub.m_Sog};
-    std::vector<int> dangerous(kTargets, 0);
 
-    Series merge, grade, draw, whole;
-    long redrawnTotal = 0;
-    for (int tick = 0; tick < kTicks + 2; ++tick) {
-        ++g_now;
+    void Tick(int tick) {
+        const OwnShipMotion own{hub.m_Lat, hub.m_Lng, hub.m_Cog, hub.m_Sog};
         const Stamp t0 = Take();
         // 1. The second's position reports, merged as the intake merges them.
         for (int i = 0; i < kTargets; ++i) {
@@ -220,28 +212,61 @@ double Run(const char* title, short level, Passes passes) {
             }
         }
         const Stamp t3 = Take();
-        if (tick < 2) continue;  // the first ticks compose the labels and images
+        if (tick < 2) return;  // the first ticks compose the labels and images
         redrawnTotal += redrawn;
         merge.Add(t0, t1);
         grade.Add(t1, t2);
         draw.Add(t2, t3);
         whole.Add(t0, t3);
     }
-    size_t pixels = 0, onView = 0;
-    for (const auto& t : hub.m_TargetList) {
-        onView += t->m_Drawn;
-        pixels += t->m_DrawnPicture ? t->m_DrawnPicture->image.Pixels() : 0;
+
+    void Print(const char* title, short level) const {
+        size_t pixels = 0, onView = 0;
+        for (const auto& t : hub.m_TargetList) {
+            onView += t->m_Drawn;
+            pixels += t->m_DrawnPicture ? t->m_DrawnPicture->image.Pixels() : 0;
+        }
+        std::printf(
+            "%s, %s: level %d, %.0f pixels a mile; %zu of %d targets on the view, %zu pixels "
+            "each, %ld redrawn a tick\n",
+            title, PassesName(passes), level, PixelsPerNm(), onView, kTargets,
+            onView ? pixels / onView : 0, redrawnTotal / kTicks);
+        merge.Print("merge 2000 position reports:", "");
+        grade.Print("grade (CPA and danger test):", "");
+        draw.Print("erase and draw:", " (target < 5)");
+        whole.Print("whole tick:", " (target < 10)");
     }
-    std::printf(
-        "%s, %s: level %d, %.0f pixels a mile; %zu of %d targets on the view, %zu pixels "
-        "each, %ld redrawn a tick\n",
-        title, PassesName(passes), level, PixelsPerNm(), onView, kTargets,
-        onView ? pixels / onView : 0, redrawnTotal / kTicks);
-    merge.Print("merge 2000 position reports:", "");
-    grade.Print("grade (CPA and danger test):", "");
-    draw.Print("erase and draw:", " (target < 5)");
-    whole.Print("whole tick:", " (target < 10)");
-    return Median(draw.wall);
+
+    Passes passes;
+    kvo::raster::Raster raster;
+    kvo::raster::DC dc;
+    kvoNMEA hub;
+    CRadar radar;
+    SilentWarnings warnings;
+    std::vector<Motion> motion;
+    std::vector<int> dangerous = std::vector<int>(kTargets, 0);
+    Series merge, grade, draw, whole;
+    long redrawnTotal = 0;
+};
+
+constexpr Passes kAllPasses[] = {Passes::kRedraw, Passes::kBanded, Passes::kSeparate};
+
+// The three ways ticked in turn, tick by tick, so that a busy machine weighs
+// on each alike; the erase and draw's wall medians.
+std::vector<double> Run(const char* title, short level) {
+    Centre(level);
+    std::vector<std::unique_ptr<World>> worlds;
+    for (Passes p : kAllPasses) worlds.push_back(std::make_unique<World>(p));
+    for (int tick = 0; tick < kTicks + 2; ++tick) {
+        ++g_now;
+        for (auto& w : worlds) w->Tick(tick);
+    }
+    std::vector<double> medians;
+    for (const auto& w : worlds) {
+        w->Print(title, level);
+        medians.push_back(Median(w->draw.wall));
+    }
+    return medians;
 }
 
 }  // namespace
@@ -268,14 +293,10 @@ int main() {
                 kTargets, kW, kH, kTicks);
     const short coastal = static_cast<short>(std::max(0, moving - 3));
     const kvo::bands::BandPool* pool = kvo::bands::BandPool::Shared();
-    std::printf("bands: %d (%u processors)\n", pool ? pool->Bands() : 1,
+    std::printf("band threads: %d (%u processors)\n", pool ? pool->Threads() : 1,
                 std::thread::hardware_concurrency());
-    double everyShip[3] = {}, coastalScale[3] = {};
-    for (Passes passes : {Passes::kRedraw, Passes::kBanded, Passes::kSeparate}) {
-        const size_t i = static_cast<size_t>(passes);
-        everyShip[i] = Run("every ship moves on the screen each second", moving, passes);
-        coastalScale[i] = Run("coastal scale", coastal, passes);
-    }
+    const std::vector<double> everyShip = Run("every ship moves on the screen each second", moving);
+    const std::vector<double> coastalScale = Run("coastal scale", coastal);
     std::printf(
         "erase and draw wall medians, Redraw / banded / separate passes: every ship moves "
         "%.2f / %.2f / %.2f ms, coastal %.2f / %.2f / %.2f ms\n",
