@@ -24,8 +24,11 @@ void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks
     const OwnShipMotion own{m_Hub.m_Lat, m_Hub.m_Lng, m_Hub.m_Cog, m_Hub.m_Sog};
     const int64_t inactiveSeconds = static_cast<int64_t>(r.TRGTS_Inactive) * 60;
     // The pictures' pixels are laid in bands by the shared pool at the end
-    // of the pass; the UI thread waits for that bounded work only.
-    kvo::targetdraw::BandedPass pass(dc.Target(), kvo::bands::BandPool::Shared());
+    // of the pass; the UI thread waits for that bounded work only. Tracks
+    // are drawn through the dc, target by target, which would lay the
+    // bands as often: such a pass draws at once.
+    kvo::targetdraw::BandedPass pass(dc.Target(),
+                                     tracks ? nullptr : kvo::bands::BandPool::Shared());
     for (const auto& entry : m_Hub.m_TargetList) {
         CTargets* t = entry.get();
         if (!t) continue;
