@@ -21,7 +21,8 @@ build-asan: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKVO_SANITIZE=ON -DKVO_WERROR=$(WERROR)
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
-# The USB host and card-reader driver alone, under ThreadSanitizer.
+# The threaded parts alone (USB host, card-reader driver, band pool, banded
+# target pass), under ThreadSanitizer.
 build-tsan: deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKVO_TSAN=ON -DKVO_WERROR=$(WERROR)
 	cmake --build $(TSAN_DIR) -j$(JOBS)

@@ -9,13 +9,17 @@
 //    (CTargets::Redraw: a target whose picture stayed where it was costs
 //    only its dot's pixels); beside it the same tick by a separate erase
 //    and normal pass for every target (CTargets::Draw twice), the way the
-//    layer redrew them before, for a like-for-like ratio on a busy machine.
+//    layer redrew them before, for a like-for-like ratio on a busy machine;
+//    and the Redraw pass banded as the layer does it: the pass's raster
+//    writes recorded and laid in bands by the shared pool's threads.
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
-// than a pixel a second. Prints the median and the worst tick of each part
-// and of the whole tick, in wall time and in the thread's processor time
-// (which leaves out the time other processes took the processor). Targets:
-// the whole tick under 10 ms, the erase and draw under 5 ms.
+// than a pixel a second. The three ways run on copies of the same input,
+// ticked in turn. Prints the median and the worst tick of each part
+// and of the whole tick, in wall time, in the calling thread's processor
+// time (which leaves out the time other processes took the processor) and
+// in the whole process's (the bands' threads too). Targets: the whole tick
+// under 10 ms, the erase and draw under 5 ms.
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +28,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chartlib/ovlib.h"
@@ -31,6 +36,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
@@ -46,17 +52,20 @@ constexpr int kTargets = 2000;
 constexpr int kTicks = 60;
 constexpr double kPi = 3.14159265358979323846;
 
-// Wall time and the thread's processor time, in milliseconds.
+// Wall time, the thread's and the process's processor time, in milliseconds.
 struct Stamp {
     Clock::time_point wall;
-    double cpu = 0;
+    double cpu = 0, processCpu = 0;
 };
 
-Stamp Take() {
+double CpuMs(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return {Clock::now(),
-            static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+Stamp Take() {
+    return {Clock::now(), CpuMs(CLOCK_THREAD_CPUTIME_ID), CpuMs(CLOCK_PROCESS_CPUTIME_ID)};
 }
 
 double Median(std::vector<double> s) {
@@ -64,19 +73,39 @@ double Median(std::vector<double> s) {
     return s[s.size() / 2];
 }
 
+double Worst(const std::vector<double>& s) {
+    return *std::max_element(s.begin(), s.end());
+}
+
 struct Series {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, processCpu;
     void Add(const Stamp& from, const Stamp& to) {
         wall.push_back(std::chrono::duration<double, std::milli>(to.wall - from.wall).count());
         cpu.push_back(to.cpu - from.cpu);
+        processCpu.push_back(to.processCpu - from.processCpu);
     }
     void Print(const char* what, const char* aim) const {
-        std::printf("  %-30s median %6.2f ms, worst %6.2f ms; processor median %6.2f ms%s\n", what,
-                    Median(wall), *std::max_element(wall.begin(), wall.end()), Median(cpu), aim);
+        std::printf(
+            "  %-30s median %6.2f ms, worst %6.2f ms; thread processor median %6.2f, worst "
+            "%6.2f ms; process processor median %6.2f, worst %6.2f ms%s\n",
+            what, Median(wall), Worst(wall), Median(cpu), Worst(cpu), Median(processCpu),
+            Worst(processCpu), aim);
     }
 };
 
-enum class Passes { kRedraw, kSeparate };
+enum class Passes { kRedraw, kBanded, kSeparate };
+
+const char* PassesName(Passes p) {
+    switch (p) {
+        case Passes::kRedraw:
+            return "Redraw";
+        case Passes::kBanded:
+            return "Redraw, banded";
+        case Passes::kSeparate:
+            return "separate passes";
+    }
+    return "";
+}
 
 // No sound and no voice from a benchmark.
 struct SilentWarnings : DangerWarningOutputs {
@@ -104,53 +133,44 @@ void Centre(short level) {
     ovHome(north, east);
 }
 
-// The processor median of the erase and draw.
-double Run(const char* title, short level, Passes passes) {
-    Centre(level);
-    kvo::raster::Raster raster(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) raster.SetPixel(x, y, 0xC0A080 + ((x / 7 + y / 5) & 0x1F));
-    kvo::raster::DC dc(raster);
-    dc.SetYUpMapping(kH);
+struct Motion {
+    double lat, lon;
+    float cog, sog;
+};
 
-    uint32_t seed = 12345;
-    auto next = [&seed](int mod) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(mod));
-    };
-    kvoNMEA hub;
-    hub.m_Lat = 52.0;
-    hub.m_Lng = 4.0;
-    hub.m_Cog = 45.0f;
-    hub.m_Sog = 6.0f;
-    struct Motion {
-        double lat, lon;
-        float cog, sog;
-    };
-    std::vector<Motion> motion;
-    for (int i = 0; i < kTargets; ++i) {
-        double lat = 0, lon = 0;
-        ScreenToDegree(40 + next(kW - 200), 40 + next(kH - 80), &lat, &lon, 0);
-        auto t = std::make_unique<CTargets>();
-        t->m_Mmsi = 211000000 + i;
-        t->m_Name = "VESSEL " + std::to_string(i);
-        t->m_CallSign = "DA" + std::to_string(1000 + i);
-        t->m_StaticReceived = 1;
-        t->m_Kind = kTargetKindAis;
-        t->m_Lat = lat;
-        t->m_Lon = lon;
-        motion.push_back({lat, lon, static_cast<float>(next(360)), 5.0f + next(15)});
-        hub.m_TargetList.push_back(std::move(t));
+// One copy of the view and its targets, ticked one way.
+struct World {
+    explicit World(Passes p) : passes(p), raster(kW, kH), dc(raster), radar(hub) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) raster.SetPixel(x, y, 0xC0A080 + ((x / 7 + y / 5) & 0x1F));
+        dc.SetYUpMapping(kH);
+        uint32_t seed = 12345;
+        auto next = [&seed](int mod) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(mod));
+        };
+        hub.m_Lat = 52.0;
+        hub.m_Lng = 4.0;
+        hub.m_Cog = 45.0f;
+        hub.m_Sog = 6.0f;
+        for (int i = 0; i < kTargets; ++i) {
+            double lat = 0, lon = 0;
+            ScreenToDegree(40 + next(kW - 200), 40 + next(kH - 80), &lat, &lon, 0);
+            auto t = std::make_unique<CTargets>();
+            t->m_Mmsi = 211000000 + i;
+            t->m_Name = "VESSEL " + std::to_string(i);
+            t->m_CallSign = "DA" + std::to_string(1000 + i);
+            t->m_StaticReceived = 1;
+            t->m_Kind = kTargetKindAis;
+            t->m_Lat = lat;
+            t->m_Lon = lon;
+            motion.push_back({lat, lon, static_cast<float>(next(360)), 5.0f + next(15)});
+            hub.m_TargetList.push_back(std::move(t));
+        }
     }
-    CRadar radar(hub);
-    SilentWarnings warnings;
-    const OwnShipMotion own{hub.m_Lat, hub.m_Lng, hub.m_Cog, hub.m_Sog};
-    std::vector<int> dangerous(kTargets, 0);
 
-    Series merge, grade, draw, whole;
-    long redrawnTotal = 0;
-    for (int tick = 0; tick < kTicks + 2; ++tick) {
-        ++g_now;
+    void Tick(int tick) {
+        const OwnShipMotion own{hub.m_Lat, hub.m_Lng, hub.m_Cog, hub.m_Sog};
         const Stamp t0 = Take();
         // 1. The second's position reports, merged as the intake merges them.
         for (int i = 0; i < kTargets; ++i) {
@@ -176,40 +196,77 @@ double Run(const char* title, short level, Passes passes) {
         const Stamp t2 = Take();
         // 3. The last drawing erased, the new one drawn.
         long redrawn = 0;
-        for (int i = 0; i < kTargets; ++i) {
-            CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
-            const int d = dangerous[static_cast<size_t>(i)];
-            if (passes == Passes::kRedraw) {
-                redrawn += t.Redraw(dc, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
-                continue;
+        {
+            kvo::targetdraw::BandedPass pass(
+                raster, passes == Passes::kBanded ? kvo::bands::BandPool::Shared() : nullptr);
+            for (int i = 0; i < kTargets; ++i) {
+                CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
+                const int d = dangerous[static_cast<size_t>(i)];
+                if (passes != Passes::kSeparate) {
+                    redrawn += t.Redraw(dc, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                    continue;
+                }
+                t.Draw(dc, 1, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                t.Draw(dc, 0, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                ++redrawn;
             }
-            t.Draw(dc, 1, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
-            t.Draw(dc, 0, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
-            ++redrawn;
         }
         const Stamp t3 = Take();
-        if (tick < 2) continue;  // the first ticks compose the labels and images
+        if (tick < 2) return;  // the first ticks compose the labels and images
         redrawnTotal += redrawn;
         merge.Add(t0, t1);
         grade.Add(t1, t2);
         draw.Add(t2, t3);
         whole.Add(t0, t3);
     }
-    size_t pixels = 0, onView = 0;
-    for (const auto& t : hub.m_TargetList) {
-        onView += t->m_Drawn;
-        pixels += t->m_DrawnPicture ? t->m_DrawnPicture->image.Pixels() : 0;
+
+    void Print(const char* title, short level) const {
+        size_t pixels = 0, onView = 0;
+        for (const auto& t : hub.m_TargetList) {
+            onView += t->m_Drawn;
+            pixels += t->m_DrawnPicture ? t->m_DrawnPicture->image.Pixels() : 0;
+        }
+        std::printf(
+            "%s, %s: level %d, %.0f pixels a mile; %zu of %d targets on the view, %zu pixels "
+            "each, %ld redrawn a tick\n",
+            title, PassesName(passes), level, PixelsPerNm(), onView, kTargets,
+            onView ? pixels / onView : 0, redrawnTotal / kTicks);
+        merge.Print("merge 2000 position reports:", "");
+        grade.Print("grade (CPA and danger test):", "");
+        draw.Print("erase and draw:", " (target < 5)");
+        whole.Print("whole tick:", " (target < 10)");
     }
-    std::printf(
-        "%s, %s: level %d, %.0f pixels a mile; %zu of %d targets on the view, %zu pixels "
-        "each, %ld redrawn a tick\n",
-        title, passes == Passes::kRedraw ? "Redraw" : "separate passes", level, PixelsPerNm(),
-        onView, kTargets, onView ? pixels / onView : 0, redrawnTotal / kTicks);
-    merge.Print("merge 2000 position reports:", "");
-    grade.Print("grade (CPA and danger test):", "");
-    draw.Print("erase and draw:", " (target < 5)");
-    whole.Print("whole tick:", " (target < 10)");
-    return Median(draw.cpu);
+
+    Passes passes;
+    kvo::raster::Raster raster;
+    kvo::raster::DC dc;
+    kvoNMEA hub;
+    CRadar radar;
+    SilentWarnings warnings;
+    std::vector<Motion> motion;
+    std::vector<int> dangerous = std::vector<int>(kTargets, 0);
+    Series merge, grade, draw, whole;
+    long redrawnTotal = 0;
+};
+
+constexpr Passes kAllPasses[] = {Passes::kRedraw, Passes::kBanded, Passes::kSeparate};
+
+// The three ways ticked in turn, tick by tick, so that a busy machine weighs
+// on each alike; the erase and draw's wall medians.
+std::vector<double> Run(const char* title, short level) {
+    Centre(level);
+    std::vector<std::unique_ptr<World>> worlds;
+    for (Passes p : kAllPasses) worlds.push_back(std::make_unique<World>(p));
+    for (int tick = 0; tick < kTicks + 2; ++tick) {
+        ++g_now;
+        for (auto& w : worlds) w->Tick(tick);
+    }
+    std::vector<double> medians;
+    for (const auto& w : worlds) {
+        w->Print(title, level);
+        medians.push_back(Median(w->draw.wall));
+    }
+    return medians;
 }
 
 }  // namespace
@@ -235,17 +292,16 @@ int main() {
     std::printf("target layer tick, %d moving AIS targets on a %dx%d view, labels on, %d ticks\n",
                 kTargets, kW, kH, kTicks);
     const short coastal = static_cast<short>(std::max(0, moving - 3));
-    double everyShip[2] = {}, coastalScale[2] = {};
-    for (Passes passes : {Passes::kRedraw, Passes::kSeparate}) {
-        const int i = passes == Passes::kRedraw ? 0 : 1;
-        everyShip[i] = Run("every ship moves on the screen each second", moving, passes);
-        coastalScale[i] = Run("coastal scale", coastal, passes);
-    }
+    const kvo::bands::BandPool* pool = kvo::bands::BandPool::Shared();
+    std::printf("band threads: %d (%u processors)\n", pool ? pool->Threads() : 1,
+                std::thread::hardware_concurrency());
+    const std::vector<double> everyShip = Run("every ship moves on the screen each second", moving);
+    const std::vector<double> coastalScale = Run("coastal scale", coastal);
     std::printf(
-        "erase and draw, Redraw against separate passes (processor medians): every ship moves "
-        "%.2f against %.2f ms (%.2f), coastal %.2f against %.2f ms (%.2f)\n",
-        everyShip[0], everyShip[1], everyShip[0] / everyShip[1], coastalScale[0], coastalScale[1],
-        coastalScale[0] / coastalScale[1]);
+        "erase and draw wall medians, Redraw / banded / separate passes: every ship moves "
+        "%.2f / %.2f / %.2f ms, coastal %.2f / %.2f / %.2f ms\n",
+        everyShip[0], everyShip[1], everyShip[2], coastalScale[0], coastalScale[1],
+        coastalScale[2]);
     SetActiveChartViewBottom(nullptr);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "kvo/core/util/drawing_helpers.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
+#include "kvo/targets/target_bands.h"
 #include "kvo/targets/targets.h"
 
 using kvo::raster::Brush;
@@ -440,14 +441,34 @@ void CTargets::DrawTrack(DC& dc, int large) {
 
 namespace {
 
+// A kept image laid on the dc's raster, or recorded by the pass in progress.
+void LayImage(DC& dc, const XorImage& image, Point origin) {
+    if (BandedPass* pass = BandedPass::Active(dc.Target())) {
+        pass->Xor(image, origin.x, origin.y, dc.ClipBox());
+    } else {
+        image.Apply(dc.Target(), origin.x, origin.y, dc.ClipBox());
+    }
+}
+
+// Drawing through the dc comes after every write recorded before it.
+void BeforeDrawingDirectly(DC& dc) {
+    if (BandedPass* pass = BandedPass::Active(dc.Target())) pass->Flush();
+}
+
+void DrawDirectly(DC& dc, const Figure& figure, int x, int y) {
+    if (figure.empty()) return;
+    BeforeDrawingDirectly(dc);
+    DrawFigure(dc, figure, x, y);
+}
+
 void EraseDrawn(DC& dc, DrawnPicture& pic) {
     if (!pic.drawn) return;
     if (pic.imageKept) {
-        pic.image.Apply(dc.Target(), pic.origin.x, pic.origin.y, dc.ClipBox());
+        LayImage(dc, pic.image, pic.origin);
     } else {
-        DrawFigure(dc, pic.figure, pic.origin.x, pic.origin.y);
+        DrawDirectly(dc, pic.figure, pic.origin.x, pic.origin.y);
     }
-    DrawFigure(dc, pic.cpa, 0, 0);
+    DrawDirectly(dc, pic.cpa, 0, 0);
     pic.drawn = false;
 }
 
@@ -472,6 +493,13 @@ Rect DotPixels(const DC& dc, Point at) {
         .Intersect(dc.ClipBox());
 }
 
+// The wanted pixels of a dot, kept between calls (UI thread only).
+std::vector<uint32_t>& DotBuffer() {
+    static std::vector<uint32_t> pixels;
+    pixels.clear();
+    return pixels;
+}
+
 // What a normal pass leaves in the dot's pixels, the dot's colour under the
 // image laid at `origin`, without laying the rest of the image again. Only
 // pixels that change count as damage.
@@ -479,6 +507,14 @@ void RelayDot(DC& dc, Point at, uint32_t colour, const XorImage& image, Point or
     kvo::raster::Raster& raster = dc.Target();
     const Rect dot = DotPixels(dc, at);
     const uint32_t fill = kvo::raster::ToPixel(colour) & kvo::raster::kPixelMask;
+    if (BandedPass* pass = BandedPass::Active(raster)) {
+        std::vector<uint32_t>& wanted = DotBuffer();
+        for (int y = dot.top; y < dot.bottom; ++y)
+            for (int x = dot.left; x < dot.right; ++x)
+                wanted.push_back(fill ^ image.ValueAt(x - origin.x, y - origin.y));
+        pass->Put(dot, wanted.data());
+        return;
+    }
     for (int y = dot.top; y < dot.bottom; ++y) {
         uint32_t* row = raster.Row(y);
         for (int x = dot.left; x < dot.right; ++x) {
@@ -495,9 +531,14 @@ void RelayDot(DC& dc, Point at, uint32_t colour, const XorImage& image, Point or
 void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
     const Figure& figure = *c.figure;
     if (LeavesDot(t)) {
-        dc.SetROP2(kvo::raster::R2_COPYPEN);
-        dc.FillSolidRect(DotRect(c.logical), c.dotColour);
-        dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+        if (BandedPass* pass = BandedPass::Active(dc.Target())) {
+            pass->Fill(DotPixels(dc, c.logical),
+                       kvo::raster::ToPixel(c.dotColour) & kvo::raster::kPixelMask);
+        } else {
+            dc.SetROP2(kvo::raster::R2_COPYPEN);
+            dc.FillSolidRect(DotRect(c.logical), c.dotColour);
+            dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+        }
     }
     // The figure's image is made again only when the figure changed; a
     // dangerous target flashing between two colours finds the other one
@@ -512,11 +553,11 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
         }
     }
     if (pic.imageKept) {
-        pic.image.Apply(dc.Target(), c.origin.x, c.origin.y, dc.ClipBox());
+        LayImage(dc, pic.image, c.origin);
     } else {
-        DrawFigure(dc, pic.figure, c.origin.x, c.origin.y);
+        DrawDirectly(dc, pic.figure, c.origin.x, c.origin.y);
     }
-    DrawFigure(dc, c.cpa, 0, 0);
+    DrawDirectly(dc, c.cpa, 0, 0);
     pic.cpa = std::move(c.cpa);
     pic.origin = c.origin;
     pic.drawn = true;
@@ -547,7 +588,10 @@ void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int d
         c.key = &KeyBuffer();
         if (ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c)) {
             // 5. The track, in the dc's own mode, before the XOR mode.
-            if (showTrack && !g_NavTools.Declutter) DrawTrack(dc, large);
+            if (showTrack && !g_NavTools.Declutter) {
+                BeforeDrawingDirectly(dc);
+                DrawTrack(dc, large);
+            }
             Lay(*this, dc, pic, c);
             m_Drawn = 1;
         } else {

@@ -122,10 +122,7 @@ void XorImage::PrefetchRun(Raster& raster, const Run& r, const uint32_t* values,
 }
 
 bool XorImage::Build(const Figure& figure) {
-    runs_.clear();
-    rowRuns_.clear();
-    values_.clear();
-    bounds_ = {};
+    data_.reset();
     // A transparent label's copy (NOTSRCERASE) is no XOR: draw such figures directly.
     for (const FigureOp& op : figure)
         if (op.kind == FigureOp::kLabel && op.label && op.label->transparent) return false;
@@ -140,6 +137,10 @@ bool XorImage::Build(const Figure& figure) {
         dc.SetBkMode(kvo::raster::TRANSPARENT);
         DrawFigure(dc, figure, -b.left, -b.top);
     }
+    auto data = std::make_shared<Data>();
+    std::vector<Run>& runs = data->runs;
+    std::vector<uint32_t>& values = data->values;
+    Rect& bounds = data->bounds;
     // Keep the changed pixels, and leave the scratch empty again. A run
     // bridges short gaps of unchanged pixels (a label's letters): XOR with 0
     // changes nothing, and long runs are what makes laying the image fast.
@@ -164,51 +165,64 @@ bool XorImage::Build(const Figure& figure) {
                 x = gap;
             }
             x = end;
-            runs_.push_back({static_cast<int16_t>(y + b.top), static_cast<int16_t>(start + b.left),
-                             static_cast<uint16_t>(end - start),
-                             static_cast<uint32_t>(values_.size())});
-            for (int i = start; i < end; ++i) values_.push_back(row[i] & kvo::raster::kPixelMask);
-            bounds_ = bounds_.Union({start + b.left, y + b.top, end + b.left, y + b.top + 1});
+            runs.push_back({static_cast<int16_t>(y + b.top), static_cast<int16_t>(start + b.left),
+                            static_cast<uint16_t>(end - start),
+                            static_cast<uint32_t>(values.size())});
+            for (int i = start; i < end; ++i) values.push_back(row[i] & kvo::raster::kPixelMask);
+            bounds = bounds.Union({start + b.left, y + b.top, end + b.left, y + b.top + 1});
         }
         std::fill(row, row + width, 0u);
     }
-    rowRuns_.assign(static_cast<size_t>(bounds_.Height()) + 1, 0);
+    data->rowRuns.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
     size_t k = 0;
-    for (int dy = bounds_.top; dy <= bounds_.bottom; ++dy) {
-        while (k < runs_.size() && runs_[k].dy < dy) ++k;
-        rowRuns_[static_cast<size_t>(dy - bounds_.top)] = static_cast<uint32_t>(k);
+    for (int dy = bounds.top; dy <= bounds.bottom; ++dy) {
+        while (k < runs.size() && runs[k].dy < dy) ++k;
+        data->rowRuns[static_cast<size_t>(dy - bounds.top)] = static_cast<uint32_t>(k);
     }
+    data_ = std::move(data);
     return true;
 }
 
 uint32_t XorImage::ValueAt(int dx, int dy) const {
-    if (dy < bounds_.top || dy >= bounds_.bottom || dx < bounds_.left || dx >= bounds_.right)
-        return 0;
-    const size_t row = static_cast<size_t>(dy - bounds_.top);
-    for (uint32_t k = rowRuns_[row]; k < rowRuns_[row + 1]; ++k) {
-        const Run& r = runs_[k];
+    if (!data_) return 0;
+    const Data& d = *data_;
+    const Rect& b = d.bounds;
+    if (dy < b.top || dy >= b.bottom || dx < b.left || dx >= b.right) return 0;
+    const size_t row = static_cast<size_t>(dy - b.top);
+    for (uint32_t k = d.rowRuns[row]; k < d.rowRuns[row + 1]; ++k) {
+        const Run& r = d.runs[k];
         if (dx >= r.dx && dx < r.dx + r.length)
-            return values_[r.first + static_cast<size_t>(dx - r.dx)];
+            return d.values[r.first + static_cast<size_t>(dx - r.dx)];
     }
     return 0;
 }
 
-void XorImage::Apply(Raster& raster, int x, int y, const Rect& clipIn) const {
+Rect XorImage::Touched(const Raster& raster, int x, int y, const Rect& clip) const {
+    if (!data_) return {};
+    const Rect& b = data_->bounds;
+    return Rect{b.left + x, b.top + y, b.right + x, b.bottom + y}.Intersect(
+        clip.Intersect(raster.Bounds()));
+}
+
+void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
     const Rect clip = clipIn.Intersect(raster.Bounds());
-    const Rect touched =
-        Rect{bounds_.left + x, bounds_.top + y, bounds_.right + x, bounds_.bottom + y}.Intersect(
-            clip);
-    if (touched.Empty()) return;
-    const uint32_t* values = values_.data();
-    const size_t count = runs_.size();
-    for (size_t k = 0; k < count; ++k) {
-        const Run& r = runs_[k];
+    if (Touched(raster, x, y, clip).Empty()) return;
+    const uint32_t* values = data_->values.data();
+    const std::vector<Run>& runs = data_->runs;
+    // Only the runs of the rows inside the clip (a band of the raster may
+    // hold a few rows of the image).
+    const Rect& b = data_->bounds;
+    const int firstRow = std::max(clip.top - y, b.top) - b.top;
+    const int endRow = std::min(clip.bottom - y, b.bottom) - b.top;
+    const size_t first = data_->rowRuns[static_cast<size_t>(firstRow)];
+    const size_t count = data_->rowRuns[static_cast<size_t>(endRow)];
+    for (size_t k = first; k < count; ++k) {
+        const Run& r = runs[k];
         // Each run starts on another row of the chart, which the processor
         // does not guess: ask for the whole of a run some runs ahead, its
         // chart pixels and its values, while this one is done.
-        if (k + kRunsAhead < count) PrefetchRun(raster, runs_[k + kRunsAhead], values, x, y, clip);
+        if (k + kRunsAhead < count) PrefetchRun(raster, runs[k + kRunsAhead], values, x, y, clip);
         const int py = r.dy + y;
-        if (py < clip.top || py >= clip.bottom) continue;
         int x0 = r.dx + x, x1 = x0 + r.length;
         const uint32_t* v = values + r.first;
         if (x0 < clip.left) {
@@ -218,6 +232,12 @@ void XorImage::Apply(Raster& raster, int x, int y, const Rect& clipIn) const {
         x1 = std::min(x1, clip.right);
         if (x1 > x0) XorInto(raster.Row(py) + x0, v, x1 - x0);
     }
+}
+
+void XorImage::Apply(Raster& raster, int x, int y, const Rect& clip) const {
+    const Rect touched = Touched(raster, x, y, clip);
+    if (touched.Empty()) return;
+    Xor(raster, x, y, clip);
     raster.AddDamage(touched);
 }
 

@@ -12,7 +12,8 @@
 // it again removes it. The figures are placed relative to the symbol, so
 // a target that moves without turning keeps its image.
 //
-// UI thread only (one scratch raster for all).
+// Built on the UI thread only (one scratch raster for all); a built
+// image may be laid from any thread.
 
 #include <array>
 #include <cstdint>
@@ -41,7 +42,8 @@ struct FigureOp {
 
 using Figure = std::vector<FigureOp>;
 
-// The XOR image of a figure.
+// The XOR image of a figure. Copies share the (unchanging) runs: a copy
+// taken to lay the image later stays valid whatever is built meanwhile.
 class XorImage {
   public:
     // Draws `figure` on the scratch raster and keeps what it changed.
@@ -50,15 +52,20 @@ class XorImage {
     // d ^= value for every covered pixel, the figure's origin at device
     // (x, y), inside `clip`; adds the touched area to the raster's damage.
     void Apply(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
+    // The pixels Apply would touch, and its writes without the damage
+    // (rows of the raster no other thread writes meanwhile).
+    kvo::raster::Rect Touched(const kvo::raster::Raster& raster, int x, int y,
+                              const kvo::raster::Rect& clip) const;
+    void Xor(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
     // The value the image XORs into the pixel at (dx, dy) from its origin
     // (0 where it changes nothing).
     uint32_t ValueAt(int dx, int dy) const;
-    bool Empty() const { return runs_.empty(); }
+    bool Empty() const { return !data_ || data_->runs.empty(); }
     // Pixels the image changes (with the short gaps its runs bridge).
-    size_t Pixels() const { return values_.size(); }
-    size_t Runs() const { return runs_.size(); }
+    size_t Pixels() const { return data_ ? data_->values.size() : 0; }
+    size_t Runs() const { return data_ ? data_->runs.size() : 0; }
     // Bounds relative to the origin.
-    kvo::raster::Rect Bounds() const { return bounds_; }
+    kvo::raster::Rect Bounds() const { return data_ ? data_->bounds : kvo::raster::Rect{}; }
 
   private:
     struct Run {
@@ -66,14 +73,17 @@ class XorImage {
         uint16_t length;
         uint32_t first;  // index of its first value
     };
+    struct Data {
+        std::vector<Run> runs;
+        // For each row of bounds, the index of its first run (one more
+        // entry at the end), so that ValueAt finds a row at once.
+        std::vector<uint32_t> rowRuns;
+        std::vector<uint32_t> values;
+        kvo::raster::Rect bounds;
+    };
     static void PrefetchRun(kvo::raster::Raster& raster, const Run& r, const uint32_t* values,
                             int x, int y, const kvo::raster::Rect& clip);
-    std::vector<Run> runs_;
-    // For each row of bounds_, the index of its first run (one more entry
-    // at the end), so that ValueAt finds a row at once.
-    std::vector<uint32_t> rowRuns_;
-    std::vector<uint32_t> values_;
-    kvo::raster::Rect bounds_;
+    std::shared_ptr<const Data> data_;
 };
 
 // Draws the figure on `dc` (device pixels, origin at device (x, y)) in the

@@ -2,6 +2,7 @@
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
@@ -22,6 +23,12 @@ void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks
     const CRadar& r = m_Radar;
     const OwnShipMotion own{m_Hub.m_Lat, m_Hub.m_Lng, m_Hub.m_Cog, m_Hub.m_Sog};
     const int64_t inactiveSeconds = static_cast<int64_t>(r.TRGTS_Inactive) * 60;
+    // The pictures' pixels are laid in bands by the shared pool at the end
+    // of the pass; the UI thread waits for that bounded work only. Tracks
+    // are drawn through the dc, target by target, which would lay the
+    // bands as often: such a pass draws at once.
+    kvo::targetdraw::BandedPass pass(dc.Target(),
+                                     tracks ? nullptr : kvo::bands::BandPool::Shared());
     for (const auto& entry : m_Hub.m_TargetList) {
         CTargets* t = entry.get();
         if (!t) continue;

@@ -1,0 +1,53 @@
+#pragma once
+// A small fixed set of helper threads for fork-join work split in bands:
+// Run calls the work once for every band and returns when all are done.
+// The caller and the helpers take the bands one at a time, so a helper the
+// system is slow to wake leaves its share to the others. The caller waits
+// only for that bounded computation, never for input or output.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kvo::bands {
+
+class BandPool {
+  public:
+    explicit BandPool(int helpers);
+    ~BandPool();
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    // The helpers and the caller.
+    int Threads() const { return static_cast<int>(helpers_.size()) + 1; }
+    // work(band) for band 0 .. bands - 1, each once, on any of the threads.
+    // One Run at a time (the UI thread's).
+    void Run(int bands, const std::function<void(int band)>& work);
+
+    // The program's pool, made at first use: one helper fewer than there
+    // are processors, at most four; none (null) on one processor.
+    static BandPool* Shared();
+
+  private:
+    void Serve();
+    // Takes bands until none is left; the number done.
+    int Take(const std::function<void(int)>& work, int bands);
+    void Finished(int done);
+
+    std::vector<std::thread> helpers_;
+    std::mutex mutex_;
+    std::condition_variable start_, done_;
+    const std::function<void(int)>* work_ = nullptr;  // null between rounds
+    int bands_ = 0;
+    std::atomic<int> next_{0};  // the next band to take
+    int left_ = 0;              // bands not done yet
+    int inHand_ = 0;            // helpers that took this round's work
+    uint64_t round_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace kvo::bands
