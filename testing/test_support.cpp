@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -70,15 +69,21 @@ bool CheckWhereUnreadable(const std::filesystem::path& file, const std::function
         fs::permissions(file, fs::perms::owner_all);
         return answer;
     }
+    // The whole process takes the user "nobody" while `check` runs, never a
+    // forked child: a child of a process with threads (the signal worker,
+    // the UI queue) would wait for threads it does not have.
     fs::permissions(file, fs::perms::owner_all);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(check() ? 0 : 1);
+    if (::setegid(65534) != 0) return false;
+    if (::seteuid(65534) != 0) {
+        (void)::setegid(0);
+        return false;
     }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    struct BackToRoot {
+        ~BackToRoot() {
+            if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
+        }
+    } back;
+    return check();
 }
 
 }  // namespace kvo::testing

@@ -35,8 +35,8 @@ void WriteFileText(const std::filesystem::path& file, const std::string& text);
 
 // Runs `check` where `file` cannot be read and returns its answer. The
 // permission bits stop an ordinary user, but root reads everything, so under
-// root `check` runs in a child process that has become the user "nobody"
-// (the folders on the way must let others through).
+// root the process runs `check` as the user "nobody" (the folders on the way
+// must let others through).
 bool CheckWhereUnreadable(const std::filesystem::path& file, const std::function<bool()>& check);
 
 }  // namespace kvo::testing
