@@ -165,6 +165,9 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
     if (m_Arrival <= m_Departure) m_Arrival = m_Departure + m_Route.GetEstimatedDuration(s);
     const bool local = m_LocalTime;
     std::vector<LegRow> rows;
+    // The leg being sailed counts from the ship's time; without a GPS fix
+    // the computer's clock stands in for it.
+    const int64_t shipTime = g_NMEA.m_GpsTime != 0 ? g_NMEA.m_GpsTime : CUtcClock::Now();
     const CTurnMark* p = nullptr;
     int64_t t = m_Departure;
     for (const auto& owned : m_Route.TurnMarks()) {
@@ -189,7 +192,7 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
             double toShip = 0;
             CUtils::DistanceBearing(p->m_Lat, p->m_Lon, g_NMEA.m_Lat, g_NMEA.m_Lng, &toShip,
                                     nullptr);
-            v = RatePerHour(toShip, p->m_PassedTime, g_NMEA.m_GpsTime);
+            v = RatePerHour(toShip, p->m_PassedTime, shipTime);
             if (!(v >= 0.00001 && v <= 10000)) v = g_NMEA.m_Sog;
         } else {
             v = legSpeed;
@@ -202,7 +205,7 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
             row.cells[7] = "[" + Duration(double(m->m_PassedTime - p->m_PassedTime) / 3600) + "]";
             t = m->m_PassedTime;
         } else if (row.image == 1) {
-            t = g_NMEA.m_GpsTime;
+            t = shipTime;
             double toGo = 0;
             CUtils::DistanceBearing(g_NMEA.m_Lat, g_NMEA.m_Lng, m->m_Lat, m->m_Lon, &toGo, nullptr);
             const LegTime leg = TimeToGo(toGo, legSpeed, t);

@@ -12,9 +12,11 @@
 #include <sstream>
 
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/settings/utc_clock.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/routes/route.h"
+#include "kvo/routes/route_text.h"
 #include "kvo/routes/test_data_root.h"
 #include "testing/test_support.h"
 
@@ -236,6 +238,42 @@ TEST_F(Plan, RowFieldsKeepACoordinateThatDoesNotParse) {
     EXPECT_FLOAT_EQ(m->m_DuzXtePort, 120.0f);
     EXPECT_EQ(RouteDialogForm::GroupBoxText(m), "TurnMark (Fort Sumter) && Leg Settings");
     EXPECT_EQ(RouteDialogForm::GroupBoxText(nullptr), "TurnMark && Leg Settings");
+}
+
+// The computer's clock of the next test: half a minute past a whole minute,
+// so that a second of rounding never moves a shown time.
+constexpr int64_t kClockNow = kFifthOfMarch + 5 * 3600 + 30;
+int64_t ClockNow() {
+    return kClockNow;
+}
+
+TEST_F(Plan, TheLegBeingSailedCountsFromTheGpsTimeOrWithoutOneFromTheClock) {
+    SetUtcNowSource(&ClockNow);
+    // Start passed, the ship 1 Nm short of Fort Sumter: 10 minutes at 6 kn.
+    route.GetFirstTurnMark()->m_PassedTime = kFifthOfMarch;
+    g_NMEA.m_Lat = 32.7600 - 1.0 / 60.0;
+    g_NMEA.m_Lng = -79.8850;
+    g_NMEA.m_Sog = 6.0f;
+    const struct {
+        const char* what;
+        int64_t gpsTime;
+        int64_t from;
+    } cases[] = {
+        {"with a GPS time", kFifthOfMarch + 2 * 3600 + 30, kFifthOfMarch + 2 * 3600 + 30},
+        {"without a GPS time", 0, kClockNow},
+    };
+    for (const auto& c : cases) {
+        g_NMEA.m_GpsTime = c.gpsTime;
+        RouteDialogForm f(route);
+        f.InitPlanning();
+        f.m_Speed = 6.0f;
+        const std::vector<LegRow> rows = f.LegRows();
+        ASSERT_EQ(rows.size(), 3u) << c.what;
+        EXPECT_EQ(rows[0].image, 1) << c.what;
+        EXPECT_EQ(rows[0].cells[8], PlanTimeText(c.from + 600, false, 5, "LT")) << c.what;
+    }
+    g_NMEA.m_GpsTime = 0;
+    SetUtcNowSource(nullptr);
 }
 
 }  // namespace
