@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -59,6 +60,20 @@ void WriteFileText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary);
     out << text;
     if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) m_Old = old, m_Had = true;
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+    if (m_Had)
+        setenv("TZ", m_Old.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 bool CheckWhereUnreadable(const std::filesystem::path& file, const std::function<bool()>& check) {

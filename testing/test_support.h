@@ -7,6 +7,20 @@
 
 namespace kvo::testing {
 
+// Sets TZ (and the run-time library's zone rules) for the life of the
+// object, and restores the zone before.
+class ScopedTimeZone {
+  public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+  private:
+    std::string m_Old;
+    bool m_Had = false;
+};
+
 // A fresh folder below the system's temporary folder, removed with the object.
 class TempDir {
   public:

@@ -10,6 +10,7 @@
 
 #include "kvo/hub/hub_test_support.h"
 #include "platform/serial/serial_port.h"
+#include "testing/test_support.h"
 
 namespace outtest {
 
@@ -19,28 +20,7 @@ inline int64_t FixedClock() {
     return kNow;
 }
 
-// Sets TZ for the life of the object (the run-time library's zone rules).
-class TimeZone {
-  public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
-
-  private:
-    std::string old_;
-    bool had_ = false;
-};
+using TimeZone = kvo::testing::ScopedTimeZone;
 
 class PortView : public hubtest::ChecksumView {
   public:

@@ -118,26 +118,7 @@ class RecordingPrompt : public UserPrompt {
     bool answer = false;
 };
 
-// Runs the test body with TZ set, and restores the zone afterwards.
-class ScopedZone {
-  public:
-    explicit ScopedZone(const char* zone) {
-        if (const char* was = std::getenv("TZ")) saved_ = was, had_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedZone() {
-        if (had_)
-            setenv("TZ", saved_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    std::string saved_;
-    bool had_ = false;
-};
+using ScopedZone = kvo::testing::ScopedTimeZone;
 
 // 2024-04-06 12:00 UTC, the demo forecasts' issue time.
 inline constexpr int64_t kDemoIssue = 1712404800;

@@ -8,31 +8,11 @@
 #include <string>
 
 #include "platform/clock/system_clock.h"
+#include "testing/test_support.h"
 
 namespace {
 
-// Sets TZ for one test and restores the old one.
-class ZoneScope {
-  public:
-    explicit ZoneScope(const char* tz) {
-        const char* old = getenv("TZ");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    bool had_ = false;
-    std::string old_;
-};
+using ZoneScope = kvo::testing::ScopedTimeZone;
 
 // 2026-12-17 14:23:05 UTC, a Thursday.
 constexpr int64_t kThursday = 1797517385;

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "kvo/view/navigation/nav_test_support.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -109,31 +110,8 @@ TEST_F(NavPanel, TheZoneNumberTruncatesTowardsZero) {
     EXPECT_NE(FindRun(panel, "(no UTC data)\n"), nullptr);
 }
 
-// Sets TZ for the life of the object, so that local time and UTC differ.
-class TimeZone {
-  public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
-
-  private:
-    std::string old_;
-    bool had_ = false;
-};
-
 TEST_F(NavPanel, ThePcClockReadsLocalAndTheGpsClockUtc) {
-    const TimeZone zone("EST5");
+    const kvo::testing::ScopedTimeZone zone("EST5");
     now = 1784110830;  // 2026-07-15 10:20:30 UTC
     g_NMEA.m_GpsTime = now;
     Pass({1, 0, 0, 0});
