@@ -24,8 +24,10 @@ AutoPanDecision DecideAutoPan(const AutoPanInput& in) {
     const kvo::raster::Rect inner{c.left + dx, c.top + dy, c.right - dx, c.bottom - dy};
     if (Holds(inner, in.ship)) return {};
 
-    // The centre already lies ahead of the ship on its course: no move.
-    const int a = static_cast<int>(in.cog - in.rotation);
+    // The centre already lies ahead of the ship on its course: no move. The
+    // Mercator positions are not turned with the chart, so the true course
+    // decides.
+    const int a = static_cast<int>(in.cog);
     const int x = in.ship_east, y = in.ship_north, hx = in.centre_east, hy = in.centre_north;
     bool keep = false;
     if (a < 90)
@@ -38,8 +40,11 @@ AutoPanDecision DecideAutoPan(const AutoPanInput& in) {
         keep = y > hy && x < hx;
     if (keep) return {};
 
-    const double angle = CUtils::CompassToScreenAngle(in.cog - in.rotation) * M_PI / 180.0;
-    const bool across = (in.cog > 45 && in.cog < 135) || (in.cog > 225 && in.cog < 315);
+    // On a chart turned by the rotation the course shows that much further
+    // clockwise (north is drawn at the rotation).
+    const double shown = std::fmod(in.cog + in.rotation, 360.0);
+    const double angle = CUtils::CompassToScreenAngle(shown) * M_PI / 180.0;
+    const bool across = (shown > 45 && shown < 135) || (shown > 225 && shown < 315);
     const double length = in.back * 0.01 * (across ? cx : cy);
     return {AutoPanMove::kLeadShip,
             {in.ship.x + static_cast<int>(std::cos(angle) * length),

@@ -54,15 +54,50 @@ TEST(AutoPan, FollowsTheTable) {
     }
 }
 
-// The chart's rotation turns the course before the table and the lead.
+// A chart turned by R shows the compass direction c at c + R on the screen
+// (north at R, as the north arrow and the own ship have it): the lead goes
+// along the course as shown, and whether the centre lies ahead is asked of
+// the true course, the Mercator positions being unturned.
 TEST(AutoPan, TheChartRotationTurnsTheCourse) {
-    AutoPanInput in = Ship(600, 300, 180, 100, 0);
-    in.rotation = 90;  // course 180 on a chart turned 90: screen east
-    const AutoPanDecision d = DecideAutoPan(in);
-    ASSERT_EQ(d.move, AutoPanMove::kLeadShip);
-    // 180 is not across the view, so the half height (300) counts: 240 px.
-    EXPECT_NEAR(d.lead.x, 840, 1);
-    EXPECT_NEAR(d.lead.y, 300, 1);
+    struct Case {
+        const char* what;
+        AutoPanInput in;
+        int rotation;
+        AutoPanMove move;
+        kvo::raster::Point lead;
+    };
+    const Case cases[] = {
+        // Course 180 on a chart turned 90 is screen west; across the view,
+        // so the half width (400) counts: 320 px.
+        {"south on a chart turned 90",
+         Ship(600, 300, 180, 100, 0),
+         90,
+         AutoPanMove::kLeadShip,
+         {280, 300}},
+        // Heading up, the ship's course straight up the screen: the half
+        // height (300) counts, 240 px.
+        {"heading up, course 270", Ship(400, 150, 270), 90, AutoPanMove::kLeadShip, {400, -90}},
+        {"course 10 on a chart turned 350",
+         Ship(400, 150, 10),
+         350,
+         AutoPanMove::kLeadShip,
+         {400, -90}},
+        // Heading south with the centre south-west of the ship: ahead.
+        {"centre ahead on a turned chart",
+         Ship(600, 300, 180, 100, 100),
+         90,
+         AutoPanMove::kNone,
+         {}},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        c.in.rotation = c.rotation;
+        const AutoPanDecision d = DecideAutoPan(c.in);
+        ASSERT_EQ(d.move, c.move);
+        if (c.move != AutoPanMove::kLeadShip) continue;
+        EXPECT_NEAR(d.lead.x, c.lead.x, 1);
+        EXPECT_NEAR(d.lead.y, c.lead.y, 1);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ constexpr Colour Rgb(int r, int g, int b) {
     return static_cast<Colour>(r | (g << 8) | (b << 16));
 }
 constexpr Colour kWhite = Rgb(255, 255, 255);
+// The course that is none ("N/A" in every heading text).
+constexpr float kNoCourse = 511.0f;
 
 std::string ReplaceAll(std::string text, char from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -79,7 +81,10 @@ void WritePanel(ViewPanelForm& panel, int scheme, const kvoNMEA& hub, const CNav
         panel.PostPanelMessage(course, 23, text, true);
     }
 
-    const double magnetic = CUtils::TrueToMagnetic(hub.m_Cog, hub.m_Lat, hub.m_Lng, 0);
+    // 511 is no course: the variation would make a bearing of it.
+    const double magnetic = hub.m_Cog == kNoCourse
+                                ? kNoCourse
+                                : CUtils::TrueToMagnetic(hub.m_Cog, hub.m_Lat, hub.m_Lng, 0);
     const std::string mag =
         ReplaceAll(CUtils::FormatHeading(magnetic, false, hub.m_Lat, hub.m_Lng, nav.CompassDecimal),
                    'T', compact ? "M" : "Mag");

@@ -99,6 +99,25 @@ TEST_F(ShipData, NoCourseIsNotAvailableWithoutTheAppendedLetters) {
     EXPECT_EQ(Title(), "  5.2 knots  N/A   - Tidewisp - (KVOv4.2 by Kestrane)");
 }
 
+TEST_F(ShipData, NoCourseHasNoMagneticCourseEither) {
+    // 511 is the hub's "no course": no variation turns it into a bearing.
+    hub().m_Cog = 511.0f;
+    struct Case {
+        const char* what;
+        int dead_reckoning;
+        const char* magnetic_line;
+    } cases[] = {
+        {"normal", 0, "\n[N/A]"},
+        {"dead reckoning", 1, "N/A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub().m_DeadReckoning = c.dead_reckoning;
+        Title();
+        EXPECT_NE(Run(c.magnetic_line), nullptr) << ::testing::PrintToString(Lines());
+    }
+}
+
 TEST_F(ShipData, TheHeaderSaysWhereTheDataComeFrom) {
     auto wan = std::make_unique<CWanTarget>();
     struct Case {
