@@ -163,16 +163,8 @@ class TargetBandsTest : public targettest::ChartViewFixture {
   protected:
     void SetUp() override {
         ChartViewFixture::SetUp();
-        g_NavTools.Declutter = 0;
-        g_NavTools.TRGTSpointer = 1;
-        g_NavTools.TRGTSusecog = 0;
-        g_NavTools.TRGTSdrawlabel = 1;
-        g_NavTools.TRGTSshowmmsi = 1;
-        g_NavTools.TRGTSshowname = 1;
-        g_NavTools.TRGTSshowcallsign = 1;
-        g_NavTools.Vector = 2;
+        ShowLabelledTargets();
         g_NavTools.ShipShapeScale = 1 << 30;
-        g_NavTools.BaseStationMode = 0;
         g_NavTools.TrackJoin = 1;
     }
 };

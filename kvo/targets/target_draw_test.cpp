@@ -42,16 +42,7 @@ class TargetDrawTest : public targettest::ChartViewFixture {
   protected:
     void SetUp() override {
         ChartViewFixture::SetUp();
-        g_NavTools.Declutter = 0;
-        g_NavTools.TRGTSpointer = 1;
-        g_NavTools.TRGTSusecog = 0;
-        g_NavTools.TRGTSdrawlabel = 1;
-        g_NavTools.TRGTSshowmmsi = 1;
-        g_NavTools.TRGTSshowname = 1;
-        g_NavTools.TRGTSshowcallsign = 1;
-        g_NavTools.Vector = 2;
-        g_NavTools.ShipShapeScale = 0;
-        g_NavTools.BaseStationMode = 0;
+        ShowLabelledTargets();
     }
 
     // A target `east` and `north` pixels-worth of degrees from the centre.

@@ -75,6 +75,20 @@ class ChartViewFixture : public ::testing::Test {
         SetActiveChartViewBottom(nullptr);
         SetTargetClock(nullptr);
     }
+    // Targets drawn with their pointer, labels (MMSI, call sign, name) and a
+    // short vector, by heading, no declutter, not to scale, no base station.
+    static void ShowLabelledTargets() {
+        g_NavTools.Declutter = 0;
+        g_NavTools.TRGTSpointer = 1;
+        g_NavTools.TRGTSusecog = 0;
+        g_NavTools.TRGTSdrawlabel = 1;
+        g_NavTools.TRGTSshowmmsi = 1;
+        g_NavTools.TRGTSshowname = 1;
+        g_NavTools.TRGTSshowcallsign = 1;
+        g_NavTools.Vector = 2;
+        g_NavTools.ShipShapeScale = 0;
+        g_NavTools.BaseStationMode = 0;
+    }
     kvo::raster::Raster raster{kViewWidth, kViewHeight, 0xE0D0B0};
     kvo::raster::DC dc{raster};
     SavedDrawSwitches switches;
