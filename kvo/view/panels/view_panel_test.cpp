@@ -144,23 +144,11 @@ int64_t FakeNow() {
     return g_now;
 }
 
+// The zone for the test, with the panel's clock at g_now.
 struct Zone {
-    explicit Zone(const char* tz) {
-        if (const char* was = std::getenv("TZ")) old = was, had = true;
-        setenv("TZ", tz, 1);
-        tzset();
-        SetUtcNowSource(&FakeNow);
-    }
-    ~Zone() {
-        if (had)
-            setenv("TZ", old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-        SetUtcNowSource(nullptr);
-    }
-    std::string old;
-    bool had = false;
+    explicit Zone(const char* tz) : zone(tz) { SetUtcNowSource(&FakeNow); }
+    ~Zone() { SetUtcNowSource(nullptr); }
+    kvo::testing::ScopedTimeZone zone;
 };
 
 TEST_F(Panel, TimeStampsNameTheZoneAndOffsetOfTheRuleInForceNow) {

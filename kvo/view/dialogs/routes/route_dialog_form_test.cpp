@@ -25,24 +25,7 @@ using kvo::routes::testing::kFifthOfMarch;
 namespace {
 
 // A zone for the test's lifetime (the system's rules, daylight saving included).
-struct Zone {
-    explicit Zone(const char* tz) {
-        const char* old = std::getenv("TZ");
-        had = old != nullptr;
-        if (had) saved = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~Zone() {
-        if (had)
-            setenv("TZ", saved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    bool had = false;
-    std::string saved;
-};
+using Zone = kvo::testing::ScopedTimeZone;
 
 // Charleston harbour out to sea: 3 legs of about 2.5, 3 and 4 Nm.
 void Harbour(CRoute& r) {
