@@ -3,17 +3,18 @@
 // ("$PMOB") and a waypoint named "MOB" in an RMB sentence start the view's
 // man-overboard procedure.
 
+#include <cmath>
 #include <string>
 
 #include "kvo/core/alarms/signals.h"
-#include "kvo/hub/hub.h"
-#include "kvo/hub/hub_message_line.h"
-#include "kvo/hub/hub_sentence.h"
-#include "kvo/hub/hub_text_fields.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
+#include "kvo/hub/hub_message_line.h"
+#include "kvo/hub/hub_sentence.h"
+#include "kvo/hub/hub_text_fields.h"
 #include "kvo/res/string_table.h"
 
 namespace {
@@ -90,8 +91,12 @@ int kvoNMEA::OnPMOB(NmeaSentence& s) {
 
 void kvoNMEA::TestManOverBoardWaypoint(const NmeaSentence& s) {
     if (NameField(s, 5) != "MOB" || !m_pView || m_pView->IsManOverBoardActive()) return;
+    // Empty fields or 0, 0 name no place: the waypoint then stays where the
+    // boat is rather than going to the equator.
+    const bool placed =
+        !s.empty[6] && !s.empty[8] && (std::fabs(m_WptLat) >= 1e-9 || std::fabs(m_WptLng) >= 1e-9);
     // A waypoint already at the destination is the one made before.
-    if (IsWaypointAt("", m_WptLat, m_WptLng)) return;
+    if (placed && IsWaypointAt("", m_WptLat, m_WptLng)) return;
     m_pView->StartManOverBoard(1);
-    m_pView->MoveManOverBoardWaypoint(m_WptLat, m_WptLng, "Raymarine: ");
+    if (placed) m_pView->MoveManOverBoardWaypoint(m_WptLat, m_WptLng, "Raymarine: ");
 }

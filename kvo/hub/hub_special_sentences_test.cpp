@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/settings/utc_clock.h"
+#include "kvo/core/util/recording_panel.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_sound_test_support.h"
 #include "kvo/hub/hub_view_test_support.h"
-#include "kvo/core/settings/nav_tools.h"
-#include "kvo/core/settings/utc_clock.h"
-#include "kvo/core/util/utils.h"
-#include "kvo/core/util/recording_panel.h"
 #include "kvo/targets/ais_friend.h"
 #include "kvo/targets/reserved_identity.h"
 #include "kvo/targets/targets.h"
@@ -63,6 +63,15 @@ EdgeCase LeftAlone(const char* body) {
                 EXPECT_EQ(t.hub.m_nSkipped, 0);
                 EXPECT_TRUE(panel.lines.empty());
                 EXPECT_TRUE(t.hub.m_TargetList.empty());
+            }};
+}
+
+// A man-overboard destination that names no place: the procedure starts
+// where the boat is, and its waypoint stays there.
+EdgeCase MobWithoutPosition(const char* body) {
+    return {body, {body}, {}, [](ViewHub& t, const RecordingPanel&) {
+                EXPECT_EQ(t.recording.starts, std::vector<int>{1});
+                EXPECT_TRUE(t.recording.moves.empty());
             }};
 }
 
@@ -126,6 +135,8 @@ const std::map<std::string, std::vector<EdgeCase>>& EdgeLists() {
                EXPECT_NEAR(t.recording.moves[0].lng, -1.0, 1e-9);
                EXPECT_EQ(t.recording.moves[0].note_prefix, "Raymarine: ");
            }},
+          MobWithoutPosition("GPRMB,V,,,,MOB,,,,,,,,V"),
+          MobWithoutPosition("GPRMB,A,,,,MOB,0000.000,N,00000.000,E,0.1,180.0,0.0,V"),
           {"a MOB destination where a waypoint lies already: nothing happens",
            {"GPRMB,A,,,,MOB,5000.00,N,00100.00,W,0.1,180.0,0.0,V"},
            [](ViewHub& t) {
