@@ -12,6 +12,8 @@
 #include <wx/validate.h>
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
@@ -58,16 +60,19 @@ class NumberValidator : public wxValidator {
         else
             return StrPrintf("%.15g", v);
     }
-    // The whole text, blanks around it allowed, is one number of the type.
+    // The whole text, blanks around it allowed, is one finite number the
+    // type holds ("nan", "inf" and 1e39 for a float are no numbers).
     static bool Parse(const std::string& text, T* out) {
         const char* start = text.c_str();
         char* end = nullptr;
         errno = 0;
         const double v = std::strtod(start, &end);
-        if (end == start || errno == ERANGE) return false;
+        if (end == start || errno == ERANGE || !std::isfinite(v)) return false;
         while (*end == ' ') ++end;
         if (*end) return false;
-        if constexpr (std::is_same_v<T, unsigned>) {
+        if constexpr (std::is_same_v<T, float>) {
+            if (std::fabs(v) > FLT_MAX) return false;
+        } else if constexpr (std::is_same_v<T, unsigned>) {
             if (v < 0.0 || v > 4294967295.0 || v != static_cast<double>(static_cast<unsigned>(v)))
                 return false;
         } else if constexpr (std::is_same_v<T, int>) {

@@ -151,8 +151,9 @@ TEST_F(FuelForms, ABadRemainingVolumeKeepsTheTankAndIsRefusedOnOk) {
     struct Case {
         const char* typed;
         float remaining;  // tank 2 afterwards
-    } cases[] = {{"42.5", 42.5f}, {" 7 ", 7.0f},   {"0", 0.0f},  {"-5", 150.0f},
-                 {"1OO", 150.0f}, {"abc", 150.0f}, {"", 150.0f}, {"1e999", 150.0f}};
+    } cases[] = {{"42.5", 42.5f}, {" 7 ", 7.0f},     {"0", 0.0f},
+                 {"-5", 150.0f},  {"1OO", 150.0f},   {"abc", 150.0f},
+                 {"", 150.0f},    {"1e999", 150.0f}, {"1e39", 150.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         g_NMEA.m_Fuel.m_Tanks[1].remaining = 150.0f;

@@ -1,5 +1,7 @@
 #include "kvo/view/dialogs/options/fuel_settings_form.h"
 
+#include <cfloat>
+
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
@@ -25,7 +27,8 @@ void CDlgFuelSettingsForm::SaveControls() {
 
 std::optional<double> CDlgFuelSettingsForm::RemainingVolume(const std::string& text) {
     const auto v = kvo::forms::ParseNumber(text);
-    if (!v || *v < 0.0) return {};
+    // The tank keeps a float: a volume beyond one is no volume.
+    if (!v || *v < 0.0 || *v > FLT_MAX) return {};
     return v;
 }
 
