@@ -34,10 +34,12 @@ const Font kTraceFont{"Arial", 11, 400, false};  // 8 points
 }  // namespace
 
 void CDlgCartoInfoForm::PredictStreamDay(int64_t start) {
-    const time_t t = static_cast<time_t>((start ? start : Now()) +
-                                         static_cast<int64_t>(m_StreamDayOffset) * 86400);
+    const time_t t = static_cast<time_t>(start ? start : Now());
     std::tm day{};
     localtime_r(&t, &day);
+    // Step calendar days, not 86400 s: a day of 23 or 25 hours must not
+    // land on the day before or after the date the view shows.
+    day.tm_mday += m_StreamDayOffset;
     day.tm_hour = day.tm_min = day.tm_sec = 0;
     day.tm_isdst = -1;
     int64_t moment = static_cast<int64_t>(std::mktime(&day));

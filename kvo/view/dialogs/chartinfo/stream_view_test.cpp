@@ -45,6 +45,39 @@ TEST_F(StreamView, TheDayIsSampledEveryTenMinutesFromLocalMidnight) {
     EXPECT_EQ(form_.m_Streams[1].rate, speed);
 }
 
+TEST_F(StreamView, AnotherDayIsTheCalendarDayItsDateNamesAcrossDaylightSaving) {
+    struct Case {
+        const char* zone;
+        int64_t now;
+        int offset;
+        int64_t midnight;  // the named day's local 00:00
+        const char* date;
+    };
+    const Case cases[] = {
+        // 00:30 on the day summer time ends (a 25-hour day): tomorrow.
+        {"EST5EDT,M3.2.0,M11.1.0", 1793507400, 1, 1793595600, "Mon 02-Nov-2026"},
+        // 00:30 the day after it began (a 23-hour day): yesterday.
+        {"EST5EDT,M3.2.0,M11.1.0", 1773030600, -1, 1772946000, "Sun 08-Mar-2026"},
+        {"UTC0", kJuly4At16Utc, 1, 1783209600, "Sun 05-Jul-2026"},
+    };
+    CChartScaleCtl ctl;
+    for (const Case& c : cases) {
+        UseZone(c.zone);
+        now_ = c.now;
+        form_.m_StreamDayOffset = c.offset;
+        form_.PredictStreamDay(0);
+        EXPECT_NE(form_.BuildStreamTable("x").find(std::string("** Date : ") + c.date),
+                  std::string::npos)
+            << c.date;
+        for (int i : {0, 1, 143}) {
+            float speed, direction;
+            ctl.GetStreamPrediction(&form_.m_Selected, c.midnight + i * 600, &speed, &direction);
+            EXPECT_EQ(form_.m_Streams[size_t(i)].rate, speed) << c.date << " sample " << i;
+            EXPECT_EQ(form_.m_Streams[size_t(i)].direction, direction) << c.date << " sample " << i;
+        }
+    }
+}
+
 TEST_F(StreamView, TheRoseScaleSteps) {
     struct Case {
         double largest;

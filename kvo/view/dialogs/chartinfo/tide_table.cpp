@@ -30,10 +30,23 @@ std::string Clock(int k, int addHours) {
     return StrPrintf("%02i:%02i", k / 6 + addHours, (k % 6) * 10);
 }
 
-// The rate as the table prints it: the depth text of the value, read back
-// as a number (for metre users centimetres an hour).
-double RateFigure(float rate) {
-    std::string text = CUtils::FormatDepth(rate, g_NavTools.Depths, 0);
+// Heights and rates in the depth unit the header names: metres, feet or
+// fathoms, and per hour centimetres, inches or fathoms.
+constexpr double kFeetPerMetre = 3.28083989501312;
+constexpr double kFathomsPerMetre = 0.546806649168854;
+
+double HeightUnitsPerMetre(int unit) {
+    return unit == 1 ? kFeetPerMetre : unit == 2 ? kFathomsPerMetre : 1.0;
+}
+
+double SmallUnitsPerCentimetre(int unit) {
+    return unit == 1 ? kFeetPerMetre * 0.12 : unit == 2 ? kFathomsPerMetre * 0.01 : 1.0;
+}
+
+// The rate as the table has always rounded it: the plain number text of the
+// value (two decimals below 5, one from 5), read back.
+double RateFigure(double smallUnitsPerHour) {
+    std::string text = CUtils::FormatDepth(smallUnitsPerHour, 0, 0);
     std::string digits;
     for (char c : text)
         if (c != ' ') digits += c;
@@ -60,12 +73,13 @@ std::string CDlgCartoInfoForm::BuildTideTable(const std::string& name) {
             const int extreme = ExtremeAt(sample);
             t += half == 0 ? "" : "|";
             t += StrPrintf(" %s      %.2f", Clock(k, half * 12).c_str(),
-                           m_Heights[static_cast<size_t>(sample)] * 0.01);
+                           m_Heights[static_cast<size_t>(sample)] * 0.01 * HeightUnitsPerMetre(u));
             if (extreme != 0) {
                 t += StrPrintf(" %s", extreme > 0 ? "HIGH" : " LOW");
                 t += half == 0 ? "\t\t" : "";
             } else {
-                const double rate = RateFigure(RateOfRise(static_cast<float>(sample * kStep)));
+                const double rate = RateFigure(RateOfRise(static_cast<float>(sample * kStep)) *
+                                               SmallUnitsPerCentimetre(u));
                 t += half == 0 ? StrPrintf("      %+3.0f\t", rate) : StrPrintf("     %+3.0f", rate);
             }
         }

@@ -267,6 +267,30 @@ TEST_F(TideTable, TheFileIsByteExactForAFixedDate) {
     EXPECT_EQ(opener_.requests[0].path, (tmp_ / "Tide Table.txt").string());
 }
 
+TEST_F(TideTable, HeightsAndRatesAreInTheUnitsTheHeaderNames) {
+    // Rising 1 cm a sample from 1.00 m: 5.99 cm an hour.
+    std::vector<float> h;
+    for (int k = 0; k < 144; ++k) h.push_back(100.0f + static_cast<float>(k));
+    Heights(h);
+    struct Case {
+        int depths;
+        const char* units;
+        const char* firstRow;
+    };
+    const Case cases[] = {
+        {0, "(m)\t    (cm/hr)", " 00:00      1.00       +6\t| 12:00      1.72      +6\n"},
+        {1, "(ft)\t    (in/hr)", " 00:00      3.28       +2\t| 12:00      5.64      +2\n"},
+        {2, "(fthm)\t    (fthm/hr)", " 00:00      0.55       +0\t| 12:00      0.94      +0\n"},
+    };
+    for (const Case& c : cases) {
+        g_NavTools.Depths = c.depths;
+        const std::string t = form_.BuildTideTable("Tide Station: x");
+        EXPECT_NE(t.find(c.units), std::string::npos) << c.units;
+        EXPECT_NE(t.find(c.firstRow), std::string::npos) << c.units << "\n" << t.substr(600, 200);
+    }
+    g_NavTools.Depths = 0;
+}
+
 TEST_F(TideTable, FailuresAreToldAndNothingIsPretended) {
     form_.PredictTideDay(form_.m_SampleCount);
     opener_.result = false;
