@@ -96,6 +96,10 @@ std::string CUtils::FormatDistance(double nm, int unit, int shortForm) {
     return text;
 }
 
+double CUtils::MetresInDepthUnit(double metres, int unit) {
+    return unit == 1 ? metres * kFeetPerMetre : unit == 2 ? metres * kFathomsPerMetre : metres;
+}
+
 std::string CUtils::FormatDepth(double depth, int unit, int form) {
     const std::string prefix = depth < 0 ? "-" : "";
     const double m = std::fabs(depth);

@@ -145,6 +145,8 @@ class CUtils {
 
     static std::string FormatDistance(double nm, int unit, int shortForm);
     static std::string FormatDepth(double metres, int unit, int form);
+    // A depth or height in metres in the Depths unit: metres, feet or fathoms.
+    static double MetresInDepthUnit(double metres, int unit);
     static std::string FormatSpeed(float knots, int unit, int withUnit, int shortForm);
     static std::string FormatDuration(double hours, int longForm);
     // Hours to go; *text gets the duration (or "no data" at no speed). A

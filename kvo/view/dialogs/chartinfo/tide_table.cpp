@@ -30,17 +30,10 @@ std::string Clock(int k, int addHours) {
     return StrPrintf("%02i:%02i", k / 6 + addHours, (k % 6) * 10);
 }
 
-// Heights and rates in the depth unit the header names: metres, feet or
-// fathoms, and per hour centimetres, inches or fathoms.
-constexpr double kFeetPerMetre = 3.28083989501312;
-constexpr double kFathomsPerMetre = 0.546806649168854;
-
-double HeightUnitsPerMetre(int unit) {
-    return unit == 1 ? kFeetPerMetre : unit == 2 ? kFathomsPerMetre : 1.0;
-}
-
+// Rates in the small unit of the depth unit the header names: centimetres,
+// inches or fathoms an hour.
 double SmallUnitsPerCentimetre(int unit) {
-    return unit == 1 ? kFeetPerMetre * 0.12 : unit == 2 ? kFathomsPerMetre * 0.01 : 1.0;
+    return CUtils::MetresInDepthUnit(0.01, unit) * (unit == 1 ? 12.0 : unit == 2 ? 1.0 : 100.0);
 }
 
 // The rate as the table has always rounded it: the plain number text of the
@@ -72,8 +65,9 @@ std::string CDlgCartoInfoForm::BuildTideTable(const std::string& name) {
             const int sample = k + half * 72;
             const int extreme = ExtremeAt(sample);
             t += half == 0 ? "" : "|";
-            t += StrPrintf(" %s      %.2f", Clock(k, half * 12).c_str(),
-                           m_Heights[static_cast<size_t>(sample)] * 0.01 * HeightUnitsPerMetre(u));
+            t += StrPrintf(
+                " %s      %.2f", Clock(k, half * 12).c_str(),
+                CUtils::MetresInDepthUnit(m_Heights[static_cast<size_t>(sample)] * 0.01, u));
             if (extreme != 0) {
                 t += StrPrintf(" %s", extreme > 0 ? "HIGH" : " LOW");
                 t += half == 0 ? "\t\t" : "";
