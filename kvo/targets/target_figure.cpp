@@ -37,8 +37,9 @@ void XorInto(uint32_t* __restrict out, const uint32_t* __restrict values, int n)
 constexpr size_t kRunsAhead = 8;
 constexpr int kLinePixels = 16;
 
+// One a thread: images may be built by several at once.
 Raster& Scratch(int width, int height) {
-    static Raster scratch;
+    static thread_local Raster scratch;
     if (scratch.Width() < width || scratch.Height() < height)
         scratch.Resize(std::max(width, scratch.Width()), std::max(height, scratch.Height()), 0);
     return scratch;

@@ -12,8 +12,8 @@
 // it again removes it. The figures are placed relative to the symbol, so
 // a target that moves without turning keeps its image.
 //
-// Built on the UI thread only (one scratch raster for all); a built
-// image may be laid from any thread.
+// An image may be built on any thread (each has a scratch raster of its
+// own) and, once built, laid from any thread.
 
 #include <array>
 #include <cstdint>

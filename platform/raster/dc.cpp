@@ -71,9 +71,10 @@ Rect BoundsOf(const std::vector<Point>& pts, int margin) {
 }
 
 // The cache key of a figure, built in one buffer that keeps its capacity:
-// looking up a cached figure allocates nothing. UI thread only.
+// looking up a cached figure allocates nothing. One for each thread, so that
+// dcs of their own may draw on several.
 std::string& KeyBuffer(char kind) {
-    static std::string key;
+    static thread_local std::string key;
     key.clear();
     key += kind;
     return key;
@@ -466,8 +467,8 @@ void DC::FillDevicePolygon(const std::vector<Point>& pts, const Brush& brush) {
 
 void DC::Polygon(const Point* points, int count) {
     if (count < 2) return;
-    // One buffer for the device points, kept between calls (UI thread only).
-    static std::vector<Point> dev;
+    // One buffer for the device points, kept between calls (one a thread).
+    static thread_local std::vector<Point> dev;
     dev.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         dev[static_cast<size_t>(i)] = ToDeviceInt(points[i].x, points[i].y);

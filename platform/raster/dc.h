@@ -20,6 +20,10 @@
 // text is written with the plain copy whatever the binary raster operation
 // (callers that need removable labels copy them with SRCINVERT); pen widths
 // are device pixels (0 means 1).
+//
+// Dcs of their own may draw figures on several threads at once, each on a
+// raster no other thread touches meanwhile; text is drawn on the UI thread
+// only (the fonts are made once and shared).
 
 #include <cstdint>
 #include <memory>

@@ -12,8 +12,8 @@ Mask RenderMaskImpl(int width, int height, void (*draw)(cairo_t*, const void*), 
     Mask mask;
     if (width <= 0 || height <= 0) return mask;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
-    // One scratch buffer, grown as needed: all drawing runs on the UI thread.
-    static std::vector<unsigned char> scratch;
+    // One scratch buffer a thread, grown as needed.
+    static thread_local std::vector<unsigned char> scratch;
     const size_t bytes = static_cast<size_t>(stride) * height;
     if (scratch.size() < bytes) scratch.resize(bytes);
     std::fill(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(bytes), 0);
