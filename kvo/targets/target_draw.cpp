@@ -93,19 +93,12 @@ using namespace kvo::targetdraw;
 
 constexpr double kDegToRad = 0.017453292519943295;
 
-// The figure of the present pass, built in one buffer kept between calls
-// (UI thread only) so that an unchanged target allocates nothing.
-Figure& FigureBuffer() {
-    static Figure figure;
-    figure.clear();
-    return figure;
-}
-
-// The key of the present pass, kept between calls like the figure, so that
-// its texts keep their storage.
-FigureKey& KeyBuffer() {
-    static FigureKey key;
-    return key;
+// The picture of a pass drawn at once, composed in buffers kept between
+// calls (UI thread only) so that an unchanged target allocates nothing and
+// the key's texts keep their storage.
+PendingPicture& UiPending() {
+    static PendingPicture pending;
+    return pending;
 }
 
 // Logical points of the view's dc as device pixels around an origin.
@@ -186,12 +179,27 @@ int8_t UnitAxis(int windowExtent, int viewportExtent) {
 // Logical positions this far from 0 map exactly in integers, figure and all.
 constexpr int kExactLogical = 1 << 27;
 
-// The list of the labels a pass uses, kept between calls (UI thread only):
+// The list of the labels a pass uses, kept between calls (one a thread):
 // it trades buffers with the target's list, so that no pass allocates one.
 std::vector<DrawnPicture::Label>& LabelBuffer() {
-    static std::vector<DrawnPicture::Label> labels;
+    static thread_local std::vector<DrawnPicture::Label> labels;
     labels.clear();
     return labels;
+}
+
+// Every text has a box composed before: composing the labels needs no font.
+bool LabelBoxesKept(const DrawnPicture& pic, const std::vector<std::string>& texts, bool large) {
+    std::vector<bool> taken(pic.labels.size(), false);
+    for (const std::string& text : texts) {
+        bool found = false;
+        for (size_t i = 0; i < pic.labels.size() && !found; ++i) {
+            const DrawnPicture::Label& l = pic.labels[i];
+            found = !taken[i] && l.box && l.large == large && l.text == text;
+            if (found) taken[i] = true;
+        }
+        if (!found) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -288,6 +296,17 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
         }
     }
 
+    const bool drawLabels = g_NavTools.TRGTSdrawlabel && !declutter;
+    const std::vector<std::string> texts =
+        drawLabels ? LabelTexts(*this, s.m_StaticReceived) : std::vector<std::string>{};
+    // The ship's remembered scale, the fonts of a new label and the CPA
+    // geometry's conversions are the UI thread's.
+    if (out.anyThread && (toScale || (s.m_Selected && showCpa) ||
+                          (drawLabels && !LabelBoxesKept(pic, texts, large)))) {
+        out.deferred = true;
+        return false;
+    }
+
     // 8, 9. The symbol.
     const DevicePlacer place(dc, origin);
     const Pen symbolPen = SolidPen(2, s.m_Selected ? kBlue : kBlack);
@@ -349,12 +368,12 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
 
     // 13. Labels, stacked downwards from the position.
     std::vector<DrawnPicture::Label>& usedLabels = LabelBuffer();
-    if (g_NavTools.TRGTSdrawlabel && !declutter) {
+    if (drawLabels) {
         const bool headingKnown = s.m_Heading >= 0.0f && s.m_Heading <= 360.0f;
         const int quadrant = CUtils::CompassQuadrantF(
             headingKnown && !g_NavTools.TRGTSusecog ? s.m_Heading : s.m_Cog);
         int ly = y;
-        for (const std::string& text : LabelTexts(*this, s.m_StaticReceived)) {
+        for (const std::string& text : texts) {
             FigureOp& op = place.Add(figure, FigureOp::kLabel, Pen{}, Brush::None());
             op.label = LabelBox(pic, usedLabels, text, large);
             const Point corner = TextLabelBoxCorner(x, ly, quadrant, large);
@@ -528,8 +547,8 @@ void RelayDot(DC& dc, Point at, uint32_t colour, const XorImage& image, Point or
 
 // The composed picture on the raster: the position's dot in copy mode (it
 // stays until the chart is redrawn), then the figure with the XOR pen.
-void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
-    const Figure& figure = *c.figure;
+void Lay(CTargets& t, DC& dc, DrawnPicture& pic, PendingPicture& pending) {
+    ComposedPicture& c = pending.composed;
     if (LeavesDot(t)) {
         if (BandedPass* pass = BandedPass::Active(dc.Target())) {
             pass->Fill(DotPixels(dc, c.logical),
@@ -540,17 +559,15 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
             dc.SetROP2(kvo::raster::R2_NOTXORPEN);
         }
     }
-    // The figure's image is made again only when the figure changed; a
-    // dangerous target flashing between two colours finds the other one
-    // kept from the second before.
-    if (!c.reused && (!(figure == pic.figure) || pic.figure.empty())) {
+    if (pending.change != PendingPicture::Change::kNone) {
         std::swap(pic.figure, pic.previousFigure);
         std::swap(pic.image, pic.previousImage);
         std::swap(pic.imageKept, pic.previousImageKept);
-        if (!(figure == pic.figure) || pic.figure.empty()) {
-            pic.figure = figure;
-            pic.imageKept = pic.image.Build(pic.figure);
-        }
+    }
+    if (pending.change == PendingPicture::Change::kNew) {
+        std::swap(pic.figure, pending.figure);
+        pic.image = std::move(pending.image);
+        pic.imageKept = pending.imageKept;
     }
     if (pic.imageKept) {
         LayImage(dc, pic.image, c.origin);
@@ -570,69 +587,97 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, ComposedPicture& c) {
 
 }  // namespace
 
-void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int dangerous,
-                    int showCpa, int large, int flash) {
-    if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
-    DrawnPicture& pic = *m_DrawnPicture;
+namespace kvo::targetdraw {
+
+void ComposePending(CTargets& t, DC& dc, bool redraw, int inactiveMinutes, int dangerous,
+                    int showCpa, int large, int flash, bool anyThread, PendingPicture& pending) {
+    if (!t.m_DrawnPicture) t.m_DrawnPicture = std::make_shared<DrawnPicture>();
+    const DrawnPicture& pic = *t.m_DrawnPicture;
+    ComposedPicture& c = pending.composed;
+    c = ComposedPicture{};
+    pending.figure.clear();
+    c.figure = &pending.figure;
+    c.key = &pending.key;
+    c.anyThread = anyThread;
+    pending.visible = t.ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c);
+    pending.inPlace = false;
+    pending.change = PendingPicture::Change::kNone;
+    if (c.deferred || !pending.visible) return;
+    const Figure& figure = pending.figure;
+    // The same figure in the same place, kept as an image, with no CPA
+    // geometry drawn over it: the erase and the new drawing would give every
+    // pixel back but the dot's, which the erase, the copy and the drawing
+    // leave as the dot's colour under the image. Only those are written.
+    pending.inPlace = redraw && pic.drawn && pic.imageKept && c.origin == pic.origin &&
+                      c.cpa.empty() && pic.cpa.empty() && (c.reused || figure == pic.figure);
+    if (pending.inPlace || c.reused) return;
+    // The figure's image is made again only when the figure changed; a
+    // dangerous target flashing between two colours finds the other one
+    // kept from the second before.
+    if (figure == pic.figure && !pic.figure.empty()) return;
+    if (figure == pic.previousFigure && !pic.previousFigure.empty()) {
+        pending.change = PendingPicture::Change::kPrevious;
+        return;
+    }
+    pending.change = PendingPicture::Change::kNew;
+    pending.imageKept = pending.image.Build(figure);
+}
+
+int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
+    DrawnPicture& pic = *t.m_DrawnPicture;
+    const ComposedPicture& c = pending.composed;
+    if (pending.inPlace) {
+        if (LeavesDot(t)) RelayDot(dc, c.logical, c.dotColour, pic.image, c.origin);
+        t.m_Drawn = 1;
+        return 0;
+    }
     const int saved = dc.SaveDC();
     dc.SetROP2(kvo::raster::R2_NOTXORPEN);
-    if (erase) {
-        // What the last normal pass drew, wherever the target is now: a
-        // target that has left the view takes its old symbol with it.
-        EraseDrawn(dc, pic);
-        m_Drawn = 0;
-        m_HitRect = {};
+    if (redraw) EraseDrawn(dc, pic);
+    if (pending.visible) {
+        Lay(t, dc, pic, pending);
+        t.m_Drawn = 1;
     } else {
-        ComposedPicture c;
-        c.figure = &FigureBuffer();
-        c.key = &KeyBuffer();
-        if (ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c)) {
-            // 5. The track, in the dc's own mode, before the XOR mode.
-            if (showTrack && !g_NavTools.Declutter) {
-                BeforeDrawingDirectly(dc);
-                DrawTrack(dc, large);
-            }
-            Lay(*this, dc, pic, c);
-            m_Drawn = 1;
-        } else {
-            m_HitRect = {};
-            pic.drawn = false;
-            m_Drawn = 0;
-        }
+        t.m_HitRect = {};
+        pic.drawn = false;
+        t.m_Drawn = 0;
     }
     // 14. The dc's mode, pen and brush as they were.
+    dc.RestoreDC(saved);
+    return 1;
+}
+
+}  // namespace kvo::targetdraw
+
+void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int dangerous,
+                    int showCpa, int large, int flash) {
+    if (!erase) {
+        PendingPicture& pending = UiPending();
+        ComposePending(*this, dc, false, inactiveMinutes, dangerous, showCpa, large, flash, false,
+                       pending);
+        // 5. The track, in the dc's own mode, before the XOR mode.
+        if (pending.visible && showTrack && !g_NavTools.Declutter) {
+            BeforeDrawingDirectly(dc);
+            DrawTrack(dc, large);
+        }
+        LayPending(*this, dc, false, pending);
+        return;
+    }
+    if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
+    const int saved = dc.SaveDC();
+    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    // What the last normal pass drew, wherever the target is now: a target
+    // that has left the view takes its old symbol with it.
+    EraseDrawn(dc, *m_DrawnPicture);
+    m_Drawn = 0;
+    m_HitRect = {};
     dc.RestoreDC(saved);
 }
 
 int CTargets::Redraw(DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
                      int flash) {
-    if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
-    DrawnPicture& pic = *m_DrawnPicture;
-    ComposedPicture c;
-    c.figure = &FigureBuffer();
-    c.key = &KeyBuffer();
-    const bool visible = ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c);
-    const Figure& figure = *c.figure;
-    // The same figure in the same place, kept as an image, with no CPA
-    // geometry drawn over it: the erase and the new drawing would give every
-    // pixel back but the dot's, which the erase, the copy and the drawing
-    // leave as the dot's colour under the image. Only those are written.
-    if (visible && pic.drawn && pic.imageKept && c.origin == pic.origin && c.cpa.empty() &&
-        pic.cpa.empty() && (c.reused || figure == pic.figure)) {
-        if (LeavesDot(*this)) RelayDot(dc, c.logical, c.dotColour, pic.image, c.origin);
-        m_Drawn = 1;
-        return 0;
-    }
-    const int saved = dc.SaveDC();
-    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
-    EraseDrawn(dc, pic);
-    if (visible) {
-        Lay(*this, dc, pic, c);
-        m_Drawn = 1;
-    } else {
-        m_HitRect = {};
-        m_Drawn = 0;
-    }
-    dc.RestoreDC(saved);
-    return 1;
+    PendingPicture& pending = UiPending();
+    ComposePending(*this, dc, true, inactiveMinutes, dangerous, showCpa, large, flash, false,
+                   pending);
+    return LayPending(*this, dc, true, pending);
 }

@@ -124,7 +124,42 @@ struct ComposedPicture {
     bool reused = false;
     FigureKey* key = nullptr;  // filled when keyed
     bool keyed = false;
+    // Composed on any thread: what only the UI thread may compose (a new
+    // label box, an outline to scale, CPA geometry) is left to it, and
+    // `deferred` says so.
+    bool anyThread = false;
+    bool deferred = false;
 };
+
+// A target's picture composed ahead of laying it, in buffers of its own,
+// with what laying it takes: the pass's decision and a new figure's image.
+struct PendingPicture {
+    ComposedPicture composed;
+    Figure figure;
+    FigureKey key;
+    bool visible = false;
+    // Redraw: the same picture in the same place, only its dot put back.
+    bool inPlace = false;
+    // What the laying does with the kept figures: nothing (the kept one is
+    // this pass's), take the one before (a flashing target), or take
+    // `figure` with `image`.
+    enum class Change : uint8_t { kNone, kPrevious, kNew } change = Change::kNone;
+    XorImage image;
+    bool imageKept = false;
+};
+
+// The composing half of a normal pass (`redraw`: of CTargets::Redraw): the
+// target's picture, its decision and a new figure's image, touching
+// nothing but the target and `pending` and reading nothing that changes
+// meanwhile. With `anyThread` it may run on a helper while the UI thread
+// waits; a `deferred` result is composed again on the UI thread.
+void ComposePending(CTargets& t, kvo::raster::DC& dc, bool redraw, int inactiveMinutes,
+                    int dangerous, int showCpa, int large, int flash, bool anyThread,
+                    PendingPicture& pending);
+// The laying half, on the UI thread in the pass's order: CTargets::Redraw's
+// result for `redraw`, else that of CTargets::Draw's normal pass without
+// track (always 1).
+int LayPending(CTargets& t, kvo::raster::DC& dc, bool redraw, PendingPicture& pending);
 
 // The chart under the target was drawn anew, which took the target's last
 // drawing with it: the next erase pass has nothing to remove.
