@@ -44,6 +44,10 @@ void StopRecording() {
     State().recording = false;
 }
 
+bool Recording() {
+    return State().recording;
+}
+
 std::vector<std::string> RecordedCalls() {
     return State().calls;
 }

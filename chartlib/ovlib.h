@@ -506,6 +506,7 @@ bool WorldChartLoaded();
 // Call recorder: while on, every ov* call appends one line "name(arg,arg)".
 void StartRecording();
 void StopRecording();
+bool Recording();                          // the recorder is on (its list is one thread's)
 std::vector<std::string> RecordedCalls();  // since StartRecording
 
 // Back to the state of a freshly loaded library (closes it first). For tests.

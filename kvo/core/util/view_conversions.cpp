@@ -50,6 +50,15 @@ void SetActiveChartViewBottom(std::function<int()> bottom) {
     BottomProvider() = std::move(bottom);
 }
 
+HeldChartViewBottom::HeldChartViewBottom() : provider_(BottomProvider()) {
+    const int bottom = ClientBottom();
+    BottomProvider() = [bottom] { return bottom; };
+}
+
+HeldChartViewBottom::~HeldChartViewBottom() {
+    BottomProvider() = std::move(provider_);
+}
+
 int DegreeToScreen(double lat, double lon, int* x, int* y, int flat) {
     int north = 0, east = 0;
     ovDegree2Merc(lat, lon, &north, &east);

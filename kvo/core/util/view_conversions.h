@@ -18,7 +18,9 @@
 // - The bottom of the client area is asked of the active chart view at every
 //   call (SetActiveChartViewBottom); with no view it is 0 and said once.
 // UI thread only: the "flat" conversions switch the library's perspective off
-// and on again, and no drawing may come in between.
+// and on again, and no drawing may come in between. The others only read: a
+// few helpers may run them while the UI thread waits for them, with the
+// bottom held (HeldChartViewBottom), since the view answers on its thread.
 
 #include <functional>
 
@@ -30,6 +32,19 @@ int ActiveChartViewBottom();
 // The installed provider, so a page drawn at its own size (printing) can put
 // it back afterwards.
 std::function<int()> ActiveChartViewBottomProvider();
+
+// While it lives the conversions take the bottom the view gave when it was
+// made, without asking the view again; then the view's provider is back.
+class HeldChartViewBottom {
+  public:
+    HeldChartViewBottom();
+    ~HeldChartViewBottom();
+    HeldChartViewBottom(const HeldChartViewBottom&) = delete;
+    HeldChartViewBottom& operator=(const HeldChartViewBottom&) = delete;
+
+  private:
+    std::function<int()> provider_;
+};
 
 struct ViewPoint {
     int x = 0;

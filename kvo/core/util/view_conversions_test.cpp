@@ -182,4 +182,27 @@ TEST_F(ViewConversions, APixelAboveTheHorizonHasNoPosition) {
     ovSetPerspectiveDistance(5);
 }
 
+// Helpers converting while the UI thread waits must not ask the view, which
+// answers on its own thread: the bottom is asked once, and the view's
+// provider comes back afterwards.
+TEST_F(ViewConversions, AHeldBottomAsksTheViewOnceAndGivesItsProviderBack) {
+    int asked = 0, bottom = kHeight;
+    SetActiveChartViewBottom([&] {
+        ++asked;
+        return bottom;
+    });
+    int x = 0, y = 0, heldY = 0;
+    {
+        const HeldChartViewBottom held;
+        EXPECT_EQ(asked, 1);
+        bottom = kHeight - 100;  // the view resized meanwhile
+        for (int i = 0; i < 3; ++i) DegreeToScreen(54.0, 10.0, &x, &heldY, 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(heldY, kHeight / 2);
+    }
+    DegreeToScreen(54.0, 10.0, &x, &y, 0);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(y, heldY - 100);
+}
+
 }  // namespace
