@@ -1,7 +1,9 @@
-// A target pass laid in bands by a few threads gives the very pixels and
-// damage of the same pass drawn one write after another: a table of targets
-// of every kind, overlapping one another and the bands' edges and the
-// raster's, over ticks in which they move, turn, flash and leave the view.
+// A target pass laid in bands by a few threads, and one whose pictures are
+// also composed by them, give the very pixels and damage of the same pass
+// drawn one write after another, and leave every target as that one does: a
+// table of targets of every kind, overlapping one another and the bands'
+// edges and the raster's, over ticks in which they move, turn, flash, get
+// their names and leave the view.
 #include "kvo/targets/target_bands.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kvo/targets/composed_pass.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/target_test_support.h"
 #include "kvo/targets/targets.h"
@@ -38,7 +41,8 @@ struct Row {
     void (*make)(CTargets&);
     void (*change)(CTargets&, int tick);
     int dangerous = 0;
-    bool track = false;  // drawn by a separate erase and a normal pass with its track
+    bool track = false;     // drawn by a separate erase and a normal pass with its track
+    bool separate = false;  // drawn by a separate erase and a normal pass without track
 };
 
 void Still(CTargets&, int) {}
@@ -71,6 +75,15 @@ const Row kTable[] = {
      [](CTargets& t, int) { t.m_Lon -= 0.0008; }},
     {"turning in place", 100, 450, [](CTargets& t) { Moving(t, 10.0f, 6.0f); },
      [](CTargets& t, int tick) { t.m_Cog = static_cast<float>(10 + 40 * tick); }},
+    {"turning the other way across an edge", 560, 150, [](CTargets& t) { Moving(t, 200.0f, 8.0f); },
+     [](CTargets& t, int tick) { t.m_Cog = static_cast<float>(200 - 35 * tick); }},
+    {"changing speed, its vector longer", 620, 480, [](CTargets& t) { Moving(t, 100.0f, 3.0f); },
+     [](CTargets& t, int tick) { t.m_Sog = static_cast<float>(3 + 4 * tick); }},
+    {"turning while it moves", 60, 120, [](CTargets& t) { Moving(t, 80.0f, 12.0f); },
+     [](CTargets& t, int tick) {
+         t.m_Cog = static_cast<float>(80 + 25 * tick);
+         t.m_Lat -= 0.0005;
+     }},
     {"cut by the top-left corner", 1, 2, [](CTargets& t) { Moving(t, 300.0f, 7.0f); }, Still},
     {"cut by the bottom-right corner", kWidth - 3, kHeight - 1,
      [](CTargets& t) { Moving(t, 120.0f, 7.0f); }, Still},
@@ -99,6 +112,27 @@ const Row kTable[] = {
          t.AddHistoryPoint(report);
      },
      0, true},
+    {"erased and drawn by two calls", 520, 300, [](CTargets& t) { Moving(t, 60.0f, 11.0f); },
+     [](CTargets& t, int) { t.m_Lat -= 0.0006; }, 0, false, true},
+    {"its name arrives, a label more", 160, 220, [](CTargets& t) { Moving(t, 250.0f, 9.0f); },
+     [](CTargets& t, int tick) {
+         t.m_Lon += 0.0004;
+         if (tick != 2) return;
+         t.m_Name = "MORGENSTER";
+         t.m_StaticReceived = 1;
+     }},
+    {"its call sign changes in place", 330, 520, [](CTargets& t) { Moving(t, 90.0f, 4.0f); },
+     [](CTargets& t, int tick) {
+         if (tick == 4) t.m_CallSign = "PD9Z";
+     }},
+    {"a friend, by its nick name", 740, 380,
+     [](CTargets& t) {
+         Moving(t, 330.0f, 6.0f);
+         t.m_IsFriend = 1;
+         t.m_FriendColour = 0x20C040;
+         t.m_FriendName = "Jan";
+     },
+     [](CTargets& t, int) { t.m_Lat += 0.0003; }},
 };
 
 // A table's targets on a chart of their own.
@@ -120,18 +154,37 @@ struct Chart {
     void Change(int tick) {
         for (size_t i = 0; i < targets.size(); ++i) rows[i].change(targets[i], tick);
     }
-    // One pass of the layer: every target erased and drawn anew.
-    void Pass(int tick) {
+    // One pass of the layer: every target erased and drawn anew, at once or
+    // by `pass`.
+    template <typename Pass>
+    void PassBy(Pass& pass, int tick) {
         for (size_t i = 0; i < targets.size(); ++i) {
             const Row& row = rows[i];
             CTargets& t = targets[i];
-            if (row.track) {
-                t.Draw(dc, 1, 0, 9, row.dangerous, 1, 0, tick & 1);
-                t.Draw(dc, 0, 1, 9, row.dangerous, 1, 0, tick & 1);
+            if (row.track || row.separate) {
+                pass.Draw(t, 1, 0, 9, row.dangerous, 1, 0, tick & 1);
+                pass.Draw(t, 0, row.track ? 1 : 0, 9, row.dangerous, 1, 0, tick & 1);
             } else {
-                t.Redraw(dc, 9, row.dangerous, 1, 0, tick & 1);
+                pass.Redraw(t, 9, row.dangerous, 1, 0, tick & 1);
             }
         }
+    }
+    void Pass(int tick) {
+        struct AtOnce {
+            kvo::raster::DC& dc;
+            void Draw(CTargets& t, int erase, int track, int inactive, int dangerous, int cpa,
+                      int large, int flash) {
+                t.Draw(dc, erase, track, inactive, dangerous, cpa, large, flash);
+            }
+            void Redraw(CTargets& t, int inactive, int dangerous, int cpa, int large, int flash) {
+                t.Redraw(dc, inactive, dangerous, cpa, large, flash);
+            }
+        } atOnce{dc};
+        PassBy(atOnce, tick);
+    }
+    void PassComposed(kvo::bands::BandPool& pool, int tick) {
+        kvo::targetdraw::ComposedPass pass(dc, &pool);
+        PassBy(pass, tick);
     }
     std::span<const Row> rows;
     kvo::raster::Raster raster;
@@ -139,24 +192,66 @@ struct Chart {
     std::vector<CTargets> targets;
 };
 
-// The same pass on both charts, one of them laid in bands; the same pixels
-// and the same damage come out.
-void ExpectSamePass(Chart& plain, Chart& banded, kvo::bands::BandPool& pool, int tick) {
-    plain.raster.TakeDamage();
-    banded.raster.TakeDamage();
+// Every target as the plain pass left it: drawn or not, its hit rectangle,
+// the state drawn and the picture kept for the next erase.
+void ExpectSameTargets(const Chart& plain, const Chart& other) {
+    for (size_t i = 0; i < plain.targets.size(); ++i) {
+        SCOPED_TRACE(plain.rows[i].what);
+        const CTargets &a = plain.targets[i], &b = other.targets[i];
+        EXPECT_EQ(b.m_Drawn, a.m_Drawn);
+        EXPECT_EQ(b.m_HitRect.left, a.m_HitRect.left);
+        EXPECT_EQ(b.m_HitRect.top, a.m_HitRect.top);
+        EXPECT_EQ(b.m_HitRect.right, a.m_HitRect.right);
+        EXPECT_EQ(b.m_HitRect.bottom, a.m_HitRect.bottom);
+        EXPECT_EQ(b.m_DrawnState.m_Lat, a.m_DrawnState.m_Lat);
+        EXPECT_EQ(b.m_DrawnState.m_Colour, a.m_DrawnState.m_Colour);
+        EXPECT_EQ(b.m_DrawnState.m_StaticReceived, a.m_DrawnState.m_StaticReceived);
+        EXPECT_EQ(b.m_DrawnState.m_TargetCpaLat, a.m_DrawnState.m_TargetCpaLat);
+        ASSERT_EQ(b.m_DrawnPicture != nullptr, a.m_DrawnPicture != nullptr);
+        if (!a.m_DrawnPicture) continue;
+        const kvo::targetdraw::DrawnPicture &pa = *a.m_DrawnPicture, &pb = *b.m_DrawnPicture;
+        EXPECT_EQ(pb.drawn, pa.drawn);
+        EXPECT_EQ(pb.origin, pa.origin);
+        EXPECT_EQ(pb.imageKept, pa.imageKept);
+        EXPECT_EQ(pb.image.Pixels(), pa.image.Pixels());
+        EXPECT_EQ(pb.figure.size(), pa.figure.size());
+        EXPECT_EQ(pb.previousFigure.size(), pa.previousFigure.size());
+        EXPECT_EQ(pb.cpa.size(), pa.cpa.size());
+        EXPECT_EQ(pb.labels.size(), pa.labels.size());
+        EXPECT_EQ(pb.keyed, pa.keyed);
+    }
+}
+
+void ExpectSameRaster(const Chart& plain, const Chart& other) {
+    ASSERT_TRUE(other.raster.SamePixels(plain.raster));
+    const kvo::raster::Rect a = plain.raster.Damage(), b = other.raster.Damage();
+    EXPECT_EQ(b.left, a.left);
+    EXPECT_EQ(b.top, a.top);
+    EXPECT_EQ(b.right, a.right);
+    EXPECT_EQ(b.bottom, a.bottom);
+}
+
+// The same pass on three charts: drawn at once, laid in bands, and composed
+// and laid by the pool; the same pixels, damage and targets come out.
+void ExpectSamePass(Chart& plain, Chart& banded, Chart& composed, kvo::bands::BandPool& pool,
+                    int tick) {
+    for (Chart* chart : {&plain, &banded, &composed}) chart->raster.TakeDamage();
     plain.Pass(tick);
     {
         kvo::targetdraw::BandedPass pass(banded.raster, &pool);
         banded.Pass(tick);
     }
-    ASSERT_TRUE(banded.raster.SamePixels(plain.raster));
-    const kvo::raster::Rect a = plain.raster.Damage(), b = banded.raster.Damage();
-    EXPECT_EQ(b.left, a.left);
-    EXPECT_EQ(b.top, a.top);
-    EXPECT_EQ(b.right, a.right);
-    EXPECT_EQ(b.bottom, a.bottom);
-    for (size_t i = 0; i < plain.targets.size(); ++i)
-        EXPECT_EQ(banded.targets[i].m_Drawn, plain.targets[i].m_Drawn) << plain.rows[i].what;
+    composed.PassComposed(pool, tick);
+    {
+        SCOPED_TRACE("laid in bands");
+        ExpectSameRaster(plain, banded);
+        ExpectSameTargets(plain, banded);
+    }
+    {
+        SCOPED_TRACE("composed by the pool");
+        ExpectSameRaster(plain, composed);
+        ExpectSameTargets(plain, composed);
+    }
 }
 
 class TargetBandsTest : public targettest::ChartViewFixture {
@@ -171,15 +266,13 @@ class TargetBandsTest : public targettest::ChartViewFixture {
 
 TEST_F(TargetBandsTest, APassLaidInBandsGivesThePixelsAndDamageOfOneDrawnWriteByWrite) {
     kvo::bands::BandPool pool(kHelpers);
-    Chart plain(kTable), banded(kTable);
+    Chart plain(kTable), banded(kTable), composed(kTable);
     for (int tick = 0; tick < 6; ++tick) {
         SCOPED_TRACE("tick " + std::to_string(tick));
         ++targettest::g_now;
-        if (tick > 0) {
-            plain.Change(tick);
-            banded.Change(tick);
-        }
-        ExpectSamePass(plain, banded, pool, tick);
+        if (tick > 0)
+            for (Chart* chart : {&plain, &banded, &composed}) chart->Change(tick);
+        ExpectSamePass(plain, banded, composed, pool, tick);
         EXPECT_FALSE(plain.raster.Damage().Empty());
     }
     // Every kind was on the view and drawn at some point.
@@ -202,15 +295,15 @@ const Row kStill[] = {
 
 TEST_F(TargetBandsTest, ADotPutBackInBandsIsTheDamageOfAPassThatChangesNothingElse) {
     kvo::bands::BandPool pool(kHelpers);
-    Chart plain(kStill), banded(kStill);
-    ExpectSamePass(plain, banded, pool, 0);
+    Chart plain(kStill), banded(kStill), composed(kStill);
+    ExpectSamePass(plain, banded, composed, pool, 0);
     // Something else paints over the dots' pixels between two passes.
-    for (Chart* chart : {&plain, &banded}) {
+    for (Chart* chart : {&plain, &banded, &composed}) {
         for (int y = 297; y < 302; ++y)
             for (int x = 296; x < 304; ++x) chart->raster.SetPixel(x, y, 0x123456);
         for (int x = 0; x < 4; ++x) chart->raster.SetPixel(x, kHeight - 2, 0x654321);
     }
-    ExpectSamePass(plain, banded, pool, 1);
+    ExpectSamePass(plain, banded, composed, pool, 1);
     EXPECT_FALSE(plain.raster.Damage().Empty()) << "the dots were put back";
 }
 

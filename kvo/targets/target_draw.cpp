@@ -176,6 +176,11 @@ int8_t UnitAxis(int windowExtent, int viewportExtent) {
     return (windowExtent > 0) == (viewportExtent > 0) ? 1 : -1;
 }
 
+// The symbol's hit rectangle around its logical point, normalised.
+TargetRect HitRectAround(Point at) {
+    return {at.x - kHalfHitSize, at.y - kHalfHitSize, at.x + kHalfHitSize, at.y + kHalfHitSize};
+}
+
 // Logical positions this far from 0 map exactly in integers, figure and all.
 constexpr int kExactLogical = 1 << 27;
 
@@ -253,7 +258,7 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
     const Brush fillBrush = Brush::SolidColour(fill);
 
     // 7. Hit rectangle, normalised.
-    m_HitRect = {x - kHalfHitSize, y - kHalfHitSize, x + kHalfHitSize, y + kHalfHitSize};
+    m_HitRect = HitRectAround(at);
 
     // A figure that moves with its symbol and depends on nothing else that
     // changed is the kept one. A ship outline to scale (its size depends on
@@ -636,6 +641,8 @@ int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
     if (redraw) EraseDrawn(dc, pic);
     if (pending.visible) {
         Lay(t, dc, pic, pending);
+        // Also when an erase of the target was laid since it was composed.
+        t.m_HitRect = HitRectAround(c.logical);
         t.m_Drawn = 1;
     } else {
         t.m_HitRect = {};

@@ -2,7 +2,7 @@
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
-#include "kvo/targets/target_bands.h"
+#include "kvo/targets/composed_pass.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
@@ -23,12 +23,12 @@ void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks
     const CRadar& r = m_Radar;
     const OwnShipMotion own{m_Hub.m_Lat, m_Hub.m_Lng, m_Hub.m_Cog, m_Hub.m_Sog};
     const int64_t inactiveSeconds = static_cast<int64_t>(r.TRGTS_Inactive) * 60;
-    // The pictures' pixels are laid in bands by the shared pool at the end
-    // of the pass; the UI thread waits for that bounded work only. Tracks
-    // are drawn through the dc, target by target, which would lay the
-    // bands as often: such a pass draws at once.
-    kvo::targetdraw::BandedPass pass(dc.Target(),
-                                     tracks ? nullptr : kvo::bands::BandPool::Shared());
+    // The decisions are made here, in order; the pictures are composed by
+    // the shared pool at the end of the pass and their pixels laid in bands
+    // by it; the UI thread waits for that bounded work only. Tracks are
+    // drawn through the dc, target by target, which would lay the bands as
+    // often: such a pass draws at once.
+    kvo::targetdraw::ComposedPass pass(dc, tracks ? nullptr : kvo::bands::BandPool::Shared());
     for (const auto& entry : m_Hub.m_TargetList) {
         CTargets* t = entry.get();
         if (!t) continue;
@@ -44,17 +44,18 @@ void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks
         // Erased and drawn again in one call, which leaves a picture that
         // stayed where it was as it is but for its dot.
         if (erase && draw && !tracks) {
-            t->Redraw(dc, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
-                      m_FlashPhase);
+            pass.Redraw(*t, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
+                        m_FlashPhase);
             continue;
         }
         // The last drawing goes first, whatever this pass decides: a target
         // that has turned hidden, inactive or harmless leaves no symbol.
         if (erase)
-            t->Draw(dc, 1, 0, r.TRGTS_Inactive, 0, r.m_ShowCpaGeometry, r.TRGTSlarge, m_FlashPhase);
+            pass.Draw(*t, 1, 0, r.TRGTS_Inactive, 0, r.m_ShowCpaGeometry, r.TRGTSlarge,
+                      m_FlashPhase);
         if (draw)
-            t->Draw(dc, 0, tracks, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
-                    m_FlashPhase);
+            pass.Draw(*t, 0, tracks, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
+                      m_FlashPhase);
     }
 }
 

@@ -1,0 +1,134 @@
+#include "kvo/targets/composed_pass.h"
+
+#include <algorithm>
+
+#include "chartlib/ovlib.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/targets/target_draw.h"
+#include "kvo/targets/targets.h"
+
+namespace kvo::targetdraw {
+
+namespace {
+
+// Several runs of targets a thread: one the system is slow to start leaves
+// its share to the others.
+constexpr int kRunsPerThread = 8;
+
+bool g_passActive = false;  // UI thread only
+
+// The pictures of the pass, one for each decision, kept between passes (UI
+// thread only) so that a pass of unchanged targets allocates nothing.
+std::vector<PendingPicture>& Pending(size_t decisions) {
+    static std::vector<PendingPicture> pending;
+    if (pending.size() < decisions) pending.resize(decisions);
+    return pending;
+}
+
+}  // namespace
+
+ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool)
+    : dc_(dc),
+      pool_(g_passActive ? nullptr : pool),
+      outermost_(pool_ != nullptr),
+      bands_(dc.Target(), pool_) {
+    if (outermost_) g_passActive = true;
+}
+
+ComposedPass::~ComposedPass() {
+    if (!outermost_) return;
+    Compose();
+    Lay();
+    g_passActive = false;
+    // The bands are laid as bands_ ends.
+}
+
+void ComposedPass::Redraw(CTargets& t, int inactiveMinutes, int dangerous, int showCpa, int large,
+                          int flash) {
+    if (!pool_) {
+        t.Redraw(dc_, inactiveMinutes, dangerous, showCpa, large, flash);
+        return;
+    }
+    decisions_.push_back(
+        {Decision::kRedraw, &t, inactiveMinutes, dangerous, showCpa, large, flash});
+}
+
+void ComposedPass::Draw(CTargets& t, int erase, int showTrack, int inactiveMinutes, int dangerous,
+                        int showCpa, int large, int flash) {
+    if (!pool_) {
+        t.Draw(dc_, erase, showTrack, inactiveMinutes, dangerous, showCpa, large, flash);
+        return;
+    }
+    const Decision::Kind kind = erase       ? Decision::kErase
+                                : showTrack ? Decision::kDrawWithTrack
+                                            : Decision::kDraw;
+    decisions_.push_back({kind, &t, inactiveMinutes, dangerous, showCpa, large, flash});
+}
+
+void ComposedPass::Compose() {
+    const size_t count = decisions_.size();
+    std::vector<PendingPicture>& pending = Pending(count);
+    // The recorder keeps its calls in one list, in their order: with it on,
+    // every picture is composed as it is laid.
+    const bool ahead = !kvo::chartlib::Recording();
+    for (size_t i = 0; i < count; ++i) pending[i].composed.deferred = !ahead;
+    if (!ahead || count == 0) return;
+    // The view is asked for its bottom here, once: the helpers read it.
+    const HeldChartViewBottom bottom;
+    const int runs =
+        static_cast<int>(std::min(count, static_cast<size_t>(pool_->Threads()) * kRunsPerThread));
+    // Each target in one run, composed by the one thread that takes the run;
+    // what they read (the chart's state, the dc, the settings) does not
+    // change while the UI thread waits.
+    const std::function<void(int)> work = [&](int run) {
+        const size_t first = count * static_cast<size_t>(run) / static_cast<size_t>(runs);
+        const size_t end = count * static_cast<size_t>(run + 1) / static_cast<size_t>(runs);
+        for (size_t i = first; i < end; ++i) {
+            const Decision& d = decisions_[i];
+            PendingPicture& p = pending[i];
+            if (d.kind != Decision::kDraw && d.kind != Decision::kRedraw) {
+                p.composed.deferred = true;
+                continue;
+            }
+            ComposePending(*d.target, dc_, d.kind == Decision::kRedraw, d.inactiveMinutes,
+                           d.dangerous, d.showCpa, d.large, d.flash, true, p);
+        }
+    };
+    // The UI thread waits only for this bounded computation, never for
+    // input or output.
+    pool_->Run(runs, work);
+}
+
+void ComposedPass::Lay() {
+    std::vector<PendingPicture>& pending = Pending(decisions_.size());
+    for (size_t i = 0; i < decisions_.size(); ++i) {
+        const Decision& d = decisions_[i];
+        CTargets& t = *d.target;
+        PendingPicture& p = pending[i];
+        switch (d.kind) {
+            case Decision::kErase:
+                t.Draw(dc_, 1, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+                break;
+            case Decision::kDrawWithTrack:
+                t.Draw(dc_, 0, 1, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+                break;
+            case Decision::kDraw:
+                if (p.composed.deferred) {
+                    t.Draw(dc_, 0, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+                } else {
+                    LayPending(t, dc_, false, p);
+                }
+                break;
+            case Decision::kRedraw:
+                if (p.composed.deferred) {
+                    t.Redraw(dc_, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+                } else {
+                    LayPending(t, dc_, true, p);
+                }
+                break;
+        }
+    }
+    decisions_.clear();
+}
+
+}  // namespace kvo::targetdraw
