@@ -10,11 +10,13 @@
 //    only its dot's pixels); beside it the same tick by a separate erase
 //    and normal pass for every target (CTargets::Draw twice), the way the
 //    layer redrew them before, for a like-for-like ratio on a busy machine;
-//    and the Redraw pass banded as the layer does it: the pass's raster
-//    writes recorded and laid in bands by the shared pool's threads.
+//    the Redraw pass banded: its raster writes recorded and laid in bands by
+//    the shared pool's threads; and the pass as the layer does it, composed
+//    and banded: the decisions made in order, the pictures composed by the
+//    pool's threads, then the writes recorded in order and laid in bands.
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
-// than a pixel a second. The three ways run on copies of the same input,
+// than a pixel a second. The four ways run on copies of the same input,
 // ticked in turn. Prints the median and the worst tick of each part
 // and of the whole tick, in wall time, in the calling thread's processor
 // time (which leaves out the time other processes took the processor) and
@@ -36,6 +38,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/composed_pass.h"
 #include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
@@ -93,7 +96,7 @@ struct Series {
     }
 };
 
-enum class Passes { kRedraw, kBanded, kSeparate };
+enum class Passes { kRedraw, kBanded, kComposed, kSeparate };
 
 const char* PassesName(Passes p) {
     switch (p) {
@@ -101,6 +104,8 @@ const char* PassesName(Passes p) {
             return "Redraw";
         case Passes::kBanded:
             return "Redraw, banded";
+        case Passes::kComposed:
+            return "Redraw, composed and banded";
         case Passes::kSeparate:
             return "separate passes";
     }
@@ -196,7 +201,12 @@ struct World {
         const Stamp t2 = Take();
         // 3. The last drawing erased, the new one drawn.
         long redrawn = 0;
-        {
+        if (passes == Passes::kComposed) {
+            kvo::targetdraw::ComposedPass pass(dc, kvo::bands::BandPool::Shared());
+            for (int i = 0; i < kTargets; ++i)
+                pass.Redraw(*hub.m_TargetList[static_cast<size_t>(i)], radar.TRGTS_Inactive,
+                            dangerous[static_cast<size_t>(i)], 1, 0, tick & 1);
+        } else {
             kvo::targetdraw::BandedPass pass(
                 raster, passes == Passes::kBanded ? kvo::bands::BandPool::Shared() : nullptr);
             for (int i = 0; i < kTargets; ++i) {
@@ -226,11 +236,16 @@ struct World {
             onView += t->m_Drawn;
             pixels += t->m_DrawnPicture ? t->m_DrawnPicture->image.Pixels() : 0;
         }
+        // The composed pass lays its targets at its end and does not count them.
+        const std::string redrawn =
+            passes == Passes::kComposed
+                ? std::string()
+                : ", " + std::to_string(redrawnTotal / kTicks) + " redrawn a tick";
         std::printf(
             "%s, %s: level %d, %.0f pixels a mile; %zu of %d targets on the view, %zu pixels "
-            "each, %ld redrawn a tick\n",
+            "each%s\n",
             title, PassesName(passes), level, PixelsPerNm(), onView, kTargets,
-            onView ? pixels / onView : 0, redrawnTotal / kTicks);
+            onView ? pixels / onView : 0, redrawn.c_str());
         merge.Print("merge 2000 position reports:", "");
         grade.Print("grade (CPA and danger test):", "");
         draw.Print("erase and draw:", " (target < 5)");
@@ -249,9 +264,10 @@ struct World {
     long redrawnTotal = 0;
 };
 
-constexpr Passes kAllPasses[] = {Passes::kRedraw, Passes::kBanded, Passes::kSeparate};
+constexpr Passes kAllPasses[] = {Passes::kRedraw, Passes::kBanded, Passes::kComposed,
+                                 Passes::kSeparate};
 
-// The three ways ticked in turn, tick by tick, so that a busy machine weighs
+// The four ways ticked in turn, tick by tick, so that a busy machine weighs
 // on each alike; the erase and draw's wall medians.
 std::vector<double> Run(const char* title, short level) {
     Centre(level);
@@ -298,10 +314,10 @@ int main() {
     const std::vector<double> everyShip = Run("every ship moves on the screen each second", moving);
     const std::vector<double> coastalScale = Run("coastal scale", coastal);
     std::printf(
-        "erase and draw wall medians, Redraw / banded / separate passes: every ship moves "
-        "%.2f / %.2f / %.2f ms, coastal %.2f / %.2f / %.2f ms\n",
-        everyShip[0], everyShip[1], everyShip[2], coastalScale[0], coastalScale[1],
-        coastalScale[2]);
+        "erase and draw wall medians, Redraw / banded / composed and banded / separate passes: "
+        "every ship moves %.2f / %.2f / %.2f / %.2f ms, coastal %.2f / %.2f / %.2f / %.2f ms\n",
+        everyShip[0], everyShip[1], everyShip[2], everyShip[3], coastalScale[0], coastalScale[1],
+        coastalScale[2], coastalScale[3]);
     SetActiveChartViewBottom(nullptr);
     return 0;
 }
