@@ -28,15 +28,12 @@ std::vector<PendingPicture>& Pending(size_t decisions) {
 }  // namespace
 
 ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool)
-    : dc_(dc),
-      pool_(g_passActive ? nullptr : pool),
-      outermost_(pool_ != nullptr),
-      bands_(dc.Target(), pool_) {
-    if (outermost_) g_passActive = true;
+    : dc_(dc), pool_(g_passActive ? nullptr : pool), bands_(dc.Target(), pool_) {
+    if (pool_) g_passActive = true;
 }
 
 ComposedPass::~ComposedPass() {
-    if (!outermost_) return;
+    if (!pool_) return;
     Compose();
     Lay();
     g_passActive = false;
@@ -68,11 +65,13 @@ void ComposedPass::Draw(CTargets& t, int erase, int showTrack, int inactiveMinut
 void ComposedPass::Compose() {
     const size_t count = decisions_.size();
     std::vector<PendingPicture>& pending = Pending(count);
+    if (count == 0) return;
     // The recorder keeps its calls in one list, in their order: with it on,
     // every picture is composed as it is laid.
-    const bool ahead = !kvo::chartlib::Recording();
-    for (size_t i = 0; i < count; ++i) pending[i].composed.deferred = !ahead;
-    if (!ahead || count == 0) return;
+    if (kvo::chartlib::Recording()) {
+        for (size_t i = 0; i < count; ++i) pending[i].composed.deferred = true;
+        return;
+    }
     // The view is asked for its bottom here, once: the helpers read it.
     const HeldChartViewBottom bottom;
     const int runs =

@@ -9,7 +9,8 @@
 // UI thread may compose (a track, a new label, an outline to scale, CPA
 // geometry) it composes there, in its place.
 //
-// Made and used on the UI thread, one at a time.
+// Made and used on the UI thread, one at a time: a pass made while another
+// lives draws at once.
 
 #include <vector>
 
@@ -23,8 +24,8 @@ namespace kvo::targetdraw {
 
 class ComposedPass {
   public:
-    // Draws on `dc`; without a pool (or inside another pass) every call
-    // draws at once, as CTargets::Draw and CTargets::Redraw do.
+    // Draws on `dc`; without a pool every call draws at once, as
+    // CTargets::Draw and CTargets::Redraw do.
     ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool);
     ~ComposedPass();
     ComposedPass(const ComposedPass&) = delete;
@@ -46,8 +47,7 @@ class ComposedPass {
     void Lay();
 
     kvo::raster::DC& dc_;
-    kvo::bands::BandPool* pool_;
-    bool outermost_;
+    kvo::bands::BandPool* pool_;  // null: drawing at once
     BandedPass bands_;
     std::vector<Decision> decisions_;
 };
