@@ -142,6 +142,34 @@ TEST(SharedInterfaceCopy, CallersTransferWhileAnotherSwitchesSettings) {
     }
 }
 
+// A restart chooses the configuration again while a caller picks settings
+// in it: each setting is asked for with a whole handle, the old or the new.
+TEST(SharedInterfaceCopy, CallersSwitchSettingsWhileTheReaderIsRestarted) {
+    for (const BuildInfo& build : kBuilds) {
+        if (!build.vka2) continue;
+        ReaderRig rig(DefaultConfig());
+        PDEVICE_OBJECT pdo = rig.Plug(build.name, ReaderModel::Vka2());
+        std::atomic<bool> stop{false};
+        std::atomic<bool> started{false};
+        std::thread caller([&] {
+            UserHandle h = rig.Open(build.baseName);
+            started = true;
+            for (int round = 0; !stop; ++round) {
+                std::vector<uint8_t> setting = {0, static_cast<uint8_t>(round % 2)};
+                rig.Ioctl(h, 0x222040, setting, 0);
+            }
+            rig.host().user().Close(h);
+        });
+        while (!started) std::this_thread::yield();
+        for (int round = 0; round < kRounds; ++round) {
+            EXPECT_EQ(rig.host().pnp().Rebalance(pdo), STATUS_SUCCESS) << build.name;
+        }
+        stop = true;
+        caller.join();
+        EXPECT_EQ(Extension(rig.Fdo(pdo))->PnpState, kWorking) << build.name;
+    }
+}
+
 class Together : public ::testing::TestWithParam<BuildInfo> {};
 
 TEST_P(Together, ManyCallersUseOneReaderAtOnce) {

@@ -43,7 +43,8 @@ struct DEVICE_EXTENSION {
     LONG PrevPnpState;
     LIST_ENTRY InterfaceList;
     FAST_MUTEX InterfaceListLock;
-    // Guards the InterfaceInformation pointer while it is swapped or referenced.
+    // Guards the InterfaceInformation pointer while it is swapped or referenced,
+    // and the ConfigurationHandle chosen with it.
     FAST_MUTEX InterfaceInformationLock;
 };
 using PDEVICE_EXTENSION = DEVICE_EXTENSION*;

@@ -13,6 +13,22 @@ constexpr ULONG kPipeTransferSize = 0xFFFF;
 // Slack after the configuration set, as the driver has always read it.
 constexpr ULONG kConfigurationSlack = 16;
 
+// A restart chooses the configuration again while callers on other threads
+// pick settings in it: the handle is written and read under the lock of the
+// interface copy chosen with it.
+void KeepConfigurationHandle(PDEVICE_EXTENSION pdx, USBD_CONFIGURATION_HANDLE handle) {
+    ExAcquireFastMutex(&pdx->InterfaceInformationLock);
+    pdx->ConfigurationHandle = handle;
+    ExReleaseFastMutex(&pdx->InterfaceInformationLock);
+}
+
+USBD_CONFIGURATION_HANDLE KeptConfigurationHandle(PDEVICE_EXTENSION pdx) {
+    ExAcquireFastMutex(&pdx->InterfaceInformationLock);
+    USBD_CONFIGURATION_HANDLE handle = pdx->ConfigurationHandle;
+    ExReleaseFastMutex(&pdx->InterfaceInformationLock);
+    return handle;
+}
+
 // Reads configuration descriptor 0 and counts the bytes the device sent;
 // fewer than a descriptor's head leave its total length unknown: a failure.
 NTSTATUS ReadConfiguration(PDEVICE_OBJECT fdo, PURB urb, PVOID buffer, ULONG length, ULONG* read) {
@@ -107,7 +123,7 @@ NTSTATUS SelectInterfaces(PDEVICE_OBJECT fdo, PUSB_CONFIGURATION_DESCRIPTOR conf
     }
     NTSTATUS status = CallUSBD(fdo, urb);
     if (NT_SUCCESS(status)) {
-        pdx->ConfigurationHandle = urb->UrbSelectConfiguration.ConfigurationHandle;
+        KeepConfigurationHandle(pdx, urb->UrbSelectConfiguration.ConfigurationHandle);
         if (!KeepInterfaceCopy(pdx, info)) status = STATUS_NO_MEMORY;
     }
     // The builder's request is pool like any other.
@@ -135,7 +151,7 @@ NTSTATUS SetInterface(PDEVICE_OBJECT fdo, UCHAR interfaceNumber, UCHAR alternate
     RtlZeroMemory(urb, size);
     urb->UrbHeader.Length = size;
     urb->UrbHeader.Function = URB_FUNCTION_SELECT_INTERFACE;
-    urb->UrbSelectInterface.ConfigurationHandle = pdx->ConfigurationHandle;
+    urb->UrbSelectInterface.ConfigurationHandle = KeptConfigurationHandle(pdx);
     PUSBD_INTERFACE_INFORMATION info = &urb->UrbSelectInterface.Interface;
     info->Length = UsbdInterfaceInformationSize(pipes);
     info->InterfaceNumber = interfaceNumber;
