@@ -54,10 +54,13 @@ CDlgGribViewer::CDlgGribViewer(wxWindow* parent, GribViewerForm& viewer)
         if (m_Viewer.m_InvalidateView) m_Viewer.m_InvalidateView();
     };
     m_Viewer.m_RunSettings = [this](GribDisplaySettings& record) { RunSettings(record); };
+    // The slide-show and the keys change the selected forecast only.
+    m_Viewer.m_ShowLists = [this] { ShowList(m_Forecasts, m_Viewer.m_Lists.m_Forecasts); };
 }
 
 CDlgGribViewer::~CDlgGribViewer() {
     m_Viewer.m_RunSettings = nullptr;
+    m_Viewer.m_ShowLists = nullptr;
     const wxRect r = GetRect();
     m_Viewer.SavePlacement(kvo::profile::AppProfile(), {r.x, r.y, r.x + r.width, r.y + r.height});
 }

@@ -20,7 +20,10 @@
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
+#include "kvo/view/model/key_table.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/weather/grib_chart_layer.h"
+#include "kvo/weather/grib_selection.h"
 #include "testing/gui_fixture.h"
 
 namespace {
@@ -36,6 +39,8 @@ class GribOverlayTest : public kvo::testing::GuiTest {
         GuiTest::SetUp();
         SetUserPrompt(&m_Prompt);
         m_Doc.OnNewDocument();
+        // Each test has a data root of its own, and the inbox below it.
+        g_DlgGribViewer.m_Files.m_InboxFolder.clear();
         m_Frame = new CMainFrame(&m_Doc);
         m_Frame->SetSize(1200, 900);
         ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
@@ -192,6 +197,40 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     m_View->OnCommand(kCmdGribWeatherOverlays, CommandSource::kToolBar);
     EXPECT_FALSE(m_Viewer->IsShown());
     EXPECT_EQ(kvo::testing::CountColour(Chart(-40, 140, 4), kIsobarGrey), 0);
+}
+
+// The slide-show and the numeric-pad keys choose another forecast for the
+// chart: the viewer's list shows that one too, and the next click in the
+// viewer keeps it instead of bringing back the one the list showed before.
+TEST_F(GribOverlayTest, TheForecastsListShowsTheForecastTheSlideShowOrAKeyChose) {
+    LoadTheDemoGroup();
+    wxListBox* types = m_Viewer->DataTypes();
+    const int pressure = types->FindString("Pressure");
+    ASSERT_NE(pressure, wxNOT_FOUND);
+    Pick(types, {pressure});
+    Pick(m_Viewer->IssueDates(), {0});
+    ASSERT_EQ(m_Viewer->Forecasts()->GetCount(), 5u);
+    Pick(m_Viewer->Forecasts(), {0});
+    std::vector<GribListEntry>& forecasts = g_DlgGribViewer.m_Lists.m_Forecasts;
+    ASSERT_EQ(GribListSelection(forecasts), 0);
+
+    g_DlgGribViewer.m_Settings.m_Animate = 1;
+    g_DlgGribViewer.m_Settings.m_AnimateSeconds = "00";
+    // The slide-show's counters live across tests: a pause may come first.
+    for (int tick = 0; tick < 3 && GribListSelection(forecasts) == 0; ++tick)
+        GribAnimationTimer(g_DlgGribViewer);
+    g_DlgGribViewer.m_Settings.m_Animate = 0;
+    const int animated = GribListSelection(forecasts);
+    ASSERT_EQ(animated, 1) << "the slide-show stepped";
+    EXPECT_EQ(m_Viewer->Forecasts()->GetSelection(), animated);
+    Pick(types, {pressure});
+    EXPECT_EQ(GribListSelection(forecasts), animated) << "a click keeps the chart's forecast";
+
+    ASSERT_TRUE(StepGribForecast(1));
+    EXPECT_EQ(GribListSelection(forecasts), animated + 1);
+    EXPECT_EQ(m_Viewer->Forecasts()->GetSelection(), animated + 1);
+    Pick(types, {pressure});
+    EXPECT_EQ(GribListSelection(forecasts), animated + 1);
 }
 
 // "Load GRIB Files..." fills the tree from the inbox the first time; a
