@@ -156,9 +156,9 @@ void ChartViewModel::ShowHoverInfoAt(kvo::raster::Point p, double lat, double lo
     }
     // Only the weather read-out itself is broken into lines: the variation
     // above it keeps its own separator even where no forecast covers the
-    // pointer.
-    if (g_DlgGribViewer.m_Visible && g_DlgGribViewer.m_ShowGribs)
-        text += GribPopupText(g_Grib.GetCursorText(p.x, ly));
+    // pointer. It follows the overlay, not the viewer window, which the
+    // user may hide to see more of the chart.
+    if (g_DlgGribViewer.m_ShowGribs) text += GribPopupText(g_Grib.GetCursorText(p.x, ly));
     if (g_Radar.TRGTSshowall) text += HoverTarget(p, !keys.shift);
     text += PastTrackHoverText(*this, p);
     if (picking) {

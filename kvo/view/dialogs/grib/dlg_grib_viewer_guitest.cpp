@@ -22,6 +22,7 @@
 #include "kvo/view/model/command_table.h"
 #include "kvo/view/model/key_table.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/view_interaction.h"
 #include "kvo/weather/grib_chart_layer.h"
 #include "kvo/weather/grib_selection.h"
 #include "testing/gui_fixture.h"
@@ -231,6 +232,31 @@ TEST_F(GribOverlayTest, TheForecastsListShowsTheForecastTheSlideShowOrAKeyChose)
     EXPECT_EQ(m_Viewer->Forecasts()->GetSelection(), animated + 1);
     Pick(types, {pressure});
     EXPECT_EQ(GribListSelection(forecasts), animated + 1);
+}
+
+// The values under the pointer are read out while the overlay is drawn,
+// also after the viewer window was hidden to see more of the chart.
+TEST_F(GribOverlayTest, TheValuesUnderThePointerAreReadOutWhileTheOverlayIsDrawn) {
+    LoadTheDemoGroup();
+    wxListBox* types = m_Viewer->DataTypes();
+    Pick(types, {types->FindString("Pressure")});
+    Pick(m_Viewer->IssueDates(), {0});
+    Pick(m_Viewer->Forecasts(), {0});
+    Chart(-40, 140, 4);
+    m_View->SetMode(kModeInfo);
+    const kvo::raster::Rect client = m_View->ClientRect();
+    const kvo::raster::Point centre{client.Width() / 2, client.Height() / 2};
+    auto readout = [&] {
+        m_View->m_HoverAnchor = centre;
+        m_View->OnMouseMove({centre.x + 1, centre.y + 1});
+        return m_View->m_QuickInfo.m_Text;
+    };
+    ASSERT_NE(readout().find("Pressure"), std::string::npos) << readout();
+
+    Press(m_Viewer, wxID_OK);  // "&Hide"
+    ASSERT_FALSE(m_Viewer->IsShown());
+    ASSERT_EQ(g_DlgGribViewer.m_ShowGribs, 1) << "the overlay is still drawn";
+    EXPECT_NE(readout().find("Pressure"), std::string::npos) << readout();
 }
 
 // "Load GRIB Files..." fills the tree from the inbox the first time; a
