@@ -136,7 +136,9 @@ void CDlgGribViewer::CreateControls() {
 }
 
 void CDlgGribViewer::Place(bool placed, const GribWindowRect& rect) {
-    if (placed) Move(rect.m_Left, rect.m_Top);
+    const wxRect saved(rect.m_Left, rect.m_Top, rect.m_Right - rect.m_Left,
+                       rect.m_Bottom - rect.m_Top);
+    if (placed && IsOnADisplay(saved)) Move(rect.m_Left, rect.m_Top);
     ShowForm();
     // At start-up the chart keeps the keyboard: the viewer comes up beside it.
     if (m_Viewer.m_Visible)

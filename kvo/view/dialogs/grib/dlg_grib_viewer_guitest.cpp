@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/image.h>
 
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "kvo/view/model/view_interaction.h"
 #include "kvo/weather/grib_chart_layer.h"
 #include "kvo/weather/grib_selection.h"
+#include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
 
 namespace {
@@ -257,6 +259,25 @@ TEST_F(GribOverlayTest, TheValuesUnderThePointerAreReadOutWhileTheOverlayIsDrawn
     ASSERT_FALSE(m_Viewer->IsShown());
     ASSERT_EQ(g_DlgGribViewer.m_ShowGribs, 1) << "the overlay is still drawn";
     EXPECT_NE(readout().find("Pressure"), std::string::npos) << readout();
+}
+
+// A place saved on a display that is no longer attached (the chart-table
+// screen at the dock) is not used: the windows open where they can be seen.
+TEST_F(GribOverlayTest, AWindowSavedOnADisplayNoLongerThereOpensOnTheScreen) {
+    auto onScreen = [](wxWindow* w) {
+        return wxDisplay::GetFromPoint(w->GetRect().GetTopLeft()) != wxNOT_FOUND;
+    };
+    m_Viewer->Place(true, {9000, 9000, 9300, 9300});
+    EXPECT_TRUE(onScreen(m_Viewer)) << "viewer at " << m_Viewer->GetPosition().x;
+    m_Viewer->Place(true, {40, 30, 340, 330});
+    EXPECT_EQ(m_Viewer->GetPosition(), wxPoint(40, 30)) << "a place on the screen is kept";
+
+    kvo::profile::AppProfile().WriteString("Settings\\GRIBS\\WindowPos", "F Win",
+                                           "09000 09720 09000 09560");
+    auto* files = new CDlgGribFiles(m_Frame, g_DlgGribViewer.m_Files);
+    EXPECT_TRUE(onScreen(files)) << "file window at " << files->GetPosition().x;
+    files->Destroy();
+    Pump();
 }
 
 // "Load GRIB Files..." fills the tree from the inbox the first time; a
