@@ -259,6 +259,17 @@ TEST_F(GribOverlayTest, TheValuesUnderThePointerAreReadOutWhileTheOverlayIsDrawn
     ASSERT_FALSE(m_Viewer->IsShown());
     ASSERT_EQ(g_DlgGribViewer.m_ShowGribs, 1) << "the overlay is still drawn";
     EXPECT_NE(readout().find("Pressure"), std::string::npos) << readout();
+
+    // The perspective view draws no overlay: nothing of it is read out.
+    m_View->m_Perspective = 1;
+    ovSetPerspectiveView(1);
+    m_View->FullRedraw();
+    m_View->Update();
+    Pump();
+    const std::string tilted = readout();
+    m_View->m_Perspective = 0;
+    ovSetPerspectiveView(0);
+    EXPECT_EQ(tilted.find("Pressure"), std::string::npos) << tilted;
 }
 
 // A place saved on a display that is no longer attached (the chart-table
