@@ -21,6 +21,7 @@
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
+#include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/key_table.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/model/view_interaction.h"
@@ -289,6 +290,28 @@ TEST_F(GribOverlayTest, AWindowSavedOnADisplayNoLongerThereOpensOnTheScreen) {
     EXPECT_TRUE(onScreen(files)) << "file window at " << files->GetPosition().x;
     files->Destroy();
     Pump();
+}
+
+// Numeric-pad + shows the next forecast on the chart in place of the one
+// before, as a full redraw of it would, not the two on top of each other.
+TEST_F(GribOverlayTest, TheNumericPadDrawsTheNextForecastInPlaceOfTheOneBefore) {
+    LoadTheDemoGroup();
+    wxListBox* types = m_Viewer->DataTypes();
+    Pick(types, {types->FindString("Pressure")});
+    Pick(m_Viewer->IssueDates(), {0});
+    Pick(m_Viewer->Forecasts(), {0});
+    const Raster first = Chart(-40, 140, 4);
+    m_View->OnKeyDown(kVkAdd);
+    m_View->Update();
+    Pump();
+    const Raster stepped = m_View->Picture();
+    EXPECT_EQ(GribListSelection(g_DlgGribViewer.m_Lists.m_Forecasts), 1);
+    m_View->FullRedraw();
+    m_View->Update();
+    Pump();
+    const Raster redrawn = m_View->Picture();
+    ASSERT_GT(Differing(first, redrawn), 1000) << "the forecasts differ";
+    EXPECT_EQ(Differing(stepped, redrawn), 0);
 }
 
 // "Load GRIB Files..." fills the tree from the inbox the first time; a
