@@ -29,6 +29,7 @@ void DrawGribLayer(GribCanvas& canvas, const GribLayerView& view, const GribView
 int GribAnimationTimer(GribViewerForm& viewer) {
     if (!viewer.m_ShowGribs || !viewer.m_Settings.m_Animate) return 0;
     if (GribAnimationStep() != 1) return 0;
+    if (viewer.m_ShowLists) viewer.m_ShowLists();
     // The next paint must render the charts anew, or it would show the
     // stored picture with the forecast before.
     viewer.m_RedrawFlag = 1;

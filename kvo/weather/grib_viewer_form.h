@@ -105,6 +105,9 @@ class GribViewerForm {
 
     std::function<void()> m_InvalidateView;
     std::function<void(GribDisplaySettings&)> m_RunSettings;
+    // The window shows the lists again after the slide-show or a key chose
+    // another forecast without it.
+    std::function<void()> m_ShowLists;
     Focus m_Focus = Focus::kNone;
     bool m_Visible = false;
     bool m_FilesVisible = false;

@@ -91,10 +91,7 @@ void CDlgBase::RestorePlacement() {
     int left = 0, right = 0, top = 0, bottom = 0;
     if (saved && std::sscanf(saved->c_str(), "%d %d %d %d", &left, &right, &top, &bottom) == 4) {
         const wxRect placed(left, top, right - left, bottom - top);
-        // A place on a display no longer there (or damaged) is not used.
-        const int display = wxDisplay::GetFromPoint(placed.GetTopLeft());
-        if (display != wxNOT_FOUND && placed.width > 0 && placed.height > 0 &&
-            wxDisplay(static_cast<unsigned>(display)).GetClientArea().Intersects(placed)) {
+        if (IsOnADisplay(placed)) {
             if (HasFlag(wxRESIZE_BORDER))
                 SetSize(placed);
             else
@@ -103,6 +100,12 @@ void CDlgBase::RestorePlacement() {
         }
     }
     CentreOnParent();
+}
+
+bool CDlgBase::IsOnADisplay(const wxRect& r) {
+    const int display = wxDisplay::GetFromPoint(r.GetTopLeft());
+    return display != wxNOT_FOUND && r.width > 0 && r.height > 0 &&
+           wxDisplay(static_cast<unsigned>(display)).GetClientArea().Intersects(r);
 }
 
 void CDlgBase::StorePlacement() {

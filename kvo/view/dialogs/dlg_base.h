@@ -66,6 +66,11 @@ class CDlgBase : public wxDialog {
     // modeless dialog calls it from its constructor.
     void EnsureControls();
 
+    // Whether a window placed at `r` can be seen: not empty, and with its
+    // top-left corner on a display attached now. A place kept from a display
+    // no longer there is not used.
+    static bool IsOnADisplay(const wxRect& r);
+
   private:
     void RestorePlacement();
     void StorePlacement();

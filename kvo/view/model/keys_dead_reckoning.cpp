@@ -10,6 +10,7 @@
 #include "kvo/view/model/command_table.h"
 #include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/key_table.h"
+#include "kvo/weather/grib_viewer_form.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ void KeyNumpadStep(ChartViewModel& view, const KeyRow& row) {
         return;
     }
     if (StepGribForecast(faster ? 1 : -1)) {
-        view.Window().Invalidate();
+        // The kept picture holds the forecast before: the charts are drawn
+        // anew under the next one, as for a choice in the viewer.
+        g_DlgGribViewer.m_RedrawFlag = 1;
+        view.FullRedraw();
         return;
     }
     KeyZoom(view, row);

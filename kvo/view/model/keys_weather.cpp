@@ -36,6 +36,7 @@ bool StepGribForecast(int direction) {
         SelectGribListEntry(list, s < n - 1 ? s + 1 : 0);
     else if (s > 0)
         SelectGribListEntry(list, s - 1);
+    if (g_DlgGribViewer.m_ShowLists) g_DlgGribViewer.m_ShowLists();
     return true;
 }
 

@@ -156,8 +156,10 @@ void ChartViewModel::ShowHoverInfoAt(kvo::raster::Point p, double lat, double lo
     }
     // Only the weather read-out itself is broken into lines: the variation
     // above it keeps its own separator even where no forecast covers the
-    // pointer.
-    if (g_DlgGribViewer.m_Visible && g_DlgGribViewer.m_ShowGribs)
+    // pointer. It follows the overlay, not the viewer window, which the
+    // user may hide to see more of the chart; the perspective view draws no
+    // overlay, and the cells of the last flat drawing lie elsewhere there.
+    if (g_DlgGribViewer.m_ShowGribs && !m_Perspective)
         text += GribPopupText(g_Grib.GetCursorText(p.x, ly));
     if (g_Radar.TRGTSshowall) text += HoverTarget(p, !keys.shift);
     text += PastTrackHoverText(*this, p);

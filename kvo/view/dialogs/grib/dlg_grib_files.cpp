@@ -58,11 +58,12 @@ CDlgGribFiles::CDlgGribFiles(wxWindow* parent, GribFilesForm& form)
     EnsureControls();
     SetSize(wxSize(720, 560));
     GribWindowRect placed;
-    if (ParseGribWindowRect(kvo::profile::AppProfile().GetString(kWindowPos, "F Win", "no default"),
-                            placed) &&
-        placed.m_Right > placed.m_Left && placed.m_Bottom > placed.m_Top)
-        SetSize(placed.m_Left, placed.m_Top, placed.m_Right - placed.m_Left,
-                placed.m_Bottom - placed.m_Top);
+    if (!ParseGribWindowRect(
+            kvo::profile::AppProfile().GetString(kWindowPos, "F Win", "no default"), placed))
+        return;
+    const wxRect saved(placed.m_Left, placed.m_Top, placed.m_Right - placed.m_Left,
+                       placed.m_Bottom - placed.m_Top);
+    if (IsOnADisplay(saved)) SetSize(saved);
 }
 
 CDlgGribFiles::~CDlgGribFiles() {

@@ -54,10 +54,13 @@ CDlgGribViewer::CDlgGribViewer(wxWindow* parent, GribViewerForm& viewer)
         if (m_Viewer.m_InvalidateView) m_Viewer.m_InvalidateView();
     };
     m_Viewer.m_RunSettings = [this](GribDisplaySettings& record) { RunSettings(record); };
+    // The slide-show and the keys change the selected forecast only.
+    m_Viewer.m_ShowLists = [this] { ShowList(m_Forecasts, m_Viewer.m_Lists.m_Forecasts); };
 }
 
 CDlgGribViewer::~CDlgGribViewer() {
     m_Viewer.m_RunSettings = nullptr;
+    m_Viewer.m_ShowLists = nullptr;
     const wxRect r = GetRect();
     m_Viewer.SavePlacement(kvo::profile::AppProfile(), {r.x, r.y, r.x + r.width, r.y + r.height});
 }
@@ -133,7 +136,9 @@ void CDlgGribViewer::CreateControls() {
 }
 
 void CDlgGribViewer::Place(bool placed, const GribWindowRect& rect) {
-    if (placed) Move(rect.m_Left, rect.m_Top);
+    const wxRect saved(rect.m_Left, rect.m_Top, rect.m_Right - rect.m_Left,
+                       rect.m_Bottom - rect.m_Top);
+    if (placed && IsOnADisplay(saved)) Move(rect.m_Left, rect.m_Top);
     ShowForm();
     // At start-up the chart keeps the keyboard: the viewer comes up beside it.
     if (m_Viewer.m_Visible)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/image.h>
 
 #include <filesystem>
@@ -20,7 +21,13 @@
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
+#include "kvo/view/model/key_codes.h"
+#include "kvo/view/model/key_table.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/view_interaction.h"
+#include "kvo/weather/grib_chart_layer.h"
+#include "kvo/weather/grib_selection.h"
+#include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
 
 namespace {
@@ -36,6 +43,8 @@ class GribOverlayTest : public kvo::testing::GuiTest {
         GuiTest::SetUp();
         SetUserPrompt(&m_Prompt);
         m_Doc.OnNewDocument();
+        // Each test has a data root of its own, and the inbox below it.
+        g_DlgGribViewer.m_Files.m_InboxFolder.clear();
         m_Frame = new CMainFrame(&m_Doc);
         m_Frame->SetSize(1200, 900);
         ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
@@ -192,6 +201,117 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     m_View->OnCommand(kCmdGribWeatherOverlays, CommandSource::kToolBar);
     EXPECT_FALSE(m_Viewer->IsShown());
     EXPECT_EQ(kvo::testing::CountColour(Chart(-40, 140, 4), kIsobarGrey), 0);
+}
+
+// The slide-show and the numeric-pad keys choose another forecast for the
+// chart: the viewer's list shows that one too, and the next click in the
+// viewer keeps it instead of bringing back the one the list showed before.
+TEST_F(GribOverlayTest, TheForecastsListShowsTheForecastTheSlideShowOrAKeyChose) {
+    LoadTheDemoGroup();
+    wxListBox* types = m_Viewer->DataTypes();
+    const int pressure = types->FindString("Pressure");
+    ASSERT_NE(pressure, wxNOT_FOUND);
+    Pick(types, {pressure});
+    Pick(m_Viewer->IssueDates(), {0});
+    ASSERT_EQ(m_Viewer->Forecasts()->GetCount(), 5u);
+    Pick(m_Viewer->Forecasts(), {0});
+    std::vector<GribListEntry>& forecasts = g_DlgGribViewer.m_Lists.m_Forecasts;
+    ASSERT_EQ(GribListSelection(forecasts), 0);
+
+    g_DlgGribViewer.m_Settings.m_Animate = 1;
+    g_DlgGribViewer.m_Settings.m_AnimateSeconds = "00";
+    // The slide-show's counters live across tests: a pause may come first.
+    for (int tick = 0; tick < 3 && GribListSelection(forecasts) == 0; ++tick)
+        GribAnimationTimer(g_DlgGribViewer);
+    g_DlgGribViewer.m_Settings.m_Animate = 0;
+    const int animated = GribListSelection(forecasts);
+    ASSERT_EQ(animated, 1) << "the slide-show stepped";
+    EXPECT_EQ(m_Viewer->Forecasts()->GetSelection(), animated);
+    Pick(types, {pressure});
+    EXPECT_EQ(GribListSelection(forecasts), animated) << "a click keeps the chart's forecast";
+
+    ASSERT_TRUE(StepGribForecast(1));
+    EXPECT_EQ(GribListSelection(forecasts), animated + 1);
+    EXPECT_EQ(m_Viewer->Forecasts()->GetSelection(), animated + 1);
+    Pick(types, {pressure});
+    EXPECT_EQ(GribListSelection(forecasts), animated + 1);
+}
+
+// The values under the pointer are read out while the overlay is drawn,
+// also after the viewer window was hidden to see more of the chart.
+TEST_F(GribOverlayTest, TheValuesUnderThePointerAreReadOutWhileTheOverlayIsDrawn) {
+    LoadTheDemoGroup();
+    wxListBox* types = m_Viewer->DataTypes();
+    Pick(types, {types->FindString("Pressure")});
+    Pick(m_Viewer->IssueDates(), {0});
+    Pick(m_Viewer->Forecasts(), {0});
+    Chart(-40, 140, 4);
+    m_View->SetMode(kModeInfo);
+    const kvo::raster::Rect client = m_View->ClientRect();
+    const kvo::raster::Point centre{client.Width() / 2, client.Height() / 2};
+    auto readout = [&] {
+        m_View->m_HoverAnchor = centre;
+        m_View->OnMouseMove({centre.x + 1, centre.y + 1});
+        return m_View->m_QuickInfo.m_Text;
+    };
+    ASSERT_NE(readout().find("Pressure"), std::string::npos) << readout();
+
+    Press(m_Viewer, wxID_OK);  // "&Hide"
+    ASSERT_FALSE(m_Viewer->IsShown());
+    ASSERT_EQ(g_DlgGribViewer.m_ShowGribs, 1) << "the overlay is still drawn";
+    EXPECT_NE(readout().find("Pressure"), std::string::npos) << readout();
+
+    // The perspective view draws no overlay: nothing of it is read out.
+    m_View->m_Perspective = 1;
+    ovSetPerspectiveView(1);
+    m_View->FullRedraw();
+    m_View->Update();
+    Pump();
+    const std::string tilted = readout();
+    m_View->m_Perspective = 0;
+    ovSetPerspectiveView(0);
+    EXPECT_EQ(tilted.find("Pressure"), std::string::npos) << tilted;
+}
+
+// A place saved on a display that is no longer attached (the chart-table
+// screen at the dock) is not used: the windows open where they can be seen.
+TEST_F(GribOverlayTest, AWindowSavedOnADisplayNoLongerThereOpensOnTheScreen) {
+    auto onScreen = [](wxWindow* w) {
+        return wxDisplay::GetFromPoint(w->GetRect().GetTopLeft()) != wxNOT_FOUND;
+    };
+    m_Viewer->Place(true, {9000, 9000, 9300, 9300});
+    EXPECT_TRUE(onScreen(m_Viewer)) << "viewer at " << m_Viewer->GetPosition().x;
+    m_Viewer->Place(true, {40, 30, 340, 330});
+    EXPECT_EQ(m_Viewer->GetPosition(), wxPoint(40, 30)) << "a place on the screen is kept";
+
+    kvo::profile::AppProfile().WriteString("Settings\\GRIBS\\WindowPos", "F Win",
+                                           "09000 09720 09000 09560");
+    auto* files = new CDlgGribFiles(m_Frame, g_DlgGribViewer.m_Files);
+    EXPECT_TRUE(onScreen(files)) << "file window at " << files->GetPosition().x;
+    files->Destroy();
+    Pump();
+}
+
+// Numeric-pad + shows the next forecast on the chart in place of the one
+// before, as a full redraw of it would, not the two on top of each other.
+TEST_F(GribOverlayTest, TheNumericPadDrawsTheNextForecastInPlaceOfTheOneBefore) {
+    LoadTheDemoGroup();
+    wxListBox* types = m_Viewer->DataTypes();
+    Pick(types, {types->FindString("Pressure")});
+    Pick(m_Viewer->IssueDates(), {0});
+    Pick(m_Viewer->Forecasts(), {0});
+    const Raster first = Chart(-40, 140, 4);
+    m_View->OnKeyDown(kVkAdd);
+    m_View->Update();
+    Pump();
+    const Raster stepped = m_View->Picture();
+    EXPECT_EQ(GribListSelection(g_DlgGribViewer.m_Lists.m_Forecasts), 1);
+    m_View->FullRedraw();
+    m_View->Update();
+    Pump();
+    const Raster redrawn = m_View->Picture();
+    ASSERT_GT(Differing(first, redrawn), 1000) << "the forecasts differ";
+    EXPECT_EQ(Differing(stepped, redrawn), 0);
 }
 
 // "Load GRIB Files..." fills the tree from the inbox the first time; a
