@@ -53,8 +53,13 @@ void DrawFramedChart(ChartViewModel& view, DC& frame_dc, const Rect& frame) {
     // The moving layers fill the view's record of what is on the screen:
     // kept, so the one-second pass still erases what the screen shows.
     const DrawnShipRecord on_screen = view.m_DrawnShip;
+    // The page is a fresh picture, whatever the screen's last paint kept:
+    // nothing on it is there to be erased first.
+    const bool screen_fresh = view.m_PictureFresh;
+    view.m_PictureFresh = true;
     DrawContext window{view, frame_dc, client, client, true};
     DrawLayers(window, LayerSurface::kWindow, kPassPrint);
+    view.m_PictureFresh = screen_fresh;
     view.m_DrawnShip = on_screen;
     SetActiveChartViewBottom(saved_bottom);
 }
