@@ -154,8 +154,8 @@ PrintPageLayout PrintChartPage(ChartViewModel& view, DC& page, bool draw_texts) 
     const int title_w = page.GetTextExtent(title).cx;
     layout.title = PlaceText(page, title, title_font, w / 2 - title_w / 2, h - title_font.height,
                              kTitleRed, true);
-    // 8 points at the page raster's resolution.
-    const Font footer_font{"Tahoma", 8 * kScreenPpi / 72, 400, false};
+    // 8 points at the page raster's resolution, to the nearest pixel.
+    const Font footer_font{"Tahoma", (8 * kScreenPpi + 36) / 72, 400, false};
     page.SelectFont(footer_font);
     const std::string footer = PrintFooterText();
     const int footer_w = page.GetTextExtent(footer.substr(0, CUtils::DuzLineLength(footer))).cx;
