@@ -157,6 +157,9 @@ void CTesselView::ShowAbout() {
         in.title = m_pDoc->GetTitle();
         in.version = m_pDoc->m_Version;
     }
+    // The ports the program holds are named as its own; the probe opens
+    // only the others.
+    in.program_ports = &m_Ports;
     in.port_map = &ports;
     in.pickwell_path = g_PickwellPath;
     in.chart_dest_path = g_ChartDestPath;

@@ -72,8 +72,9 @@ wxPrintDialogData PrintDialogData() {
 }
 
 void DrawPageText(wxDC& dc, const PrintPageText& t) {
-    // Raster pixels are screen pixels: 96 to the inch.
-    wxFont font(wxFontInfo(std::max(1, t.height * 72 / 96)).FaceName("Tahoma"));
+    // Raster pixels are screen pixels, 96 to the inch; the nearest whole
+    // point size.
+    wxFont font(wxFontInfo(std::max(1, (t.height * 72 + 48) / 96)).FaceName("Tahoma"));
     if (t.weight >= 600) font.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(font);
     dc.SetTextForeground(

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
@@ -29,6 +30,7 @@
 #include "kvo/view/model/view_seams.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "testing/gui_fixture.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -44,6 +46,17 @@ std::string Output(const std::string& command) {
         if (pclose(p) != 0) out.clear();
     }
     return out;
+}
+
+// The sizes of the fonts a PostScript file sets, in order.
+std::vector<double> FontSizes(const std::string& postscript) {
+    std::vector<double> sizes;
+    for (size_t at = postscript.find(" scalefont"); at != std::string::npos;
+         at = postscript.find(" scalefont", at + 1)) {
+        const size_t start = postscript.rfind(' ', at - 1);
+        sizes.push_back(std::atof(postscript.substr(start + 1, at - start - 1).c_str()));
+    }
+    return sizes;
 }
 
 class PrintAndDropTest : public kvo::testing::ChartFrameGuiTest {
@@ -164,6 +177,18 @@ TEST_F(PrintAndDropTest, ThePrintedPageHoldsTheWarningTheFooterTheChartAndTheFra
         }
     EXPECT_GT(blue, 50);
     EXPECT_GT(chart, page.GetWidth() * page.GetHeight() / 4);
+}
+
+// The title's 20 screen pixels are 15 points; the footer is written in 8.
+TEST_F(PrintAndDropTest, TheFooterIsPrintedInEightPointsBesideTheTitle) {
+    View().OnKeyDown('P');
+    Press(1);  // portrait
+    const fs::path ps = Dir() / "sizes.ps";
+    ASSERT_TRUE(PrintChartToPostScript(View(), ps.string()));
+    const std::vector<double> sizes = FontSizes(kvo::testing::ReadFileText(ps));
+    ASSERT_EQ(sizes.size(), 2u) << "the title's font and the footer's";
+    EXPECT_NEAR(sizes[0] / sizes[1], 15.0 / 8.0, 0.01) << sizes[0] << " " << sizes[1];
+    View().OnKeyDown('P');
 }
 
 TEST_F(PrintAndDropTest, FilesDroppedOnTheChartOpenByTheirKind) {

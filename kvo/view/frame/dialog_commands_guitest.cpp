@@ -6,13 +6,16 @@
 
 #include "kvo/hub/hub.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/about/dlg_about.h"
 #include "kvo/view/dialogs/display/dlg_display.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/weather/grib_viewer_form.h"
+#include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
+#include "testing/pty_pair.h"
 
 namespace {
 
@@ -76,6 +79,28 @@ TEST_F(DialogCommands, KeysAndButtonsRunTheDialogs) {
     EXPECT_EQ(Questions()[1].caption, "Night Mode Settings");
     EXPECT_EQ(Questions()[2].caption, "Coverage Borders Settings");
     EXPECT_EQ(Questions()[3].caption, "About KVO");
+    frame->Close(true);
+    Pump();
+}
+
+// A port the program itself holds is the program's in the About report,
+// not "in use by another program": the probe leaves it alone.
+TEST_F(DialogCommands, TheAboutReportNamesThePortsTheProgramHolds) {
+    CMainFrame* frame = Open();
+    CTesselView* view = frame->GetActiveView();
+    kvo::testing::PtyPair instrument(Dir() / "instrument");
+    kvo::profile::AppProfile().WriteString("Settings\\SerialPorts", "COM5", instrument.Path());
+    view->m_Ports.OpenSerialPort(false, 3, 5, 4800);
+    ASSERT_EQ(view->m_Ports.OpenedComNumber(3), 5);
+
+    std::string report;
+    Answer("About KVO", kResultOk, [&](DialogForm& form) {
+        report = dynamic_cast<AboutDialogForm&>(form).m_About.m_Report;
+    });
+    view->ShowAbout();
+    EXPECT_NE(report.find("    COM5 : In Use-KVO P3\r\n"), std::string::npos) << report;
+    EXPECT_TRUE(view->m_Ports.Port(3).IsOpen());
+    view->m_Ports.CloseAll();
     frame->Close(true);
     Pump();
 }

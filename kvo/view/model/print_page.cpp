@@ -53,8 +53,13 @@ void DrawFramedChart(ChartViewModel& view, DC& frame_dc, const Rect& frame) {
     // The moving layers fill the view's record of what is on the screen:
     // kept, so the one-second pass still erases what the screen shows.
     const DrawnShipRecord on_screen = view.m_DrawnShip;
+    // The page is a fresh picture, whatever the screen's last paint kept:
+    // nothing on it is there to be erased first.
+    const bool screen_fresh = view.m_PictureFresh;
+    view.m_PictureFresh = true;
     DrawContext window{view, frame_dc, client, client, true};
     DrawLayers(window, LayerSurface::kWindow, kPassPrint);
+    view.m_PictureFresh = screen_fresh;
     view.m_DrawnShip = on_screen;
     SetActiveChartViewBottom(saved_bottom);
 }
@@ -149,8 +154,8 @@ PrintPageLayout PrintChartPage(ChartViewModel& view, DC& page, bool draw_texts) 
     const int title_w = page.GetTextExtent(title).cx;
     layout.title = PlaceText(page, title, title_font, w / 2 - title_w / 2, h - title_font.height,
                              kTitleRed, true);
-    // 8 points at the page raster's resolution.
-    const Font footer_font{"Tahoma", 8 * kScreenPpi / 72, 400, false};
+    // 8 points at the page raster's resolution, to the nearest pixel.
+    const Font footer_font{"Tahoma", (8 * kScreenPpi + 36) / 72, 400, false};
     page.SelectFont(footer_font);
     const std::string footer = PrintFooterText();
     const int footer_w = page.GetTextExtent(footer.substr(0, CUtils::DuzLineLength(footer))).cx;

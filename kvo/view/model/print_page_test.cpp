@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kvo/core/settings/nav_tools.h"
+#include "kvo/targets/targets.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/print_ui.h"
 #include "kvo/view/model/view_test_support.h"
 
@@ -96,6 +99,55 @@ TEST_F(PrintPageTest, WithoutTextsOnTheRasterThePrintoutWritesThemItself) {
     EXPECT_EQ(layout.title.colour, Rgb(255, 0, 0));
     EXPECT_TRUE(layout.title.opaque);
     EXPECT_EQ(layout.title.weight, 700);
+}
+
+TEST_F(PrintPageTest, TargetsArePrintedWhereTheyLieWhateverTheScreensLastPaint) {
+    StartLibrary();
+    m_View.m_VirtualScreen = 0;
+    g_NMEA.ClearTargets();
+    auto target = std::make_unique<CTargets>();
+    target->m_Mmsi = 244000001;
+    target->m_Kind = kTargetKindAis;
+    target->m_Lat = g_NMEA.m_Lat + 0.01;
+    target->m_Lon = g_NMEA.m_Lng + 0.01;
+    target->m_Cog = 90.0f;
+    target->m_Sog = 6.0f;
+    g_NMEA.m_TargetList.push_back(std::move(target));
+    const int saved_show_all = g_Radar.TRGTSshowall, saved_show = g_NavTools.ShowTargets;
+    g_Radar.TRGTSshowall = 1;
+    g_NavTools.ShowTargets = 1;
+
+    const auto print = [this] {
+        Raster page(953, 674, Rgb(255, 255, 255));
+        DC dc(page);
+        PrintChartPage(m_View, dc, true);
+        return page;
+    };
+    Raster screen(1000, 700);
+    DC screen_dc(screen);
+    const kvo::raster::Rect client{0, 0, 1000, 700};
+    SetActiveChartViewBottom([] { return 700; });
+    m_View.FullRedraw();
+    m_View.OnDraw(screen_dc, client, client);
+    const Raster after_fresh_paint = print();
+    g_NavTools.ShowTargets = 0;
+    EXPECT_FALSE(print().SamePixels(after_fresh_paint)) << "the target is on the page";
+    g_NavTools.ShowTargets = 1;
+
+    // A paint that keeps the chart (no redraw, no off-screen surface)
+    // leaves the targets drawn on the screen; the page is a fresh one all
+    // the same and shows each target once, where it lies.
+    m_View.FullRedraw();
+    m_View.OnDraw(screen_dc, client, client);
+    m_View.OnDraw(screen_dc, client, client);
+    const Raster after_kept_paint = print();
+    EXPECT_TRUE(after_kept_paint.SamePixels(after_fresh_paint))
+        << "a second symbol where the screen shows the target";
+
+    SetActiveChartViewBottom(nullptr);
+    g_NMEA.ClearTargets();
+    g_Radar.TRGTSshowall = saved_show_all;
+    g_NavTools.ShowTargets = saved_show;
 }
 
 TEST_F(PrintPageTest, PrintingKeepsTheOffScreenSwitchAndSetsThePrinter) {

@@ -159,6 +159,28 @@ TEST_F(PrintOverlayTest, TheChosenOutlineIsDrawnDarkOverTheOther) {
     }
 }
 
+// The standard bar's print needs no overlay: the printed area is the
+// outline of the view as last painted, also after a resize.
+TEST_F(PrintOverlayTest, ThePrintedAreaFollowsTheViewWithoutTheOverlay) {
+    ASSERT_FALSE(g_PrintUIShown);
+    g_PrintUI.SetClientSize({});
+    ASSERT_TRUE(
+        m_View.StartChartDisplay(nullptr, (kvo::testing::SourceDir() / "demo").string() + "/"));
+    const struct {
+        Rect client;
+        Rect area;  // portrait, nothing chosen
+    } cases[] = {
+        {{0, 0, 1000, 700}, {0, 0, 494, 700}},
+        {{0, 0, 800, 600}, {0, 0, 424, 600}},
+    };
+    for (const auto& c : cases) {
+        Raster screen(c.client.right, c.client.bottom);
+        DC dc(screen);
+        m_View.OnDraw(dc, c.client, c.client);
+        EXPECT_EQ(g_PrintUI.GetPrintAreaSize(), c.area) << c.client.right << "x" << c.client.bottom;
+    }
+}
+
 TEST_F(PrintOverlayTest, TheOrientationAndLowQualityGoToThePrinterSettings) {
     g_PrintUI.Choose(CPrintUI::kLandscape);
     g_PrintUI.SetPrinterOrientation();

@@ -6,6 +6,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_layers.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/print_ui.h"
 
 void ChartViewModel::OnDraw(kvo::raster::DC& dc, const kvo::raster::Rect& client,
                             const kvo::raster::Rect& clip, bool printing) {
@@ -17,6 +18,9 @@ void ChartViewModel::OnDraw(kvo::raster::DC& dc, const kvo::raster::Rect& client
 
     ovgiSetDC(&dc);
     if (client != m_LastClientRect) {
+        // The print outlines follow the view, shown or not: the standard
+        // bar's print frames the chart without the overlay.
+        g_PrintUI.SetClientSize(client);
         // The chart region is set on the flat chart.
         if (m_Perspective) ovSetPerspectiveView(0);
         ovSetChartRegion(client.left, client.top, client.right, client.bottom);

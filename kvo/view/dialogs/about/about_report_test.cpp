@@ -153,6 +153,25 @@ TEST_F(AboutReport, ReadsAsTheSupportPageSaysWithRealPorts) {
     EXPECT_EQ(again.Open(free_line.Path(), 1, 0, 1200, 1200, {}), kvo::serial::kPortOk);
 }
 
+// The window shows nothing of a text that is not UTF-8: a chart file named
+// in another encoding (copied from an old card) is listed with its bytes
+// read as Latin-1, and a UTF-8 name as it is.
+TEST_F(AboutReport, FileNamesInAnotherEncodingStillGiveAUtf8Report) {
+    const struct {
+        std::string on_disk, listed;
+    } cases[] = {
+        {"K\xFCste.kvc", "K\xC3\xBCste.kvc"},
+        {"\xE9t\xE9.kvc", "\xC3\xA9t\xC3\xA9.kvc"},
+        {"half\xC3.kvc", "half\xC3\x83.kvc"},
+        {"F\xC3\xB6hr \xE2\x86\x92 Amrum.kvc", "F\xC3\xB6hr \xE2\x86\x92 Amrum.kvc"},
+    };
+    for (const auto& c : cases) kvo::testing::WriteFileText(dir / "Charts" / c.on_disk, "");
+    for (int com = 1; com <= 10; ++com) Map(com, "");
+    const std::string r = BuildAboutReport(in);
+    for (const auto& c : cases)
+        EXPECT_NE(r.find("    " + c.listed + "\t"), std::string::npos) << c.listed << "\n" << r;
+}
+
 TEST_F(AboutReport, HeaderLanguageBaseStationAndReaders) {
     kvo::profile::AppProfile().WriteString("", "Language", "Deutsch.2.01");
     g_NavTools.BaseStationMode = 1;

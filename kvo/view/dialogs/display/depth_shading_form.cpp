@@ -45,6 +45,17 @@ void CDlgDepthShadingForm::Refresh() {
     m_ScaleText = StrPrintf("%i", s.maximum);
 }
 
+bool CDlgDepthShadingForm::FollowView() {
+    const ChartViewStoredValues& v = m_View.DisplaySettings();
+    const int on = v.m_DepthShadeOn ? 1 : 0;
+    if (v.m_DepthShadeMin == m_Slider.selection_low &&
+        v.m_DepthShadeDuz == m_Slider.selection_high && on == m_Highlight)
+        return false;
+    m_Highlight = on;
+    Refresh();
+    return true;
+}
+
 void CDlgDepthShadingForm::OnHighlight(bool on) {
     m_Highlight = on ? 1 : 0;
     ChartViewStoredValues& v = m_View.DisplaySettings();

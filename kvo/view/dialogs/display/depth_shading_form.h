@@ -39,6 +39,9 @@ class CDlgDepthShadingForm {
     // Before the window is shown and after every change: the scale, the
     // band, the thumb and the texts.
     void Refresh();
+    // The view's band or highlight set elsewhere (its keys) while the
+    // window is open: the form takes them. True when anything changed.
+    bool FollowView();
     // "Highlight ON" pressed or released.
     void OnHighlight(bool on);
     // A slider message: `position` the thumb's, `click_fraction` where a

@@ -147,6 +147,11 @@ CDlgDepthShading::CDlgDepthShading(wxWindow* parent, std::unique_ptr<DisplayView
     buttons->Add(hide, 0, wxALL, 3);
     column->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizerAndFit(column);
+    // The view's keys change the band while the window is open.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        if (IsShown() && m_Form.FollowView()) ShowForm();
+        e.Skip();
+    });
     // Each showing starts from the view's band as it is then.
     Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
         if (e.IsShown()) {

@@ -4,7 +4,8 @@
 // the band slider here draws its own: the channel, the band between the
 // shallow and deep limits, the ticks and the thumb; a click beside the
 // thumb, a drag of it and the arrow keys become the form's slider messages.
-// The window owns the view link it was given.
+// While shown it follows the band and highlight the view's keys set. The
+// window owns the view link it was given.
 
 #include <wx/dc.h>
 #include <wx/dialog.h>

@@ -214,4 +214,37 @@ TEST_F(DisplayWindows, DepthShadingBandSliderDrawsAndMovesTheBand) {
     window.Hide();
 }
 
+// The view's keys change the band and Shift+F4 the highlight while the
+// window is open: the window shows what the chart is shaded by, and a move
+// of the band's middle starts from that band.
+TEST_F(DisplayWindows, DepthShadingWindowFollowsTheBandTheViewsKeysSet) {
+    auto owned = std::make_unique<displaytest::RecordingView>();
+    displaytest::RecordingView& v = *owned;
+    v.settings.m_DepthShadeMin = 10;
+    v.settings.m_DepthShadeDuz = 30;
+    CDlgDepthShading window(nullptr, std::move(owned));
+    window.Move(-3000, -3000);
+    window.Show();
+    Pump(5);
+    auto label = [&](int id) {
+        return dynamic_cast<wxStaticText*>(window.FindWindow(id))->GetLabel().utf8_string();
+    };
+    ASSERT_EQ(label(CDlgDepthShading::kHigh), "30");
+
+    v.settings.m_DepthShadeDuz = 60;
+    v.settings.m_DepthShadeOn = 1;
+    EXPECT_TRUE(PumpUntil([&] { return label(CDlgDepthShading::kHigh) == "60"; }, 2000));
+    EXPECT_EQ(label(CDlgDepthShading::kScale), "200");
+    EXPECT_EQ(label(CDlgDepthShading::kBand), "Highlight Band : 10 - 60");
+    EXPECT_TRUE(
+        dynamic_cast<wxCheckBox*>(window.FindWindow(CDlgDepthShading::kHighlight))->GetValue());
+
+    // The band 10-60 has its middle at 35: let go at 45, it is 20-70.
+    window.Form().OnHScroll(CDlgDepthShadingForm::kThumbPosition, 45);
+    EXPECT_EQ(v.settings.m_DepthShadeMin, 20);
+    EXPECT_EQ(v.settings.m_DepthShadeDuz, 70);
+    EXPECT_EQ(window.Form().m_Highlight, 1) << "the library is told the view's highlight";
+    window.Hide();
+}
+
 }  // namespace
