@@ -46,7 +46,8 @@ void CTesselView::OnLeftDoubleClick(wxMouseEvent& event) {
 }
 
 void CTesselView::OnWheel(wxMouseEvent& event) {
-    OnMouseWheel(event.GetWheelRotation());
+    // A sideways scroll (a tilted wheel, a touchpad) zooms nothing.
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL) OnMouseWheel(event.GetWheelRotation());
     event.Skip();
 }
 
