@@ -145,6 +145,27 @@ TEST_F(ChartMouseTest, OnlyAnUpOrDownWheelTurnZooms) {
     }
 }
 
+TEST_F(ChartMouseTest, ATouchpadsPartTurnsZoomOnceTheyMakeAWholeNotch) {
+    CentreAt(g_NMEA.m_Lat, g_NMEA.m_Lng, 8);
+    const uint32_t before = GetDisplayScale();
+    Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, 120);
+    const uint32_t one_notch_in = GetDisplayScale();
+    ASSERT_LT(one_notch_in, before);
+
+    CentreAt(g_NMEA.m_Lat, g_NMEA.m_Lng, 8);
+    for (int part = 0; part < 3; ++part) Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, 30);
+    EXPECT_EQ(GetDisplayScale(), before) << "three quarters of a notch";
+    Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, 30);
+    EXPECT_EQ(GetDisplayScale(), one_notch_in) << "the fourth quarter";
+
+    // A turn back starts afresh: what was turned the other way is dropped.
+    for (int part = 0; part < 3; ++part) Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, 30);
+    for (int part = 0; part < 3; ++part) Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, -30);
+    EXPECT_EQ(GetDisplayScale(), one_notch_in);
+    Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, -30);
+    EXPECT_EQ(GetDisplayScale(), before);
+}
+
 TEST_F(ChartMouseTest, AMiddleClickCentresAndAMiddleDragZoomsToItsArea) {
     CentreAt(g_NMEA.m_Lat, g_NMEA.m_Lng, 5);
     double lat = 0, lon = 0, centre_lat = 0, centre_lon = 0;
