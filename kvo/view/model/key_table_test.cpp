@@ -114,6 +114,23 @@ TEST_F(ChartKeys, HeldDepthShadingKeysStopAtTheDeepestReferenceDepth) {
     }
 }
 
+// N and the double click share the raw data window: the double click opens
+// it again after N has closed it.
+TEST_F(ChartKeys, NKeepsTheRawDataWindowsShownFlagForTheDoubleClick) {
+    m_FakeWindow.with_forms = true;
+    auto shown = [&] { return m_FakeWindow.FormShown(FormId::kRawNmeaData); };
+    m_View.OnLButtonDblClk({10, 10});
+    ASSERT_TRUE(shown());
+    m_View.OnKeyDown('N');
+    ASSERT_FALSE(shown());
+    EXPECT_FALSE(m_View.m_RawWindowShown);
+    m_View.OnLButtonDblClk({10, 10});
+    EXPECT_TRUE(shown()) << "the double click opens it again";
+    m_View.OnKeyDown('N');
+    m_View.OnKeyDown('N');
+    EXPECT_TRUE(m_View.m_RawWindowShown) << "shown by N";
+}
+
 TEST_F(ChartKeys, CtrlF4StepsThroughThePalettesAndClicksBackToDay) {
     m_FakeWindow.ctrl = true;
     struct Case {

@@ -185,6 +185,12 @@ void KeyToggleForm(ChartViewModel& view, const KeyRow& row) {
     view.Window().ToggleForm(row.form);
 }
 
+// The double click opens the window only while its flag says it is hidden.
+void KeyRawDataWindow(ChartViewModel& view, const KeyRow& row) {
+    KeyToggleForm(view, row);
+    view.m_RawWindowShown = view.Window().FormShown(row.form);
+}
+
 void KeyOpenOptions(ChartViewModel& view, const KeyRow&) {
     view.Window().OpenOptions();
 }
