@@ -159,6 +159,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     bool m_DrawPending = true;
     std::map<int, std::unique_ptr<wxTimer>> m_Timers;
     bool m_WaitCursor = false;
+    // The wheel's turn so far that has not yet made a whole notch.
+    int m_WheelTurn = 0;
     // Owned by the main window (a top-level window of its own).
     cQuickInfo* m_QuickInfoWindow = nullptr;
     // Owned by the main window too; destroyed before the model's forms.

@@ -2,6 +2,9 @@
 // click, the wheel, the keyboard focus that every move over the chart
 // takes, and the cursor of the current mode.
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "kvo/view/chart/chart_cursors.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/model/view_routes.h"
@@ -46,7 +49,22 @@ void CTesselView::OnLeftDoubleClick(wxMouseEvent& event) {
 }
 
 void CTesselView::OnWheel(wxMouseEvent& event) {
-    OnMouseWheel(event.GetWheelRotation());
+    // A sideways scroll (a tilted wheel, a touchpad) zooms nothing.
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
+        event.Skip();
+        return;
+    }
+    // A touchpad reports its turns in parts: they add up until they make a
+    // whole notch of a wheel, which zooms as that notch would. A turn the
+    // other way starts afresh.
+    const int rotation = event.GetWheelRotation();
+    if ((rotation > 0) != (m_WheelTurn > 0)) m_WheelTurn = 0;
+    m_WheelTurn += rotation;
+    if (std::abs(m_WheelTurn) >= std::max(1, event.GetWheelDelta())) {
+        const int turn = m_WheelTurn;
+        m_WheelTurn = 0;
+        OnMouseWheel(turn);
+    }
     event.Skip();
 }
 

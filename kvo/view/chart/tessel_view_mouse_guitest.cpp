@@ -123,6 +123,49 @@ TEST_F(ChartMouseTest, APlainClickRecentresAndTheWheelStepsByTheDisplayScale) {
     EXPECT_EQ(GetDisplayScale(), before) << "the same steps back out";
 }
 
+TEST_F(ChartMouseTest, OnlyAnUpOrDownWheelTurnZooms) {
+    struct Case {
+        const char* what;
+        wxMouseWheelAxis axis;
+        int rotation;
+    } cases[] = {{"sideways to the right", wxMOUSE_WHEEL_HORIZONTAL, 120},
+                 {"sideways to the left", wxMOUSE_WHEEL_HORIZONTAL, -120},
+                 {"a scroll with no turn", wxMOUSE_WHEEL_VERTICAL, 0}};
+    for (const Case& c : cases) {
+        CentreAt(g_NMEA.m_Lat, g_NMEA.m_Lng, 8);
+        const uint32_t before = GetDisplayScale();
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_x = event.m_y = 300;
+        event.m_wheelAxis = c.axis;
+        event.m_wheelRotation = c.rotation;
+        event.m_wheelDelta = 120;
+        event.SetEventObject(&View());
+        View().GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(GetDisplayScale(), before) << c.what;
+    }
+}
+
+TEST_F(ChartMouseTest, ATouchpadsPartTurnsZoomOnceTheyMakeAWholeNotch) {
+    CentreAt(g_NMEA.m_Lat, g_NMEA.m_Lng, 8);
+    const uint32_t before = GetDisplayScale();
+    Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, 120);
+    const uint32_t one_notch_in = GetDisplayScale();
+    ASSERT_LT(one_notch_in, before);
+
+    CentreAt(g_NMEA.m_Lat, g_NMEA.m_Lng, 8);
+    for (int part = 0; part < 3; ++part) Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, 30);
+    EXPECT_EQ(GetDisplayScale(), before) << "three quarters of a notch";
+    Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, 30);
+    EXPECT_EQ(GetDisplayScale(), one_notch_in) << "the fourth quarter";
+
+    // A turn back starts afresh: what was turned the other way is dropped.
+    for (int part = 0; part < 3; ++part) Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, 30);
+    for (int part = 0; part < 3; ++part) Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, -30);
+    EXPECT_EQ(GetDisplayScale(), one_notch_in);
+    Send(wxEVT_MOUSEWHEEL, 300, 300, false, false, -30);
+    EXPECT_EQ(GetDisplayScale(), before);
+}
+
 TEST_F(ChartMouseTest, AMiddleClickCentresAndAMiddleDragZoomsToItsArea) {
     CentreAt(g_NMEA.m_Lat, g_NMEA.m_Lng, 5);
     double lat = 0, lon = 0, centre_lat = 0, centre_lon = 0;

@@ -148,8 +148,6 @@ void ChartViewModel::UpdateCursorReadout(double lat, double lon, kvo::raster::Po
     }
     r.line = line;
     w.SetPaneText(kPaneIdFirst, line);
-    // The form keeps a text it is given empty (the RBL fields outside the
-    // mode keep their last values on its window).
     if (form_shown)
         g_DlgCursor.SetTexts(
             {r.lat, r.lng, r.range, r.bearing, r.rbl_range, r.rbl_bearing, r.relative});

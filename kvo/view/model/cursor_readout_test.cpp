@@ -144,6 +144,33 @@ TEST_F(CursorReadout, TheRelativeBearingFollowsTheCourseOrTheLastLeg) {
     m_View.m_DragRectShown = false;
 }
 
+TEST_F(CursorReadout, TheCursorWindowShowsNoRangeAndBearingLineOnceMeasuringEnds) {
+    const double d = 0.05;  // degrees
+    auto shown = [](CDlgCursorForm::Text t) { return g_DlgCursor.TextOf(t); };
+    m_View.SetMode(kModeRangeAndBearing);
+    m_View.m_RBLPoints[0] = {1, ship_lat_ + d, ship_lon_};
+    m_View.m_RBLCount = 1;
+    m_View.UpdateCursorReadout(ship_lat_ + d, ship_lon_ + d, {10, 10});
+    const std::string range = shown(CDlgCursorForm::kRblRange);
+    ASSERT_EQ(range, m_View.CursorFormTexts().rbl_range);
+    ASSERT_FALSE(range.empty());
+
+    // A middle-button rectangle leaves the measured texts where they are.
+    m_View.m_DragRect = {100, 100, 300, 250};
+    m_View.m_DragRectShown = true;
+    m_View.UpdateCursorReadout(ship_lat_, ship_lon_ + d, {10, 10});
+    EXPECT_EQ(shown(CDlgCursorForm::kRblRange), range);
+    m_View.m_DragRectShown = false;
+
+    // Out of the mode the line is no longer measured: its fields go blank
+    // rather than go on showing the last measurement.
+    m_View.SetMode(kModeNormal);
+    m_View.UpdateCursorReadout(ship_lat_ + 2 * d, ship_lon_, {10, 10});
+    EXPECT_EQ(shown(CDlgCursorForm::kRblRange), "");
+    EXPECT_EQ(shown(CDlgCursorForm::kRblBearing), "");
+    EXPECT_EQ(shown(CDlgCursorForm::kRange), m_View.CursorFormTexts().range);
+}
+
 TEST_F(CursorReadout, TheCursorFormKeepsItsTextsWhileItIsHidden) {
     m_View.UpdateCursorReadout(ship_lat_ + 0.1, ship_lon_, {10, 10});
     const std::string lat = m_View.CursorFormTexts().lat;

@@ -95,7 +95,7 @@ const std::vector<KeyRow>& SecondKeyTable() {
         {'G', kCmdGribWeatherOverlays, &KeyG, kGoOn, "the chart grid [Ctrl+G]"},
         {'L', 0, &KeyTurnLeft, kGoOn, "a dead-reckoning turn to port [L]"},
         {'M', kCmdManOverBoard, &KeyCtrlOnly, kGoOn, "MOB - Man Over Board [Ctrl+M]"},
-        {'N', 0, &KeyToggleForm, kGoOn, "the Raw NMEA Data window [N]", FormId::kRawNmeaData},
+        {'N', 0, &KeyRawDataWindow, kGoOn, "the Raw NMEA Data window [N]", FormId::kRawNmeaData},
         {'P', kCmdPrintTheChart, nullptr, kGoOn, "Print the chart [P]"},
         {'R', kCmdRoutingTool, &KeyR, kGoOn, "adding a manual target [R]"},
         {'S', 0, &KeyToggleForm, kGoOn, "the Race Start form [S]", FormId::kRaceStart},

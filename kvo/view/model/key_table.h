@@ -54,6 +54,8 @@ void KeyToggleBar(ChartViewModel& view, const KeyRow& row);
 void KeyF4(ChartViewModel& view, const KeyRow& row);
 void KeyToggleSoundings(ChartViewModel& view, const KeyRow& row);
 void KeyToggleForm(ChartViewModel& view, const KeyRow& row);
+// N: KeyToggleForm, and the double click's shown flag follows the window.
+void KeyRawDataWindow(ChartViewModel& view, const KeyRow& row);
 void KeyLargeCursors(ChartViewModel& view, const KeyRow& row);
 void KeyShipsBell(ChartViewModel& view, const KeyRow& row);
 void KeyZoomStep(ChartViewModel& view, const KeyRow& row);

@@ -95,6 +95,42 @@ TEST_F(ChartKeys, DepthShadingLimits) {
     }
 }
 
+// A key held down repeats: the limits stop at the deepest reference depth
+// the library takes (a 16-bit value) instead of running past it.
+TEST_F(ChartKeys, HeldDepthShadingKeysStopAtTheDeepestReferenceDepth) {
+    StartLibrary();
+    struct Case {
+        int key;
+        int shallow, deep;
+    } cases[] = {{kVkPageUp, 0, 30}, {kVkHome, 10, 30}, {kVkPageUp, 0, 30000}};
+    for (const Case& c : cases) {
+        m_View.m_DepthShadeMin = c.shallow;
+        m_View.m_DepthShadeDuz = c.deep;
+        kvo::chartlib::StartRecording();
+        for (int repeat = 0; repeat < 100; ++repeat) m_View.OnKeyDown(c.key);
+        EXPECT_EQ(m_View.m_DepthShadeDuz, 32767) << c.key << " " << c.deep;
+        EXPECT_LE(m_View.m_DepthShadeMin, m_View.m_DepthShadeDuz) << c.key;
+        EXPECT_EQ(CallsStarting({"ovSetRefDepth"}).back(), "ovSetRefDepth(32767)") << c.key;
+    }
+}
+
+// N and the double click share the raw data window: the double click opens
+// it again after N has closed it.
+TEST_F(ChartKeys, NKeepsTheRawDataWindowsShownFlagForTheDoubleClick) {
+    m_FakeWindow.with_forms = true;
+    auto shown = [&] { return m_FakeWindow.FormShown(FormId::kRawNmeaData); };
+    m_View.OnLButtonDblClk({10, 10});
+    ASSERT_TRUE(shown());
+    m_View.OnKeyDown('N');
+    ASSERT_FALSE(shown());
+    EXPECT_FALSE(m_View.m_RawWindowShown);
+    m_View.OnLButtonDblClk({10, 10});
+    EXPECT_TRUE(shown()) << "the double click opens it again";
+    m_View.OnKeyDown('N');
+    m_View.OnKeyDown('N');
+    EXPECT_TRUE(m_View.m_RawWindowShown) << "shown by N";
+}
+
 TEST_F(ChartKeys, CtrlF4StepsThroughThePalettesAndClicksBackToDay) {
     m_FakeWindow.ctrl = true;
     struct Case {

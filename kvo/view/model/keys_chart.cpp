@@ -2,6 +2,7 @@
 // panning, zoom, the bars, F4, soundings, cursors, the bell and the
 // modifier-dependent letters.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "chartlib/ovlib.h"
@@ -27,6 +28,15 @@ int FortyPercent(int v) {
     return static_cast<int>(0.4 * v);
 }
 
+// The library's reference depth is a 16-bit value: a key held down stops
+// the limits there rather than running them past it.
+constexpr int kDeepestLimit = 32767;
+
+// A limit one step up: 40 % and one more, up to the deepest limit.
+int Raised(int v) {
+    return static_cast<int>(std::min<long long>(0LL + v + FortyPercent(v) + 1, kDeepestLimit));
+}
+
 }  // namespace
 
 // Deep limit D, shallow limit S of the depth shading (depth units).
@@ -35,7 +45,7 @@ void KeyDepthShadeLimit(ChartViewModel& view, const KeyRow& row) {
     int& shallow = view.m_DepthShadeMin;
     switch (row.key) {
         case kVkPageUp:
-            deep = deep + FortyPercent(deep) + 1;
+            deep = Raised(deep);
             break;
         case kVkPageDown:
             deep = deep - FortyPercent(deep) - 1;
@@ -43,8 +53,8 @@ void KeyDepthShadeLimit(ChartViewModel& view, const KeyRow& row) {
             if (deep < shallow) shallow = deep - 2;
             break;
         case kVkHome:
-            shallow = shallow + FortyPercent(shallow) + 1;
-            if (shallow > deep) deep = shallow + 10;
+            shallow = Raised(shallow);
+            if (shallow > deep) deep = std::min(shallow + 10, kDeepestLimit);
             if (shallow < 0) shallow = 0;
             break;
         case kVkEnd:
@@ -173,6 +183,12 @@ void KeyToggleSoundings(ChartViewModel& view, const KeyRow&) {
 
 void KeyToggleForm(ChartViewModel& view, const KeyRow& row) {
     view.Window().ToggleForm(row.form);
+}
+
+// The double click opens the window only while its flag says it is hidden.
+void KeyRawDataWindow(ChartViewModel& view, const KeyRow& row) {
+    KeyToggleForm(view, row);
+    view.m_RawWindowShown = view.Window().FormShown(row.form);
 }
 
 void KeyOpenOptions(ChartViewModel& view, const KeyRow&) {

@@ -227,6 +227,7 @@ int WheelSteps(int zoomed_display_scale, bool perspective) {
 }
 
 void ChartViewModel::OnMouseWheel(int delta) {
+    if (delta == 0) return;  // no turn, neither in nor out
     const int steps = WheelSteps(ovGetZoomedDisplayScale(), m_Perspective != 0);
     for (int i = 0; i < steps; ++i)
         if ((delta > 0 ? OnZoomIn() : OnZoomOut()) != 0) break;

@@ -25,7 +25,6 @@ CDlgCursorForm::CDlgCursorForm()
           "000\xC2\xB0 Port/Stbd"} {}
 
 void CDlgCursorForm::SetTexts(const std::array<std::string, kCount>& texts) {
-    for (int i = 0; i < kCount; ++i)
-        if (!texts[i].empty()) m_Texts[i] = texts[i];
+    m_Texts = texts;
     if (m_OnChanged) m_OnChanged();
 }

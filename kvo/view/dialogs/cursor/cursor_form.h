@@ -23,7 +23,7 @@ class CDlgCursorForm : public DialogForm {
     std::string Name() const override { return "Cursor"; }
 
     // The read-out's update: the texts are stored and the window, when it
-    // is made, shows them at once. A text left empty keeps its last value.
+    // is made, shows them at once. An empty text leaves its field blank.
     void SetTexts(const std::array<std::string, kCount>& texts);
     const std::string& TextOf(Text t) const { return m_Texts[t]; }
 

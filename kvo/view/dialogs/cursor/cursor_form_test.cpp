@@ -1,5 +1,6 @@
 // The cursor form's texts: the template's until the read-out fills them,
-// a text left empty keeps its value, and the window hears of each update.
+// each update sets every text (an empty one blanks its field), and the
+// window hears of each update.
 #include "kvo/view/dialogs/cursor/cursor_form.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,11 @@ TEST(CursorFormTexts, TheReadOutFillsTheTextsAndTheWindowFollows) {
          "0.61 Nm", "", "", "", ""});
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(form.TextOf(CDlgCursorForm::kRange), "0.61 Nm");
-    EXPECT_EQ(form.TextOf(CDlgCursorForm::kBearing), "000.0\xC2\xB0T  [000.0\xC2\xB0M]");
+    EXPECT_EQ(form.TextOf(CDlgCursorForm::kRblRange), "");
     form.SetTexts({"", "", "0.60 Nm", "", "", "", ""});
-    EXPECT_EQ(form.TextOf(CDlgCursorForm::kLat),
-              "N 50\xC2\xB0"
-              "12.345");
+    EXPECT_EQ(form.TextOf(CDlgCursorForm::kLat), "");
     EXPECT_EQ(form.TextOf(CDlgCursorForm::kRange), "0.60 Nm");
+    EXPECT_EQ(refreshed, 2);
 }
 
 }  // namespace
