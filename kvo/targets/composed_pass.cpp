@@ -151,7 +151,8 @@ void ComposedPass::LayStretch(size_t first, size_t end, std::vector<PendingPictu
         static_cast<int>(std::min(count, static_cast<size_t>(pool_->Threads()) * kRunsPerThread));
     // Each part a run of targets in their order, recorded by one thread;
     // the parts are replayed in their order. Nothing in a stretch draws
-    // through the dc, and no target is in it twice.
+    // through the dc, and no target is in it twice. The UI thread waits only
+    // for this bounded computation, never for input or output.
     bands_.RecordStretches(parts, [&](int part) {
         const size_t from = first + count * static_cast<size_t>(part) / static_cast<size_t>(parts);
         const size_t to =
