@@ -11,12 +11,15 @@
 //    and normal pass for every target (CTargets::Draw twice), the way the
 //    layer redrew them before, for a like-for-like ratio on a busy machine;
 //    the Redraw pass banded: its raster writes recorded and laid in bands by
-//    the shared pool's threads; and the pass as the layer does it, composed
-//    and banded: the decisions made in order, the pictures composed by the
-//    pool's threads, then the writes recorded in order and laid in bands.
+//    the shared pool's threads; the pass composed and banded: the decisions
+//    made in order, the pictures composed by the pool's threads, then the
+//    writes recorded in order by the calling thread and laid in bands; and
+//    the pass as the layer does it, composed, recorded and banded: the
+//    writes recorded by the pool's threads too, each a run of targets in
+//    their order, the runs replayed in order by the bands.
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
-// than a pixel a second. The four ways run on copies of the same input,
+// than a pixel a second. The five ways run on copies of the same input,
 // ticked in turn. Prints the median and the worst tick of each part
 // and of the whole tick, in wall time, in the calling thread's processor
 // time (which leaves out the time other processes took the processor) and
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -96,7 +100,7 @@ struct Series {
     }
 };
 
-enum class Passes { kRedraw, kBanded, kComposed, kSeparate };
+enum class Passes { kRedraw, kBanded, kComposed, kRecorded, kSeparate };
 
 const char* PassesName(Passes p) {
     switch (p) {
@@ -106,6 +110,8 @@ const char* PassesName(Passes p) {
             return "Redraw, banded";
         case Passes::kComposed:
             return "Redraw, composed and banded";
+        case Passes::kRecorded:
+            return "Redraw, composed, recorded and banded";
         case Passes::kSeparate:
             return "separate passes";
     }
@@ -201,8 +207,11 @@ struct World {
         const Stamp t2 = Take();
         // 3. The last drawing erased, the new one drawn.
         long redrawn = 0;
-        if (passes == Passes::kComposed) {
-            kvo::targetdraw::ComposedPass pass(dc, kvo::bands::BandPool::Shared());
+        if (passes == Passes::kComposed || passes == Passes::kRecorded) {
+            kvo::targetdraw::ComposedPass pass(
+                dc, kvo::bands::BandPool::Shared(),
+                passes == Passes::kComposed ? SIZE_MAX
+                                            : kvo::targetdraw::ComposedPass::kShortestShared);
             for (int i = 0; i < kTargets; ++i)
                 pass.Redraw(*hub.m_TargetList[static_cast<size_t>(i)], radar.TRGTS_Inactive,
                             dangerous[static_cast<size_t>(i)], 1, 0, tick & 1);
@@ -236,9 +245,9 @@ struct World {
             onView += t->m_Drawn;
             pixels += t->m_DrawnPicture ? t->m_DrawnPicture->image.Pixels() : 0;
         }
-        // The composed pass lays its targets at its end and does not count them.
+        // The composed passes lay their targets at their end and do not count them.
         const std::string redrawn =
-            passes == Passes::kComposed
+            passes == Passes::kComposed || passes == Passes::kRecorded
                 ? std::string()
                 : ", " + std::to_string(redrawnTotal / kTicks) + " redrawn a tick";
         std::printf(
@@ -265,9 +274,9 @@ struct World {
 };
 
 constexpr Passes kAllPasses[] = {Passes::kRedraw, Passes::kBanded, Passes::kComposed,
-                                 Passes::kSeparate};
+                                 Passes::kRecorded, Passes::kSeparate};
 
-// The four ways ticked in turn, tick by tick, so that a busy machine weighs
+// The five ways ticked in turn, tick by tick, so that a busy machine weighs
 // on each alike; the erase and draw's wall medians.
 std::vector<double> Run(const char* title, short level) {
     Centre(level);
@@ -314,10 +323,11 @@ int main() {
     const std::vector<double> everyShip = Run("every ship moves on the screen each second", moving);
     const std::vector<double> coastalScale = Run("coastal scale", coastal);
     std::printf(
-        "erase and draw wall medians, Redraw / banded / composed and banded / separate passes: "
-        "every ship moves %.2f / %.2f / %.2f / %.2f ms, coastal %.2f / %.2f / %.2f / %.2f ms\n",
-        everyShip[0], everyShip[1], everyShip[2], everyShip[3], coastalScale[0], coastalScale[1],
-        coastalScale[2], coastalScale[3]);
+        "erase and draw wall medians, Redraw / banded / composed and banded / composed, recorded "
+        "and banded / separate passes: every ship moves %.2f / %.2f / %.2f / %.2f / %.2f ms, "
+        "coastal %.2f / %.2f / %.2f / %.2f / %.2f ms\n",
+        everyShip[0], everyShip[1], everyShip[2], everyShip[3], everyShip[4], coastalScale[0],
+        coastalScale[1], coastalScale[2], coastalScale[3], coastalScale[4]);
     SetActiveChartViewBottom(nullptr);
     return 0;
 }

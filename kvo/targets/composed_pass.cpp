@@ -27,8 +27,11 @@ std::vector<PendingPicture>& Pending(size_t decisions) {
 
 }  // namespace
 
-ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool)
-    : dc_(dc), pool_(g_passActive ? nullptr : pool), bands_(dc.Target(), pool_) {
+ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool, size_t shortestShared)
+    : dc_(dc),
+      pool_(g_passActive ? nullptr : pool),
+      bands_(dc.Target(), pool_),
+      shortestShared_(shortestShared) {
     if (pool_) g_passActive = true;
 }
 
@@ -98,35 +101,88 @@ void ComposedPass::Compose() {
     pool_->Run(runs, work);
 }
 
+bool ComposedPass::ByWritesOnly(const Decision& d, const PendingPicture& p) const {
+    switch (d.kind) {
+        case Decision::kErase:
+            return ErasedByWritesOnly(*d.target);
+        case Decision::kDrawWithTrack:
+            return false;
+        case Decision::kDraw:
+            return LaidByWritesOnly(*d.target, false, p);
+        case Decision::kRedraw:
+            return LaidByWritesOnly(*d.target, true, p);
+    }
+    return false;
+}
+
+void ComposedPass::LayOne(const Decision& d, PendingPicture& p) {
+    CTargets& t = *d.target;
+    switch (d.kind) {
+        case Decision::kErase:
+            t.Draw(dc_, 1, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+            break;
+        case Decision::kDrawWithTrack:
+            t.Draw(dc_, 0, 1, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+            break;
+        case Decision::kDraw:
+            if (p.composed.deferred) {
+                t.Draw(dc_, 0, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+            } else {
+                LayPending(t, dc_, false, p);
+            }
+            break;
+        case Decision::kRedraw:
+            if (p.composed.deferred) {
+                t.Redraw(dc_, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+            } else {
+                LayPending(t, dc_, true, p);
+            }
+            break;
+    }
+}
+
+void ComposedPass::LayStretch(size_t first, size_t end, std::vector<PendingPicture>& pending) {
+    const size_t count = end - first;
+    if (count < shortestShared_) {
+        for (size_t i = first; i < end; ++i) LayOne(decisions_[i], pending[i]);
+        return;
+    }
+    const int parts =
+        static_cast<int>(std::min(count, static_cast<size_t>(pool_->Threads()) * kRunsPerThread));
+    // Each part a run of targets in their order, recorded by one thread;
+    // the parts are replayed in their order. Nothing in a stretch draws
+    // through the dc, and no target is in it twice. The UI thread waits only
+    // for this bounded computation, never for input or output.
+    bands_.RecordStretches(parts, [&](int part) {
+        const size_t from = first + count * static_cast<size_t>(part) / static_cast<size_t>(parts);
+        const size_t to =
+            first + count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
+        for (size_t i = from; i < to; ++i) LayOne(decisions_[i], pending[i]);
+    });
+}
+
 void ComposedPass::Lay() {
     std::vector<PendingPicture>& pending = Pending(decisions_.size());
+    // Stretches of decisions that only record writes go to the pool; one
+    // that draws through the dc, or a target's second decision (which reads
+    // what its first left), is laid after all before it.
+    inStretch_.clear();
+    size_t first = 0;
     for (size_t i = 0; i < decisions_.size(); ++i) {
         const Decision& d = decisions_[i];
-        CTargets& t = *d.target;
-        PendingPicture& p = pending[i];
-        switch (d.kind) {
-            case Decision::kErase:
-                t.Draw(dc_, 1, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
-                break;
-            case Decision::kDrawWithTrack:
-                t.Draw(dc_, 0, 1, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
-                break;
-            case Decision::kDraw:
-                if (p.composed.deferred) {
-                    t.Draw(dc_, 0, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
-                } else {
-                    LayPending(t, dc_, false, p);
-                }
-                break;
-            case Decision::kRedraw:
-                if (p.composed.deferred) {
-                    t.Redraw(dc_, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
-                } else {
-                    LayPending(t, dc_, true, p);
-                }
-                break;
+        if (!inStretch_.insert(d.target).second) {
+            LayStretch(first, i, pending);
+            first = i;
+            inStretch_.clear();
+            inStretch_.insert(d.target);
         }
+        if (ByWritesOnly(d, pending[i])) continue;
+        LayStretch(first, i, pending);
+        LayOne(d, pending[i]);
+        first = i + 1;
+        inStretch_.clear();
     }
+    LayStretch(first, decisions_.size(), pending);
     decisions_.clear();
 }
 

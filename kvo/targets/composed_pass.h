@@ -4,14 +4,17 @@
 // target gets (an erase, a normal pass, a redraw); the pass keeps those
 // decisions. At its end the pool's threads compose the pictures, each
 // target by one thread in buffers of its own, while the UI thread waits;
-// then the UI thread records every target's writes in the decisions' order,
-// as drawing them one by one would, and the bands lay them. What only the
-// UI thread may compose (a track, a new label, an outline to scale, CPA
-// geometry) it composes there, in its place.
+// then the pool's threads record the targets' writes, each thread a run of
+// targets in their order, the runs kept in order, as drawing them one by
+// one would, and the bands lay them. What only the UI thread may compose
+// (a track, a new label, an outline to scale, CPA geometry) or draw through
+// the dc it does there, in its place, between the runs.
 //
 // Made and used on the UI thread, one at a time: a pass made while another
 // lives draws at once.
 
+#include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 #include "kvo/targets/target_bands.h"
@@ -22,11 +25,19 @@ class CTargets;
 
 namespace kvo::targetdraw {
 
+struct PendingPicture;
+
 class ComposedPass {
   public:
+    // Fewer targets in a row than this are not worth waking the pool for:
+    // the UI thread records their writes.
+    static constexpr size_t kShortestShared = 64;
+
     // Draws on `dc`; without a pool every call draws at once, as
-    // CTargets::Draw and CTargets::Redraw do.
-    ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool);
+    // CTargets::Draw and CTargets::Redraw do. Runs of targets shorter than
+    // `shortestShared` have their writes recorded by the UI thread.
+    ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool,
+                 size_t shortestShared = kShortestShared);
     ~ComposedPass();
     ComposedPass(const ComposedPass&) = delete;
     ComposedPass& operator=(const ComposedPass&) = delete;
@@ -45,11 +56,18 @@ class ComposedPass {
     };
     void Compose();
     void Lay();
+    // Whether laying the decision only records writes (no dc drawing).
+    bool ByWritesOnly(const Decision& d, const PendingPicture& p) const;
+    void LayOne(const Decision& d, PendingPicture& p);
+    // Decisions first .. end - 1, which only record writes.
+    void LayStretch(size_t first, size_t end, std::vector<PendingPicture>& pending);
 
     kvo::raster::DC& dc_;
     kvo::bands::BandPool* pool_;  // null: drawing at once
     BandedPass bands_;
     std::vector<Decision> decisions_;
+    size_t shortestShared_;
+    std::unordered_set<const CTargets*> inStretch_;  // the targets of the stretch laid next
 };
 
 }  // namespace kvo::targetdraw

@@ -16,8 +16,10 @@ const Raster* g_activeRaster = nullptr;
 
 }  // namespace
 
+thread_local BandedPass::WriteList* BandedPass::stretch_ = nullptr;
+
 BandedPass::BandedPass(Raster& raster, kvo::bands::BandPool* pool)
-    : raster_(raster), pool_(pool), outer_(g_active) {
+    : raster_(raster), pool_(pool), outer_(g_active), lists_(1) {
     if (!pool_) return;
     g_active = this;
     g_activeRaster = &raster_;
@@ -34,31 +36,44 @@ BandedPass* BandedPass::Active(const Raster& raster) {
     return g_activeRaster == &raster ? g_active : nullptr;
 }
 
+void BandedPass::WriteList::Clear() {
+    writes.clear();
+    putValues.clear();
+    damage = {};
+}
+
+BandedPass::WriteList& BandedPass::Recording() {
+    return stretch_ ? *stretch_ : lists_[used_ - 1];
+}
+
 void BandedPass::Xor(const XorImage& image, int x, int y, const Rect& clip) {
     const Rect area = image.Touched(raster_, x, y, clip);
     if (area.Empty()) return;
-    writes_.push_back({Write::kXor, area, image, x, y, clip, 0});
-    raster_.AddDamage(area);
+    WriteList& list = Recording();
+    list.writes.push_back({Write::kXor, area, image, x, y, clip, 0});
+    list.damage = list.damage.Union(area);
 }
 
 void BandedPass::Fill(const Rect& pixels, uint32_t pixel) {
     const Rect area = pixels.Intersect(raster_.Bounds());
     if (area.Empty()) return;
-    writes_.push_back({Write::kFill, area, {}, 0, 0, {}, pixel});
-    raster_.AddDamage(area);
+    WriteList& list = Recording();
+    list.writes.push_back({Write::kFill, area, {}, 0, 0, {}, pixel});
+    list.damage = list.damage.Union(area);
 }
 
 void BandedPass::Put(const Rect& pixels, const uint32_t* values) {
     if (pixels.Empty()) return;
-    const uint32_t first = static_cast<uint32_t>(putValues_.size());
-    putValues_.insert(
-        putValues_.end(), values,
+    WriteList& list = Recording();
+    const uint32_t first = static_cast<uint32_t>(list.putValues.size());
+    list.putValues.insert(
+        list.putValues.end(), values,
         values + static_cast<size_t>(pixels.Width()) * static_cast<size_t>(pixels.Height()));
-    writes_.push_back({Write::kPut, pixels, {}, 0, 0, {}, first});
+    list.writes.push_back({Write::kPut, pixels, {}, 0, 0, {}, first});
 }
 
-void BandedPass::Replay(Rect band, Rect& damage) const {
-    for (const Write& w : writes_) {
+void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
+    for (const Write& w : list.writes) {
         const Rect area = w.area.Intersect(band);
         if (area.Empty()) continue;
         switch (w.kind) {
@@ -73,7 +88,7 @@ void BandedPass::Replay(Rect band, Rect& damage) const {
                 for (int y = area.top; y < area.bottom; ++y) {
                     uint32_t* row = raster_.Row(y);
                     const uint32_t* want =
-                        putValues_.data() + w.value +
+                        list.putValues.data() + w.value +
                         static_cast<size_t>(y - w.area.top) * static_cast<size_t>(w.area.Width());
                     for (int x = area.left; x < area.right; ++x) {
                         const uint32_t v = want[x - w.area.left];
@@ -88,22 +103,43 @@ void BandedPass::Replay(Rect band, Rect& damage) const {
 }
 
 void BandedPass::Flush() {
-    if (writes_.empty()) return;
-    // Several bands a thread: one the system is slow to start leaves its
-    // share to the others.
-    const int bands = pool_->Threads() * kBandsPerThread;
-    const int height = raster_.Height();
-    std::vector<Rect> damage(static_cast<size_t>(bands));
-    // Bands of whole rows: no two threads write the same pixel, and each
-    // replays the writes in their order.
-    const std::function<void(int)> work = [&](int b) {
-        const Rect band{0, height * b / bands, raster_.Width(), height * (b + 1) / bands};
-        Replay(band, damage[static_cast<size_t>(b)]);
+    const auto lists = lists_.begin() + static_cast<std::ptrdiff_t>(used_);
+    const bool any = std::any_of(lists_.begin(), lists,
+                                 [](const WriteList& list) { return !list.writes.empty(); });
+    if (any) {
+        // Several bands a thread: one the system is slow to start leaves
+        // its share to the others.
+        const int bands = pool_->Threads() * kBandsPerThread;
+        const int height = raster_.Height();
+        std::vector<Rect> damage(static_cast<size_t>(bands));
+        // Bands of whole rows: no two threads write the same pixel, and each
+        // replays the lists, and the writes in each, in their order.
+        const std::function<void(int)> work = [&](int b) {
+            const Rect band{0, height * b / bands, raster_.Width(), height * (b + 1) / bands};
+            for (auto list = lists_.begin(); list != lists; ++list)
+                Replay(*list, band, damage[static_cast<size_t>(b)]);
+        };
+        pool_->Run(bands, work);
+        for (const Rect& d : damage) raster_.AddDamage(d);
+    }
+    for (auto list = lists_.begin(); list != lists; ++list) {
+        raster_.AddDamage(list->damage);
+        list->Clear();
+    }
+    used_ = 1;
+}
+
+void BandedPass::RecordStretches(int stretches, const std::function<void(int)>& record) {
+    if (stretches <= 0) return;
+    const size_t first = used_;
+    used_ += static_cast<size_t>(stretches) + 1;
+    if (lists_.size() < used_) lists_.resize(used_);
+    const std::function<void(int)> work = [&](int stretch) {
+        stretch_ = &lists_[first + static_cast<size_t>(stretch)];
+        record(stretch);
+        stretch_ = nullptr;
     };
-    pool_->Run(bands, work);
-    for (const Rect& d : damage) raster_.AddDamage(d);
-    writes_.clear();
-    putValues_.clear();
+    pool_->Run(stretches, work);
 }
 
 }  // namespace kvo::targetdraw

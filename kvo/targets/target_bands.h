@@ -6,10 +6,14 @@
 // dc) every band replays every recorded write cut to its rows, in the
 // recorded order, so each pixel sees the writes in the order drawing them
 // one by one would give. Damage is the same as drawing them one by one.
+// Stretches of the pass may be recorded by the pool's threads at once, each
+// in a list of its own; the lists are replayed one after another in their
+// order, which is the pass's.
 //
 // Made and used on the UI thread; the bands are its fork-join helpers.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kvo/targets/target_figure.h"
@@ -37,8 +41,13 @@ class BandedPass {
     // The pixels of `pixels` set to `values` (row by row); only those that
     // change count as damage.
     void Put(const kvo::raster::Rect& pixels, const uint32_t* values);
-    // Lays what is recorded now.
+    // Lays what is recorded now (UI thread).
     void Flush();
+    // record(stretch) for stretch 0 .. stretches - 1 on the pool's threads;
+    // what each records goes to a list of its own, the lists placed in
+    // stretch order after what was recorded before, and what the UI thread
+    // records next after them. The work records only (never flushes).
+    void RecordStretches(int stretches, const std::function<void(int stretch)>& record);
 
   private:
     struct Write {
@@ -49,13 +58,27 @@ class BandedPass {
         kvo::raster::Rect clip;
         uint32_t value = 0;  // kFill: the pixel; kPut: index of its first value
     };
-    void Replay(kvo::raster::Rect band, kvo::raster::Rect& damage) const;
+    // The writes of one stretch of the pass, in their order, and the damage
+    // known as they were recorded.
+    struct WriteList {
+        std::vector<Write> writes;
+        std::vector<uint32_t> putValues;
+        kvo::raster::Rect damage;
+        void Clear();
+    };
+    // The list this thread records into: its stretch's on a pool thread,
+    // else the UI thread's.
+    WriteList& Recording();
+    static thread_local WriteList* stretch_;
+    void Replay(const WriteList& list, kvo::raster::Rect band, kvo::raster::Rect& damage) const;
 
     kvo::raster::Raster& raster_;
     kvo::bands::BandPool* pool_;
     BandedPass* outer_;
-    std::vector<Write> writes_;
-    std::vector<uint32_t> putValues_;
+    // In the pass's order; the last is the UI thread's. Lists past `used_`
+    // are spare, kept for their buffers.
+    std::vector<WriteList> lists_;
+    size_t used_ = 1;
 };
 
 }  // namespace kvo::targetdraw

@@ -1,13 +1,16 @@
-// A target pass laid in bands by a few threads, and one whose pictures are
-// also composed by them, give the very pixels and damage of the same pass
-// drawn one write after another, and leave every target as that one does: a
-// table of targets of every kind, overlapping one another and the bands'
-// edges and the raster's, over ticks in which they move, turn, flash, get
-// their names and leave the view.
+// A target pass laid in bands by a few threads, one whose pictures are also
+// composed by them, and one whose writes they record too, run by run, give
+// the very pixels and damage of the same pass drawn one write after another,
+// and leave every target as that one does: a table of targets of every
+// kind, overlapping one another and the bands' edges and the raster's, over
+// ticks in which they move, turn, flash, get their names and leave the
+// view; those the UI thread draws through the dc or composes sit between
+// the runs.
 #include "kvo/targets/target_bands.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,6 +73,9 @@ const Row kTable[] = {
          t.ComputeCpa(t.m_Lat - 0.033, t.m_Lon, 0.0f, 6.0f, la, lo, run, d);
      },
      Still},
+    {"erased and drawn by two calls after CPA geometry", 470, 160,
+     [](CTargets& t) { Moving(t, 300.0f, 7.0f); }, [](CTargets& t, int) { t.m_Lat += 0.0004; }, 0,
+     false, true},
     {"overlapped, in place", 420, 298, [](CTargets& t) { Moving(t, 45.0f, 6.0f); }, Still},
     {"overlapping, moving over it", 428, 305, [](CTargets& t) { Moving(t, 135.0f, 14.0f); },
      [](CTargets& t, int) { t.m_Lon -= 0.0008; }},
@@ -182,8 +188,8 @@ struct Chart {
         } atOnce{dc};
         PassBy(atOnce, tick);
     }
-    void PassComposed(kvo::bands::BandPool& pool, int tick) {
-        kvo::targetdraw::ComposedPass pass(dc, &pool);
+    void PassComposed(kvo::bands::BandPool& pool, int tick, size_t shortestShared) {
+        kvo::targetdraw::ComposedPass pass(dc, &pool, shortestShared);
         PassBy(pass, tick);
     }
     std::span<const Row> rows;
@@ -231,26 +237,36 @@ void ExpectSameRaster(const Chart& plain, const Chart& other) {
     EXPECT_EQ(b.bottom, a.bottom);
 }
 
-// The same pass on three charts: drawn at once, laid in bands, and composed
-// and laid by the pool; the same pixels, damage and targets come out.
-void ExpectSamePass(Chart& plain, Chart& banded, Chart& composed, kvo::bands::BandPool& pool,
-                    int tick) {
-    for (Chart* chart : {&plain, &banded, &composed}) chart->raster.TakeDamage();
-    plain.Pass(tick);
+// The same pass on four charts: drawn at once; laid in bands; composed by
+// the pool, its writes recorded by the UI thread; and composed and recorded
+// by the pool, every run of targets however short. The same pixels, damage
+// and targets come out.
+struct Charts {
+    explicit Charts(std::span<const Row> table)
+        : plain(table), banded(table), composed(table), recorded(table) {}
+    Chart plain, banded, composed, recorded;
+    std::vector<Chart*> All() { return {&plain, &banded, &composed, &recorded}; }
+};
+
+void ExpectSamePass(Charts& charts, kvo::bands::BandPool& pool, int tick) {
+    for (Chart* chart : charts.All()) chart->raster.TakeDamage();
+    charts.plain.Pass(tick);
     {
-        kvo::targetdraw::BandedPass pass(banded.raster, &pool);
-        banded.Pass(tick);
+        kvo::targetdraw::BandedPass pass(charts.banded.raster, &pool);
+        charts.banded.Pass(tick);
     }
-    composed.PassComposed(pool, tick);
-    {
-        SCOPED_TRACE("laid in bands");
-        ExpectSameRaster(plain, banded);
-        ExpectSameTargets(plain, banded);
-    }
-    {
-        SCOPED_TRACE("composed by the pool");
-        ExpectSameRaster(plain, composed);
-        ExpectSameTargets(plain, composed);
+    charts.composed.PassComposed(pool, tick, SIZE_MAX);
+    charts.recorded.PassComposed(pool, tick, 1);
+    const struct {
+        const char* what;
+        const Chart& chart;
+    } ways[] = {{"laid in bands", charts.banded},
+                {"composed by the pool", charts.composed},
+                {"composed and recorded by the pool", charts.recorded}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        ExpectSameRaster(charts.plain, way.chart);
+        ExpectSameTargets(charts.plain, way.chart);
     }
 }
 
@@ -266,18 +282,18 @@ class TargetBandsTest : public targettest::ChartViewFixture {
 
 TEST_F(TargetBandsTest, APassLaidInBandsGivesThePixelsAndDamageOfOneDrawnWriteByWrite) {
     kvo::bands::BandPool pool(kHelpers);
-    Chart plain(kTable), banded(kTable), composed(kTable);
+    Charts charts(kTable);
     for (int tick = 0; tick < 6; ++tick) {
         SCOPED_TRACE("tick " + std::to_string(tick));
         ++targettest::g_now;
         if (tick > 0)
-            for (Chart* chart : {&plain, &banded, &composed}) chart->Change(tick);
-        ExpectSamePass(plain, banded, composed, pool, tick);
-        EXPECT_FALSE(plain.raster.Damage().Empty());
+            for (Chart* chart : charts.All()) chart->Change(tick);
+        ExpectSamePass(charts, pool, tick);
+        EXPECT_FALSE(charts.plain.raster.Damage().Empty());
     }
     // Every kind was on the view and drawn at some point.
     const kvo::raster::Raster chart = targettest::PatternedChart(kWidth, kHeight, 11);
-    EXPECT_FALSE(banded.raster.SamePixels(chart));
+    EXPECT_FALSE(charts.banded.raster.SamePixels(chart));
 }
 
 }  // namespace
@@ -295,16 +311,16 @@ const Row kStill[] = {
 
 TEST_F(TargetBandsTest, ADotPutBackInBandsIsTheDamageOfAPassThatChangesNothingElse) {
     kvo::bands::BandPool pool(kHelpers);
-    Chart plain(kStill), banded(kStill), composed(kStill);
-    ExpectSamePass(plain, banded, composed, pool, 0);
+    Charts charts(kStill);
+    ExpectSamePass(charts, pool, 0);
     // Something else paints over the dots' pixels between two passes.
-    for (Chart* chart : {&plain, &banded, &composed}) {
+    for (Chart* chart : charts.All()) {
         for (int y = 297; y < 302; ++y)
             for (int x = 296; x < 304; ++x) chart->raster.SetPixel(x, y, 0x123456);
         for (int x = 0; x < 4; ++x) chart->raster.SetPixel(x, kHeight - 2, 0x654321);
     }
-    ExpectSamePass(plain, banded, composed, pool, 1);
-    EXPECT_FALSE(plain.raster.Damage().Empty()) << "the dots were put back";
+    ExpectSamePass(charts, pool, 1);
+    EXPECT_FALSE(charts.plain.raster.Damage().Empty()) << "the dots were put back";
 }
 
 }  // namespace

@@ -485,6 +485,12 @@ void DrawDirectly(DC& dc, const Figure& figure, int x, int y) {
     DrawFigure(dc, figure, x, y);
 }
 
+// Erasing the picture draws through the dc: a figure too large to keep as
+// an image, or CPA geometry.
+bool ErasesThroughDc(const DrawnPicture& pic) {
+    return pic.drawn && ((!pic.imageKept && !pic.figure.empty()) || !pic.cpa.empty());
+}
+
 void EraseDrawn(DC& dc, DrawnPicture& pic) {
     if (!pic.drawn) return;
     if (pic.imageKept) {
@@ -517,9 +523,9 @@ Rect DotPixels(const DC& dc, Point at) {
         .Intersect(dc.ClipBox());
 }
 
-// The wanted pixels of a dot, kept between calls (UI thread only).
+// The wanted pixels of a dot, kept between calls (one a thread).
 std::vector<uint32_t>& DotBuffer() {
-    static std::vector<uint32_t> pixels;
+    static thread_local std::vector<uint32_t> pixels;
     pixels.clear();
     return pixels;
 }
@@ -628,6 +634,28 @@ void ComposePending(CTargets& t, DC& dc, bool redraw, int inactiveMinutes, int d
     pending.imageKept = pending.image.Build(figure);
 }
 
+bool ErasedByWritesOnly(const CTargets& t) {
+    return !t.m_DrawnPicture || !ErasesThroughDc(*t.m_DrawnPicture);
+}
+
+bool LaidByWritesOnly(const CTargets& t, bool redraw, const PendingPicture& pending) {
+    const ComposedPicture& c = pending.composed;
+    if (c.deferred) return false;
+    if (pending.inPlace) return true;
+    const DrawnPicture& pic = *t.m_DrawnPicture;
+    if (redraw && ErasesThroughDc(pic)) return false;
+    if (!pending.visible) return true;
+    // The figure Lay takes.
+    using Change = PendingPicture::Change;
+    const bool kept = pending.change == Change::kNone       ? pic.imageKept
+                      : pending.change == Change::kPrevious ? pic.previousImageKept
+                                                            : pending.imageKept;
+    const Figure& figure = pending.change == Change::kNone       ? pic.figure
+                           : pending.change == Change::kPrevious ? pic.previousFigure
+                                                                 : pending.figure;
+    return (kept || figure.empty()) && c.cpa.empty();
+}
+
 int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
     DrawnPicture& pic = *t.m_DrawnPicture;
     const ComposedPicture& c = pending.composed;
@@ -636,8 +664,15 @@ int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
         t.m_Drawn = 1;
         return 0;
     }
-    const int saved = dc.SaveDC();
-    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    // Recorded writes carry their pixels: the dc's mode is for drawing
+    // through it (and a pool thread must leave the dc alone).
+    const bool throughDc =
+        !BandedPass::Active(dc.Target()) || !LaidByWritesOnly(t, redraw, pending);
+    int saved = 0;
+    if (throughDc) {
+        saved = dc.SaveDC();
+        dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    }
     if (redraw) EraseDrawn(dc, pic);
     if (pending.visible) {
         Lay(t, dc, pic, pending);
@@ -650,7 +685,7 @@ int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
         t.m_Drawn = 0;
     }
     // 14. The dc's mode, pen and brush as they were.
-    dc.RestoreDC(saved);
+    if (throughDc) dc.RestoreDC(saved);
     return 1;
 }
 
@@ -671,14 +706,18 @@ void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int d
         return;
     }
     if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
-    const int saved = dc.SaveDC();
-    dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    const bool throughDc = !BandedPass::Active(dc.Target()) || ErasesThroughDc(*m_DrawnPicture);
+    int saved = 0;
+    if (throughDc) {
+        saved = dc.SaveDC();
+        dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    }
     // What the last normal pass drew, wherever the target is now: a target
     // that has left the view takes its old symbol with it.
     EraseDrawn(dc, *m_DrawnPicture);
     m_Drawn = 0;
     m_HitRect = {};
-    dc.RestoreDC(saved);
+    if (throughDc) dc.RestoreDC(saved);
 }
 
 int CTargets::Redraw(DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,

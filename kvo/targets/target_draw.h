@@ -160,6 +160,11 @@ void ComposePending(CTargets& t, kvo::raster::DC& dc, bool redraw, int inactiveM
 // result for `redraw`, else that of CTargets::Draw's normal pass without
 // track (always 1).
 int LayPending(CTargets& t, kvo::raster::DC& dc, bool redraw, PendingPicture& pending);
+// Whether LayPending (ErasedByWritesOnly: CTargets::Draw's erase) writes
+// nothing through the dc, only what a banded pass records: then, during
+// such a pass, a pool thread may lay it, the dc left as it is.
+bool LaidByWritesOnly(const CTargets& t, bool redraw, const PendingPicture& pending);
+bool ErasedByWritesOnly(const CTargets& t);
 
 // The chart under the target was drawn anew, which took the target's last
 // drawing with it: the next erase pass has nothing to remove.

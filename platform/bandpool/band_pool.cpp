@@ -81,7 +81,7 @@ void BandPool::Run(int bands, const std::function<void(int)>& work) {
 BandPool* BandPool::Shared() {
     static const std::unique_ptr<BandPool> pool = []() -> std::unique_ptr<BandPool> {
         const int processors = static_cast<int>(std::thread::hardware_concurrency());
-        const int helpers = std::min(4, processors - 1);
+        const int helpers = std::min(7, processors - 1);
         if (helpers < 1) return nullptr;
         return std::make_unique<BandPool>(helpers);
     }();

@@ -29,7 +29,7 @@ class BandPool {
     void Run(int bands, const std::function<void(int band)>& work);
 
     // The program's pool, made at first use: one helper fewer than there
-    // are processors, at most four; none (null) on one processor.
+    // are processors, at most seven; none (null) on one processor.
     static BandPool* Shared();
 
   private:
