@@ -11,6 +11,7 @@
 #include "chartlib/demo_harbour_fixture.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_test_support.h"
+#include "kvo/view/dialogs/chartinfo/chart_info_tree.h"
 
 namespace {
 
@@ -131,6 +132,34 @@ TEST_F(CartoForm, TheStreamStationTurnsTheViewIntoItsRose) {
     EXPECT_TRUE(form_.m_ShowArrows);
     EXPECT_FALSE(form_.m_ShowTideControls);
     EXPECT_FALSE(form_.m_ShowDetailText);
+}
+
+// A chart file written in Latin-1: its letters are shown, not dropped (a
+// window shows nothing of a text that is not UTF-8).
+TEST_F(CartoForm, ChartTextsInLatin1ShowTheirLetters) {
+    kvo::testing::TempDir tmp;
+    kvo::testing::WriteFileText(tmp / "latin1.kvc",
+                                "cartridge ABCC\n"
+                                "description \xcele d'Ol\xe9ron\n"
+                                "object 19 32.70 -79.80\n"
+                                "attr 80 text Pertuis d'Antioche \xe0 l'\xeele\n"
+                                "attr 196 text \xc5land, d\xc3\xa9j\xc3\xa0 UTF-8\n");
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp.path().c_str());
+    ovInit();
+    Open(32.70, -79.80);
+    ASSERT_FALSE(form_.m_Items.empty());
+    const std::string name = "Pertuis d'Antioche \u00e0 l'\u00eele";
+    EXPECT_EQ(form_.m_Tree.At(form_.m_Items[0]).text, "Safe water buoy: " + name + " ");
+    form_.OnSelChangedTree(form_.m_Items[0]);
+    // Its letters in UTF-8 stay as they are beside the Latin-1 ones.
+    EXPECT_EQ(form_.m_DetailText, "Safe water buoy: " + name + " :\r\n\r\nOBJECT NAME: " + name +
+                                      "\r\nSTATION NUMBER: \u00c5land, d\u00e9j\u00e0 UTF-8\r\n");
+    ovExpandedObject x;
+    ASSERT_NE(ovExpandObject(&form_.m_Objects[0], &x), 0);
+    EXPECT_NE(CChartInfoTree().GetAttributeText(&x).find("\n " + name + "  \n"), std::string::npos);
+    TextTree charts;
+    CChartInfoTree().FillInstalledChartsTree(charts);
+    EXPECT_NE(charts.Outline().find(": ABCC  [] \u00cele d'Ol\u00e9ron\n"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kvo/core/util/text_edit.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/dialogs/chartinfo/chart_text.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ T Get(const uint8_t* record, size_t at) {
 // A text field that ends at the next field, terminated or not.
 std::string Text(const uint8_t* record, size_t at, size_t end) {
     const char* p = reinterpret_cast<const char*>(record + at);
-    return std::string(p, strnlen(p, end - at));
+    return ChartText(std::string(p, strnlen(p, end - at)));
 }
 
 const char* ChartTypeWord(uint8_t type) {
@@ -179,7 +180,8 @@ std::string CChartInfoTree::GetAttributeText(void* expanded) {
             Text(reinterpret_cast<const uint8_t*>(attribute.name), 0, sizeof attribute.name)
                 .c_str());
         ovReadAttrDescString(&attribute, description, kTextSize, 1);
-        const std::string desc(description, strnlen(description, sizeof description));
+        const std::string desc =
+            ChartText(std::string(description, strnlen(description, sizeof description)));
         if (attribute.kind == OV_ATTR_KIND_MULTIMEDIA) {
             ovMediaElement element{};
             ovGetMultimediaElement(&attribute, &element);
@@ -192,7 +194,7 @@ std::string CChartInfoTree::GetAttributeText(void* expanded) {
             char value[kTextSize] = "";
             if (line.size() > kLimit) return result;
             CUtils::FormatAttributeValue(&attribute, value, kTextSize);
-            const std::string v(value, strnlen(value, sizeof value));
+            const std::string v = ChartText(std::string(value, strnlen(value, sizeof value)));
             if (line.size() > kLimit || v.size() > kLimit) return result;
             line += (v.empty() ? desc : v) + "  ";
         }

@@ -12,6 +12,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_form.h"
+#include "kvo/view/dialogs/chartinfo/chart_text.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void CDlgCartoInfoForm::DrawStreamGraph(DC& dc) {
             CUtils::FormatAttributeValue(&first, value, sizeof value);
         const std::string title =
             ResString(kStreamStationString) +
-            StrPrintf(" : %s", std::string(value, strnlen(value, sizeof value)).c_str());
+            StrPrintf(" : %s", ChartText(std::string(value, strnlen(value, sizeof value))).c_str());
         m_DetailCaption = title;
         m_Streams.front().name = title;
     }

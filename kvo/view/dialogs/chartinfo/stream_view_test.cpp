@@ -125,6 +125,27 @@ TEST_F(StreamView, TheGraphDrawsTheTraceAndTheHoverNamesItsSample) {
     EXPECT_FALSE(form_.OnMouseMoveStream(-5, 10));
 }
 
+// A station from a chart file written in Latin-1 keeps its letters in the
+// view's title and the table's name.
+TEST_F(StreamView, ANameInLatin1ShowsItsLetters) {
+    kvo::testing::TempDir tmp;
+    kvo::testing::WriteFileText(
+        tmp / "latin1.kvc",
+        "cartridge ABCC\n"
+        "object 297 32.70 -79.80\n"
+        "stream Charleston Harbor (off Fort Sumter), South Carolina Current\n"
+        "attr 80 text Goulet de Brest \xe0 l'\xeele\n");
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp.path().c_str());
+    ovInit();
+    Open(32.70, -79.80);
+    ASSERT_EQ(form_.m_Mode, CDlgCartoInfoForm::kModeStream);
+    Raster frame(400, 400);
+    kvo::raster::DC dc(frame);
+    form_.DrawStreamGraph(dc);
+    EXPECT_EQ(form_.m_DetailCaption, "Tide Stream Station : Goulet de Brest \u00e0 l'\u00eele");
+    EXPECT_EQ(form_.m_Streams[0].name, form_.m_DetailCaption);
+}
+
 TEST_F(StreamView, TheDayStepsAndTheTable) {
     int redraws = 0;
     form_.m_Redraw = [&redraws] { ++redraws; };

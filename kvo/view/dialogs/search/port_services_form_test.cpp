@@ -193,4 +193,23 @@ TEST_F(NearestSearchTest, MoreDetailWithNothingThereSaysSorry) {
     EXPECT_EQ(prompt_.seen.back(), "Sorry: No info in this point");
 }
 
+// A port from a chart file written in Latin-1 keeps its letters in the list.
+TEST_F(NearestSearchTest, NamesInLatin1ShowTheirLetters) {
+    kvo::testing::TempDir tmp;
+    kvo::testing::WriteFileText(tmp / "latin1.kvc",
+                                "cartridge ABCC\n"
+                                "port 32.7601 -79.9001\n"
+                                "attr 80 text Port de La Rochelle \xe0 Chef de Baie\n"
+                                "service 266 32.7601 -79.9001\n"
+                                "attr 80 text Station de carburant d\xc3\xa9j\xe0 ouverte\n");
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp.path().c_str());
+    ovInit();
+    Centre(32.7600, -79.9000, 9);
+    ASSERT_TRUE(FindPortOrService(32, &search_));
+    search_.list.OnInitDialog(1000);
+    ASSERT_FALSE(search_.list.m_Rows.empty());
+    EXPECT_EQ(search_.list.m_Rows[0][0], "Port de La Rochelle \u00e0 Chef de Baie");
+    EXPECT_EQ(search_.list.m_Rows[0][1], "Station de carburant d\u00e9j\u00e0 ouverte");
+}
+
 }  // namespace
