@@ -13,6 +13,7 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/text_as_utf8.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/serial_port_control.h"
 #include "kvo/res/string_table.h"
@@ -98,54 +99,6 @@ std::string FileLines(const std::string& folder) {
     return lines;
 }
 
-// The length of the well-formed UTF-8 character at `at`, or 0 when the
-// bytes there are none.
-size_t Utf8Length(const std::string& text, size_t at) {
-    const auto byte = [&](size_t i) {
-        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
-    };
-    const unsigned lead = byte(at);
-    if (lead < 0x80) return 1;
-    size_t length = 0;
-    unsigned low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (size_t i = 2; i < length; ++i)
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    return length;
-}
-
-// File and folder names are bytes: those that are not UTF-8 (a name from
-// an old card) are read as Latin-1, since the window shows nothing of a
-// text that is not UTF-8.
-std::string AsUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        if (const size_t n = Utf8Length(text, at)) {
-            out.append(text, at, n);
-            at += n;
-        } else {
-            const auto b = static_cast<unsigned char>(text[at++]);
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string GetCardReaderKindsText() {
@@ -207,7 +160,7 @@ std::string BuildAboutReport(const AboutInputs& in) {
     r += dest + "\r\n";
     r += dest.empty() ? std::string("Not configured.\r\n") : FileLines(dest);
     r += "===\r\n";
-    return AsUtf8(r);
+    return TextAsUtf8(r);
 }
 
 std::string MailBody(const std::string& report) {

@@ -10,10 +10,10 @@
 
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/text_as_utf8.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
-#include "kvo/view/dialogs/chartinfo/chart_text.h"
 #include "platform/shell/shell_open.h"
 
 double g_InfoPointLat = 0;
@@ -28,20 +28,20 @@ constexpr int kTextSize = 2000;
 // The record's text field, terminated within it or not.
 template <size_t N>
 std::string Field(const char (&field)[N]) {
-    return ChartText(std::string(field, strnlen(field, N)));
+    return TextAsUtf8(std::string(field, strnlen(field, N)));
 }
 
 std::string Description(const ovAttribute& a) {
     char text[kTextSize];
     std::snprintf(text, sizeof text, "%s", Field(a.name).c_str());
     ovReadAttrDescString(&a, text, kTextSize, 1);
-    return ChartText(std::string(text, strnlen(text, sizeof text)));
+    return TextAsUtf8(std::string(text, strnlen(text, sizeof text)));
 }
 
 std::string Value(const ovAttribute& a) {
     char text[kTextSize] = "";
     CUtils::FormatAttributeValue(&a, text, kTextSize);
-    return ChartText(std::string(text, strnlen(text, sizeof text)));
+    return TextAsUtf8(std::string(text, strnlen(text, sizeof text)));
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void CDlgCartoInfoForm::OnInitDialog() {
         char name[1000];
         std::snprintf(name, sizeof name, "%s", Field(x.name).c_str());
         ovReadObjString(&x, name, sizeof name, 1);
-        std::string text = ChartText(std::string(name, strnlen(name, sizeof name)));
+        std::string text = TextAsUtf8(std::string(name, strnlen(name, sizeof name)));
         const int level = e.level & OV_LEVEL_MASK;
         const bool complexHead = e.kind == OV_KIND_COMPLEX_PART && i + 1 < count &&
                                  m_Objects[i + 1].kind == OV_KIND_COMPLEX_PART &&
@@ -185,7 +185,7 @@ void CDlgCartoInfoForm::OnSelChangedTree(int treeItem) {
     char work[50], ready[1000];
     if (entry.code >= OV_CODE_READY_TEXT_FIRST && entry.code <= OV_CODE_READY_TEXT_LAST &&
         ovFastObjInfo(&entry, sizeof work, work, ready, sizeof ready)) {
-        text = CUtils::LfToCrLf(ChartText(std::string(ready, strnlen(ready, sizeof ready))));
+        text = CUtils::LfToCrLf(TextAsUtf8(std::string(ready, strnlen(ready, sizeof ready))));
     } else {
         ovExpandedObject x{};
         if (ovExpandObject(&entry, &x)) ExpandObjectDetails(entry, &x, &text);

@@ -7,10 +7,10 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/text_as_utf8.h"
 #include "kvo/core/util/text_edit.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/dialogs/chartinfo/chart_text.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ T Get(const uint8_t* record, size_t at) {
 // A text field that ends at the next field, terminated or not.
 std::string Text(const uint8_t* record, size_t at, size_t end) {
     const char* p = reinterpret_cast<const char*>(record + at);
-    return ChartText(std::string(p, strnlen(p, end - at)));
+    return TextAsUtf8(std::string(p, strnlen(p, end - at)));
 }
 
 const char* ChartTypeWord(uint8_t type) {
@@ -181,7 +181,7 @@ std::string CChartInfoTree::GetAttributeText(void* expanded) {
                 .c_str());
         ovReadAttrDescString(&attribute, description, kTextSize, 1);
         const std::string desc =
-            ChartText(std::string(description, strnlen(description, sizeof description)));
+            TextAsUtf8(std::string(description, strnlen(description, sizeof description)));
         if (attribute.kind == OV_ATTR_KIND_MULTIMEDIA) {
             ovMediaElement element{};
             ovGetMultimediaElement(&attribute, &element);
@@ -194,7 +194,7 @@ std::string CChartInfoTree::GetAttributeText(void* expanded) {
             char value[kTextSize] = "";
             if (line.size() > kLimit) return result;
             CUtils::FormatAttributeValue(&attribute, value, kTextSize);
-            const std::string v = ChartText(std::string(value, strnlen(value, sizeof value)));
+            const std::string v = TextAsUtf8(std::string(value, strnlen(value, sizeof value)));
             if (line.size() > kLimit || v.size() > kLimit) return result;
             line += (v.empty() ? desc : v) + "  ";
         }

@@ -8,11 +8,11 @@
 
 #include "kvo/core/settings/utc_clock.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/text_as_utf8.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_form.h"
-#include "kvo/view/dialogs/chartinfo/chart_text.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ void CDlgCartoInfoForm::DrawStreamGraph(DC& dc) {
             CUtils::FormatAttributeValue(&first, value, sizeof value);
         const std::string title =
             ResString(kStreamStationString) +
-            StrPrintf(" : %s", ChartText(std::string(value, strnlen(value, sizeof value))).c_str());
+            StrPrintf(" : %s",
+                      TextAsUtf8(std::string(value, strnlen(value, sizeof value))).c_str());
         m_DetailCaption = title;
         m_Streams.front().name = title;
     }

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/text_as_utf8.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_form.h"
-#include "kvo/view/dialogs/chartinfo/chart_text.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ std::string ObjectName(const ovNearObject& object) {
         if (a.code == 80) {
             char text[2000] = "";
             CUtils::FormatAttributeValue(&a, text, sizeof text);
-            return ChartText(std::string(text, strnlen(text, sizeof text)));
+            return TextAsUtf8(std::string(text, strnlen(text, sizeof text)));
         }
     return "";
 }
@@ -183,7 +183,7 @@ void CDlgBestMatchesForm::OnInitDialog(int clientWidth) {
         } else if (r.object.code == OV_CODE_TIDE_STATION) {
             ovExpandedObject x{};
             if (ovExpandObject(&r.object, &x)) {
-                row[0] = ChartText(std::string(x.name, strnlen(x.name, sizeof x.name)));
+                row[0] = TextAsUtf8(std::string(x.name, strnlen(x.name, sizeof x.name)));
                 row[1] = ObjectName(r.object);
             } else {
                 row[0] = ResString(kUnknownString);

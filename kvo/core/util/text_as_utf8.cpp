@@ -1,4 +1,4 @@
-#include "kvo/view/dialogs/chartinfo/chart_text.h"
+#include "kvo/core/util/text_as_utf8.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ size_t Utf8Length(const std::string& text, size_t at) {
 
 }  // namespace
 
-std::string ChartText(const std::string& bytes) {
+std::string TextAsUtf8(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size();) {
