@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <set>
+#include <vector>
 
 #include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/alarms/signals.h"
@@ -45,13 +46,23 @@ constexpr const char* kPaneWidthTexts[CMainFrame::kPaneCount] = {"",
                                                                  "mtrs",
                                                                  "VirtualChart"};
 
-ScreenRect WorkArea() {
-    wxRect r = wxGetClientDisplayRect();
+ScreenRect ToScreenRect(const wxRect& r) {
     return {r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
+// Every screen's work area, the primary screen's first: a window left on a
+// second screen opens there again.
+std::vector<ScreenRect> WorkAreas() {
+    std::vector<ScreenRect> areas = {ToScreenRect(wxGetClientDisplayRect())};
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        wxDisplay display(i);
+        if (!display.IsPrimary()) areas.push_back(ToScreenRect(display.GetClientArea()));
+    }
+    return areas;
+}
+
 FramePlacement PreCreateWindow() {
-    return RestoreFramePlacement(kvo::profile::AppProfile(), WorkArea());
+    return RestoreFramePlacement(kvo::profile::AppProfile(), WorkAreas());
 }
 
 // A button face: the glyph text on a light rounded plate.

@@ -22,7 +22,12 @@ ScreenRect Shrunk(const ScreenRect& r) {
 }  // namespace
 
 FramePlacement RestoreFramePlacement(kvo::profile::ProfileStore& profile,
-                                     const ScreenRect& work_area) {
+                                     const std::vector<ScreenRect>& work_areas) {
+    const ScreenRect& primary = work_areas.front();
+    auto on_a_screen = [&](const ScreenRect& r) {
+        return std::any_of(work_areas.begin(), work_areas.end(),
+                           [&](const ScreenRect& area) { return Overlaps(r, area); });
+    };
     ScreenRect stored{
         profile.GetInt(kSection, "pos_left", 0), profile.GetInt(kSection, "pos_top", 0),
         profile.GetInt(kSection, "pos_right", 0), profile.GetInt(kSection, "pos_bottom", 0)};
@@ -33,11 +38,11 @@ FramePlacement RestoreFramePlacement(kvo::profile::ProfileStore& profile,
     if (nothing_stored || minmax != 0) {
         profile.WriteInt(kSection, "pos_minmax", 1);
         placement.maximise = true;
-        placement.normal = Shrunk(nothing_stored ? work_area : stored);
+        placement.normal = Shrunk(nothing_stored ? primary : stored);
     }
     const ScreenRect& r = placement.normal;
-    if (r.width() < kSmallestSide || r.height() < kSmallestSide || !Overlaps(r, work_area))
-        placement.normal = Shrunk(work_area);
+    if (r.width() < kSmallestSide || r.height() < kSmallestSide || !on_a_screen(r))
+        placement.normal = Shrunk(primary);
     return placement;
 }
 
