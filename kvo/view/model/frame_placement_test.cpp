@@ -57,6 +57,24 @@ TEST_F(PlacementTest, AWindowStoredOffEveryScreenOrTooSmallIsBroughtBack) {
     }
 }
 
+// Edges near the ends of the number range, as a damaged or hand-edited
+// profile may hold them: no window of absurd size, no arithmetic overflow.
+TEST_F(PlacementTest, ADamagedPlacementOfAbsurdSizeIsBroughtBack) {
+    const ScreenRect damaged[] = {
+        {2000000000, 100, 2100000000, 700},
+        {-2000000000, 0, 2000000000, 1000},
+        {0, -2147483647, 1000, 2147483647},
+    };
+    for (const ScreenRect& stored : damaged) {
+        StoreFramePlacement(profile, stored, false);
+        FramePlacement p = RestoreFramePlacement(profile, {kWork});
+        EXPECT_EQ(p.normal.left, 40) << stored.left;
+        EXPECT_EQ(p.normal.top, 60) << stored.left;
+        EXPECT_EQ(p.normal.right, 1880) << stored.left;
+        EXPECT_EQ(p.normal.bottom, 1020) << stored.left;
+    }
+}
+
 // A second screen to the right of the primary one, and one above it.
 TEST_F(PlacementTest, AWindowOnAnotherScreenStaysThere) {
     const std::vector<ScreenRect> screens = {kWork, {1920, 0, 3840, 1200}, {0, -1080, 1920, 0}};
