@@ -9,6 +9,8 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/goto/goto_position_form.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/wx_key_codes.h"
+#include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "testing/gui_fixture.h"
 
@@ -66,6 +68,30 @@ TEST_F(KeyboardMap, AltSpaceOpensGotoOnTheChartCentreAndF1TheShortcutsCard) {
     EXPECT_TRUE(PumpUntil([&] { return Asked("Keyboard and Mouse shortcuts"); }));
     frame->Close(true);
     Pump();
+}
+
+// With Num Lock off the numeric pad's arrows, page and edit keys are those
+// keys, as on the keyboard the key tables were written for.
+TEST_F(KeyboardMap, NumericPadMovementKeysAreTheirMainKeys) {
+    const struct {
+        int wx;
+        int vk;
+    } keys[] = {
+        {WXK_NUMPAD_LEFT, kVkLeft},     {WXK_NUMPAD_UP, kVkUp},
+        {WXK_NUMPAD_RIGHT, kVkRight},   {WXK_NUMPAD_DOWN, kVkDown},
+        {WXK_NUMPAD_PAGEUP, kVkPageUp}, {WXK_NUMPAD_PAGEDOWN, kVkPageDown},
+        {WXK_NUMPAD_HOME, kVkHome},     {WXK_NUMPAD_END, kVkEnd},
+        {WXK_NUMPAD_INSERT, kVkInsert}, {WXK_NUMPAD_DELETE, kVkDelete},
+        {WXK_NUMPAD_ENTER, kVkReturn},  {WXK_NUMPAD_ADD, kVkAdd},
+    };
+    for (const auto& k : keys) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = k.wx;
+        EXPECT_EQ(VirtualKeyOf(event), k.vk) << k.wx;
+    }
+    // The frame's accelerators keep the main keys.
+    EXPECT_EQ(WxKeyOf(kVkInsert), WXK_INSERT);
+    EXPECT_EQ(WxKeyOf(kVkDelete), WXK_DELETE);
 }
 
 }  // namespace

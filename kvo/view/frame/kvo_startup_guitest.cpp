@@ -306,15 +306,23 @@ TEST_F(KvoStartUpTest, AChartLibraryThatCannotStartEndsTheProgramWithCode1) {
 }
 
 TEST_F(KvoStartUpTest, ADamagedToolBarLayoutFallsBackToTheDefault) {
-    kvo::profile::AppProfile().WriteString(
-        CMainFrame::kDockProfile, CMainFrame::kDockValue,
-        "layout2|name=m_wndToolsBar;state=zz;dir=9;layer=-4|name=nothing;|bogus");
-    KvoStart start = Start();
-    ASSERT_TRUE(start.run);
-    wxAuiToolBar* tools = start.frame->ToolBar(360);
-    ASSERT_NE(tools, nullptr);
-    EXPECT_TRUE(start.frame->DockManager().GetPane(tools).IsOk());
-    Close(start);
+    const char* layouts[] = {
+        "layout2|name=m_wndToolsBar;state=zz;dir=9;layer=-4|name=nothing;|bogus",
+        // Sound numbers, but the chart left out: the manager would hide it.
+        "layout2|name=m_wndToolsBar;state=2106108;dir=1;layer=10;row=0;pos=0|",
+    };
+    for (const char* layout : layouts) {
+        kvo::profile::AppProfile().WriteString(CMainFrame::kDockProfile, CMainFrame::kDockValue,
+                                               layout);
+        KvoStart start = Start();
+        ASSERT_TRUE(start.run) << layout;
+        wxAuiToolBar* tools = start.frame->ToolBar(360);
+        ASSERT_NE(tools, nullptr);
+        EXPECT_TRUE(start.frame->DockManager().GetPane(tools).IsShown()) << layout;
+        wxAuiPaneInfo& chart = start.frame->DockManager().GetPane(start.frame->GetActiveView());
+        EXPECT_TRUE(chart.IsOk() && chart.IsShown()) << layout;
+        Close(start);
+    }
 }
 
 }  // namespace

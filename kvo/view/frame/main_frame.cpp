@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <set>
+#include <vector>
 
 #include "kvo/core/alarms/alarm_player.h"
 #include "kvo/core/alarms/signals.h"
@@ -36,6 +37,9 @@ CMainFrame::SleepWatchMaker& SleepWatchMakerSlot() {
     return maker;
 }
 
+// The docking manager's name of the chart view, the frame's centre.
+constexpr const char* kChartPane = "ChartView";
+
 // The texts that set the widths of status panes 1 to 6.
 constexpr const char* kPaneWidthTexts[CMainFrame::kPaneCount] = {"",
                                                                  "UTC - Date and Time 123456789",
@@ -45,13 +49,23 @@ constexpr const char* kPaneWidthTexts[CMainFrame::kPaneCount] = {"",
                                                                  "mtrs",
                                                                  "VirtualChart"};
 
-ScreenRect WorkArea() {
-    wxRect r = wxGetClientDisplayRect();
+ScreenRect ToScreenRect(const wxRect& r) {
     return {r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
+// Every screen's work area, the primary screen's first: a window left on a
+// second screen opens there again.
+std::vector<ScreenRect> WorkAreas() {
+    std::vector<ScreenRect> areas = {ToScreenRect(wxGetClientDisplayRect())};
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        wxDisplay display(i);
+        if (!display.IsPrimary()) areas.push_back(ToScreenRect(display.GetClientArea()));
+    }
+    return areas;
+}
+
 FramePlacement PreCreateWindow() {
-    return RestoreFramePlacement(kvo::profile::AppProfile(), WorkArea());
+    return RestoreFramePlacement(kvo::profile::AppProfile(), WorkAreas());
 }
 
 // A button face: the glyph text on a light rounded plate.
@@ -141,7 +155,7 @@ bool CMainFrame::OnCreate() {
     m_DockState.SetManagedWindow(this);
     // The view is the frame's client, as the document template would make it.
     m_pView = new CTesselView(this, m_pDoc);
-    m_DockState.AddPane(m_pView, wxAuiPaneInfo().Name("ChartView").CenterPane().PaneBorder(false));
+    m_DockState.AddPane(m_pView, wxAuiPaneInfo().Name(kChartPane).CenterPane().PaneBorder(false));
 
     CreateToolBars();
     for (int res : {128, 360, 352, 358, 361, 263})
@@ -151,12 +165,13 @@ bool CMainFrame::OnCreate() {
 
     // A layout saved by an earlier run replaces the default docking. The
     // docking manager trusts what it loads, so a damaged one (naming other
-    // panes, numbers out of range) is refused whole and the default stays.
+    // panes, numbers out of range, the chart left out or hidden) is refused
+    // whole and the default stays.
     auto saved = kvo::profile::AppProfile().Find(kDockProfile, kDockValue);
     if (saved && !saved->empty()) {
-        std::set<std::string> panes = {"ChartView"};
+        std::set<std::string> panes = {kChartPane};
         for (const ToolBarDef& def : MainFrameToolBars()) panes.insert(def.member);
-        if (IsSoundDockLayout(*saved, panes))
+        if (IsSoundDockLayout(*saved, panes, kChartPane))
             m_DockState.LoadPerspective(wxString::FromUTF8(*saved), false);
         else
             KvoTrace(

@@ -28,6 +28,18 @@ constexpr KeyPair kKeys[] = {
     {kVkDown, WXK_DOWN},
     {kVkInsert, WXK_INSERT},
     {kVkDelete, WXK_DELETE},
+    // The numeric pad with Num Lock off; after the main keys, which the
+    // accelerators are made of.
+    {kVkPageUp, WXK_NUMPAD_PAGEUP},
+    {kVkPageDown, WXK_NUMPAD_PAGEDOWN},
+    {kVkEnd, WXK_NUMPAD_END},
+    {kVkHome, WXK_NUMPAD_HOME},
+    {kVkLeft, WXK_NUMPAD_LEFT},
+    {kVkUp, WXK_NUMPAD_UP},
+    {kVkRight, WXK_NUMPAD_RIGHT},
+    {kVkDown, WXK_NUMPAD_DOWN},
+    {kVkInsert, WXK_NUMPAD_INSERT},
+    {kVkDelete, WXK_NUMPAD_DELETE},
     {kVkMultiply, WXK_NUMPAD_MULTIPLY},
     {kVkMultiply, WXK_MULTIPLY},
     {kVkAdd, WXK_NUMPAD_ADD},

@@ -39,6 +39,17 @@ bool SoundDockSize(const std::string& entry) {
            WholeNumber(args[2], 0, 100) && WholeNumber(entry.substr(close + 2), 0, kCoordDuz);
 }
 
+// The pane state bits of the docking manager that take a pane out of the frame.
+constexpr long kStateFloating = 1 << 0;
+constexpr long kStateHidden = 1 << 1;
+
+// The value of `key` in a pane entry ("name=...;state=...;"), empty when absent.
+std::string PaneField(const std::string& entry, const std::string& key) {
+    for (const std::string& field : Split(entry, ';'))
+        if (field.rfind(key + "=", 0) == 0) return field.substr(key.size() + 1);
+    return {};
+}
+
 bool SoundPane(const std::string& entry, const std::set<std::string>& known) {
     bool named = false;
     for (const std::string& field : Split(entry, ';')) {
@@ -72,14 +83,24 @@ bool SoundPane(const std::string& entry, const std::set<std::string>& known) {
 
 }  // namespace
 
-bool IsSoundDockLayout(const std::string& layout, const std::set<std::string>& known_panes) {
+bool IsSoundDockLayout(const std::string& layout, const std::set<std::string>& known_panes,
+                       const std::string& centre_pane) {
     std::vector<std::string> entries = Split(layout, '|');
     if (entries.empty() || entries[0] != "layout2") return false;
+    bool centre_kept = false;
     for (size_t i = 1; i < entries.size(); ++i) {
         const std::string& e = entries[i];
         if (e.empty()) continue;  // the text ends with '|'
-        bool sound = e.rfind("dock_size(", 0) == 0 ? SoundDockSize(e) : SoundPane(e, known_panes);
-        if (!sound) return false;
+        if (e.rfind("dock_size(", 0) == 0) {
+            if (!SoundDockSize(e)) return false;
+            continue;
+        }
+        if (!SoundPane(e, known_panes)) return false;
+        if (PaneField(e, "name") == centre_pane) {
+            const std::string state = PaneField(e, "state");
+            centre_kept = state.empty() || (std::strtol(state.c_str(), nullptr, 10) &
+                                            (kStateFloating | kStateHidden)) == 0;
+        }
     }
-    return true;
+    return centre_kept;
 }
