@@ -128,6 +128,9 @@ struct ScreenPoint {
 };
 ScreenPoint MercToScreenExact(double east, double north);
 bool ScreenToMercExact(double x, double y, double* east, double* north);
+// Where a chart object is drawn and found: the chart's own positions move
+// with the datum offset, as its coast does.
+ScreenPoint ChartToScreenExact(double east, double north);
 
 // One recorded call line, when the recorder is on.
 template <typename... Args>

@@ -101,6 +101,11 @@ bool ScreenToMercExact(double sx, double sy, double* east, double* north) {
     return valid;
 }
 
+ScreenPoint ChartToScreenExact(double east, double north) {
+    const ChartState& s = State();
+    return MercToScreenExact(east + s.datumEast, north + s.datumNorth);
+}
+
 }  // namespace kvo::chartlib
 
 using namespace kvo::chartlib;
