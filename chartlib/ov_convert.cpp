@@ -48,10 +48,6 @@ double MetresPerPixel() {
     return mpp;
 }
 
-namespace {
-
-// Library pixels of a point given as Mercator metres east and north of the
-// chart centre, taken as they are (no folding across the date line).
 ScreenPoint OffsetToScreen(double dEast, double dNorth) {
     const ChartState& s = State();
     const double mpp = MetresPerPixel();
@@ -76,8 +72,6 @@ ScreenPoint OffsetToScreen(double dEast, double dNorth) {
     }
     return {s.regionWidth / 2.0 + x, s.regionHeight / 2.0 + y, valid};
 }
-
-}  // namespace
 
 ScreenPoint MercToScreenExact(double east, double north) {
     return OffsetToScreen(WrapEasting(east - State().homeEast), north - State().homeNorth);

@@ -185,7 +185,7 @@ void WorldChart::DrawLand(kvo::raster::Raster& raster, const View& v, uint32_t c
                     x = w / 2.0 + (de * cr_ + dn * sr) * inv;
                     y = h / 2.0 + (-de * sr + dn * cr_) * inv;
                 } else {
-                    const ScreenPoint p = MercToScreenExact(v.homeEast + de, v.homeNorth + dn);
+                    const ScreenPoint p = OffsetToScreen(de, dn);
                     x = p.x;
                     y = p.y;
                 }
