@@ -127,7 +127,14 @@ struct ScreenPoint {
     bool valid;  // false when the perspective puts it behind the viewer
 };
 ScreenPoint MercToScreenExact(double east, double north);
+// The same for Mercator metres east and north of the chart centre, taken as
+// they are (no folding across the date line): for lines and rings that keep
+// their own copy of the world.
+ScreenPoint OffsetToScreen(double dEast, double dNorth);
 bool ScreenToMercExact(double x, double y, double* east, double* north);
+// Where a chart object is drawn and found: the chart's own positions move
+// with the datum offset, as its coast does.
+ScreenPoint ChartToScreenExact(double east, double north);
 
 // One recorded call line, when the recorder is on.
 template <typename... Args>

@@ -56,7 +56,7 @@ struct Place {
 // behind the viewer.
 bool PlaceOf(int east, int north, Place* out) {
     const ChartState& s = State();
-    const ScreenPoint p = MercToScreenExact(east, north);
+    const ScreenPoint p = ChartToScreenExact(east, north);
     if (!p.valid || p.x < -kMargin || p.y < -kMargin || p.x > s.regionWidth + kMargin ||
         p.y > s.regionHeight + kMargin)
         return false;
@@ -70,9 +70,9 @@ bool PlaceOf(int east, int north, Place* out) {
 void ScreenDirection(const ChartObject& o, double bearing, double* dx, double* dy) {
     const double b = bearing * kPi / 180.0;
     const double step = MetresPerPixel() * 10;
-    const ScreenPoint a = MercToScreenExact(o.east, o.north);
+    const ScreenPoint a = ChartToScreenExact(o.east, o.north);
     const ScreenPoint e =
-        MercToScreenExact(o.east + std::sin(b) * step, o.north + std::cos(b) * step);
+        ChartToScreenExact(o.east + std::sin(b) * step, o.north + std::cos(b) * step);
     const double vx = e.x - a.x, vy = -(e.y - a.y);
     const double len = std::hypot(vx, vy);
     *dx = len > 0 ? vx / len : 0;

@@ -66,6 +66,29 @@ TEST_F(DemoDraw, ObjectsFollowTheirLayerSwitchesAndLevels) {
     EXPECT_GT(ChangedNearCentre(tide, Paint(kTideLat, kTideLon, 9), 10), 100);
 }
 
+TEST_F(DemoDraw, TheDatumOffsetMovesTheObjectsWithTheCoast) {
+    const Raster plain = Paint(32.6990, -79.7480, 9);
+    ovSetBuoys(0);
+    const Raster noBuoys = Paint(32.6990, -79.7480, 9);
+    ovSetBuoys(1);
+    // 60 pixels east and 40 south at level 9 (26.46 metres a pixel).
+    ASSERT_EQ(ovSetDatumOffset(-1058, 1588), 0);
+    const Raster shifted = Paint(32.6990, -79.7480, 9);
+    ovSetBuoys(0);
+    const Raster shiftedNoBuoys = Paint(32.6990, -79.7480, 9);
+    // The buoy's own pixels: where it stood before, and 60 right, 40 down.
+    auto buoyPixels = [](const Raster& with, const Raster& without, int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 8; y < cy + 8; ++y)
+            for (int x = cx - 8; x < cx + 8; ++x) n += with.Pixel(x, y) != without.Pixel(x, y);
+        return n;
+    };
+    const int before = buoyPixels(plain, noBuoys, 200, 150);
+    ASSERT_GT(before, 40);
+    EXPECT_EQ(buoyPixels(shifted, shiftedNoBuoys, 200, 150), 0);
+    EXPECT_EQ(buoyPixels(shifted, shiftedNoBuoys, 260, 190), before);
+}
+
 TEST_F(DemoDraw, TheStreamArrowPointsWhereTheStreamSetsAtTheStreamTime) {
     // 11 March 2026: high water about 18:20 UTC; flood before, ebb after.
     ovDate date{2026, 3, 11};

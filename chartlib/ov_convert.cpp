@@ -48,11 +48,11 @@ double MetresPerPixel() {
     return mpp;
 }
 
-ScreenPoint MercToScreenExact(double east, double north) {
+ScreenPoint OffsetToScreen(double dEast, double dNorth) {
     const ChartState& s = State();
     const double mpp = MetresPerPixel();
-    const double dx = WrapEasting(east - s.homeEast) / mpp;
-    const double dy = (north - s.homeNorth) / mpp;
+    const double dx = dEast / mpp;
+    const double dy = dNorth / mpp;
     const double r = s.rotation * kDeg;
     double x = dx * std::cos(r) + dy * std::sin(r);
     double y = -dx * std::sin(r) + dy * std::cos(r);
@@ -71,6 +71,10 @@ ScreenPoint MercToScreenExact(double east, double north) {
         y = y * std::cos(t) * d / depth;
     }
     return {s.regionWidth / 2.0 + x, s.regionHeight / 2.0 + y, valid};
+}
+
+ScreenPoint MercToScreenExact(double east, double north) {
+    return OffsetToScreen(WrapEasting(east - State().homeEast), north - State().homeNorth);
 }
 
 bool ScreenToMercExact(double sx, double sy, double* east, double* north) {
@@ -99,6 +103,11 @@ bool ScreenToMercExact(double sx, double sy, double* east, double* north) {
     *east = WrapEasting(s.homeEast + dx * mpp);
     *north = std::clamp(s.homeNorth + dy * mpp, -kMercHalfWorld, kMercHalfWorld);
     return valid;
+}
+
+ScreenPoint ChartToScreenExact(double east, double north) {
+    const ChartState& s = State();
+    return MercToScreenExact(east + s.datumEast, north + s.datumNorth);
 }
 
 }  // namespace kvo::chartlib
@@ -147,11 +156,14 @@ int ovScreen2Merc(short x, short y, int* east, int* north) {
 
 int ovMercLine2Screen(int* x1, int* y1, int* x2, int* y2) {
     Record("ovMercLine2Screen", *x1, *y1, *x2, *y2);
-    double e1 = *x1, n1 = *y1, e2 = *x2, n2 = *y2;
-    // Follow the shorter way round when the line crosses the date line.
-    e2 = e1 + WrapEasting(e2 - e1);
-    ScreenPoint a = MercToScreenExact(e1, n1);
-    ScreenPoint b = MercToScreenExact(e2, n2);
+    // Offsets from the centre: the first end's nearest copy, the second end
+    // the shorter way round from it, so a line across the date line or the
+    // meridian opposite the centre stays as short as it is.
+    const ChartState& s = State();
+    const double e1 = WrapEasting(double(*x1) - s.homeEast), n1 = double(*y1) - s.homeNorth;
+    const double e2 = e1 + WrapEasting(double(*x2) - *x1), n2 = double(*y2) - s.homeNorth;
+    ScreenPoint a = OffsetToScreen(e1, n1);
+    ScreenPoint b = OffsetToScreen(e2, n2);
     int visible = 1;
     if (a.valid != b.valid) {
         // Cut the line where it passes behind the viewer (bisection on the
@@ -161,11 +173,11 @@ int ovMercLine2Screen(int* x1, int* y1, int* x2, int* y2) {
         for (int i = 0; i < 40; ++i) {
             const double m = (lo + hi) / 2.0;
             const double t = aValid ? m : 1.0 - m;
-            const ScreenPoint p = MercToScreenExact(e1 + (e2 - e1) * t, n1 + (n2 - n1) * t);
+            const ScreenPoint p = OffsetToScreen(e1 + (e2 - e1) * t, n1 + (n2 - n1) * t);
             (p.valid ? lo : hi) = m;
         }
         const double t = aValid ? lo : 1.0 - lo;
-        const ScreenPoint cut = MercToScreenExact(e1 + (e2 - e1) * t, n1 + (n2 - n1) * t);
+        const ScreenPoint cut = OffsetToScreen(e1 + (e2 - e1) * t, n1 + (n2 - n1) * t);
         (aValid ? b : a) = cut;
     } else if (!a.valid) {
         visible = 0;

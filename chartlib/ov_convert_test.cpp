@@ -232,4 +232,27 @@ TEST_F(ChartConvert, DateLineLinesTakeTheShortWay) {
     EXPECT_LT(x2 - x1, 30);
 }
 
+TEST_F(ChartConvert, AShortLineOppositeTheCentreStaysShort) {
+    // At level 0 four degrees of longitude are about 21 pixels: a short line
+    // across the meridian opposite the centre is never drawn round the world.
+    struct Case {
+        double homeLon, lon1, lon2;
+    };
+    const Case cases[] = {
+        {0.0, 178.0, -178.0}, {0.0, -178.0, 178.0}, {-10.0, 168.0, 172.0}, {100.0, -82.0, -78.0}};
+    ovSetLevel(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.homeLon << ": " << c.lon1 << " to " << c.lon2);
+        int hn, he, n1, e1, n2, e2;
+        ovDegree2Merc(0.0, c.homeLon, &hn, &he);
+        ovHome(hn, he);
+        ovDegree2Merc(10.0, c.lon1, &n1, &e1);
+        ovDegree2Merc(10.0, c.lon2, &n2, &e2);
+        int x1 = e1, y1 = n1, x2 = e2, y2 = n2;
+        ovMercLine2Screen(&x1, &y1, &x2, &y2);
+        EXPECT_NEAR(std::abs(x2 - x1), 21, 1);
+        EXPECT_EQ(y1, y2);
+    }
+}
+
 }  // namespace

@@ -123,6 +123,28 @@ TEST_F(ChartDraw, DetailedLevelsAndTheDatumOffsetMoveTheCoast) {
     EXPECT_FALSE(shifted.SamePixels(window));
 }
 
+TEST_F(ChartDraw, AnUntiltedPerspectiveDrawsTheFlatChart) {
+    // Tilted by nothing, the perspective is the flat chart: land across the
+    // meridian opposite the centre (Alaska, Chukotka) stays where it is.
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, DemoCharts().c_str());
+    ASSERT_EQ(ovInit(), OV_INIT_OK);
+    ovSetPerspectiveAngle(0);
+    for (short level : {0, 1}) {
+        SCOPED_TRACE(level);
+        ovSetLevel(level);
+        Home(40.0, 15.0);
+        Raster flat(1200, 800), tilted(1200, 800);
+        ovSetPerspectiveView(0);
+        Paint(flat);
+        ovSetPerspectiveView(1);
+        Paint(tilted);
+        int differ = 0;
+        for (int y = 0; y < 800; y += 2)
+            for (int x = 0; x < 1200; x += 2) differ += flat.Pixel(x, y) != tilted.Pixel(x, y);
+        EXPECT_LT(differ, 50);  // a pixel's rounding along the coasts
+    }
+}
+
 TEST_F(ChartDraw, PalettesAndGraticule) {
     ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, DemoCharts().c_str());
     ASSERT_EQ(ovInit(), OV_INIT_OK);

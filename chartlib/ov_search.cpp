@@ -47,6 +47,9 @@ std::vector<uint32_t> Candidates(double x, double y, double radius) {
     // With the perspective a pixel covers more of the chart far away, and a
     // box over the date line wraps: no index, every object is looked at.
     if (!s.perspective && ScreenToMercExact(x, y, &east, &north)) {
+        // The objects' own positions, before the datum offset moves them.
+        east -= s.datumEast;
+        north -= s.datumNorth;
         const double r = radius * MetresPerPixel() * 1.5;
         if (east - r > -kMercHalfWorld && east + r < kMercHalfWorld) {
             const int x0 = static_cast<int>(std::floor((east - r) / kCellMetres));
@@ -98,7 +101,7 @@ std::vector<ovNearObject> FindAt(int classMask, double x, double y, double radiu
     for (uint32_t id : Candidates(x, y, radius)) {
         const ChartObject& o = *store.Find(id);
         if (!(o.searchClass & classMask) || !shown(o)) continue;
-        const ScreenPoint p = MercToScreenExact(o.east, o.north);
+        const ScreenPoint p = ChartToScreenExact(o.east, o.north);
         const double d = std::hypot(p.x - x, p.y - y);
         if (!p.valid || d > radius) continue;
         if (!o.complex) {

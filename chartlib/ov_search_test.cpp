@@ -92,6 +92,25 @@ TEST_F(DemoSearch, HiddenObjectsAreNotFound) {
     EXPECT_TRUE(FindNear(OV_CLASS_TIDES, x, y).empty());
 }
 
+TEST_F(DemoSearch, TheDatumOffsetMovesTheObjectsWithTheChart) {
+    // At level 9 a pixel is 26.46 metres: 60 pixels east and 40 south.
+    int x, y;
+    Centre(32.6990, -79.7480, 9, &x, &y);
+    ASSERT_FALSE(FindNear(OV_CLASS_NAVAIDS, x, y).empty());
+    ASSERT_EQ(ovSetDatumOffset(-1058, 1588), 0);
+    EXPECT_TRUE(FindNear(OV_CLASS_NAVAIDS, x, y).empty());
+    const std::vector<ovNearObject> moved = FindNear(OV_CLASS_NAVAIDS, x + 60, y - 40);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_LE(moved[0].distance, 1u);
+    // The extended search looks where the buoy is drawn too.
+    ovNearObject found[50];
+    int count = 50, radius = 12;
+    while (ovFindNearExt(OV_CLASS_NAVAIDS, x + 60, y - 40, found, &count, &radius)) {
+    }
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(found[0].id, moved[0].id);
+}
+
 TEST_F(DemoSearch, TheExtendedSearchWidensItsRadiusUntilItFindsSomething) {
     int x, y;
     Centre(kTideLat, kTideLon, 13, &x, &y);

@@ -36,6 +36,12 @@ int32_t ReadI32(const unsigned char* p) {
 }
 
 constexpr double kLimit = 20037509.0;  // any Mercator metre value beyond is damage
+// No step between two points of a ring crosses more than the world.
+constexpr int64_t kLongestStep = static_cast<int64_t>(2 * kLimit);
+
+bool InsideWorld(double v) {
+    return std::abs(v) <= kLimit;
+}
 
 }  // namespace
 
@@ -69,7 +75,13 @@ std::shared_ptr<const WorldChart> WorldChart::Load(const std::filesystem::path& 
         if (end - p < 28) return fail("truncated ring");
         const uint32_t n = ReadU32(p);
         if (n < 3 || n > total) return fail("damaged ring size");
-        for (int i = 0; i < 4; ++i) chart->bounds_.push_back(ReadI32(p + 4 + 4 * i));
+        int32_t b[4];
+        for (int i = 0; i < 4; ++i) b[i] = ReadI32(p + 4 + 4 * i);
+        // Bounds are subtracted when the rings are simplified: they must be sound.
+        if (!InsideWorld(b[0]) || !InsideWorld(b[1]) || !InsideWorld(b[2]) || !InsideWorld(b[3]) ||
+            b[0] > b[2] || b[1] > b[3])
+            return fail("ring bounds outside the projection");
+        chart->bounds_.insert(chart->bounds_.end(), b, b + 4);
         int64_t e = ReadI32(p + 20), no = ReadI32(p + 24);
         p += 28;
         chart->ringStart_.push_back(static_cast<uint32_t>(chart->points_.size() / 2));
@@ -78,11 +90,13 @@ std::shared_ptr<const WorldChart> WorldChart::Load(const std::filesystem::path& 
                 int64_t de = 0, dn = 0;
                 if (!ReadVarint(p, end, &de) || !ReadVarint(p, end, &dn))
                     return fail("truncated points");
+                if (de < -kLongestStep || de > kLongestStep || dn < -kLongestStep ||
+                    dn > kLongestStep)
+                    return fail("point outside the projection");
                 e += de;
                 no += dn;
             }
-            if (std::abs(static_cast<double>(e)) > kLimit ||
-                std::abs(static_cast<double>(no)) > kLimit)
+            if (!InsideWorld(static_cast<double>(e)) || !InsideWorld(static_cast<double>(no)))
                 return fail("point outside the projection");
             chart->points_.push_back(static_cast<int32_t>(e));
             chart->points_.push_back(static_cast<int32_t>(no));
@@ -171,7 +185,7 @@ void WorldChart::DrawLand(kvo::raster::Raster& raster, const View& v, uint32_t c
                     x = w / 2.0 + (de * cr_ + dn * sr) * inv;
                     y = h / 2.0 + (-de * sr + dn * cr_) * inv;
                 } else {
-                    const ScreenPoint p = MercToScreenExact(v.homeEast + de, v.homeNorth + dn);
+                    const ScreenPoint p = OffsetToScreen(de, dn);
                     x = p.x;
                     y = p.y;
                 }
