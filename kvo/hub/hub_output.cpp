@@ -8,15 +8,16 @@
 // feeds the own ship, without a valid fix, and when the own position cannot
 // be written at all.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "chartlib/ovlib.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_output_text.h"
-#include "kvo/core/util/utils.h"
 #include "kvo/targets/wan_target.h"
 #include "platform/serial/serial_port.h"
 
@@ -222,11 +223,14 @@ void kvoNMEA::SendRMB(kvo::serial::SerialPort* port) {
     std::string lat, lng;
     DestinationFields(m_OutLeg, 4, lat, lng);
     if (lat == ",") s = {'V', s.status == 'A' ? 'N' : s.mode};
+    // The sentence's own limits: a receiver reads 9.99 and 999.9 as "at
+    // least", and they keep the sentence within 82 characters.
     const std::string text =
-        "$GPRMB," + std::string(1, s.status) + "," + Number("%.2f", xte.magnitude) + "," +
-        xte.steer + "," + FieldText(m_OutLeg.m_LegOriginName, 6) + "," +
-        FieldText(m_OutLeg.m_LegDestName, 6) + "," + lat + "," + lng + "," + Number("%.1f", range) +
-        "," + Number("%.1f", bearing) + "," + Number("%.1f", closing) + ",V," + s.mode;
+        "$GPRMB," + std::string(1, s.status) + "," + Number("%.2f", std::min(xte.magnitude, 9.99)) +
+        "," + xte.steer + "," + FieldText(m_OutLeg.m_LegOriginName, 6) + "," +
+        FieldText(m_OutLeg.m_LegDestName, 6) + "," + lat + "," + lng + "," +
+        Number("%.1f", std::min(range, 999.9)) + "," + Number("%.1f", bearing) + "," +
+        Number("%.1f", closing) + ",V," + s.mode;
     SendSentence(EndForSlot(*this, port, text), port);
 }
 
