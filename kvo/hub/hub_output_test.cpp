@@ -224,6 +224,41 @@ TEST(NmeaOutput, RmbLimitsCrossTrackAndRangeAndStaysWithin82Characters) {
     }
 }
 
+// A course or bearing a hair west of north reads 0.0, never 360.0, which
+// lies outside a direction field's range.
+TEST(NmeaOutput, DirectionsJustWestOfNorthReadZero) {
+    OutputHub o;
+    kvoNMEA& h = o.hub();
+    h.m_Lat = -33.5;
+    h.m_Lng = 151.2;
+    h.m_Cog = 359.96f;
+    // One degree north and 0.03 degrees west of due north.
+    h.m_OutLeg.m_LegDestLat = -32.5;
+    h.m_OutLeg.m_LegDestLng = 151.199376;
+    h.SendRMC(o.port(1));
+    h.SendBWR(o.port(1));
+    h.SendBOD(o.port(1));
+    const Lines l = o.written(1);
+    ASSERT_EQ(l.size(), 6u);  // RMC, RMB, BWR, BWC, BOD, XTE
+    struct Field {
+        size_t line, field;
+        const char* text;  // in each field's own width
+    } directions[] = {
+        {0, 8, "00.0"},  // RMC course
+        {1, 11, "0.0"},  // RMB bearing
+        {2, 6, " 0.0"},  // BWR true bearing
+        {3, 6, " 0.0"},  // BWC true bearing
+        {4, 1, " 0.0"},  // BOD true bearing
+    };
+    for (const Field& d : directions) {
+        std::vector<std::string> f;
+        std::stringstream ss(l[d.line]);
+        for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
+        ASSERT_GT(f.size(), d.field) << l[d.line];
+        EXPECT_EQ(f[d.field], d.text) << l[d.line];
+    }
+}
+
 TEST(NmeaOutput, NoLegSendsOnlyRmc) {
     OutputHub o;
     kvoNMEA& h = o.hub();
