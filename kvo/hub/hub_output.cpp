@@ -8,18 +8,21 @@
 // feeds the own ship, without a valid fix, and when the own position cannot
 // be written at all.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "chartlib/ovlib.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_output_text.h"
-#include "kvo/core/util/utils.h"
 #include "kvo/targets/wan_target.h"
 #include "platform/serial/serial_port.h"
 
+using nmeaout::Direction;
 using nmeaout::FieldText;
 using nmeaout::Number;
 using nmeaout::UtcText;
@@ -65,6 +68,12 @@ std::string Number(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
+}
+
+std::string Direction(const char* format, double degrees) {
+    const std::string text = Number(format, degrees);
+    if (text.empty() || std::strtod(text.c_str(), nullptr) < 360.0) return text;
+    return Number(format, std::max(0.0, degrees - 360.0));
 }
 
 }  // namespace nmeaout
@@ -202,10 +211,11 @@ void kvoNMEA::SendRMC(kvo::serial::SerialPort* port) {
         static_cast<float>(ovMagvar(float(m_Lat), float(m_Lng), float(nmeaout::LocalYear(now))));
     const OwnPosition pos = OwnPositionFields(*this, 4);
     const StatusLetters s = LegStatus(*this);
-    const std::string text =
-        "$GPRMC," + UtcText(now, "%H%M%S") + "," + s.status + "," + pos.lat + "," + pos.lng + "," +
-        Number("%.1f", m_Sog) + "," + Number("%04.1f", m_Cog) + "," + UtcText(now, "%d%m%y") + "," +
-        Number("%.1f", std::fabs(variation)) + "," + (variation > 0 ? 'E' : 'W') + "," + s.mode;
+    const std::string text = "$GPRMC," + UtcText(now, "%H%M%S") + "," + s.status + "," + pos.lat +
+                             "," + pos.lng + "," + Number("%.1f", m_Sog) + "," +
+                             Direction("%04.1f", m_Cog) + "," + UtcText(now, "%d%m%y") + "," +
+                             Number("%.1f", std::fabs(variation)) + "," +
+                             (variation > 0 ? 'E' : 'W') + "," + s.mode;
     SendSentence(EndForSlot(*this, port, text), port);
     SendRMB(port);
 }
@@ -222,11 +232,14 @@ void kvoNMEA::SendRMB(kvo::serial::SerialPort* port) {
     std::string lat, lng;
     DestinationFields(m_OutLeg, 4, lat, lng);
     if (lat == ",") s = {'V', s.status == 'A' ? 'N' : s.mode};
+    // The sentence's own limits: a receiver reads 9.99 and 999.9 as "at
+    // least", and they keep the sentence within 82 characters.
     const std::string text =
-        "$GPRMB," + std::string(1, s.status) + "," + Number("%.2f", xte.magnitude) + "," +
-        xte.steer + "," + FieldText(m_OutLeg.m_LegOriginName, 6) + "," +
-        FieldText(m_OutLeg.m_LegDestName, 6) + "," + lat + "," + lng + "," + Number("%.1f", range) +
-        "," + Number("%.1f", bearing) + "," + Number("%.1f", closing) + ",V," + s.mode;
+        "$GPRMB," + std::string(1, s.status) + "," + Number("%.2f", std::min(xte.magnitude, 9.99)) +
+        "," + xte.steer + "," + FieldText(m_OutLeg.m_LegOriginName, 6) + "," +
+        FieldText(m_OutLeg.m_LegDestName, 6) + "," + lat + "," + lng + "," +
+        Number("%.1f", std::min(range, 999.9)) + "," + Direction("%.1f", bearing) + "," +
+        Number("%.1f", closing) + ",V," + s.mode;
     SendSentence(EndForSlot(*this, port, text), port);
 }
 
@@ -240,8 +253,8 @@ void kvoNMEA::SendBWR(kvo::serial::SerialPort* port) {
     std::string lat, lng;
     DestinationFields(m_OutLeg, 2, lat, lng);
     const std::string head = "$GPBWR," + UtcText(now, "%H%M%S") + "," + lat + "," + lng + "," +
-                             Number("%4.1f", bearing) + ",T," + Number("%4.1f", magnetic) + ",M," +
-                             Number("%3.1f", range) + ",N,";
+                             Direction("%4.1f", bearing) + ",T," + Direction("%4.1f", magnetic) +
+                             ",M," + Number("%3.1f", range) + ",N,";
     // The whole name goes out as far as the sentence's 82 characters allow
     // ("*hh" and CR LF take 5).
     const size_t room = head.size() < 77 ? 77 - head.size() : 0;
@@ -264,7 +277,7 @@ void kvoNMEA::SendBOD(kvo::serial::SerialPort* port) {
     const double magnetic = LegBearingMagnetic(*this, year);
     if (m_OutLeg.m_LegOriginName.empty()) m_OutLeg.m_LegOriginName = "START";
     const std::string text =
-        "$GPBOD," + Number("%4.1f", bearing) + ",T," + Number("%4.1f", magnetic) + ",M," +
+        "$GPBOD," + Direction("%4.1f", bearing) + ",T," + Direction("%4.1f", magnetic) + ",M," +
         FieldText(m_OutLeg.m_LegDestName, 6) + "," + FieldText(m_OutLeg.m_LegOriginName, 6) + "*";
     SendSentence(WithChecksum(text), port);
     SendXTE(port);
@@ -287,7 +300,7 @@ void kvoNMEA::SendAPA(kvo::serial::SerialPort* port) {
     const CrossTrack xte = LegCrossTrack(*this);
     const double magnetic = LegBearingMagnetic(*this, nmeaout::LocalYear(m_pWallClock()));
     const std::string text = "$GPAPA," + StatusPair(s) + "," + Number("%.2f", xte.magnitude) + "," +
-                             xte.steer + ",N,V,V," + Number("%03.1f", magnetic) + ",M," +
+                             xte.steer + ",N,V,V," + Direction("%03.1f", magnetic) + ",M," +
                              FieldText(m_OutLeg.m_LegDestName, 6) + "*";
     SendSentence(WithChecksum(text), port);
 }
@@ -303,10 +316,10 @@ void kvoNMEA::SendAPB(kvo::serial::SerialPort* port) {
     CUtils::DistanceBearing(m_Lat, m_Lng, m_OutLeg.m_LegDestLat, m_OutLeg.m_LegDestLng, nullptr,
                             &bearing);
     const std::string toDest =
-        Number("%03.1f", CUtils::TrueToMagnetic(bearing, m_Lat, m_Lng, year));
+        Direction("%03.1f", CUtils::TrueToMagnetic(bearing, m_Lat, m_Lng, year));
     // The bearing to the destination is also the heading to steer.
     const std::string text = "$GPAPB," + StatusPair(s) + "," + Number("%.2f", xte.magnitude) + "," +
-                             xte.steer + ",N,V,V," + Number("%.1f", legMagnetic) + ",M," +
+                             xte.steer + ",N,V,V," + Direction("%.1f", legMagnetic) + ",M," +
                              FieldText(m_OutLeg.m_LegDestName, 6) + "," + toDest + ",M," + toDest +
                              ",M*";
     SendSentence(WithChecksum(text), port);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "kvo/hub/hub.h"
@@ -173,6 +174,89 @@ TEST(NmeaOutput, UnwritablePositionsLeaveTheirFieldsEmpty) {
     EXPECT_NE(l[1].find("HARBOU,,,,,"), std::string::npos) << l[1];
     EXPECT_EQ(l[2].substr(0, 18), "$GPBWR,102030,,,,,") << l[2];
     for (const std::string& s : l) EXPECT_EQ(s.find("Error"), std::string::npos) << s;
+}
+
+// RMB carries at most 9.99 Nm of cross-track error and 999.9 Nm of range
+// (the autopilot steers on the letter); with them the sentence stays within
+// 82 characters even with its checksum and a fast closing speed.
+TEST(NmeaOutput, RmbLimitsCrossTrackAndRangeAndStaysWithin82Characters) {
+    struct Case {
+        const char* what;
+        double lat, lng, originLat, originLng, destLat, destLng;
+        const char* xte;
+        const char* steer;
+        const char* range;
+    } cases[] = {
+        {"far south of an ocean leg heading west", 10.0, -30.0, 20.0, -30.0, 13.1833, -59.5, "9.99",
+         "R", "999.9"},
+        {"far north of it", 28.0, -31.0, 20.0, -30.0, 13.1833, -59.5, "9.99", "L", "999.9"},
+        {"on the leg, far from its end", 20.0, -30.0, 20.0, -30.0, 13.1833, -59.5, "0.00", "L",
+         "999.9"},
+        {"close to a short leg", -33.45, 151.25, -33.5020567, 151.2345, -33.40, 151.40, "2.05", "R",
+         "8.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutputHub o;
+        kvoNMEA& h = o.hub();
+        o.view.on[1] = true;
+        h.m_Lat = c.lat;
+        h.m_Lng = c.lng;
+        h.m_Sog = 102.3f;
+        h.m_Cog = 250.0f;
+        h.m_OutLeg.m_LegOriginLat = c.originLat;
+        h.m_OutLeg.m_LegOriginLng = c.originLng;
+        h.m_OutLeg.m_LegDestLat = c.destLat;
+        h.m_OutLeg.m_LegDestLng = c.destLng;
+        h.m_OutLeg.m_LegOriginName = "ATLANT";
+        h.m_OutLeg.m_LegDestName = "BRIDGETOWN";
+        h.SendRMB(o.port(1));
+        ASSERT_EQ(o.written(1).size(), 1u);
+        const std::string rmb = o.written(1)[0];
+        EXPECT_LE(rmb.size(), 82u) << rmb;
+        std::vector<std::string> f;
+        std::stringstream ss(rmb);
+        for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
+        ASSERT_GE(f.size(), 11u) << rmb;
+        EXPECT_EQ(f[2], c.xte) << rmb;
+        EXPECT_EQ(f[3], c.steer) << rmb;
+        EXPECT_EQ(f[10], c.range) << rmb;
+    }
+}
+
+// A course or bearing a hair west of north reads 0.0, never 360.0, which
+// lies outside a direction field's range.
+TEST(NmeaOutput, DirectionsJustWestOfNorthReadZero) {
+    OutputHub o;
+    kvoNMEA& h = o.hub();
+    h.m_Lat = -33.5;
+    h.m_Lng = 151.2;
+    h.m_Cog = 359.96f;
+    // One degree north and 0.03 degrees west of due north.
+    h.m_OutLeg.m_LegDestLat = -32.5;
+    h.m_OutLeg.m_LegDestLng = 151.199376;
+    h.SendRMC(o.port(1));
+    h.SendBWR(o.port(1));
+    h.SendBOD(o.port(1));
+    const Lines l = o.written(1);
+    ASSERT_EQ(l.size(), 6u);  // RMC, RMB, BWR, BWC, BOD, XTE
+    struct Field {
+        size_t line, field;
+        const char* text;  // in each field's own width
+    } directions[] = {
+        {0, 8, "00.0"},  // RMC course
+        {1, 11, "0.0"},  // RMB bearing
+        {2, 6, " 0.0"},  // BWR true bearing
+        {3, 6, " 0.0"},  // BWC true bearing
+        {4, 1, " 0.0"},  // BOD true bearing
+    };
+    for (const Field& d : directions) {
+        std::vector<std::string> f;
+        std::stringstream ss(l[d.line]);
+        for (std::string field; std::getline(ss, field, ',');) f.push_back(field);
+        ASSERT_GT(f.size(), d.field) << l[d.line];
+        EXPECT_EQ(f[d.field], d.text) << l[d.line];
+    }
 }
 
 TEST(NmeaOutput, NoLegSendsOnlyRmc) {

@@ -25,4 +25,8 @@ int LocalYear(int64_t time);
 // reads "nan".
 std::string Number(const char* format, double value);
 
+// printf of a direction (one decimal) in [0, 360): one that rounds up to
+// 360.0 reads 0.0.
+std::string Direction(const char* format, double degrees);
+
 }  // namespace nmeaout
