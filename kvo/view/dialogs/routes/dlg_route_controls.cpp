@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kvo/core/util/str_printf.h"
+#include "kvo/routes/route_text.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ FormTextValidator DoubleField(double* value, const char* format) {
                                  double v = 0;
                                  if (ReadNumber(text, &v)) *value = v;
                              });
+}
+
+FormTextValidator CoordinateField(double* degrees, double limit) {
+    return FormTextValidator(
+        [degrees] { return StrPrintf("%.6f", *degrees); },
+        [degrees, limit](const std::string& text) { ParseCoordinateText(text, limit, degrees); });
 }
 
 FormTextValidator IntField(int* value) {

@@ -20,6 +20,10 @@
 // read as a number leaves the value as it was.
 FormTextValidator FloatField(float* value, const char* format);
 FormTextValidator DoubleField(double* value, const char* format);
+// A latitude (limit 90) or longitude (limit 180) in degrees, shown as a
+// decimal number and read in any form the coordinate parser knows; a text
+// it cannot read, or one beyond the limit, keeps the value.
+FormTextValidator CoordinateField(double* degrees, double limit);
 FormTextValidator IntField(int* value);
 
 // A number field under `editId` bound by `validator`, `width` pixels wide,

@@ -115,8 +115,8 @@ void CDlgWaypoint::MakePosition(wxSizer* column) {
     grid->Add(new wxStaticText(this, kIdLonLabel, "Longitude", wxDefaultPosition, wxSize(110, -1)));
     m_Lat = Edit(this, grid, kIdLatitude, 120);
     m_Lon = Edit(this, grid, kIdLongitude, 120);
-    m_Lat->SetValidator(DoubleField(&m_Wp.lat, "%.6f"));
-    m_Lon->SetValidator(DoubleField(&m_Wp.lon, "%.6f"));
+    m_Lat->SetValidator(CoordinateField(&m_Wp.lat, 90));
+    m_Lon->SetValidator(CoordinateField(&m_Wp.lon, 180));
     entry->Add(grid);
     auto* setRow = new wxBoxSizer(wxHORIZONTAL);
     AddButton(this, setRow, kIdSet, "&Set");

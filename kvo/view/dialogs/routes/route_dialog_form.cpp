@@ -23,6 +23,19 @@ double Number(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
+// The whole text as a finite number; false for anything else (a typo in a
+// mark's field must not become 0).
+bool WholeNumber(const std::string& text, double* out) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(v)) return false;
+    while (*end == ' ') ++end;
+    if (*end) return false;
+    *out = v;
+    return true;
+}
+
 std::string Duration(double hours) {
     return std::isfinite(hours) ? CUtils::FormatDuration(hours, 0) : kNa;
 }
@@ -284,10 +297,10 @@ void RouteDialogForm::StoreRowFields(int row, const std::string& lat, const std:
                                      const std::string& legSpeed, const std::string& xte) {
     CTurnMark* m = m_Route.GetTurnMarkAt(row + 1, 0);
     if (!m) return;
-    const float limit = float(Number(xte));
-    if (std::isfinite(limit)) m->m_DuzXteStbd = m->m_DuzXtePort = limit;
-    const double speed = Number(legSpeed);
-    if (std::isfinite(speed) && speed >= 0 && speed != m->m_LegSpeed) m->m_LegSpeed = speed;
+    double limit = 0, speed = 0;
+    if (WholeNumber(xte, &limit)) m->m_DuzXteStbd = m->m_DuzXtePort = float(limit);
+    if (WholeNumber(legSpeed, &speed) && speed >= 0 && speed != m->m_LegSpeed)
+        m->m_LegSpeed = speed;
     // A parser failure value (-99999 and its kin) never becomes a coordinate.
     ParseCoordinateText(lat, 90, &m->m_Lat);
     ParseCoordinateText(lon, 180, &m->m_Lon);

@@ -223,6 +223,28 @@ TEST_F(Plan, RowFieldsKeepACoordinateThatDoesNotParse) {
     EXPECT_EQ(RouteDialogForm::GroupBoxText(nullptr), "TurnMark && Leg Settings");
 }
 
+TEST_F(Plan, RowFieldsThatAreNoNumberKeepTheMarksLegSpeedAndCrossTrackLimit) {
+    const struct {
+        const char* speed;
+        const char* xte;
+        double wantSpeed;
+        float wantXte;
+    } cases[] = {
+        {"5.5", "120", 5.5, 120.0f},   {"abc", "x120", 4.5, 80.0f}, {"", "", 4.5, 80.0f},
+        {"5.5kn", "12 0", 4.5, 80.0f}, {"0", "0", 0.0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        CTurnMark* m = route.GetTurnMarkAt(1, 0);
+        m->m_LegSpeed = 4.5;
+        m->m_DuzXtePort = m->m_DuzXteStbd = 80.0f;
+        RouteDialogForm f(route);
+        f.StoreRowFields(0, "32.76", "-79.885", c.speed, c.xte);
+        EXPECT_DOUBLE_EQ(m->m_LegSpeed, c.wantSpeed) << '"' << c.speed << '"';
+        EXPECT_FLOAT_EQ(m->m_DuzXtePort, c.wantXte) << '"' << c.xte << '"';
+        EXPECT_FLOAT_EQ(m->m_DuzXteStbd, c.wantXte) << '"' << c.xte << '"';
+    }
+}
+
 // The computer's clock of the next test: half a minute past a whole minute,
 // so that a second of rounding never moves a shown time.
 constexpr int64_t kClockNow = kFifthOfMarch + 5 * 3600 + 30;

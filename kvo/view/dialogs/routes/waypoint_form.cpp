@@ -36,7 +36,10 @@ WaypointLiveTexts WaypointForm::LiveData() const {
     for (int i = 0; i < 3; ++i) {
         const LegTime leg = TimeToGo(d, speeds[i], now);
         t.ttg[i] = leg.text;
-        t.eta[i] = leg.known ? CUtcClock().FormatTimeStyle(leg.arrival, 6) : std::string(kNoTime);
+        // Opening the distance (a negative speed towards it) gives no arrival,
+        // never a time already past.
+        const bool arrives = leg.known && leg.hours >= 0;
+        t.eta[i] = arrives ? CUtcClock().FormatTimeStyle(leg.arrival, 6) : std::string(kNoTime);
         t.speedLabel[i] = labels[i] + CUtils::FormatSpeed(speeds[i], g_NavTools.Speeds, 1, 0);
     }
     return t;
