@@ -7,36 +7,20 @@
 
 #include "kvo/core/util/str_printf.h"
 #include "kvo/routes/route_text.h"
-
-namespace {
-
-// The whole text as a finite number; false for anything else.
-bool ReadNumber(const std::string& text, double* out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(v)) return false;
-    while (*end == ' ') ++end;
-    if (*end) return false;
-    *out = v;
-    return true;
-}
-
-}  // namespace
+#include "kvo/view/dialogs/form_numbers.h"
 
 FormTextValidator FloatField(float* value, const char* format) {
     return FormTextValidator([value, format] { return StrPrintf(format, double(*value)); },
                              [value](const std::string& text) {
-                                 double v = 0;
-                                 if (ReadNumber(text, &v)) *value = float(v);
+                                 if (const auto v = kvo::forms::ParseNumber(text))
+                                     *value = float(*v);
                              });
 }
 
 FormTextValidator DoubleField(double* value, const char* format) {
     return FormTextValidator([value, format] { return StrPrintf(format, *value); },
                              [value](const std::string& text) {
-                                 double v = 0;
-                                 if (ReadNumber(text, &v)) *value = v;
+                                 if (const auto v = kvo::forms::ParseNumber(text)) *value = *v;
                              });
 }
 
@@ -49,8 +33,8 @@ FormTextValidator CoordinateField(double* degrees, double limit) {
 FormTextValidator IntField(int* value) {
     return FormTextValidator([value] { return StrPrintf("%i", *value); },
                              [value](const std::string& text) {
-                                 double v = 0;
-                                 if (ReadNumber(text, &v) && std::fabs(v) < 2e9) *value = int(v);
+                                 const auto v = kvo::forms::ParseNumber(text);
+                                 if (v && std::fabs(*v) < 2e9) *value = int(*v);
                              });
 }
 

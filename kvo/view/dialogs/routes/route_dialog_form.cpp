@@ -14,6 +14,7 @@
 #include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_text.h"
+#include "kvo/view/dialogs/form_numbers.h"
 
 namespace {
 
@@ -21,19 +22,6 @@ const std::string kNa = "N/A";
 
 double Number(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
-}
-
-// The whole text as a finite number; false for anything else (a typo in a
-// mark's field must not become 0).
-bool WholeNumber(const std::string& text, double* out) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(v)) return false;
-    while (*end == ' ') ++end;
-    if (*end) return false;
-    *out = v;
-    return true;
 }
 
 std::string Duration(double hours) {
@@ -297,10 +285,11 @@ void RouteDialogForm::StoreRowFields(int row, const std::string& lat, const std:
                                      const std::string& legSpeed, const std::string& xte) {
     CTurnMark* m = m_Route.GetTurnMarkAt(row + 1, 0);
     if (!m) return;
-    double limit = 0, speed = 0;
-    if (WholeNumber(xte, &limit)) m->m_DuzXteStbd = m->m_DuzXtePort = float(limit);
-    if (WholeNumber(legSpeed, &speed) && speed >= 0 && speed != m->m_LegSpeed)
-        m->m_LegSpeed = speed;
+    // A typo in a mark's field must not become 0.
+    if (const auto limit = kvo::forms::ParseNumber(xte))
+        m->m_DuzXteStbd = m->m_DuzXtePort = float(*limit);
+    if (const auto speed = kvo::forms::ParseNumber(legSpeed); speed && *speed >= 0)
+        m->m_LegSpeed = *speed;
     // A parser failure value (-99999 and its kin) never becomes a coordinate.
     ParseCoordinateText(lat, 90, &m->m_Lat);
     ParseCoordinateText(lon, 180, &m->m_Lon);
