@@ -208,3 +208,7 @@ std::string CTargets::GetMmsiText() const {
     const std::string text = "000000000" + std::to_string(m_Mmsi);
     return text.substr(text.size() - 9);
 }
+
+bool HasPosition(const CTargets& t) {
+    return t.m_Lat != 0.0 || t.m_Lon != 0.0;
+}

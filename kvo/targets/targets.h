@@ -271,6 +271,10 @@ class CTargets {
     int32_t m_KinematicsGiven = 0;
 };
 
+// A position of 0, 0 is no position (a target known so far only by its
+// static data).
+bool HasPosition(const CTargets& t);
+
 // The clock the target records read for "now" (seconds since 1970 UTC).
 // Tests and log replay may install their own; nullptr restores the PC clock.
 using TargetClockFn = int64_t (*)();

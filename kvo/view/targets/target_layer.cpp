@@ -8,10 +8,6 @@
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "platform/raster/dc.h"
 
-bool HasPosition(const CTargets& t) {
-    return t.m_Lat != 0.0 || t.m_Lon != 0.0;
-}
-
 TargetLayer::TargetLayer(kvoNMEA& hub, const CRadar& radar, DangerWarningOutputs& outputs)
     : m_Hub(hub), m_Radar(radar), m_Outputs(outputs) {}
 

@@ -45,6 +45,3 @@ class TargetLayer {
     const CRadar& m_Radar;
     DangerWarningOutputs& m_Outputs;
 };
-
-// A position of 0, 0 is no position.
-bool HasPosition(const CTargets& t);

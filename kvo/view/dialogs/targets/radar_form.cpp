@@ -223,6 +223,8 @@ void CRadar::FillRowTexts(Row& row, const CTargets& t) {
 }
 
 std::string CRadar::RowText(const CTargets& t, int column) const {
+    // Without a position there is nothing to measure from the ship.
+    if (!HasPosition(t) && (column == 2 || column == 3 || column == 9 || column == 10)) return {};
     double distance = 0.0, bearing = 0.0;
     if (column == 2 || column == 3)
         CUtils::DistanceBearing(m_Hub.m_Lat, m_Hub.m_Lng, t.m_Lat, t.m_Lon, &distance, &bearing);

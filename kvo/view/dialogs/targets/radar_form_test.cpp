@@ -131,6 +131,20 @@ TEST_F(RadarFormTest, TheElevenColumnsAndTheTextsOfARow) {
     EXPECT_EQ(radar.m_StatusText, "Total targets = 1");
 }
 
+// A target known so far only by its static data has no position: the list
+// gives it no range, bearing or CPA (it read some 4990 Nm, from 0 N 0 E).
+TEST_F(RadarFormTest, ATargetWithoutAPositionShowsNoRangeBearingOrCpa) {
+    CTargets& target = Add(244000002, "NOPOS", 2.0);
+    target.m_Lat = 0.0;
+    target.m_Lon = 0.0;
+    radar.OnShow();
+    ASSERT_EQ(radar.m_Rows.size(), 1u);
+    const auto& texts = radar.m_Rows[0].texts;
+    EXPECT_EQ(texts[1], "NOPOS");
+    for (size_t column : {2u, 3u, 9u, 10u}) EXPECT_EQ(texts[column], "") << column;
+    EXPECT_EQ(texts[8], "-");
+}
+
 TEST_F(RadarFormTest, TheCrashGradeUsesTheRealHalvesOfTheLimits) {
     radar.TRGTS_CPA_time = 5;
     radar.TRGTS_CPA_dist = 3;
