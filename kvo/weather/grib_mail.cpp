@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kvo/core/util/utils.h"
+#include "kvo/weather/grib_inbox.h"
 #include "platform/profile/profile_store.h"
 
 namespace {
@@ -55,19 +56,6 @@ const std::vector<std::string>& GribReplySenders() {
 
 void SetGribReplySenders(std::vector<std::string> senders) {
     Senders() = std::move(senders);
-}
-
-std::string SafeFileName(const std::string& name, const std::string& fallback) {
-    std::string base = name;
-    const size_t cut = base.find_last_of("/\\");
-    if (cut != std::string::npos) base = base.substr(cut + 1);
-    std::string clean;
-    for (unsigned char c : base)
-        if (c >= 0x20 && c != 0x7F && !std::strchr("<>:\"|?*", c)) clean += static_cast<char>(c);
-    for (size_t at; (at = clean.find("..")) != std::string::npos;) clean.erase(at, 2);
-    // A name of dots and blanks only is no name.
-    if (clean.find_first_not_of(". ") == std::string::npos) return fallback;
-    return clean;
 }
 
 std::string WriteFreeFile(const std::string& folder, const std::string& base,
@@ -208,7 +196,7 @@ int CExtMapiMessage::SaveAttachments(const std::string& folder, int index,
     int result = 0;
     for (size_t i = 0; i < m_Attachments.size(); ++i) {
         if (index >= 0 && static_cast<int>(i) != index) continue;
-        const std::string name = SafeFileName(m_Attachments[i].m_FileName, "attachment.grb");
+        const std::string name = SafeInboxName(m_Attachments[i].m_FileName, "attachment.grb");
         const std::string path =
             WriteFreeFile(folder, CUtils::GetFileNamePart(name, 1),
                           CUtils::GetFileNamePart(name, 2), m_Attachments[i].m_Data);

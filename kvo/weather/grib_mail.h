@@ -25,10 +25,6 @@ void LoadGribMailSettings(const kvo::profile::ProfileStore& profile);
 const std::vector<std::string>& GribReplySenders();
 void SetGribReplySenders(std::vector<std::string> senders);
 
-// The name an attachment or an arriving file takes: only the part after
-// the last "/" or "\", without "..", control characters or characters
-// reserved in file names; `fallback` when nothing is left.
-std::string SafeFileName(const std::string& name, const std::string& fallback);
 // Writes `data` into `folder` (ending in '/') as a new file named
 // `base` + three-digit counter + `ext`, the first such name free; never
 // replaces a file or writes through a link. The path, or empty on failure.

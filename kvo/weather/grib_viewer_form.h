@@ -108,6 +108,9 @@ class GribViewerForm {
     // The window shows the lists again after the slide-show or a key chose
     // another forecast without it.
     std::function<void()> m_ShowLists;
+    // Shows the window with the form's state (a file dropped on the chart
+    // brought its messages).
+    std::function<void()> m_ShowWindow;
     Focus m_Focus = Focus::kNone;
     bool m_Visible = false;
     bool m_FilesVisible = false;

@@ -102,13 +102,11 @@ TEST_F(MaildirTest, ReadsEveryAttachmentDecodedWithTheSendersNames) {
     EXPECT_TRUE(m.m_Attachments.empty());
 }
 
-TEST_F(MaildirTest, MalformedMailIsReadAsFarAsItGoesOrRefused) {
+TEST_F(MaildirTest, AMailCutShortIsRefusedWhole) {
     MailMessage m;
-    // Cut short inside a part: what is there, never more.
-    if (box.Read("new/1700000007.M7P1.fixture", m)) {
-        for (const auto& a : m.m_Attachments) EXPECT_LE(a.m_Data.size(), 9u);
-    }
-    box.Read("new/1700000008.M8P1.fixture", m);
+    // Its attachment would be a GRIB file's first bytes only.
+    EXPECT_FALSE(box.Read("new/1700000007.M7P1.fixture", m));
+    box.Read("new/1700000008.M8P1.fixture", m);  // no crash
     EXPECT_FALSE(box.Read("new/../../escape", m));
     EXPECT_FALSE(box.Read("tmp/1700000001.M1P1.fixture", m));
     EXPECT_FALSE(box.Read("new/none", m));

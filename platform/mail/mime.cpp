@@ -21,13 +21,27 @@ struct Unref {
 template <typename T>
 using Ref = std::unique_ptr<T, Unref>;
 
-Ref<GMimeMessage> Parse(const std::string& text) {
+// A message cut short, or one the parser may have read only in parts: its
+// attachments cannot be trusted whole.
+void OnParserWarning(gint64, GMimeParserWarning code, const gchar*, gpointer damaged) {
+    if (code == GMIME_WARN_TRUNCATED_MESSAGE || code >= GMIME_CRIT_INVALID_HEADER_NAME)
+        *static_cast<bool*>(damaged) = true;
+}
+
+// With `whole`, a damaged message gives none.
+Ref<GMimeMessage> Parse(const std::string& text, bool whole) {
     InitGMime();
     Ref<GMimeStream> stream(
         g_mime_stream_mem_new_with_buffer(reinterpret_cast<const char*>(text.data()), text.size()));
     Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
-    return Ref<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
+    GMimeParserOptions* options = g_mime_parser_options_new();
+    bool damaged = false;
+    g_mime_parser_options_set_warning_callback(options, &OnParserWarning, &damaged);
+    Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), options));
+    g_mime_parser_options_free(options);
+    if (whole && damaged) return nullptr;
+    return message;
 }
 
 std::string Text(const char* s) {
@@ -87,14 +101,14 @@ void OnPart(GMimeObject*, GMimeObject* object, gpointer data) {
 }  // namespace
 
 bool ParseMailHeader(const std::string& text, MailHeader& out) {
-    Ref<GMimeMessage> message = Parse(text);
+    Ref<GMimeMessage> message = Parse(text, false);
     if (!message) return false;
     FillHeader(message.get(), out);
     return true;
 }
 
 bool ParseMailMessage(const std::string& text, MailMessage& out) {
-    Ref<GMimeMessage> message = Parse(text);
+    Ref<GMimeMessage> message = Parse(text, true);
     if (!message) return false;
     FillHeader(message.get(), out);
     out.m_Body.clear();

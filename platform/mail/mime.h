@@ -15,7 +15,8 @@ namespace kvo::mail {
 bool ParseMailHeader(const std::string& text, MailHeader& out);
 // The whole message: header, first plain-text body and every part that is
 // an attachment (a disposition "attachment" or a file name), nested
-// multiparts included. False when GMime cannot parse it.
+// multiparts included. False when GMime cannot parse it, or finds it cut
+// short or damaged so that a part may be missing or incomplete.
 bool ParseMailMessage(const std::string& text, MailMessage& out);
 // The message as sendmail receives it: From, To, Subject (RFC 2047 where
 // not ASCII), Date, Message-ID, importance, a UTF-8 plain-text body.
