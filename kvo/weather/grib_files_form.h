@@ -19,6 +19,7 @@
 
 #include "kvo/weather/grib.h"
 #include "kvo/weather/grib_file_tree.h"
+#include "kvo/weather/grib_request_form.h"
 #include "kvo/weather/grib_tables.h"
 
 namespace kvo::profile {
@@ -117,6 +118,11 @@ class GribFilesForm {
     bool m_FolderLoadEnabled = false;
     // The lower panes' height ("Files_SplitHgt").
     int m_SplitHeight = 188;
+    // "Request New ...": the request dialog on the request area.
+    void OnRequestNew(kvo::profile::ProfileStore& profile);
+    std::function<void(GribRequestForm&)> m_RunRequest;
+    // The request area in decimal degrees (the profile's "Lat1" ... "Lng2").
+    std::string m_Lat1 = "-20", m_Lat2 = "-60", m_Lng1 = "120", m_Lng2 = "160";
 
     // ---- File operations on the selected message's file.
     void OnRename();

@@ -164,7 +164,9 @@ void GribFilesForm::OnLoadInbox() {
         std::vector<std::string> names;
         std::error_code ec;
         for (const fs::directory_entry& e : fs::directory_iterator(staging, ec))
-            if (e.is_regular_file(ec) && !e.is_symlink(ec))
+            // Attachments never take a hidden name: a dot file is not theirs.
+            if (e.is_regular_file(ec) && !e.is_symlink(ec) &&
+                e.path().filename().string()[0] != '.')
                 names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {

@@ -33,9 +33,11 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
-// The desktop's download folder (XDG_DOWNLOAD_DIR of user-dirs.dirs), else
-// ~/Downloads.
+// The desktop's download folder ($XDG_DOWNLOAD_DIR, else that of
+// user-dirs.dirs), else ~/Downloads.
 std::string DownloadFolder() {
+    if (const char* download = std::getenv("XDG_DOWNLOAD_DIR"); download && *download)
+        return WithSlash(download);
     const char* h = std::getenv("HOME");
     const std::string home = h ? h : "";
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -61,6 +63,20 @@ std::string MoveFailure(const std::string& name, const std::string& inbox) {
 void GribFilesForm::LoadFileSettings(const kvo::profile::ProfileStore& profile) {
     m_SplitHeight = profile.GetInt(kSection, "Files_SplitHgt", 188);
     m_OutsideFolder = WithSlash(profile.GetString(kSection, "Files_Airmail", DownloadFolder()));
+    m_Lat1 = profile.GetString(kSection, "Lat1", m_Lat1);
+    m_Lat2 = profile.GetString(kSection, "Lat2", m_Lat2);
+    m_Lng1 = profile.GetString(kSection, "Lng1", m_Lng1);
+    m_Lng2 = profile.GetString(kSection, "Lng2", m_Lng2);
+}
+
+void GribFilesForm::OnRequestNew(kvo::profile::ProfileStore& profile) {
+    GribRequestForm request(profile);
+    request.m_Lat1 = m_Lat1;
+    request.m_Lat2 = m_Lat2;
+    request.m_Lng1 = m_Lng1;
+    request.m_Lng2 = m_Lng2;
+    if (m_RunRequest) m_RunRequest(request);
+    request.Save(profile);
 }
 
 std::string GribFilesForm::FolderCaption() const {

@@ -217,12 +217,22 @@ TEST(GribFileSettings, TheOutsideFolderDefaultsToTheDownloadFolder) {
     const char* oldConfig = getenv("XDG_CONFIG_HOME");
     const std::string saved = oldConfig ? oldConfig : "";
     setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    const char* oldDownload = getenv("XDG_DOWNLOAD_DIR");
+    const std::string savedDownload = oldDownload ? oldDownload : "";
+    unsetenv("XDG_DOWNLOAD_DIR");
     WriteFileText(dir / "user-dirs.dirs",
                   "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n");
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
     GribFilesForm form;
     form.LoadFileSettings(profile);
     EXPECT_EQ(form.m_OutsideFolder, std::string(getenv("HOME")) + "/Téléchargements/");
+    setenv("XDG_DOWNLOAD_DIR", "/media/boat/dl", 1);
+    form.LoadFileSettings(profile);
+    EXPECT_EQ(form.m_OutsideFolder, "/media/boat/dl/");
+    if (oldDownload)
+        setenv("XDG_DOWNLOAD_DIR", savedDownload.c_str(), 1);
+    else
+        unsetenv("XDG_DOWNLOAD_DIR");
     EXPECT_EQ(form.m_SplitHeight, 188);
     profile.WriteString("Settings\\GRIBS", "Files_Airmail", "/srv//grib");
     profile.WriteInt("Settings\\GRIBS", "Files_SplitHgt", 240);

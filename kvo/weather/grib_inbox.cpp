@@ -95,9 +95,9 @@ std::string SafeInboxName(const std::string& path, const std::string& fallback) 
     for (unsigned char c : name)
         if (c >= 0x20 && c != 0x7F && !std::strchr("<>:\"|?*", c)) clean += static_cast<char>(c);
     for (size_t at; (at = clean.find("..")) != std::string::npos;) clean.erase(at, 2);
-    // A name of dots and blanks only is no name.
-    if (clean.find_first_not_of(". ") == std::string::npos) return fallback;
-    return clean;
+    // No hidden file: a name of dots and blanks only is no name.
+    const size_t first = clean.find_first_not_of(". ");
+    return first == std::string::npos ? fallback : clean.substr(first);
 }
 
 std::string FreeInboxName(const std::string& folder, const std::string& name) {

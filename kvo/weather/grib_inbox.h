@@ -15,7 +15,8 @@ int IsGribFile(const std::string& path);
 
 // The name a file takes: only the part after the last "/" or "\", without
 // "..", control characters or the characters reserved in file names
-// (< > : " | ? *); `fallback` when nothing is left.
+// (< > : " | ? *), not beginning with a dot or a blank (never a hidden
+// file); `fallback` when nothing is left.
 std::string SafeInboxName(const std::string& path, const std::string& fallback = "dropped.grb");
 // `name` when it is free in `folder` (ending in '/'), else the first free
 // name + "001", "002" ... before its extension (WIND.GRB: WIND001.GRB);

@@ -44,6 +44,7 @@ TEST(GribInbox, ANameKeepsOnlyItsSafeBaseName) {
         {"a<b>c:d|e?f*g\"h.grb", "abcdefgh.grb"},
         {"x..y.grb", "xy.grb"},
         {". .", "dropped.grb"},
+        {".hidden.grb", "hidden.grb"},
     };
     for (const auto& c : cases) EXPECT_EQ(SafeInboxName(c.path), c.name) << c.path;
 }
@@ -79,7 +80,8 @@ TEST(GribInbox, ALargeFileIsCopiedWhole) {
     std::string bytes = "GRIB";
     for (int i = 0; i < 12345; ++i) bytes += static_cast<char>(i * 7);
     WriteFileText(src / "big.bin", bytes);
-    const InboxCopy copy = BringIntoInbox((src / "big.bin").string(), inbox.path().string() + "/", false);
+    const InboxCopy copy =
+        BringIntoInbox((src / "big.bin").string(), inbox.path().string() + "/", false);
     ASSERT_TRUE(copy.ok) << copy.error;
     EXPECT_EQ(ReadFileText(copy.path), bytes);
 }
