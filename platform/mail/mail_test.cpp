@@ -73,6 +73,19 @@ TEST_F(MaildirTest, ListsEveryParsableMailInDeliveryOrderWithDecodedHeaders) {
               "bounce-query-reply@saildocs.com.example.net");
 }
 
+TEST(MailHeaderParse, FoldedAndEncodedFieldsAndNoHeaderAtAll) {
+    MailHeader h;
+    ASSERT_TRUE(kvo::mail::ParseMailHeader(
+        "Received: x\r\nSUBJECT: GRIB\r\n =?ISO-8859-1?Q?r=E9ponse?=\r\nfrom: \"Doe, J\" "
+        "<j@example.org>\r\nFrom: second@example.org\r\n\r\nFrom: body@example.org\r\n",
+        h));
+    EXPECT_EQ(h.m_Subject, "GRIB réponse");
+    EXPECT_EQ(h.m_FromAddress, "j@example.org");
+    EXPECT_EQ(h.m_FromName, "Doe, J");
+    EXPECT_FALSE(kvo::mail::ParseMailHeader(std::string("\0\1 not a mail", 14), h));
+    EXPECT_FALSE(kvo::mail::ParseMailHeader("", h));
+}
+
 TEST_F(MaildirTest, ReadsEveryAttachmentDecodedWithTheSendersNames) {
     MailMessage m;
     ASSERT_TRUE(box.Read("new/1700000001.M1P1.fixture", m));

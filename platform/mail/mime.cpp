@@ -2,6 +2,7 @@
 
 #include <gmime/gmime.h>
 
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -101,9 +102,59 @@ void OnPart(GMimeObject*, GMimeObject* object, gpointer data) {
 }  // namespace
 
 bool ParseMailHeader(const std::string& text, MailHeader& out) {
-    Ref<GMimeMessage> message = Parse(text, false);
-    if (!message) return false;
-    FillHeader(message.get(), out);
+    // A listing reads thousands of headers: only the two fields it shows are
+    // decoded (GMime's address and RFC 2047 parsers), no message is built.
+    InitGMime();
+    std::string from, subject;
+    bool anyField = false, haveFrom = false, haveSubject = false;
+    std::string* current = nullptr;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) break;  // the end of the header block
+        if (line[0] == ' ' || line[0] == '\t') {
+            if (current) *current += line;  // a folded line goes on
+            continue;
+        }
+        current = nullptr;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0) continue;
+        anyField = true;
+        std::string name = line.substr(0, colon);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "from" && !haveFrom) {
+            haveFrom = true;
+            from = line.substr(colon + 1);
+            current = &from;
+        } else if (name == "subject" && !haveSubject) {
+            haveSubject = true;
+            subject = line.substr(colon + 1);
+            current = &subject;
+        }
+    }
+    if (!anyField) return false;
+    out.m_FromAddress.clear();
+    out.m_FromName.clear();
+    if (InternetAddressList* list = internet_address_list_parse(nullptr, from.c_str())) {
+        for (int i = 0; i < internet_address_list_length(list); ++i) {
+            InternetAddress* a = internet_address_list_get_address(list, i);
+            if (!INTERNET_ADDRESS_IS_MAILBOX(a)) continue;
+            out.m_FromAddress =
+                Text(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
+            out.m_FromName = Text(internet_address_get_name(a));
+            break;
+        }
+        g_object_unref(list);
+    }
+    const size_t first = subject.find_first_not_of(" \t");
+    char* decoded = g_mime_utils_header_decode_text(
+        nullptr, first == std::string::npos ? "" : subject.c_str() + first);
+    out.m_Subject = Text(decoded);
+    g_free(decoded);
     return true;
 }
 
