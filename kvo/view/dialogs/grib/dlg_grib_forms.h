@@ -29,11 +29,16 @@ class GribSettingsDialogForm : public DialogForm {
     GribSettingsForm& m_Settings;
 };
 
+class wxWindow;
+
 // "Request a GRIB File" as the answerer sees it: the request form, whose
-// values the answerer may change as the user would.
+// values the answerer may change as the user would, and the dialog whose
+// controls a test may click.
 class GribRequestDialogForm : public DialogForm {
   public:
-    explicit GribRequestDialogForm(GribRequestForm& form) : m_Request(form) {}
+    GribRequestDialogForm(GribRequestForm& form, wxWindow* window)
+        : m_Request(form), m_Window(window) {}
     std::string Name() const override { return "Request a GRIB File"; }
     GribRequestForm& m_Request;
+    wxWindow* m_Window;
 };

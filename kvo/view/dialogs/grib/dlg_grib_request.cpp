@@ -28,7 +28,7 @@ bool PutOnClipboard(const std::string& text) {
 }  // namespace
 
 CDlgGribRequest::CDlgGribRequest(wxWindow* parent, GribRequestForm& form)
-    : CDlgBase(parent, m_Named, "Request a GRIB File"), m_Request(form), m_Named(form) {}
+    : CDlgBase(parent, m_Named, "Request a GRIB File"), m_Request(form), m_Named(form, this) {}
 
 void CDlgGribRequest::CreateControls() {
     GribRequestForm& f = m_Request;
@@ -123,10 +123,9 @@ void CDlgGribRequest::CreateControls() {
     static const struct {
         int id;
         const char* label;
-        void (F::*handler)();
-    } kWays[] = {{kIdUseMapi, "Use MAPI", &F::OnUseMapi},
-                 {kIdUseSimpleMapi, "Use Simple MAPI", &F::OnUseSimpleMapi},
-                 {kIdUseOther, "Use Other", &F::OnUseOther}};
+    } kWays[] = {{kIdUseMapi, "Use MAPI"},
+                 {kIdUseSimpleMapi, "Use Simple MAPI"},
+                 {kIdUseOther, "Use Other"}};
     for (int i = 0; i < 3; ++i) {
         auto* radio = new wxRadioButton(mailBox, kWays[i].id, kWays[i].label, wxDefaultPosition,
                                         wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
@@ -134,11 +133,7 @@ void CDlgGribRequest::CreateControls() {
                                                [&f, i](const bool& on) {
                                                    if (on) f.m_SendWith = i;
                                                }));
-        const auto handler = kWays[i].handler;
-        radio->Bind(wxEVT_RADIOBUTTON, [this, handler](wxCommandEvent&) {
-            (m_Request.*handler)();
-            ShowForm();
-        });
+        radio->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) { OnSendWay(i); });
         ways->Add(radio, 0, wxALL, 4);
     }
     mail->Add(ways, 0, wxALL, 2);
@@ -226,6 +221,21 @@ void CDlgGribRequest::ShowForm() {
     m_Showing = false;
 }
 
+void CDlgGribRequest::OnSendWay(int way) {
+    switch (way) {
+        case F::kUseSimpleMapi:
+            m_Request.OnUseSimpleMapi();
+            break;
+        case F::kUseOther:
+            m_Request.OnUseOther();
+            break;
+        default:
+            m_Request.OnUseMapi();
+            break;
+    }
+    ShowForm();
+}
+
 void CDlgGribRequest::Rebuild() {
     if (m_Showing) return;
     m_Request.BuildGribRequest();
@@ -239,18 +249,9 @@ void CDlgGribRequest::BeforeRun() {
     TransferDataToWindow();
     m_Showing = false;
     m_Request.OnInitDialog();
-    // The send way's hint and note as its radio sets them.
-    switch (m_Request.m_SendWith) {
-        case F::kUseSimpleMapi:
-            m_Request.OnUseSimpleMapi();
-            break;
-        case F::kUseOther:
-            m_Request.OnUseOther();
-            break;
-        default:
-            m_Request.OnUseMapi();
-            break;
-    }
+    // The send way's hint and note as its radio sets them, then the Send
+    // button's text with the size estimate.
+    OnSendWay(m_Request.m_SendWith);
     m_Request.BuildGribRequest();
     ShowForm();
 }

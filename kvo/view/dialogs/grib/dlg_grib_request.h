@@ -47,6 +47,8 @@ class CDlgGribRequest : public CDlgBase {
     void ReadControls();
     void ShowForm();
     void Rebuild();
+    // A send-way radio (0 MAPI, 1 Simple MAPI, 2 the clipboard).
+    void OnSendWay(int way);
 
     GribRequestForm& m_Request;
     GribRequestDialogForm m_Named;
