@@ -101,8 +101,6 @@ class GribFilesForm {
     int m_UseSimpleMapi = 0;
     std::vector<std::string> m_InboxList;
     bool m_InboxEnabled = true, m_InboxRefreshEnabled = true, m_InboxLoadEnabled = false;
-    // The window's caption while the inbox is scanned; empty otherwise.
-    std::string m_ScanCaption;
 
     // ---- The "Files in Folder" pane: GRIB files another program left in
     // the outside folder ("Files_Airmail", default the download folder).

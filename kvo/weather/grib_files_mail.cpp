@@ -58,7 +58,6 @@ void GribFilesForm::RefreshInboxList() {
         m_InboxEnabled = false;
         m_InboxLoadEnabled = false;
         m_InboxList = {kDisabled};
-        m_ScanCaption.clear();
         m_Busy = false;
     };
     int found = 0;
@@ -70,13 +69,11 @@ void GribFilesForm::RefreshInboxList() {
             disable();
             return;
         }
-        m_ScanCaption = StrPrintf("Scanning Inbox (%i)", 0);
         if (!session.OpenInbox() || !session.OpenContentsTable()) {
             AskUser("ERROR : Can't open MAPI Inbox\r\n" + session.m_Error, "KVO");
         } else {
             CExtMapiMessage message;
-            for (int seen = 0; session.NextMessage(message, 0); ++seen) {
-                m_ScanCaption = StrPrintf("Scanning Inbox (%i)", seen);
+            while (session.NextMessage(message, 0)) {
                 if (!IsGribReply(message)) continue;
                 m_InboxList.push_back(message.m_Subject);
                 ++found;
@@ -89,7 +86,6 @@ void GribFilesForm::RefreshInboxList() {
         disable();
         return;
     }
-    m_ScanCaption.clear();
     m_InboxEnabled = true;
     if (found > 0)
         m_InboxLoadEnabled = true;

@@ -69,7 +69,6 @@ TEST_F(Replies, OnlyRepliesWithAttachmentsAreListedBySubject) {
                                         "Abonnement météo", "grib nww3 reply"}));
     EXPECT_TRUE(form.m_InboxLoadEnabled);
     EXPECT_TRUE(form.m_InboxEnabled);
-    EXPECT_TRUE(form.m_ScanCaption.empty());
     EXPECT_TRUE(prompt.boxes.empty());
 
     // Other senders only: nothing found.
