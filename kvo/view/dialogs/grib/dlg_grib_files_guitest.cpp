@@ -135,13 +135,31 @@ TEST_F(GribFilesWindowTest, TheFirstLoadListsTheRepliesAndTheFolderAndLoadsThem)
     EXPECT_FALSE(fs::exists(Dir() / "Downloads" / "airmail.grb"));
     EXPECT_EQ(ItemsOf("airmail.grb"), 10);
     EXPECT_EQ(Items(files, CDlgGribFiles::kIdFolderList), std::vector<std::string>{});
+    // "Refresh ..." finds what arrived since; "Change Folder ..." asks for one.
+    fs::copy_file(WindFile(), Dir() / "Downloads" / "later.grb");
+    Press(files, CDlgGribFiles::kIdFolderRefresh);
+    EXPECT_EQ(Items(files, CDlgGribFiles::kIdFolderList), std::vector<std::string>{"later.grb"});
+    Answer("folder", kvo::view::kResultCancel);
+    Press(files, CDlgGribFiles::kIdChangeFolder);
+    EXPECT_TRUE(Asked("Select a GRIB Folder or File..."));
+    EXPECT_EQ(Items(files, CDlgGribFiles::kIdFolderList), std::vector<std::string>{"later.grb"});
+    // A double-click loads as "Load ..." does.
+    Pick(files, CDlgGribFiles::kIdFolderList, 0);
+    wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, CDlgGribFiles::kIdFolderList);
+    twice.SetEventObject(files->FindWindow(CDlgGribFiles::kIdFolderList));
+    twice.SetInt(0);
+    files->FindWindow(CDlgGribFiles::kIdFolderList)->GetEventHandler()->ProcessEvent(twice);
+    EXPECT_TRUE(fs::exists(Inbox() / "later.grb"));
+    EXPECT_EQ(Items(files, CDlgGribFiles::kIdFolderList), std::vector<std::string>{});
+    Press(files, CDlgGribFiles::kIdInboxRefresh);
+    EXPECT_EQ(Items(files, CDlgGribFiles::kIdInboxList).size(), 3u);
 
     // The replies: their files into the inbox and the tree, the mails gone.
     Answer("message box", kResultOk);
     Press(files, CDlgGribFiles::kIdInboxLoad);
     EXPECT_TRUE(Asked("3 emails added to KVO GRIB list"));
     EXPECT_EQ(ItemsOf("gfs001.grb") + ItemsOf("gfs002.grb") + ItemsOf("escape001.grb"), 30);
-    EXPECT_EQ(g_DlgGribViewer.m_Files.m_ItemCount, before + 40);
+    EXPECT_EQ(g_DlgGribViewer.m_Files.m_ItemCount, before + 50);
     EXPECT_EQ(Items(files, CDlgGribFiles::kIdInboxList),
               std::vector<std::string>{"<< no GRIB messages found in Inbox >>"});
     EXPECT_FALSE(files->FindWindow(CDlgGribFiles::kIdInboxLoad)->IsEnabled());
