@@ -156,6 +156,8 @@ TalkingPilotForm::TalkingPilotForm(Clock clock) : m_Clock(clock ? clock : &Stead
     }
     Show(kN2DGroup, false);
     Show(kTargetsText, false);
+    Show(kTimerRepeat, false);
+    Show(kTimerRepeatSpin, false);
 }
 
 void TalkingPilotForm::SetClock(Clock clock) {
