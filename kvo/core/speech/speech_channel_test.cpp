@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
 #include "kvo/core/speech/speech_test_support.h"
 #include "platform/profile/profile_store.h"
 
@@ -266,4 +270,75 @@ TEST_F(SpeechChannels, AnAnnouncementWhileAnotherRunsIsDropped) {
     voice->HoldNextUtterances(false);
     ASSERT_TRUE(AwaitAnnouncements());
     EXPECT_EQ(Spoken(), std::vector<std::string>{"first"});
+}
+
+namespace {
+
+// Keeps the speech it is given, to be written as a WAV file.
+class PcmCapture : public kvo::sound::RecordingSound {
+  public:
+    bool PlayPcmSync(const std::vector<int16_t>& samples, int rate) override {
+        std::lock_guard lock(mutex_);
+        pcm_.insert(pcm_.end(), samples.begin(), samples.end());
+        rate_ = rate;
+        return true;
+    }
+    void Write(const std::filesystem::path& file) {
+        std::lock_guard lock(mutex_);
+        std::ofstream out(file, std::ios::binary);
+        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        const uint32_t bytes = static_cast<uint32_t>(pcm_.size() * 2);
+        out.write("RIFF", 4);
+        u32(36 + bytes);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(static_cast<uint32_t>(rate_));
+        u32(static_cast<uint32_t>(rate_ * 2));
+        u16(2);
+        u16(16);
+        out.write("data", 4);
+        u32(bytes);
+        out.write(reinterpret_cast<const char*>(pcm_.data()), bytes);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<int16_t> pcm_;
+    int rate_ = 22050;
+};
+
+double SoxValue(const std::filesystem::path& file, const std::string& name) {
+    const std::string command = "sox '" + file.string() + "' -n stat 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    const size_t at = out.find(name);
+    if (at == std::string::npos) return -1;
+    return std::atof(out.c_str() + out.find(':', at) + 1);
+}
+
+}  // namespace
+
+TEST_F(SpeechChannels, EspeakNgSaysAHeadingAnnouncementAloud) {
+    auto capture = std::make_shared<PcmCapture>();
+    kvo::sound::SetSoundOutput(capture);
+    kvo::speech::SetSpeechEngine(std::make_shared<kvo::speech::EspeakSpeech>());
+    CSpeechChannel c = Heading();
+    c.m_bEachNumber = 1;
+    c.SayHeading(62);
+    Speak(c);
+    const auto wav = root / "heading.wav";
+    capture->Write(wav);
+    // "Heading, zero; six; two; degrees." takes a few seconds to say.
+    const double seconds = SoxValue(wav, "Length (seconds)");
+    EXPECT_GT(seconds, 1.5);
+    EXPECT_LT(seconds, 8.0);
+    EXPECT_GT(SoxValue(wav, "RMS     amplitude"), 0.01);
 }

@@ -2,7 +2,7 @@
 // the user's hands (its "MOB Help" opens the help text through the shell
 // and the box comes back; OK starts), the "M.O.B." waypoint made the
 // destination at chart level 9 with signal 13, the command again ending on
-// Yes; and the Talking Pilot key, whose form is not built yet.
+// Yes; and the Talking Pilot key, which shows and hides its form.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
