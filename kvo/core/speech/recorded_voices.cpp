@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "kvo/core/speech/speech_channel.h"
+#include "kvo/core/util/data_root.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
 
@@ -29,6 +30,15 @@ void RemoveAll(std::string& text, const std::string& part) {
     if (part.empty()) return;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
         text.erase(at, part.size());
+}
+
+// A path below the voices' folder of the data root the program found at
+// start. Looking for voices never asks the user for a data root: without
+// one there are none.
+std::string VoicePath(const std::string& name) {
+    const std::string root = kvo::util::CachedDataRoot();
+    if (root.empty()) return "";
+    return CUtils::ResolveNoCase(root + "/", std::string(kVoiceFolder) + name);
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -65,7 +75,7 @@ void CSpeechChannel::FindVoices() {
     list.items.clear();
     list.items.push_back({kSystemVoiceName, 0});
 
-    const std::string folder = CUtils::DataRootFile(kVoiceFolder);
+    const std::string folder = VoicePath("");
     const std::string prefix = Upper(m_FilePrefix);
     std::error_code ec;
     if (!folder.empty() && std::filesystem::is_directory(folder, ec)) {
@@ -114,14 +124,13 @@ void CSpeechChannel::RefreshVoiceName() {
 std::string CSpeechChannel::NumberWaveFile(float value) {
     if (m_nStep == 0) m_nStep = 1;
     const int n = CUtils::RoundToIntF(value / static_cast<float>(m_nStep)) * m_nStep;
-    return CUtils::DataRootFile(
-        kVoiceFolder + StrPrintf("%s%s_%i.wav", m_FilePrefix.c_str(), m_VoiceName.c_str(), n));
+    return VoicePath(StrPrintf("%s%s_%i.wav", m_FilePrefix.c_str(), m_VoiceName.c_str(), n));
 }
 
 std::string CSpeechChannel::PhraseWaveFile(const std::string& phrase) const {
     std::string words = phrase;
     RemoveAll(words, "_");
     RemoveAll(words, " ");
-    return CUtils::DataRootFile(kVoiceFolder + StrPrintf("%s%s_%s.wav", m_FilePrefix.c_str(),
-                                                         m_VoiceName.c_str(), words.c_str()));
+    return VoicePath(
+        StrPrintf("%s%s_%s.wav", m_FilePrefix.c_str(), m_VoiceName.c_str(), words.c_str()));
 }

@@ -16,6 +16,7 @@
 #include "kvo/core/speech/speech_channel.h"
 #include "kvo/core/speech/speech_output.h"
 #include "kvo/core/util/data_root.h"
+#include "kvo/core/util/utils.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/speech/speech_engine.h"
 #include "testing/test_support.h"
@@ -50,6 +51,8 @@ class SpeechChannelTest : public ::testing::Test {
         std::filesystem::create_directories(root / "LogFiles");
         std::filesystem::create_directories(TtsFolder());
         kvo::util::SetProgramPathForTests((root / "KVO").string());
+        // The program finds its data root at start; the voices are below it.
+        ASSERT_EQ(CUtils::GetDataRootPath(), root.string() + "/");
         kvo::speech::SetSpeechEngine(voice);
         kvo::sound::SetSoundOutput(sound);
         SetUtcNowSource(&FakeUtcNow);
