@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcclient.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -12,11 +11,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-// After the port's static text, which it would otherwise keep out.
-#include <wx/generic/stattextg.h>
 
 #include <algorithm>
 
+#include "kvo/view/dialogs/dlg_colour_label.h"
 #include "kvo/view/dialogs/dlg_validators.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "platform/profile/profile_store.h"
@@ -28,26 +26,6 @@ using F = TalkingPilotForm;
 wxColour FromRgb(uint32_t rgb) {
     return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
-
-// A channel's title: a text with a window of its own, so it takes clicks,
-// painting the background and text in the colours it is given.
-class TitleLabel : public wxGenericStaticText {
-  public:
-    TitleLabel(wxWindow* parent, int id)
-        : wxGenericStaticText(parent, id, wxEmptyString, wxDefaultPosition, wxSize(170, -1),
-                              wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE) {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(this);
-            dc.SetBrush(wxBrush(GetBackgroundColour()));
-            dc.SetPen(wxPen(GetBackgroundColour()));
-            dc.DrawRectangle(GetClientRect());
-            dc.SetFont(GetFont());
-            dc.SetTextForeground(GetForegroundColour());
-            dc.DrawLabel(GetLabel(), GetClientRect(), wxALIGN_CENTRE);
-        });
-    }
-};
 
 constexpr int kRadioGroups[] = {F::kChoice0, F::kSeconds, F::kTimeSeconds, F::kTimerSeconds};
 constexpr int kTitles[] = {F::kPageTitle, F::kTimeTitle, F::kTimerTitle};
@@ -135,7 +113,7 @@ void CDlgTalkingPilot::CreateControls() {
         return list;
     };
     auto title = [this, remember](int id) {
-        auto* label = new TitleLabel(this, id);
+        auto* label = new ColourLabel(this, id, 170);
         label->Bind(wxEVT_LEFT_DOWN, [this, id](wxMouseEvent&) { ClickTitle(id); });
         remember(id);
         return label;
