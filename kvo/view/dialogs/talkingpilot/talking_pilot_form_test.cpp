@@ -235,3 +235,48 @@ TEST_F(TalkingPilot, TheCaptionNamesTheAudioOutput) {
     form.OnShow();
     EXPECT_EQ(form.Caption(), "Talking Pilot           [Audio Output Device : \"Loudspeaker\"]");
 }
+
+TEST_F(TalkingPilot, ShipsBellsSpinsAndVoiceChoice) {
+    const int bells = g_NavTools.ShipsBell;
+    form.SetChecked(F::kShipsBells, false);
+    form.OnShipsBells();
+    ASSERT_TRUE(AwaitAnnouncements());
+    EXPECT_EQ(g_NavTools.ShipsBell, 0);
+    EXPECT_EQ(TakeSpoken(), std::vector<std::string>{"Ships Bells, have been disabled."});
+    EXPECT_FALSE(form.IsEnabled(F::kDogwatch));
+    const auto twoBells = root / "Media" / "Sounds" / "2Bells.wav";
+    MakeSpokenWav(twoBells, "ding ding");
+    form.SetChecked(F::kShipsBells, true);
+    form.OnShipsBells();
+    WaitForSignals();
+    ASSERT_EQ(sound->Events().size(), 1u);
+    EXPECT_EQ(sound->Events()[0].file, twoBells.string());
+    EXPECT_TRUE(form.IsEnabled(F::kDogwatch));
+    g_NavTools.ShipsBell = bells;
+
+    // Spins step their edit within its range.
+    form.ShowPage(1);
+    form.SetText(F::kRepeat, "999");
+    form.OnSpin(F::kRepeatSpin, true);
+    EXPECT_EQ(form.m_Heading.m_nRepeat, 999);
+    form.SetText(F::kAlertValue, "0");
+    form.OnSpin(F::kAlertSpin, false);
+    EXPECT_EQ(form.m_Heading.m_AlertValue, "0");
+    form.OnSpin(F::kAlertSpin, true);
+    EXPECT_EQ(form.m_Heading.m_AlertValue, "1");
+    // A period typed as no number keeps the one before.
+    form.SetText(F::kPeriod, "ten");
+    form.ReadControls();
+    EXPECT_EQ(form.m_Heading.m_nPeriod, 15);
+
+    // A recorded voice: its step, and every number said from its files.
+    form.m_Heading.m_VoiceList.items.push_back({"ANNA", 10});
+    form.m_Heading.m_bEachNumber = 0;
+    form.OnVoiceChosen(F::kHeadingVoices, 1);
+    EXPECT_EQ(form.m_Heading.m_nStep, 10);
+    EXPECT_EQ(form.m_Heading.m_bEachNumber, 1);
+    EXPECT_FALSE(form.IsEnabled(F::kEachNumber));
+    form.OnVoiceChosen(F::kHeadingVoices, 0);
+    EXPECT_EQ(form.m_Heading.m_nStep, 0);
+    EXPECT_TRUE(form.IsEnabled(F::kEachNumber));
+}
