@@ -438,7 +438,6 @@ void TalkingPilotForm::LoadControls() {
     Enable(kTimeShortText, m_Time.m_bSayAfter != 0);
     Enable(kTimerSayBeforeText, m_Timer.m_bSayBefore != 0);
     Enable(kTimerSayAfterText, m_Timer.m_bSayAfter != 0);
-    Enable(kDogwatch, false);
 }
 
 void TalkingPilotForm::ReadControls() {
