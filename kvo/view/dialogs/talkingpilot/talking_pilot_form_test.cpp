@@ -166,11 +166,12 @@ TEST_F(TalkingPilot, ATimerCountsDownOnTheSteadyClockAcrossALateTick) {
     EXPECT_EQ(form.Text(F::kTimerTitle), "Timer");
     EXPECT_EQ(form.TitleColours(F::kTimerTitle).background, F::kOff.background);
     EXPECT_FALSE(form.IsChecked(F::kTimerEnabled));
-    const std::vector<std::string> spoken = Spoken();
-    ASSERT_FALSE(spoken.empty());
-    EXPECT_EQ(spoken.front(), "Timer, 2 minutes  to go");
-    EXPECT_EQ(spoken.back(), "GO!");
-    EXPECT_EQ(std::count(spoken.begin(), spoken.end(), "Timer, 1 minute and30 seconds  to go"), 1);
+    EXPECT_EQ(Spoken(),
+              (std::vector<std::string>{
+                  "Timer, 2 minutes  to go", "Timer, 1 minute and30 seconds  to go",
+                  "Timer, 60 seconds to go", "Timer, 50 seconds to go", "Timer, 40 seconds to go",
+                  "Timer, 30 seconds to go", "25 seconds", "20 seconds", "15 seconds", "10", "5!",
+                  "4!", "3!", "2!", "1!", "GO!"}));
     WaitForSignals();
     EXPECT_EQ(sound->Events().size(), 2u);  // signal 11
 }
