@@ -16,6 +16,7 @@
 #include "kvo/hub/wan_link.h"
 #include "kvo/targets/wan_target.h"
 #include "kvo/view/dialogs/wan/dlg_wan_targets.h"
+#include "platform/secrets/secret_store.h"
 #include "platform/sockets/blocking_socket.h"
 #include "testing/gui_fixture.h"
 
@@ -28,6 +29,7 @@ class WanTargetsWindowTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
+        kvo::secrets::SetUserSecrets(&secrets);
         listener.Create();
         listener.Bind(MakeSocketAddress(0x7F000001, 0));
         listener.Listen();
@@ -45,6 +47,7 @@ class WanTargetsWindowTest : public kvo::testing::GuiTest {
         window->Destroy();
         hub.m_pWanLink->Shutdown();
         Pump(2);
+        kvo::secrets::SetUserSecrets(nullptr);
         GuiTest::TearDown();
     }
     template <class T>
@@ -72,6 +75,7 @@ class WanTargetsWindowTest : public kvo::testing::GuiTest {
     }
     std::string Cell(long row, int column) { return List().GetItemText(row, column).utf8_string(); }
 
+    kvo::secrets::RecordingSecretStore secrets;
     CBlockingSocket listener;
     int port = 0;
     kvoNMEA hub;

@@ -10,10 +10,12 @@
 #include "kvo/res/string_table.h"
 #include "kvo/targets/wan_target.h"
 #include "platform/profile/profile_store.h"
+#include "platform/secrets/secret_store.h"
 
 namespace {
 
 const char kYes[] = "Y";
+const char kPasswordKey[] = "GpsGate Password";
 const char kNo[] = "-";
 
 std::string Lower(std::string text) {
@@ -70,6 +72,14 @@ CDlgWanTargets::Row CDlgWanTargets::RowOf(const CWanTarget& e) const {
 void CDlgWanTargets::OnInitDialog() {
     kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
     g_NavTools.GpsGateUsername = profile.GetString("", "GpsGate Username", "");
+    // A password an older version left in the profile is still read; the
+    // close moves it to the secret store.
+    if (auto plain = profile.Find("", kPasswordKey)) {
+        g_NavTools.GpsGatePassword = *plain;
+        m_PlainPasswordFound = true;
+    } else if (auto kept = kvo::secrets::UserSecrets().Lookup(kPasswordKey)) {
+        g_NavTools.GpsGatePassword = *kept;
+    }
     m_User = g_NavTools.GpsGateUsername;
     m_Password = g_NavTools.GpsGatePassword;
     m_ServiceShown = false;
@@ -284,6 +294,15 @@ void CDlgWanTargets::RefreshButtons() {
 void CDlgWanTargets::OnClose() {
     for (Row& r : m_Rows) UpdateEntry(r);
     g_NavTools.GpsGateUsername = WithoutSeparators(m_User);
-    g_NavTools.GpsGatePassword = m_Password;
-    kvo::profile::AppProfile().WriteString("", "GpsGate Username", g_NavTools.GpsGateUsername);
+    kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
+    profile.WriteString("", "GpsGate Username", g_NavTools.GpsGateUsername);
+    if (m_PlainPasswordFound || m_Password != g_NavTools.GpsGatePassword) {
+        g_NavTools.GpsGatePassword = m_Password;
+        if (m_Password.empty())
+            kvo::secrets::UserSecrets().Clear(kPasswordKey);
+        else if (!kvo::secrets::UserSecrets().Store(kPasswordKey, m_Password))
+            return;  // kept in memory only: the profile never holds it
+        profile.DeleteValue("", kPasswordKey);
+        m_PlainPasswordFound = false;
+    }
 }

@@ -56,7 +56,8 @@ class CDlgWanTargets : public DialogForm {
     // The buttons and the status line; a row whose connection has ended
     // reads ON "-" and TID "0" again.
     void RefreshButtons();
-    // The dialog goes: the entries take the rows, the account is kept.
+    // The dialog goes: the entries take the rows, the account is kept (the
+    // user name in the profile, the password in the user's secret store).
     void OnClose();
 
     std::string HeaderText(int column) const;
@@ -82,6 +83,8 @@ class CDlgWanTargets : public DialogForm {
     bool m_OpenEnabled = false;
     bool m_NameUrlPortEnabled = true;
     bool m_ServiceShown = false;  // the account's labels and fields
+    // The password was found in the profile, where no password belongs.
+    bool m_PlainPasswordFound = false;
 
   private:
     Row RowOf(const CWanTarget& entry) const;

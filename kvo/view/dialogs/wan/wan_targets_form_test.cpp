@@ -11,10 +11,13 @@
 #include <memory>
 #include <thread>
 
+#include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/wan_link.h"
 #include "kvo/targets/wan_target.h"
+#include "platform/profile/profile_store.h"
+#include "platform/secrets/secret_store.h"
 #include "platform/sockets/blocking_socket.h"
 #include "platform/uiqueue/ui_queue.h"
 
@@ -56,18 +59,23 @@ std::unique_ptr<CWanTarget> Entry(const std::string& name, const std::string& ho
 class WanTargetsForm : public ::testing::Test {
   protected:
     WanTargetsForm() {
+        kvo::secrets::SetUserSecrets(&secrets);
         hub.m_WanList.push_back(Entry("Puffin", "127.0.0.1", 10001));
         hub.m_WanList.push_back(Entry("Tern", "127.0.0.1", 10002));
         hub.m_WanList.push_back(Entry("Buddies", "Online.GpsGate.com", 30175));
         form.OnInitDialog();
     }
     ~WanTargetsForm() override {
+        kvo::secrets::SetUserSecrets(nullptr);
+        g_NavTools.GpsGatePassword.clear();
+        kvo::profile::AppProfile().DeleteValue("", "GpsGate Password");
         hub.m_pWanLink->Shutdown();
         kvo::uiqueue::DrainUiQueue();
     }
     void Select(int row) { form.OnSelectionChanged({row}, row); }
 
     Prompts prompts;
+    kvo::secrets::RecordingSecretStore secrets;
     kvoNMEA hub;
     CDlgWanTargets form{hub};
 };
@@ -151,6 +159,31 @@ TEST_F(WanTargetsForm, NamesAndAddressesRefuseTheListFilesSeparators) {
     form.OnNameChanged("Puffin");
     EXPECT_TRUE(form.m_ApplyEnabled) << "the selected row's own name: Apply";
     EXPECT_FALSE(form.m_AddEnabled);
+}
+
+TEST_F(WanTargetsForm, ThePasswordLivesInTheSecretStoreNeverInTheProfile) {
+    kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
+    // One an older version left in plain form is read, and moves at the close.
+    profile.WriteString("", "GpsGate Password", "old-plain");
+    form.OnInitDialog();
+    EXPECT_EQ(form.m_Password, "old-plain");
+    form.OnClose();
+    EXPECT_FALSE(profile.Find("", "GpsGate Password"));
+    EXPECT_EQ(secrets.Lookup("GpsGate Password"), "old-plain");
+
+    form.OnInitDialog();
+    form.m_Password = "new one";
+    form.OnClose();
+    EXPECT_EQ(secrets.stored_value, "new one");
+    EXPECT_FALSE(profile.Find("", "GpsGate Password"));
+    EXPECT_EQ(profile.Serialise().find("new one"), std::string::npos);
+
+    // An unchanged password is not written again.
+    const int stores = secrets.stores;
+    form.OnInitDialog();
+    EXPECT_EQ(form.m_Password, "new one");
+    form.OnClose();
+    EXPECT_EQ(secrets.stores, stores);
 }
 
 TEST_F(WanTargetsForm, OpenRefreshReachesAPeerAndDisconnectAllEndsIt) {
