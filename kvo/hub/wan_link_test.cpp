@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -16,9 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/util/recording_panel.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub_sound_test_support.h"
 #include "kvo/hub/hub_test_support.h"
 #include "kvo/hub/port_panel_controls.h"
 #include "kvo/hub/raw_window_ids.h"
@@ -29,6 +33,7 @@
 #include "kvo/targets/wan_target.h"
 #include "platform/sockets/blocking_socket.h"
 #include "platform/uiqueue/ui_queue.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -388,6 +393,76 @@ TEST_F(WanClientTest, TheHubsEndWakesAnUnlimitedReadAtOnce) {
     hub.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
     kvo::uiqueue::DrainUiQueue();  // the closing reports find no hub
+}
+
+// The service's side played by a script of its own (testdata/gpsgate_peer.py),
+// read line by line as it reports.
+class ServicePeer {
+  public:
+    ServicePeer(const std::string& user, const std::string& password) {
+        const std::string script =
+            (kvo::testing::SourceDir() / "kvo/hub/testdata/gpsgate_peer.py").string();
+        pipe_ = popen(
+            ("/usr/bin/python3 '" + script + "' '" + user + "' '" + password + "'").c_str(), "r");
+    }
+    ~ServicePeer() {
+        if (pipe_) pclose(pipe_);
+    }
+    // The script's next report (its waits are bounded, so this is too).
+    std::string Next() {
+        char text[256] = "";
+        if (!pipe_ || !fgets(text, sizeof text, pipe_)) return "(ended)";
+        std::string line(text);
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        return line;
+    }
+
+  private:
+    FILE* pipe_ = nullptr;
+};
+
+TEST_F(WanClientTest, ThePositionSharingServiceGetsTheLoginPingsAndOwnPositionAndGivesBuddies) {
+    hubtest::ListenedSound sound;
+    g_NavTools.GpsGateUsername = "skipper";
+    g_NavTools.GpsGatePassword = "Harbour42";
+    t.hub.m_WanServer.m_GpsGateHost = "127.0.0.1";  // the service, played here
+    ServicePeer service("skipper", "Harbour42");
+    const int port = std::atoi(service.Next().c_str());
+    ASSERT_GT(port, 0);
+    CWanTarget& entry = AddEntry("GpsGate", port);
+    t.hub.StartWanConnection(entry);
+    EXPECT_EQ(service.Next(), "login ok");
+    ASSERT_EQ(service.Next(), "sent");
+
+    ASSERT_TRUE(DrainUntil([&] { return t.hub.m_TargetList.size() == 2; }));
+    const CTargets& tern = *t.hub.m_TargetList[0];
+    EXPECT_EQ(tern.m_Kind, kTargetKindGpsGate);
+    EXPECT_EQ(tern.m_ClassLetter, 'G');
+    EXPECT_EQ(tern.m_Name, "Tern");
+    EXPECT_NEAR(tern.m_Lat, 51.5, 1e-9);
+    EXPECT_NEAR(tern.m_Lon, -1.0 / 12.0, 1e-9);
+    EXPECT_FLOAT_EQ(tern.m_Sog, 4.5f);
+    EXPECT_EQ(t.hub.m_TargetList[1]->m_Name, "Skua");
+    ASSERT_TRUE(DrainUntil([&] { return t.hub.m_GpsGatePeriod == 10; }));
+
+    // A ping a tick; the own position every third, while the fix holds.
+    t.hub.m_bFixValid = 1;
+    t.hub.m_Lat = 50.5;
+    t.hub.m_Lng = -1.25;
+    t.hub.m_Sog = 6.4f;
+    t.hub.m_Cog = 212.0f;
+    for (int tick = 0; tick < 3; ++tick) t.hub.OnTimer(kServiceTimerId);
+    EXPECT_EQ(service.Next(), "pings 3");
+    EXPECT_EQ(service.Next(), "rmc 50.50000 -1.25000 6.4 212.0");
+    EXPECT_EQ(service.Next(), "closed");
+
+    ASSERT_TRUE(DrainUntil([&] { return panel.Contains("GpsGate Connection Closed"); }));
+    EXPECT_EQ(t.hub.m_GpsGatePeriod, 0) << "no send after the close";
+    EXPECT_EQ(t.hub.m_GpsGateConnection, 0u);
+    EXPECT_FALSE(sound.Events().empty()) << "signal 12";
+    EXPECT_FALSE(panel.Contains("Harbour42"));
+    g_NavTools.GpsGateUsername.clear();
+    g_NavTools.GpsGatePassword.clear();
 }
 
 TEST(GpsGatePassword, IsTheServicesOwnTransform) {
