@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -393,6 +394,61 @@ TEST_F(WanClientTest, TheHubsEndWakesAnUnlimitedReadAtOnce) {
     hub.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
     kvo::uiqueue::DrainUiQueue();  // the closing reports find no hub
+}
+
+// Installation A replays a recorded voyage with its output server on;
+// installation B's entry for A follows it as one remote target, every line
+// arriving once and in order.
+TEST_F(WanClientTest, AnInstallationFollowsAnotherThatReplaysAVoyage) {
+    t.hub.OnSelchangeMuxPort(4);
+    ASSERT_TRUE(t.hub.m_pWanLink->ServerRunning());
+    TestHub b;
+    auto e = std::make_unique<CWanTarget>();
+    e->m_Name = "Voyager";
+    e->m_Host = "127.0.0.1";
+    e->m_Port = ServerPort();
+    b.hub.m_WanList.push_back(std::move(e));
+    CWanTarget& entry = *b.hub.m_WanList[0];
+    b.hub.StartWanConnection(entry);
+    ASSERT_TRUE(DrainUntil([&] { return t.hub.m_pWanLink->ClientsServed() == 1; }));
+    ASSERT_TRUE(DrainUntil([&] { return b.hub.m_nSentences == 2; })) << "the greeting";
+
+    std::ifstream log(kvo::testing::SourceDir() / "demo/LogFiles/!autoplay.log");
+    ASSERT_TRUE(log.is_open());
+    std::string line, lastRmc, previous;
+    int64_t forwarded = 0;
+    while (std::getline(log, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        line += "\r\n";
+        if (line != previous) ++forwarded;  // an immediate repeat is not forwarded
+        previous = line;
+        if (line.rfind("$GPRMC", 0) == 0) lastRmc = line;
+        t.hub.ReceiveText(line, 0);
+        // B keeps up: the queue never has to drop a line.
+        if (forwarded % 200 == 0) {
+            ASSERT_TRUE(DrainUntil([&] { return b.hub.m_nSentences == 2 + forwarded; }));
+        }
+    }
+    ASSERT_TRUE(DrainUntil([&] { return b.hub.m_nSentences == 2 + forwarded; }))
+        << b.hub.m_nSentences << " of " << 2 + forwarded;
+
+    const CTargets* voyager = nullptr;
+    for (const auto& target : b.hub.m_TargetList) {
+        if (target->m_Kind != kTargetKindRemote || target->m_Name != "Voyager") continue;
+        EXPECT_EQ(voyager, nullptr) << "one remote target";
+        voyager = target.get();
+    }
+    ASSERT_NE(voyager, nullptr);
+    // The last fix of the log, as the own ship of A has it too.
+    EXPECT_NEAR(voyager->m_Lat, t.hub.m_Lat, 1e-6) << lastRmc;
+    EXPECT_NEAR(voyager->m_Lon, t.hub.m_Lng, 1e-6);
+    EXPECT_NEAR(entry.m_Lat, t.hub.m_Lat, 1e-6);
+    TestHub check;
+    check.hub.ReceiveText(lastRmc, 0);
+    EXPECT_NEAR(voyager->m_Sog, check.hub.m_Sog, 1e-3);
+    EXPECT_NEAR(voyager->m_Cog, check.hub.m_Cog, 1e-3);
+    EXPECT_EQ(b.hub.m_Lat, 0.0) << "B's own ship stays where it was";
+    b.hub.m_pWanLink->Shutdown();
 }
 
 // The service's side played by a script of its own (testdata/gpsgate_peer.py),
