@@ -191,6 +191,21 @@ TEST_F(WanLinkTest, AClientThatNeverReadsHoldsUpNoOtherAndNoStop) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
 }
 
+TEST_F(WanLinkTest, TwentyClientsConnectingAtOnceAreAllGreeted) {
+    t.hub.OnSelchangeMuxPort(4);
+    std::vector<std::future<std::string>> greeted;
+    for (int i = 0; i < 20; ++i)
+        greeted.push_back(std::async(std::launch::async, [this] {
+            try {
+                Client c(ServerPort());
+                return c.Line();
+            } catch (const CBlockingSocketException& e) {
+                return e.GetErrorMessage();
+            }
+        }));
+    for (auto& g : greeted) EXPECT_EQ(g.get(), "$Home page https://www.tidewisp.example/\r\n");
+}
+
 TEST_F(WanLinkTest, TheHundredthClientIsRefusedWithAReport) {
     t.hub.OnSelchangeMuxPort(4);
     std::vector<std::unique_ptr<Client>> clients;

@@ -80,7 +80,9 @@ void CBlockingSocket::Bind(const sockaddr_in& address) {
 }
 
 void CBlockingSocket::Listen() {
-    if (listen(m_hSocket, 5) != 0) throw CBlockingSocketException("Listen", errno);
+    // Room for a fleet of clients that connect at once (a restarted server
+    // its clients all reconnecting): a full backlog leaves them waiting.
+    if (listen(m_hSocket, SOMAXCONN) != 0) throw CBlockingSocketException("Listen", errno);
     // The accept after the wake must not block on a client that gave up.
     SetNonBlocking(m_hSocket, true);
 }
