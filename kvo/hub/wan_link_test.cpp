@@ -5,16 +5,22 @@
 #include "kvo/hub/wan_link.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +152,80 @@ TEST_F(WanLinkTest, TcpIpOutputServesEveryQueuedLineOnceInOrderToEachClient) {
     EXPECT_NO_THROW(again.Bind(MakeSocketAddress(kLoopback, port)));
     t.hub.ForwardToMultiplexer("$GPHDT,14.0,T\r\n");
     EXPECT_TRUE(g_WanOutLines.Lines().empty()) << "nothing is queued without a server";
+}
+
+// A free loopback port for a helper program to listen on.
+int FreePort() {
+    CBlockingSocket s;
+    s.Create();
+    s.Bind(MakeSocketAddress(kLoopback, 0));
+    return ntohs(s.GetSockName().sin_port);
+}
+
+// gpsd, an independent reader of the same sentences, takes the server as
+// its source (tcp://127.0.0.1:PORT) and reports the fixes it was sent.
+TEST_F(WanLinkTest, GpsdReadsTheServersFixes) {
+    if (access("/usr/sbin/gpsd", X_OK) != 0 || access("/usr/bin/gpspipe", X_OK) != 0)
+        GTEST_SKIP() << "gpsd and gpspipe (Debian gpsd, gpsd-clients) are not installed";
+    t.hub.OnSelchangeMuxPort(4);
+    kvo::testing::TempDir dir;
+    const std::string control = std::to_string(FreePort());
+    const std::string source = "tcp://127.0.0.1:" + std::to_string(ServerPort());
+    const std::string socket = (dir / "gpsd.sock").string();
+    const char* gpsd_args[] = {"/usr/sbin/gpsd", "-N", "-n",           "-S",
+                               control.c_str(),  "-F", socket.c_str(), source.c_str(),
+                               nullptr};
+    pid_t gpsd = 0;
+    ASSERT_EQ(posix_spawn(&gpsd, gpsd_args[0], nullptr, nullptr,
+                          const_cast<char* const*>(gpsd_args), environ),
+              0);
+    ASSERT_TRUE(DrainUntil([&] { return t.hub.m_pWanLink->ClientsServed() == 1; }));
+
+    // gpspipe reports on its own thread; the fixes go out until it has ten.
+    std::mutex mutex;
+    std::vector<std::string> reports;
+    std::thread pipe([&] {
+        FILE* p = popen(("timeout 20 /usr/bin/gpspipe -w -n 40 127.0.0.1:" + control).c_str(), "r");
+        char line[2048];
+        while (p && fgets(line, sizeof line, p)) {
+            std::lock_guard lock(mutex);
+            if (std::strstr(line, "\"class\":\"TPV\"")) reports.push_back(line);
+        }
+        if (p) pclose(p);
+    });
+    auto fixes = [&] {
+        std::lock_guard lock(mutex);
+        return reports.size();
+    };
+    std::map<std::string, std::pair<double, double>> sent;  // time -> lat, lon
+    for (int i = 0; i < 100 && fixes() < 10; ++i) {
+        char rmc[96];
+        std::snprintf(rmc, sizeof rmc,
+                      "GPRMC,12%02d%02d.00,A,3240.%04d,N,07950.0000,W,6.0,45.0,160526,,,A", i / 60,
+                      i % 60, i * 10);
+        t.hub.ForwardToMultiplexer(Sentence(rmc));
+        char time[32];
+        std::snprintf(time, sizeof time, "2026-05-16T12:%02d:%02d", i / 60, i % 60);
+        sent[time] = {32.0 + (40.0 + i * 0.001) / 60.0, -(79.0 + 50.0 / 60.0)};
+        const size_t before = fixes();
+        DrainUntil([&] { return fixes() > before; }, 300ms);
+    }
+    t.hub.OnSelchangeMuxPort(0);  // gpspipe ends when gpsd loses its source, or at -n
+    kill(gpsd, SIGTERM);
+    waitpid(gpsd, nullptr, 0);
+    pipe.join();
+    ASSERT_GE(reports.size(), 10u);
+    for (const std::string& r : reports) {
+        const size_t at = r.find("\"time\":\"");
+        ASSERT_NE(at, std::string::npos) << r;
+        const auto it = sent.find(r.substr(at + 8, 19));
+        ASSERT_NE(it, sent.end()) << r;
+        double lat = 0, lon = 0;
+        ASSERT_EQ(std::sscanf(r.c_str() + r.find("\"lat\":"), "\"lat\":%lf", &lat), 1);
+        ASSERT_EQ(std::sscanf(r.c_str() + r.find("\"lon\":"), "\"lon\":%lf", &lon), 1);
+        EXPECT_NEAR(lat, it->second.first, 1e-7) << r;
+        EXPECT_NEAR(lon, it->second.second, 1e-7) << r;
+    }
 }
 
 TEST_F(WanLinkTest, AFullQueueDropsItsOldestLinesOnly) {
