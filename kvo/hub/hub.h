@@ -360,6 +360,8 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Starts the connection of an entry (its connection id and connect flag
     // set); 0 when it could not start.
     uint32_t StartWanConnection(CWanTarget& entry);
+    // The host names the position-sharing service (in any letter case).
+    bool IsGpsGateHost(const std::string& host) const;
     // Ends the connection serving the entry; its id and connect flag clear.
     void StopWanConnection(CWanTarget& entry);
     // The connection's threads' news, on the UI thread.

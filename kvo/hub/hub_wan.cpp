@@ -81,8 +81,7 @@ uint32_t kvoNMEA::StartWanConnection(CWanTarget& entry) {
     r.port = entry.m_Port;
     r.timeout = entry.m_Timeout;
     r.proxy = m_WanServer.m_Proxy;
-    r.gpsGate = !m_WanServer.m_GpsGateHost.empty() &&
-                Lower(entry.m_Host) == Lower(m_WanServer.m_GpsGateHost);
+    r.gpsGate = IsGpsGateHost(entry.m_Host);
     // Texts of ours inside the sentences we send: nothing may end or split one.
     r.ownName = nmeaout::FieldText(g_NavTools.ShipStaticData.Name);
     r.user = nmeaout::FieldText(g_NavTools.GpsGateUsername);
@@ -90,6 +89,10 @@ uint32_t kvoNMEA::StartWanConnection(CWanTarget& entry) {
     entry.m_ConnectionId = m_pWanLink->StartConnection(r);
     entry.m_Connect = entry.m_ConnectionId ? 1 : 0;
     return entry.m_ConnectionId;
+}
+
+bool kvoNMEA::IsGpsGateHost(const std::string& host) const {
+    return !m_WanServer.m_GpsGateHost.empty() && Lower(host) == Lower(m_WanServer.m_GpsGateHost);
 }
 
 void kvoNMEA::StopWanConnection(CWanTarget& entry) {

@@ -18,12 +18,6 @@ const char kYes[] = "Y";
 const char kPasswordKey[] = "GpsGate Password";
 const char kNo[] = "-";
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The list file separates its fields with "~" and its entries with line
 // ends: neither may be part of a name or an address.
 std::string WithoutSeparators(const std::string& text) {
@@ -108,8 +102,7 @@ void CDlgWanTargets::FillEditFields(int row) {
 
 bool CDlgWanTargets::IsServiceRow(int row) const {
     if (row < 0 || row >= static_cast<int>(m_Rows.size())) return false;
-    const std::string& host = m_Hub.m_WanServer.m_GpsGateHost;
-    return !host.empty() && Lower(m_Rows[static_cast<size_t>(row)].url) == Lower(host);
+    return m_Hub.IsGpsGateHost(m_Rows[static_cast<size_t>(row)].url);
 }
 
 int CDlgWanTargets::SelectedRow() const {
