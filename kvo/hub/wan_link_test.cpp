@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -491,59 +492,144 @@ TEST_F(WanClientTest, TheHubsEndWakesAnUnlimitedReadAtOnce) {
     kvo::uiqueue::DrainUiQueue();  // the closing reports find no hub
 }
 
-// Installation A replays a recorded voyage with its output server on;
-// installation B's entry for A follows it as one remote target, every line
-// arriving once and in order.
-TEST_F(WanClientTest, AnInstallationFollowsAnotherThatReplaysAVoyage) {
-    t.hub.OnSelchangeMuxPort(4);
-    ASSERT_TRUE(t.hub.m_pWanLink->ServerRunning());
+// Installation A of the test below, run by it as a process of its own: it
+// replays the voyage's lines with its output server on, a batch at a time,
+// and says so on its standard output ("@@ ..." lines; gtest writes there
+// too), going on when B answers on its standard input. Disabled: only that
+// test runs it.
+TEST(WanTwoProcesses, DISABLED_InstallationA) {
+    const char* log_path = std::getenv("KVO_WAN_REPLAY_LOG");
+    ASSERT_NE(log_path, nullptr);
+    PortsView view;
+    TestHub a;
+    a.hub.m_pView = &view;
+    a.hub.m_WanServer.m_ServerIp = "127.0.0.1";
+    a.hub.m_WanServer.m_ServerPort = 0;
+    a.hub.m_bMultiplex = 1;
+    a.hub.OnSelchangeMuxPort(4);
+    ASSERT_TRUE(a.hub.m_pWanLink->ServerRunning());
+    std::printf("@@ port %d\n", a.hub.m_pWanLink->ServerPort());
+    std::fflush(stdout);
+    char answer[64];
+    auto heard = [&] { return std::fgets(answer, sizeof answer, stdin) != nullptr; };
+    ASSERT_TRUE(heard());  // B is connected
+    std::ifstream log(log_path);
+    std::string line, previous;
+    long long forwarded = 0;
+    while (std::getline(log, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        line += "\r\n";
+        if (line != previous) ++forwarded;
+        previous = line;
+        a.hub.ReceiveText(line, 0);
+        if (forwarded % 200 == 0) {
+            std::printf("@@ fed %lld\n", forwarded);
+            std::fflush(stdout);
+            if (!heard()) return;
+            kvo::uiqueue::DrainUiQueue();
+        }
+    }
+    std::printf("@@ done %lld %.9f %.9f %.3f %.3f\n", forwarded, a.hub.m_Lat, a.hub.m_Lng,
+                a.hub.m_Sog, a.hub.m_Cog);
+    std::fflush(stdout);
+    heard();
+    a.hub.m_pWanLink->Shutdown();
+    kvo::uiqueue::DrainUiQueue();
+    g_WanOutLines.Clear();
+}
+
+// Installation B follows installation A, another process on loopback that
+// replays a recorded voyage: one remote target at A's last fix, every line
+// once and in order.
+TEST(WanTwoProcesses, BFollowsAAsOneRemoteTarget) {
+    const std::string log = (kvo::testing::SourceDir() / "demo/LogFiles/!autoplay.log").string();
+    int to_a[2], from_a[2];
+    ASSERT_EQ(pipe(to_a), 0);
+    ASSERT_EQ(pipe(from_a), 0);
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_adddup2(&io, to_a[0], 0);
+    posix_spawn_file_actions_adddup2(&io, from_a[1], 1);
+    posix_spawn_file_actions_addclose(&io, to_a[1]);
+    posix_spawn_file_actions_addclose(&io, from_a[0]);
+    std::vector<std::string> env = {"KVO_WAN_REPLAY_LOG=" + log};
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=WanTwoProcesses.DISABLED_InstallationA";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    pid_t a = 0;
+    ASSERT_EQ(posix_spawn(&a, self.c_str(), &io, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&io);
+    close(to_a[0]);
+    close(from_a[1]);
+    FILE* said = fdopen(from_a[0], "r");
+    FILE* answer = fdopen(to_a[1], "w");
+    // A's next "@@" line, its other output passed over.
+    auto next = [&] {
+        char text[512];
+        while (std::fgets(text, sizeof text, said))
+            if (std::strncmp(text, "@@ ", 3) == 0) return std::string(text + 3);
+        return std::string("(ended)");
+    };
+    auto reply = [&] {
+        std::fputs("go\n", answer);
+        std::fflush(answer);
+    };
+
+    int port = 0;
+    ASSERT_EQ(std::sscanf(next().c_str(), "port %d", &port), 1);
     TestHub b;
     auto e = std::make_unique<CWanTarget>();
     e->m_Name = "Voyager";
     e->m_Host = "127.0.0.1";
-    e->m_Port = ServerPort();
+    e->m_Port = port;
     b.hub.m_WanList.push_back(std::move(e));
-    CWanTarget& entry = *b.hub.m_WanList[0];
-    b.hub.StartWanConnection(entry);
-    ASSERT_TRUE(DrainUntil([&] { return t.hub.m_pWanLink->ClientsServed() == 1; }));
-    ASSERT_TRUE(DrainUntil([&] { return b.hub.m_nSentences == 2; })) << "the greeting";
-
-    std::ifstream log(kvo::testing::SourceDir() / "demo/LogFiles/!autoplay.log");
-    ASSERT_TRUE(log.is_open());
-    std::string line, lastRmc, previous;
-    int64_t forwarded = 0;
-    while (std::getline(log, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        line += "\r\n";
-        if (line != previous) ++forwarded;  // an immediate repeat is not forwarded
-        previous = line;
-        if (line.rfind("$GPRMC", 0) == 0) lastRmc = line;
-        t.hub.ReceiveText(line, 0);
-        // B keeps up: the queue never has to drop a line.
-        if (forwarded % 200 == 0) {
-            ASSERT_TRUE(DrainUntil([&] { return b.hub.m_nSentences == 2 + forwarded; }));
+    b.hub.StartWanConnection(*b.hub.m_WanList[0]);
+    ASSERT_TRUE(DrainUntil([&] { return b.hub.m_nSentences == 2; })) << "A's greeting";
+    reply();
+    long long fed = 0;
+    double lat = 0, lng = 0, sog = 0, cog = 0;
+    for (;;) {
+        const std::string report = next();
+        if (std::sscanf(report.c_str(), "fed %lld", &fed) == 1) {
+            ASSERT_TRUE(DrainUntil([&] { return b.hub.m_nSentences == 2 + fed; }))
+                << b.hub.m_nSentences << " of " << 2 + fed;
+            reply();
+            continue;
         }
+        ASSERT_EQ(
+            std::sscanf(report.c_str(), "done %lld %lf %lf %lf %lf", &fed, &lat, &lng, &sog, &cog),
+            5)
+            << report;
+        break;
     }
-    ASSERT_TRUE(DrainUntil([&] { return b.hub.m_nSentences == 2 + forwarded; }))
-        << b.hub.m_nSentences << " of " << 2 + forwarded;
+    EXPECT_TRUE(DrainUntil([&] { return b.hub.m_nSentences == 2 + fed; }));
+    reply();
+    int status = 0;
+    waitpid(a, &status, 0);
+    std::fclose(answer);
+    std::fclose(said);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    const CTargets* voyager = nullptr;
+    int remote = 0;
     for (const auto& target : b.hub.m_TargetList) {
-        if (target->m_Kind != kTargetKindRemote || target->m_Name != "Voyager") continue;
-        EXPECT_EQ(voyager, nullptr) << "one remote target";
-        voyager = target.get();
+        if (target->m_Kind != kTargetKindRemote) continue;
+        ++remote;
+        EXPECT_EQ(target->m_Name, "Voyager");
+        EXPECT_NEAR(target->m_Lat, lat, 1e-6);
+        EXPECT_NEAR(target->m_Lon, lng, 1e-6);
+        EXPECT_NEAR(target->m_Sog, sog, 1e-3);
+        EXPECT_NEAR(target->m_Cog, cog, 1e-3);
     }
-    ASSERT_NE(voyager, nullptr);
-    // The last fix of the log, as the own ship of A has it too.
-    EXPECT_NEAR(voyager->m_Lat, t.hub.m_Lat, 1e-6) << lastRmc;
-    EXPECT_NEAR(voyager->m_Lon, t.hub.m_Lng, 1e-6);
-    EXPECT_NEAR(entry.m_Lat, t.hub.m_Lat, 1e-6);
-    TestHub check;
-    check.hub.ReceiveText(lastRmc, 0);
-    EXPECT_NEAR(voyager->m_Sog, check.hub.m_Sog, 1e-3);
-    EXPECT_NEAR(voyager->m_Cog, check.hub.m_Cog, 1e-3);
+    EXPECT_EQ(remote, 1);
+    EXPECT_NEAR(b.hub.m_WanList[0]->m_Lat, lat, 1e-6) << "the entry keeps the last fix";
     EXPECT_EQ(b.hub.m_Lat, 0.0) << "B's own ship stays where it was";
     b.hub.m_pWanLink->Shutdown();
+    kvo::uiqueue::DrainUiQueue();
 }
 
 // The service's side played by a script of its own (testdata/gpsgate_peer.py),
