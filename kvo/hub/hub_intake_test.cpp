@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "kvo/core/util/utils.h"
@@ -265,6 +266,36 @@ TEST(SentenceIntake, NetworkLinesBecomeOneRemoteTarget) {
     t.hub.ParseSentence(Sentence("GPGLL,4916.50,N,12311.12,W"), &wraps, 0);
     ASSERT_EQ(t.hub.m_TargetList.size(), 2u);
     EXPECT_TRUE(IsReservedIdentity(t.hub.m_TargetList[1]->m_Mmsi));
+}
+
+TEST(SentenceIntake, ARemoteShipsMagneticHeadingsBecomeTrue) {
+    // At 45 N 65 W the variation is some 17 degrees west.
+    const double variation = CUtils::MagneticToTrue(100.0f, 45.0f, -65.0f, 0) - 100.0;
+    ASSERT_GT(std::fabs(variation), 5.0);
+    const struct {
+        const char* body;
+        double heading;
+    } cases[] = {
+        {"HCHDM,100.0,M", 100.0 + variation},
+        {"HCHCC,100.0", 100.0 + variation},
+        {"HCHCD,100.0", 100.0 + variation},
+        {"HCHDG,100.0,,,,", 100.0 + variation},  // no variation given: the own position's
+        {"HCHDG,100.0,2.0,E,3.0,W", 99.0},       // deviation and variation given
+        {"IIVHW,,T,100.0,M,5.0,N,9.3,K", 100.0 + variation},
+        {"HEHDT,100.0,T", 100.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        TestHub t;
+        t.hub.m_Lat = 45.0;
+        t.hub.m_Lng = -65.0;
+        CWanTarget link;
+        link.m_Name = "Sister ship";
+        t.hub.ParseSentence(Sentence(c.body), &link, 0);
+        ASSERT_EQ(t.hub.m_TargetList.size(), 1u);
+        EXPECT_NEAR(t.hub.m_TargetList[0]->m_Heading, c.heading, 0.01);
+        EXPECT_EQ(t.hub.m_Hdg, 0.0f) << "the own heading is untouched";
+    }
 }
 
 TEST(SentenceIntake, RawLogGetsEveryLineUnchanged) {
