@@ -42,6 +42,7 @@ class CTargets;
 class CWanTarget;
 class DampenFilters;
 class SerialPortControl;
+class WanLink;
 struct NmeaSentence;
 namespace kvo::serial {
 class SerialPort;
@@ -126,15 +127,11 @@ class RawNmeaWindowLink {
     virtual std::string ChooseReplayFile(const ReplayFileDialog& /*dialog*/) { return {}; }
 };
 
-// What the hub's destructor hands to the network link and to the list
-// files, which come with their own parts of the program. Without one (null)
-// there is no server to stop and the lists are not written.
+// What the hub's destructor hands to the list files, once its network
+// link's threads have ended. Without one (null) the lists are not written.
 class HubShutdownLink {
   public:
     virtual ~HubShutdownLink() = default;
-    // Clears the network server's run flag and waits (340 ms) until its
-    // threads have seen it, before the lists they read go.
-    virtual void StopWanServer() = 0;
     // "LogFiles\\!WAN_list.txt" and "LogFiles\\!FRIENDS_list.txt"; the hub
     // deletes the records afterwards.
     virtual void WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) = 0;
@@ -175,8 +172,10 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // echoed and parsed. Returns 1.
     int ReceiveText(const std::string& line, int port);
     // Parses one line; `connection` is the network connection it came from,
-    // or null when it feeds the own ship. 1 when the line was used.
-    int ParseSentence(std::string line, CWanTarget* connection, int port);
+    // or null when it feeds the own ship. A line from the network (`network`,
+    // or any line with a connection) reaches only the handlers open to
+    // network lines. 1 when the line was used.
+    int ParseSentence(std::string line, CWanTarget* connection, int port, bool network = false);
     // The dispatch in the order lines are tested, for tests that walk it:
     // the address rows (DSC, DSE, proprietary, position sharing), then the
     // sentence types. `short_result` is what a line with fewer than
@@ -290,8 +289,12 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // The tab page's texts that are not a matter of showing controls: the
     // buttons of disabled ports on page 0, the network status line.
     void ShowTabPage(int page);
-    // The "Output to:" choice 0-8.
+    // The "Output to:" choice 0-8: 4 and above start the output server, below
+    // 4 stop it.
     void OnSelchangeMuxPort(int selection);
+    // The status line's text for a server start's result: "Default IP Address
+    // [port N]" on every address, "localhost:N" on the loopback address.
+    std::string NetworkStatusText(const std::string& started) const;
     // "Device Manager": which device each COM number means on this machine,
     // in the Messages panel.
     void OnDeviceManager();
@@ -337,6 +340,44 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // "{no name}".
     std::string ActiveWanEntryName() const;
     RemovedTargetLog* m_pRemovedTargetLog = nullptr;
+
+    // --- the network link (hub_wan.cpp) ------------------------------------------
+    // "Network Connections" (button 1095): the connections dialog, through the
+    // window, which opens it.
+    void OnNetworkConnections();
+    // A line read on connection `connectionId`: counted and shown, then
+    // parsed for its entry (a remote target) or, for the entry that feeds the
+    // own ship, as own-ship data. An entry gone or switched off ends its
+    // connection. 1.
+    int OnWanText(const std::string& line, uint32_t connectionId);
+    // A report of the link: `size` kStatusLine (999) puts it in the network
+    // status line, any other the Messages panel in that text size (0: 8). 1.
+    int OnUserText(const std::string& text, int size);
+    // Starts the output server on "WAN Server IP" and "WAN Server Port";
+    // "Server : <address> | <port>" or "Error Starting IP Server".
+    std::string StartWanServer();
+    void StopWanServer();
+    // Starts the connection of an entry (its connection id and connect flag
+    // set); 0 when it could not start.
+    uint32_t StartWanConnection(CWanTarget& entry);
+    // The host names the position-sharing service (in any letter case).
+    bool IsGpsGateHost(const std::string& host) const;
+    // Ends the connection serving the entry; its id and connect flag clear.
+    void StopWanConnection(CWanTarget& entry);
+    // The connection's threads' news, on the UI thread.
+    void OnWanConnected(uint32_t connectionId, bool gpsGate, int timeout);
+    void OnWanConnectionEnded(uint32_t connectionId, bool gpsGate, const std::string& name);
+    // The position-sharing service's ping, and the own position every third
+    // ping while the fix is valid: the 4510 ms tick.
+    void GpsGateTick();
+    // The own "$GPRMC" line for the service, checksum and CR LF included.
+    std::string GpsGatePositionLine() const;
+    std::unique_ptr<WanLink> m_pWanLink;
+    int m_GpsGatePeriod = 0;  // 10 while logged in to the service, else 0
+    int m_GpsGateTicks = 0;
+    uint32_t m_GpsGateConnection = 0;  // the connection logged in, 0 = none
+    // Opens the connections dialog; the window installs it.
+    std::function<void()> m_OpenWanDialog;
 
     // --- GPS transfer look-ups (hub_waypoint_symbols.cpp) ------------------------
     // A waypoint symbol in another form: kind 0 the symbol name of a number

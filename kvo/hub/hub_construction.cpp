@@ -5,6 +5,7 @@
 #include "kvo/core/alarms/dampen_filter.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/wan_link.h"
 #include "kvo/targets/ais_friend.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
@@ -23,7 +24,10 @@ int64_t SteadyMilliseconds() {
 
 }  // namespace
 
-kvoNMEA::kvoNMEA() : m_pClockMs(&SteadyMilliseconds), m_pFilters(&g_DlgDampen) {
+kvoNMEA::kvoNMEA()
+    : m_pWanLink(std::make_unique<WanLink>(*this)),
+      m_pClockMs(&SteadyMilliseconds),
+      m_pFilters(&g_DlgDampen) {
     m_FixClock = ClockMs();
     // The program's hub saves the fuel values when it is destroyed, after
     // main() has returned. Objects of static storage end in the reverse order
@@ -43,9 +47,8 @@ kvoNMEA::~kvoNMEA() {
     if (this == &g_NMEA) SetAlarmModuleOutput(nullptr);
     if (m_RawLog.is_open()) m_RawLog.close();
     m_GpsWaypoints.clear();
-    // The network threads read the lists: they must see the server stop
-    // before anything goes.
-    if (m_pShutdown) m_pShutdown->StopWanServer();
+    // Every network thread has ended before anything it reports about goes.
+    m_pWanLink->Shutdown();
     ClearTargets();
     m_AisLog.Close();
     if (m_pShutdown) {

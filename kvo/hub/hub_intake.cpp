@@ -12,6 +12,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_sentence.h"
 #include "kvo/hub/raw_window_ids.h"
+#include "kvo/targets/reserved_identity.h"
 
 namespace {
 
@@ -285,7 +286,8 @@ const kvoNMEA::HandlerRow* kvoNMEA::FindHandler(const std::string& address, bool
     return nullptr;
 }
 
-int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
+int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port, bool network) {
+    network = network || connection != nullptr;
     int used = 0;
     try {
         NmeaSentence s;
@@ -296,8 +298,8 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
             // The remote ship's identity and name, for the handlers' reports.
             s.net_target = std::make_unique<CTargets>();
             s.net_target->m_Kind = kTargetKindRemote;
-            s.net_target->m_Mmsi =
-                static_cast<int32_t>(static_cast<uint32_t>(connection->m_ConnectionId * 10000u));
+            if (connection->m_TargetId == 0) connection->m_TargetId = TakeReservedIdentity();
+            s.net_target->m_Mmsi = connection->m_TargetId;
             s.net_target->m_Name = connection->m_Name;
             s.net_target->m_Altitude = 0;
         }
@@ -351,10 +353,10 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port) {
 
         CountSentence(s.f[0]);
 
-        used = DispatchByAddress(s, connection != nullptr);
+        used = DispatchByAddress(s, network);
         if (used == kGoOn) {
             used = 0;
-            if (const HandlerRow* row = FindHandler(s.f[0], connection != nullptr)) {
+            if (const HandlerRow* row = FindHandler(s.f[0], network)) {
                 if (s.n() >= row->fewest)
                     used = (this->*(row->handle))(s);
                 else

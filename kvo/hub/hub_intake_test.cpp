@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_test_support.h"
 #include "kvo/hub/raw_window_ids.h"
+#include "kvo/targets/reserved_identity.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
 #include "testing/test_support.h"
@@ -243,17 +245,57 @@ TEST(SentenceIntake, NetworkLinesBecomeOneRemoteTarget) {
     t.hub.ParseSentence(Sentence("GPGGA,120001,4916.46,N,12311.12,W,1,08,0.9,12.7,M,,M,,"), &link,
                         0);
     // Every report of the connection merged into one target of kind Remote,
-    // named after the connection, identity = connection id x 10000.
+    // named after the connection, its identity from the reserved range: no
+    // connection id can make it an MMSI.
     ASSERT_EQ(t.hub.m_TargetList.size(), 1u);
     const CTargets& remote = *t.hub.m_TargetList[0];
     EXPECT_EQ(remote.m_Kind, kTargetKindRemote);
-    EXPECT_EQ(remote.m_Mmsi, 70000);
+    EXPECT_TRUE(IsReservedIdentity(remote.m_Mmsi));
+    EXPECT_EQ(remote.m_Mmsi, link.m_TargetId);
     EXPECT_EQ(remote.m_Name, "Sister ship");
     EXPECT_NEAR(remote.m_Lat, 49.274333, 1e-6);
     EXPECT_NEAR(remote.m_Lon, -123.185333, 1e-6);
     EXPECT_FLOAT_EQ(remote.m_Sog, 5.0f);
     EXPECT_FLOAT_EQ(remote.m_Cog, 90.0f);
     EXPECT_EQ(t.hub.m_Lat, 0.0);  // the own ship is untouched
+
+    // Connection ids whose product with 10000 would wrap onto an MMSI or
+    // onto each other give targets of their own.
+    CWanTarget wraps;
+    wraps.m_ConnectionId = 429497u;  // x 10000 wraps to 32 704
+    t.hub.ParseSentence(Sentence("GPGLL,4916.50,N,12311.12,W"), &wraps, 0);
+    ASSERT_EQ(t.hub.m_TargetList.size(), 2u);
+    EXPECT_TRUE(IsReservedIdentity(t.hub.m_TargetList[1]->m_Mmsi));
+}
+
+TEST(SentenceIntake, ARemoteShipsMagneticHeadingsBecomeTrue) {
+    // At 45 N 65 W the variation is some 17 degrees west.
+    const double variation = CUtils::MagneticToTrue(100.0f, 45.0f, -65.0f, 0) - 100.0;
+    ASSERT_GT(std::fabs(variation), 5.0);
+    const struct {
+        const char* body;
+        double heading;
+    } cases[] = {
+        {"HCHDM,100.0,M", 100.0 + variation},
+        {"HCHCC,100.0", 100.0 + variation},
+        {"HCHCD,100.0", 100.0 + variation},
+        {"HCHDG,100.0,,,,", 100.0 + variation},  // no variation given: the own position's
+        {"HCHDG,100.0,2.0,E,3.0,W", 99.0},       // deviation and variation given
+        {"IIVHW,,T,100.0,M,5.0,N,9.3,K", 100.0 + variation},
+        {"HEHDT,100.0,T", 100.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        TestHub t;
+        t.hub.m_Lat = 45.0;
+        t.hub.m_Lng = -65.0;
+        CWanTarget link;
+        link.m_Name = "Sister ship";
+        t.hub.ParseSentence(Sentence(c.body), &link, 0);
+        ASSERT_EQ(t.hub.m_TargetList.size(), 1u);
+        EXPECT_NEAR(t.hub.m_TargetList[0]->m_Heading, c.heading, 0.01);
+        EXPECT_EQ(t.hub.m_Hdg, 0.0f) << "the own heading is untouched";
+    }
 }
 
 TEST(SentenceIntake, RawLogGetsEveryLineUnchanged) {

@@ -3,14 +3,11 @@
 
 #include "kvo/hub/hub_list_files.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/hub/wan_out_queue.h"
 #include "kvo/res/string_table.h"
 #include "kvo/targets/ais_friend.h"
 #include "kvo/targets/friends_list_file.h"
@@ -99,20 +96,9 @@ bool Worth(const std::string& path, bool empty) {
 }
 }  // namespace
 
-void HubListFiles::WaitMilliseconds(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-void HubListFiles::StopWanServer() {
-    if (g_bWanServerRunning.exchange(0)) m_pWait(kServerStopWaitMs);
-}
-
 void HubListFiles::WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) {
-    for (const auto& entry : list) {
-        if (!entry || entry->m_ConnectionId == 0) continue;
-        entry->m_ConnectionId = 0;
-        m_pWait(kClientStopWaitMs);
-    }
+    for (const auto& entry : list)
+        if (entry) entry->m_ConnectionId = 0;
     if (Worth(m_WanListPath, list.empty()) && !WriteWanListFile(m_WanListPath, list))
         KvoTrace("HubListFiles::WriteWanList: %s could not be written", m_WanListPath.c_str());
 }

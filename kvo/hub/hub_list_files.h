@@ -1,6 +1,6 @@
 #pragma once
-// The hub's end as the program has it: the network server's run flag
-// cleared, then the WAN and friends lists written below the data root
+// The hub's end as the program has it, once its network threads have ended:
+// the WAN and friends lists written below the data root
 // ("LogFiles\\!WAN_list.txt", "LogFiles\\!FRIENDS_list.txt"); an empty
 // list that had no file leaves none. The chart view's start-up installs it
 // (StartTargetServices); tests build hubs without it, which write nothing.
@@ -16,20 +16,10 @@ class HubListFiles : public HubShutdownLink {
     HubListFiles(std::string wanListPath, std::string friendsListPath);
     void SetPaths(std::string wanListPath, std::string friendsListPath);
 
-    // Milliseconds the network threads get to see their stop requests.
-    static constexpr int kServerStopWaitMs = 340;
-    static constexpr int kClientStopWaitMs = 360;
-
-    void StopWanServer() override;
-    // Every entry still served by a connection thread first loses its
-    // connection id (the thread's request to end) and the thread gets
-    // 360 ms to see it; then the file is replaced.
+    // Every entry leaves its connection id behind (no thread serves it any
+    // more); then the file is replaced.
     void WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) override;
     void WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) override;
-
-    // Called for each wait (tests count them instead of waiting).
-    void (*m_pWait)(int milliseconds) = &WaitMilliseconds;
-    static void WaitMilliseconds(int milliseconds);
 
   private:
     std::string m_WanListPath;

@@ -64,11 +64,7 @@ TEST_F(HubListFilesTest, FriendsFromTheFileMarkTheirTargetsAndRememberedNamesDoN
 
 TEST_F(HubListFilesTest, TheHubsEndWritesBothListsAndStopsTheConnectionsFirst) {
     WriteFileText(LogFile("!WAN_list.txt"), "Home~10.0.0.2~1001~1~1~0~0~0~0~60~\n");
-    std::vector<int> waits;
-    static std::vector<int>* s_waits = nullptr;
-    s_waits = &waits;
     HubListFiles files(WanListPath(), FriendsListPath());
-    files.m_pWait = [](int ms) { s_waits->push_back(ms); };
     {
         kvoNMEA hub;
         hub.m_pShutdown = &files;
@@ -83,7 +79,6 @@ TEST_F(HubListFilesTest, TheHubsEndWritesBothListsAndStopsTheConnectionsFirst) {
         f->m_Name = "Tern";
         hub.m_FriendsList.push_back(std::move(f));
     }
-    EXPECT_EQ(waits, std::vector<int>{HubListFiles::kClientStopWaitMs});
     EXPECT_EQ(ReadFileText(LogFile("!WAN_list.txt")),
               "Home~10.0.0.2~1001~1~1~0.000000~0.000000~0.000000~0.000000~60~\n");
     EXPECT_EQ(ReadFileText(LogFile("!FRIENDS_list.txt")), "244000001~Tern~60138~1~0~\n");

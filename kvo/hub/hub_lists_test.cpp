@@ -105,10 +105,6 @@ TEST(FriendsList, AisNamesAreRememberedWhenAsked) {
 class RecordingShutdown : public HubShutdownLink {
   public:
     explicit RecordingShutdown(const kvoNMEA& hub) : hub_(hub) {}
-    void StopWanServer() override {
-        steps.push_back("stop server, targets " + std::to_string(hub_.m_TargetList.size()) +
-                        ", connections " + std::to_string(hub_.m_WanList.size()));
-    }
     void WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) override {
         steps.push_back("WAN list of " + std::to_string(list.size()) + ", targets " +
                         std::to_string(hub_.m_TargetList.size()));
@@ -122,7 +118,7 @@ class RecordingShutdown : public HubShutdownLink {
     const kvoNMEA& hub_;
 };
 
-TEST(ShipStateHub, DestructionStopsTheServerFirstAndWritesTheListsLast) {
+TEST(ShipStateHub, DestructionWritesTheListsLast) {
     auto hub = std::make_unique<kvoNMEA>();
     RecordingShutdown shutdown(*hub);
     hub->m_pShutdown = &shutdown;
@@ -132,8 +128,7 @@ TEST(ShipStateHub, DestructionStopsTheServerFirstAndWritesTheListsLast) {
     hub->m_FriendsList.push_back(Friend(211000006, "Tern", 0, 0));
     hub.reset();
     EXPECT_EQ(shutdown.steps,
-              (std::vector<std::string>{"stop server, targets 1, connections 1",
-                                        "WAN list of 1, targets 0", "friends list of 2"}));
+              (std::vector<std::string>{"WAN list of 1, targets 0", "friends list of 2"}));
 }
 
 TEST(ShipStateHub, OutputLegEndsWithAnIntOfOne) {

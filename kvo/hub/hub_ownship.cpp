@@ -138,7 +138,8 @@ int kvoNMEA::OnHDT(NmeaSentence& s) {
 int kvoNMEA::OnHDM(NmeaSentence& s) {
     if (s.connection) {
         auto record = RemoteRecord(s);
-        record->m_Heading = static_cast<float>(s.Value(1));  // magnetic, as received
+        // Every heading of a target is true, as the own ship's is.
+        record->m_Heading = static_cast<float>(TrueFromMagnetic(CUtils::ReduceAngle(s.Value(1))));
         SendRemoteReport(s, std::move(record));
         return 1;
     }
@@ -150,12 +151,6 @@ int kvoNMEA::OnHDM(NmeaSentence& s) {
 }
 
 int kvoNMEA::OnHDG(NmeaSentence& s) {
-    if (s.connection) {
-        auto record = RemoteRecord(s);
-        record->m_Heading = static_cast<float>(s.Value(1));
-        SendRemoteReport(s, std::move(record));
-        return 1;
-    }
     double h;
     if (!s.Number(1, &h)) return 1;
     // Deviation (fields 2, 3), then variation (fields 4, 5); east adds.
@@ -163,9 +158,19 @@ int kvoNMEA::OnHDG(NmeaSentence& s) {
         if (s.First(3) == 'E') h += s.Value(2);
         if (s.First(3) == 'W') h -= s.Value(2);
     }
-    if (s.n() >= 6) {
+    const bool has_variation = s.n() >= 6 && (s.First(5) == 'E' || s.First(5) == 'W');
+    if (has_variation) {
         if (s.First(5) == 'E') h += s.Value(4);
         if (s.First(5) == 'W') h -= s.Value(4);
+    }
+    if (s.connection) {
+        // A target's heading is true: without the sender's variation, the
+        // variation at the own position stands in.
+        auto record = RemoteRecord(s);
+        h = CUtils::ReduceAngle(h);
+        record->m_Heading = static_cast<float>(has_variation ? h : TrueFromMagnetic(h));
+        SendRemoteReport(s, std::move(record));
+        return 1;
     }
     m_Hdg = static_cast<float>(
         Filters().m_FilterHdg.DampenValue(CUtils::ReduceAngle(h), CDampenFilter::kAngle));
@@ -175,10 +180,11 @@ int kvoNMEA::OnHDG(NmeaSentence& s) {
 int kvoNMEA::OnVHW(NmeaSentence& s) {
     if (s.connection) {
         auto record = RemoteRecord(s);
+        const double heading = TrueFromMagnetic(CUtils::ReduceAngle(s.Value(3)));
         record->m_Sog = static_cast<float>(s.Value(5));
-        record->m_Heading = static_cast<float>(s.Value(3));
+        record->m_Heading = static_cast<float>(heading);
         s.connection->m_Sog = s.Value(5);
-        s.connection->m_Cog = s.Value(3);
+        s.connection->m_Cog = heading;
         SendRemoteReport(s, std::move(record));
         return 1;
     }

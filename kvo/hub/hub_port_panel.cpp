@@ -15,6 +15,7 @@
 #include "kvo/hub/port_panel_controls.h"
 #include "kvo/hub/raw_window_ids.h"
 #include "kvo/hub/serial_port_control.h"
+#include "kvo/hub/wan_link.h"
 #include "kvo/hub/wan_out_queue.h"
 #include "kvo/res/string_table.h"
 #include "platform/process/program_launcher.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr Colour kRed = 0x0000FF;
 constexpr char kConfigurator[] = "Linkscout";
-constexpr char kNetworkServer[] = "The network output server (\"Output to:\" TCP/IP)";
 // Speed of a port closed through the panel (the speed plays no part).
 constexpr int kCloseBaud = 4800;
 
@@ -148,11 +148,21 @@ void kvoNMEA::ShowTabPage(int page) {
         for (int port = 1; port <= 4; ++port)
             if (ports->PortSettings().m_CommPort[port] == -1) SetPortButtonFromSetting(port);
     }
-    // The network status line, whatever the page.
-    if (ports->OutputPorts().m_MuxPort >= kFirstNetworkMuxChoice && !g_bWanServerRunning)
-        NotBuilt(kNetworkServer);
-    m_pWindow->SetItemText(kCtlNetworkStatus, "");
+    // The network status line, whatever the page: the server starts when the
+    // stored choice asks for it.
+    const bool start = ports->OutputPorts().m_MuxPort >= kFirstNetworkMuxChoice &&
+                       !(m_pWanLink && m_pWanLink->ServerRunning());
+    m_pWindow->SetItemText(kCtlNetworkStatus, start ? NetworkStatusText(StartWanServer()) : "");
     m_pWindow->EnableItem(kCtlNetworkStatus, true);
+}
+
+std::string kvoNMEA::NetworkStatusText(const std::string& started) const {
+    if (!m_pWanLink || !m_pWanLink->ServerRunning()) return started;
+    const std::string port = std::to_string(m_pWanLink->ServerPort());
+    if (m_pWanLink->ServerOnEveryAddress()) return ResString(35714) + " [port " + port + "]";
+    if (started.find("127.0.0.1") != std::string::npos)
+        return ResString(35715) + ":" + port + "   ";
+    return started;
 }
 
 void kvoNMEA::OnSelchangeMuxPort(int selection) {
@@ -160,7 +170,10 @@ void kvoNMEA::OnSelchangeMuxPort(int selection) {
     if (!ports) return;
     ports->OutputPorts().m_MuxPort = selection;
     g_WanOutLines.Clear();
+    const bool running = m_pWanLink && m_pWanLink->ServerRunning();
     if (selection < kFirstNetworkMuxChoice) {
+        // The port is free again once this returns.
+        if (running) StopWanServer();
         g_bWanServerRunning = 0;
         if (m_pWindow) {
             m_pWindow->EnableItem(kCtlMultiplex, true);
@@ -169,7 +182,12 @@ void kvoNMEA::OnSelchangeMuxPort(int selection) {
         }
         return;
     }
-    if (!g_bWanServerRunning) NotBuilt(kNetworkServer);
+    if (running) return;
+    const std::string status = NetworkStatusText(StartWanServer());
+    if (m_pWindow) {
+        m_pWindow->SetItemText(kCtlNetworkStatus, status);
+        m_pWindow->EnableItem(kCtlNetworkStatus, true);
+    }
 }
 
 void kvoNMEA::OnDeviceManager() {

@@ -288,19 +288,23 @@ TEST_F(PortPanel, AnImmediateRepeatIsNeverForwarded) {
     EXPECT_EQ(view.written[1].Written(), (std::vector<std::string>{"A\r\n", "B\r\n", "A\r\n"}));
 }
 
-TEST_F(PortPanel, TheNetworkQueueHoldsAtMost31Lines) {
+TEST_F(PortPanel, TheNetworkQueueKeepsItsNewestLinesInOrder) {
     t.hub.m_bMultiplex = 1;
     view.ports.outputs.m_MuxPort = 6;  // IP+Port 2
     g_bWanServerRunning = 1;
     g_WanOutLines.Clear();
-    for (int i = 0; i < 31; ++i) t.hub.ForwardToMultiplexer("line " + std::to_string(i) + "\r\n");
-    EXPECT_EQ(g_WanOutLines.Lines().size(), 31u);
-    t.hub.ForwardToMultiplexer("line 31\r\n");
-    EXPECT_EQ(g_WanOutLines.Lines(), (std::vector<std::string>{"line 31\r\n"}));
-    EXPECT_EQ(view.written[2].Written().size(), 32u);
+    const size_t total = WanOutQueue::kCapacity + 2;
+    for (size_t i = 0; i < total; ++i)
+        t.hub.ForwardToMultiplexer("line " + std::to_string(i) + "\r\n");
+    // A full queue drops its oldest lines, never all of them.
+    const auto lines = g_WanOutLines.Lines();
+    ASSERT_EQ(lines.size(), WanOutQueue::kCapacity);
+    EXPECT_EQ(lines.front(), "line 2\r\n");
+    EXPECT_EQ(lines.back(), "line " + std::to_string(total - 1) + "\r\n");
+    EXPECT_EQ(view.written[2].Written().size(), total);
 
     t.hub.m_bMultiplex = 0;
-    t.hub.ForwardToMultiplexer("line 32\r\n");
+    t.hub.ForwardToMultiplexer("line x\r\n");
     EXPECT_TRUE(g_WanOutLines.Lines().empty()) << "multiplexing off empties the queue";
     g_bWanServerRunning = 0;
 }

@@ -8,6 +8,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_sentence.h"
+#include "kvo/targets/reserved_identity.h"
 #include "kvo/targets/targets.h"
 
 namespace {
@@ -178,9 +179,12 @@ int kvoNMEA::OnTLL(NmeaSentence& s) {
     record->m_Lat = NmeaLatLonToDegrees(s.Text(2), std::string(1, s.First(3)));
     record->m_Lon = NmeaLatLonToDegrees(s.Text(4), std::string(1, s.First(5)));
     if (s.connection && s.net_target) {
-        // Another installation's radar target: the connection's own target
-        // identity plus the target number.
-        record->m_Mmsi = s.net_target->m_Mmsi + number;
+        // Another installation's radar target: an identity of its own for
+        // each target number of the connection, from the reserved range, so
+        // it meets no vessel and no other connection's target. The key
+        // starts with a control character, which no buddy's name carries.
+        record->m_Mmsi = ReservedIdentityForName("\x1f" + std::to_string(s.net_target->m_Mmsi) +
+                                                 " radar " + std::to_string(number));
         record->m_Kind = s.net_target->m_Kind;
         record->m_Name = s.net_target->m_Name;
         s.connection->m_Lat = record->m_Lat;

@@ -5,6 +5,7 @@
 
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_test_support.h"
+#include "kvo/targets/reserved_identity.h"
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_target.h"
 
@@ -146,8 +147,12 @@ TEST(TllSentence, PositionLostStatusAndNetworkIdentity) {
     connection.m_Name = "Cirrus";
     connection.m_ConnectionId = 12;
     t.hub.ParseSentence(Sentence("RATLL,04,5003.000,N,00401.000,W,X,123520,T,"), &connection, 0);
-    const CTargets* remote = t.Target(120004);
+    const CTargets* remote = nullptr;
+    for (const auto& target : t.hub.m_TargetList)
+        if (target->m_Kind == kTargetKindRemote) remote = target.get();
     ASSERT_NE(remote, nullptr);
+    EXPECT_TRUE(IsReservedIdentity(remote->m_Mmsi));
+    EXPECT_NE(remote->m_Mmsi, connection.m_TargetId) << "the radar target is not the ship";
     EXPECT_EQ(remote->m_Kind, kTargetKindRemote);
     EXPECT_EQ(remote->m_Name, "Cirrus");
     EXPECT_NEAR(connection.m_Lat, 50.05, 1e-9);

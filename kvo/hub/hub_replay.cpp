@@ -190,6 +190,7 @@ void kvoNMEA::EndReplayTick() {
 void kvoNMEA::OnTimer(int id) {
     if (id == kServiceTimerId) {
         ServiceTick();
+        GpsGateTick();
         return;
     }
     if (id != kReplayTimerId) return;

@@ -8,8 +8,9 @@ enum PortPanelControl : int {
     kCtlOpenPort3 = 1058,
     kCtlOpenPort4 = 1059,
     kCtlSetupComPorts = 1054,
-    kCtlMultiplex = 1171,  // check box "&Multiplex"
-    kCtlMuxPort = 1172,    // "Output to:" list
+    kCtlNetworkConnections = 1095,  // "Network Connections": the WAN Target List
+    kCtlMultiplex = 1171,           // check box "&Multiplex"
+    kCtlMuxPort = 1172,             // "Output to:" list
     kCtlNetworkStatus = 1190,
 };
 

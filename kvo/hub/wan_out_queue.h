@@ -1,30 +1,48 @@
 #pragma once
-// The network output queue: own-data lines that the network output server's
-// threads send to each connected client (the server comes with the network
-// link). The hub appends and empties it on the UI thread; every access holds
-// the queue's lock.
+// The network output queue: own-data lines that the network output server
+// sends to each connected client. The hub appends and empties it on the UI
+// thread; each server thread keeps its own place (a line's number) and gets
+// every line once, in order. Every access holds the queue's lock.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
 
 class WanOutQueue {
   public:
-    // A queue holding more lines than this is emptied before the next line
-    // goes in, so it never holds more than kKeep + 1: a client that stopped
-    // reading gets the newest lines, not an ever longer backlog.
-    static constexpr size_t kKeep = 30;
+    // A full queue drops its oldest line for each new one: a client that
+    // fell this far behind (a second of a busy multiplexer) loses the oldest
+    // lines, the others lose nothing.
+    static constexpr size_t kCapacity = 1000;
 
     void Append(const std::string& line);
     void Clear();
     std::vector<std::string> Lines() const;
 
+    // The number of the oldest line held (the next line's when empty): a new
+    // client starts there.
+    uint64_t OldestNumber() const;
+    // Waits at most `wait` until a line numbered `next` or later is held, or
+    // Wake() is called; moves those lines to `out` and `next` past them.
+    // Returns the count of lines numbered from `next` on that were dropped
+    // before they could be taken.
+    uint64_t Take(uint64_t& next, std::vector<std::string>& out, std::chrono::milliseconds wait);
+    // Ends every wait in Take (a server stop).
+    void Wake();
+
   private:
     mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
+    std::condition_variable changed_;
+    std::deque<std::string> lines_;
+    uint64_t first_ = 0;  // the number of lines_.front()
+    uint64_t wakes_ = 0;
 };
 
 extern WanOutQueue g_WanOutLines;
-// Non-zero while the network output server runs; its threads end at 0.
+// Non-zero while the network output server runs.
 extern std::atomic<int> g_bWanServerRunning;

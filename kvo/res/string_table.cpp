@@ -20,6 +20,7 @@ constexpr Entry kEntries[] = {
 #include "kvo/res/strings/core.inc"
 #include "kvo/res/strings/mouse.inc"
 #include "kvo/res/strings/navigation.inc"
+#include "kvo/res/strings/network.inc"
 #include "kvo/res/strings/nmea.inc"
 #include "kvo/res/strings/panels.inc"
 #include "kvo/res/strings/print.inc"

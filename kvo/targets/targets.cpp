@@ -86,6 +86,9 @@ int CTargets::AddHistoryPoint(const CTargets& update) {
     if (!m_History.empty()) {
         CTargetPoint& last = m_History.back();
         if (last.m_Lat == lat && last.m_Lon == lon && last.m_Cog == cog && last.m_Sog == sog) {
+            // A heading of its own (a compass sentence of another
+            // installation) is still the newest heading.
+            last.m_Heading = m_Heading = heading;
             if (time > last.m_Time) {
                 last.m_Time = time;
                 m_LastUpdate = time;

@@ -69,6 +69,17 @@ TEST_F(TargetRecordTest, IdenticalReportsAddOnePoint) {
     EXPECT_EQ(t.m_Lat, 54.2);
 }
 
+TEST_F(TargetRecordTest, AHeadingOfItsOwnAtTheSamePlaceIsStillTheNewestHeading) {
+    CTargets t, compass;
+    Report(54.1, 10.2, 45.0f, 6.5f, &t);
+    t.AddHistoryPoint(t);
+    // A compass sentence of another installation: a heading, nothing else.
+    compass.m_Lat = compass.m_Lon = 0.0;
+    compass.m_Heading = 50.0f;
+    EXPECT_EQ(t.AddHistoryPoint(compass), -1) << "no new point";
+    EXPECT_FLOAT_EQ(t.m_Heading, 50.0f);
+}
+
 // A real 0 kn or 000° is a value. From a source that always carries the
 // motion (AIS, TTM) a "not available" code is stored as such: the ship no
 // longer reports that motion, so the old value must not stand in for it.

@@ -3,9 +3,6 @@
 // the position-sharing service. The ship-state hub owns every entry in its
 // m_WanList and keeps it in "LogFiles\\!WAN_list.txt" between runs; the
 // connection threads and the WAN reception update their entry.
-//
-// This is the record only: the connection threads, the server and the
-// connections dialog are not built yet.
 
 #include <cstdint>
 #include <string>
@@ -31,4 +28,8 @@ class CWanTarget {
     double m_Lon = 0.0;
     double m_Sog = 0.0;  // last speed over ground received, knots
     double m_Cog = 0.0;  // last course received, degrees true
+    // The remote target's identity, from the reserved range (no MMSI can
+    // equal it); taken at the entry's first line and kept across its
+    // reconnections, so one entry is one target. 0 until then.
+    int32_t m_TargetId = 0;
 };

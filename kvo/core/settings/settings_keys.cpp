@@ -261,6 +261,8 @@ SectionTable MakeAppKey() {
                 // A TCP port number.
                 Raw("WAN Server Port", 1001, WAN(m_ServerPort)).Range(1, 65535, 1001),
                 Text("WAN Proxy", "", WAN(m_Proxy)),
+                Text("WAN Home Page", "https://www.tidewisp.example/", WAN(m_HomePage)),
+                Text("GpsGate Host", "online.gpsgate.com", WAN(m_GpsGateHost)),
             },
             {}};
 }

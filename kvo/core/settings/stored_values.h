@@ -93,9 +93,14 @@ struct ChartViewStoredValues {
 
 // The network link's server settings (application key).
 struct WanServerSettings {
-    std::string m_ServerIp;
+    std::string m_ServerIp;  // empty: every address of the machine
     int m_ServerPort = 1001;
     std::string m_Proxy;
+    // The first line the server sends each client names this page.
+    std::string m_HomePage = "https://www.tidewisp.example/";
+    // A connection to this host (in any letter case) logs in to the
+    // position-sharing service.
+    std::string m_GpsGateHost = "online.gpsgate.com";
 };
 
 // Program-wide settings of the targets display ("Settings\\AIS") that the

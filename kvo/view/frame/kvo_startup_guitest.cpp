@@ -20,6 +20,7 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/alarms/dlg_alarm_options.h"
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
+#include "kvo/view/dialogs/talkingpilot/dlg_talking_pilot.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/command_ids.h"
@@ -174,6 +175,29 @@ TEST_F(KvoStartUpTest, TheAlarmsAndDampeningFormsAreMadeHiddenAndOpenByTheirComm
     frame->Forms().Toggle(FormId::kDampening);  // the Tab key's form
     EXPECT_TRUE(dampen->IsShown());
     Close(start);
+}
+
+TEST_F(KvoStartUpTest, TheTalkingPilotStartsHiddenWithItsSettingsAndTheAlarmsButtonTogglesIt) {
+    kvo::profile::AppProfile().WriteString("Settings\\Quenbry", "timer4", "3");
+    KvoStart start = Start();
+    ASSERT_TRUE(start.run) << "exit code " << start.exit_code;
+    CMainFrame* frame = start.frame;
+    auto* pilot = dynamic_cast<CDlgTalkingPilot*>(frame->Forms().Window(FormId::kTalkingPilot));
+    auto* alarms = dynamic_cast<CDlgAlarmOptions*>(frame->Forms().Window(FormId::kAlarms));
+    ASSERT_NE(pilot, nullptr);
+    ASSERT_NE(alarms, nullptr);
+    EXPECT_FALSE(pilot->IsShown());
+    EXPECT_EQ(g_TalkingPilot.m_Timer.m_nPeriod, 3);
+    EXPECT_EQ(g_TalkingPilot.m_Heading.m_SayBefore, "Heading");
+    EXPECT_TRUE(pilot->Timer().IsRunning()) << "the channels speak with the form hidden";
+    alarms->ClickButton(AlarmOptionsForm::kTalkingPilot);
+    EXPECT_TRUE(pilot->IsShown());
+    EXPECT_EQ(pilot->GetTitle().utf8_string().rfind("Talking Pilot           [", 0), 0u);
+    alarms->ClickButton(AlarmOptionsForm::kTalkingPilot);
+    EXPECT_FALSE(pilot->IsShown());
+    g_TalkingPilot.m_Timer.m_nPeriod = 4;
+    Close(start);
+    EXPECT_EQ(kvo::profile::AppProfile().GetString("Settings\\Quenbry", "timer4", ""), "4");
 }
 
 // The seven View Panels and the panel menu are made at start-up, each

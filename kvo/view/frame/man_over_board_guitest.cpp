@@ -2,7 +2,7 @@
 // the user's hands (its "MOB Help" opens the help text through the shell
 // and the box comes back; OK starts), the "M.O.B." waypoint made the
 // destination at chart level 9 with signal 13, the command again ending on
-// Yes; and the Talking Pilot key, whose form is not built yet.
+// Yes; and the Talking Pilot key, which shows and hides its form.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
@@ -246,12 +246,14 @@ TEST_F(ManOverBoardGuiTest, CancelStartsNothingAndAPendantStartsItWithoutAsking)
     EXPECT_EQ(Questions().size(), 1u) << "asked nothing";
 }
 
-TEST_F(ManOverBoardGuiTest, TheTalkingPilotKeySaysItsFormIsNotBuilt) {
+TEST_F(ManOverBoardGuiTest, TheTalkingPilotKeyTogglesItsForm) {
     // Ctrl+Space, as the accelerator sends it.
     wxCommandEvent key(wxEVT_MENU, kCmdToggleTalkingPilot);
     m_Frame->GetEventHandler()->ProcessEvent(key);
-    EXPECT_EQ(m_Frame->GetPaneText(CMainFrame::kPaneMessage),
-              "Not built yet: the \"Talking Pilot\" form.");
+    EXPECT_TRUE(m_Frame->Forms().Shown(FormId::kTalkingPilot));
+    EXPECT_EQ(m_Frame->GetPaneText(CMainFrame::kPaneMessage).find("Talking Pilot"),
+              std::string::npos);
+    m_Frame->GetEventHandler()->ProcessEvent(key);
     EXPECT_FALSE(m_Frame->Forms().Shown(FormId::kTalkingPilot));
 }
 

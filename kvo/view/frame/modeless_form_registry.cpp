@@ -12,6 +12,7 @@
 #include "kvo/view/dialogs/display/dlg_depth_shading.h"
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
 #include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
+#include "kvo/view/dialogs/talkingpilot/dlg_talking_pilot.h"
 #include "kvo/view/dialogs/targets/dlg_radar.h"
 #include "kvo/view/frame/main_frame.h"
 
@@ -64,7 +65,12 @@ wxWindow* ModelessFormRegistry::Window(FormId form) const {
 
 // The forms whose windows are built; the others say so when asked for.
 void RegisterModelessForms(ModelessFormRegistry& registry) {
-    registry.Register(FormId::kAlarms, [](wxWindow* p) { return new CDlgAlarmOptions(p); });
+    registry.Register(FormId::kAlarms, [&registry](wxWindow* p) {
+        return new CDlgAlarmOptions(p, [&registry] { registry.Toggle(FormId::kTalkingPilot); });
+    });
+    // Made at start-up and never destroyed before the end: its timer steps
+    // the speech channels whether it is shown or not.
+    registry.Register(FormId::kTalkingPilot, [](wxWindow* p) { return new CDlgTalkingPilot(p); });
     // Made at start-up: this loads the dampening and calibration settings
     // and starts the filters' one-second clock.
     registry.Register(FormId::kDampening, [](wxWindow* p) { return new CDlgDampen(p); });

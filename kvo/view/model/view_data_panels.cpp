@@ -35,7 +35,7 @@ void CreateDataPanels(ChartViewModel& view) {
     ViewWindow& window = view.Window();
     const PanelWindowSize size = window.CreatePanelWindows(made.panels, made.menu);
     made.panels.CreateDataPanels(size.width, size.height, size.button_height);
-    made.panels[kWindPanel].m_pPolars = &g_DlgPastTrack.m_Polars;
+    made.panels[kWindPanel].m_pPolars = &g_DlgPastTrack.m_WindPolars.m_Table;
     made.menu.LoadPanelSwitches(profile);
     window.ShowPanelForms();
     window.PlacePanels(made.panels.RestorePanelLayout(profile, window.MainWindowRect()));

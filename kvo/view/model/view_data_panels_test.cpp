@@ -82,7 +82,7 @@ TEST_F(ViewDataPanelsTest, TheWindDialReadsThePolarsAndFollowsTheTwoSecondTick) 
     } wind_window;
     m_View.RunStartupSequence();
     ViewPanelForm& wind = m_View.m_DataPanels->panels[kWindPanel];
-    EXPECT_EQ(wind.m_pPolars, &g_DlgPastTrack.m_Polars);
+    EXPECT_EQ(wind.m_pPolars, &g_DlgPastTrack.m_WindPolars.m_Table);
     wind.m_pWindow = &wind_window;
     m_FakeWindow.panels_shown = true;
     m_View.OnTimer(1999);

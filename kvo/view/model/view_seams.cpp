@@ -2,9 +2,11 @@
 
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/talkingpilot/talking_pilot_form.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/targets/targets_startup.h"
+#include "platform/profile/profile_store.h"
 
 void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
     view.m_Waypoints.SaveOrLoadWaypoints(save);
@@ -31,5 +33,5 @@ void LoadFuelRateTable(const std::string&) {
 }
 
 void SetUpSpeechChannels() {
-    NotBuilt("the Talking Pilot's speech channels");
+    g_TalkingPilot.SetUp(kvo::profile::AppProfile());
 }

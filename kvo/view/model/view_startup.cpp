@@ -130,6 +130,10 @@ void ChartViewModel::RunStartupSequence() {
     step("reading Friends list");
     // The WAN list, then the friends list, then the AIS data log.
     StartTargets();
+    // The network output server, when the stored "Output to:" choice is one
+    // of the TCP/IP ones; the page shown keeps its buttons.
+    if (m_OutputPorts.m_MuxPort >= kFirstNetworkMuxChoice && g_NMEA.m_pWindow)
+        g_NMEA.ShowTabPage(g_NMEA.m_pWindow->SelectedPage());
 
     if (m_PortSettings.m_CommPort[1] != -1) {
         step("opening port 1");

@@ -2,23 +2,39 @@
 
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/speech/speech_output.h"
+#include "kvo/view/dialogs/talkingpilot/talking_pilot_form.h"
 
 void NavAlerts::Signal(int code, int enabled) {
     PlaySignal(code, enabled, 0);
 }
 
-bool NavAlerts::ChannelDue(int64_t now) {
-    return m_Channel.enabled && now - m_Channel.last >= m_Channel.interval;
+bool NavAlerts::ChannelEnabled() {
+    return g_TalkingPilot.m_N2D.m_bEnabled != 0;
+}
+
+// The Talking Pilot's one-second step counts the channel's seconds.
+bool NavAlerts::ChannelDue(int64_t /*now*/) {
+    return ChannelEnabled() && g_TalkingPilot.m_N2D.IsDue();
+}
+
+bool NavAlerts::RangeBox() {
+    return g_TalkingPilot.m_N2D.m_bSayBefore != 0;
+}
+
+bool NavAlerts::TimeBox() {
+    return g_TalkingPilot.m_N2D.m_bSayAfter != 0;
+}
+
+bool NavAlerts::XteBox() {
+    return g_TalkingPilot.m_N2D.m_bAlert != 0;
 }
 
 bool NavAlerts::SpeechBusy() {
     return g_bAnnouncing.load() != 0;
 }
 
-void NavAlerts::Say(const std::string& text, int64_t now) {
-    if (!m_Channel.enabled) return;
-    m_Channel.last = now;
-    StartSpeakTextThread(text);
+void NavAlerts::Say(const std::string& text, int64_t /*now*/) {
+    g_TalkingPilot.m_N2D.Say(text);
 }
 
 void ShowPanelWindow(ViewPanelForm* panel) {

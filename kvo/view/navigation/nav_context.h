@@ -42,16 +42,17 @@ class NavAlerts {
     virtual ~NavAlerts() = default;
     // PlaySignal(code, enabled, 0).
     virtual void Signal(int code, int enabled);
-    // The destination (N2D) speech channel of the Talking Pilot.
-    virtual bool ChannelEnabled() { return m_Channel.enabled; }
-    // Due once its interval has passed since it last spoke.
+    // The destination (N2D) speech channel of the Talking Pilot: switched
+    // on, due once its period has passed since it last spoke, and its
+    // "Range to Dest", "Time to Dest" and "XTE larger than" boxes.
+    virtual bool ChannelEnabled();
     virtual bool ChannelDue(int64_t now);
-    virtual bool RangeBox() { return m_Channel.range; }
-    virtual bool TimeBox() { return m_Channel.time; }
-    virtual bool XteBox() { return m_Channel.xte; }
+    virtual bool RangeBox();
+    virtual bool TimeBox();
+    virtual bool XteBox();
     // Another announcement is being spoken.
     virtual bool SpeechBusy();
-    // Speaks on a worker of its own; never waits.
+    // Speaks on the channel's worker; never waits. Nothing while it is off.
     virtual void Say(const std::string& text, int64_t now);
     // The pop-up with the quick-info form's text: near a point of the view
     // (device pixels), or where it stands. An empty title keeps the title.
@@ -63,13 +64,6 @@ class NavAlerts {
     virtual int ClientWidth() { return 0; }
     // The chart is drawn again in full at the next paint.
     virtual void FullRedraw() {}
-
-    struct Channel {
-        bool enabled = true;
-        bool range = true, time = true, xte = true;
-        int64_t interval = 60;  // seconds between announcements
-        int64_t last = 0;
-    } m_Channel;
 };
 
 // What survives from one pass to the next: the off-course alarm's report

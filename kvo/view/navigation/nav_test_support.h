@@ -28,7 +28,11 @@ struct Popup {
 class RecordingAlerts : public NavAlerts {
   public:
     void Signal(int code, int enabled) override { signals.push_back({code, enabled}); }
+    bool ChannelEnabled() override { return enabled; }
     bool ChannelDue(int64_t) override { return due; }
+    bool RangeBox() override { return range; }
+    bool TimeBox() override { return time; }
+    bool XteBox() override { return xte; }
     bool SpeechBusy() override { return busy; }
     void Say(const std::string& text, int64_t) override { spoken.push_back(text); }
     void ShowPopupNear(const std::string& title, kvo::raster::Point at) override {
@@ -51,6 +55,8 @@ class RecordingAlerts : public NavAlerts {
     std::vector<std::string> spoken;
     std::vector<Popup> popups;
     bool due = false, busy = false, shown = false;
+    // The destination channel's switch and boxes.
+    bool enabled = true, range = true, time = true, xte = true;
     int hides = 0, redraws = 0;
 };
 

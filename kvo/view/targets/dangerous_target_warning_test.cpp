@@ -13,6 +13,7 @@
 #include "kvo/core/speech/speech_output.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/targets/targets.h"
+#include "kvo/view/dialogs/talkingpilot/talking_pilot_form.h"
 #include "kvo/view/targets/targets_view_test_support.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/sound_output.h"
@@ -158,7 +159,11 @@ TEST(DangerousTarget, TheProgramsSpeechFlagIsTheBusyFlag) {
     EXPECT_TRUE(program.SpeechBusy());
     g_bAnnouncing = 0;
     EXPECT_FALSE(program.SpeechBusy());
-    EXPECT_FALSE(program.TargetsChannelEnabled()) << "the Talking Pilot is not built";
+    // The Talking Pilot's targets channel is the switch.
+    g_TalkingPilot.m_Targets.m_bEnabled = 1;
+    EXPECT_TRUE(program.TargetsChannelEnabled());
+    g_TalkingPilot.m_Targets.m_bEnabled = 0;
+    EXPECT_FALSE(program.TargetsChannelEnabled());
 }
 
 }  // namespace

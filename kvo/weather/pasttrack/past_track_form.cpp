@@ -240,17 +240,24 @@ std::unique_ptr<CPoo> PastTrackSettingsForm::ReadFilteredTrackPoint(
     PastTrackHost& host = track.m_Host;
     const bool visible = host.SettingsWindowVisible();
     if (visible) host.ShowProgress(true);
+    bool more = false;
+    auto point = ReadTrackPoint(m_Settings, file, track.Now(), &more);
+    if (visible && more && file.Length() > 0)
+        host.SetProgress(int(file.Position() * 100 / file.Length()));
+    return point;
+}
+
+std::unique_ptr<CPoo> PastTrackSettingsForm::ReadTrackPoint(const PastTrackSettings& settings,
+                                                            kvo::pasttrack::TrackFileReader& file,
+                                                            int64_t now, bool* more) {
     std::string_view line;
     bool unterminated = false, overlong = false;
-    if (!file.Next(&line, &unterminated, &overlong) || overlong ||
-        kvo::pasttrack::IsTrackCommentOrBlank(line))
-        return nullptr;
-    if (visible && file.Length() > 0) host.SetProgress(int(file.Position() * 100 / file.Length()));
+    *more = file.Next(&line, &unterminated, &overlong);
+    if (!*more || overlong || kvo::pasttrack::IsTrackCommentOrBlank(line)) return nullptr;
     if (unterminated && !kvo::pasttrack::IsCompleteTrackLine(line)) return nullptr;
-    auto point = std::make_unique<CPoo>(track.Now());
+    auto point = std::make_unique<CPoo>(now);
     if (!point->ParseTextLine(line)) return nullptr;
-    if (m_Settings.m_FilterSpeed != 0 && point->m_Sog > float(m_Settings.m_FilterSpeed))
-        return nullptr;
+    if (settings.m_FilterSpeed != 0 && point->m_Sog > float(settings.m_FilterSpeed)) return nullptr;
     if (!(point->m_Lat >= -90 && point->m_Lat <= 90 && point->m_Lon >= -180 &&
           point->m_Lon <= 180 && point->m_Cog >= 0 && point->m_Cog <= 360))
         return nullptr;

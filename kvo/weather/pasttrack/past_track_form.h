@@ -16,7 +16,7 @@
 
 #include "kvo/weather/pasttrack/poo.h"
 #include "kvo/weather/pasttrack/track_settings.h"
-#include "kvo/weather/polars/polar_table.h"
+#include "kvo/weather/pasttrack/wind_polars_form.h"
 #include "platform/raster/dc.h"
 
 class CRouteList;
@@ -121,6 +121,11 @@ class PastTrackSettingsForm {
     // holds a position and a course; null for a line without one.
     std::unique_ptr<CPoo> ReadFilteredTrackPoint(PastTrackRecorder& track,
                                                  kvo::pasttrack::TrackFileReader& file);
+    // The same without the window: any thread. `more` is false at the end
+    // of the file.
+    static std::unique_ptr<CPoo> ReadTrackPoint(const PastTrackSettings& settings,
+                                                kvo::pasttrack::TrackFileReader& file,
+                                                int64_t now, bool* more);
 
     // ---- The legend -------------------------------------------------------
     // Draws it and keeps its rectangle for the hit test.
@@ -132,7 +137,7 @@ class PastTrackSettingsForm {
     std::string m_Title = kTitle;
     std::string m_VoyageSuffix;
     PastTrackSettings m_Settings;
-    // The boat's wind polars (the Wind Polars window's table): zero from
-    // the start, read live by the Wind panel's dial.
-    PolarTable m_Polars;
+    // The Wind Polars window's half with the boat's one polar table: zero
+    // from the start, read live by the Wind panel's dial.
+    WindPolarsForm m_WindPolars;
 };

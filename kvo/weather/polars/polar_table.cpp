@@ -77,3 +77,7 @@ void PolarTable::ClearTable() {
     for (auto& row : m_Block->cells) std::fill(std::begin(row), std::end(row), PolarCell{});
     std::fill(std::begin(m_Block->optimums), std::end(m_Block->optimums), PolarOptimumRow{});
 }
+
+void PolarTable::CopyFrom(const PolarTable& other) {
+    if (&other != this) *m_Block = *other.m_Block;
+}

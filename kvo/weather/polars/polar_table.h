@@ -82,6 +82,11 @@ class PolarTable {
 
     // Every cell and optimum row back to zero.
     void ClearTable();
+    // Long operations fill a second table; its block then takes the live
+    // one's place at once, where the wind dial reads it.
+    void Swap(PolarTable& other) noexcept { m_Block.swap(other.m_Block); }
+    // Every cell and optimum row of `other`, into this table's own block.
+    void CopyFrom(const PolarTable& other);
 
   private:
     struct Block;

@@ -9,7 +9,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/view/dialogs/alarms/dlg_alarm_settings.h"
 #include "kvo/view/dialogs/dlg_validators.h"
 #include "kvo/view/dialogs/modal_answerer.h"
@@ -75,12 +74,13 @@ constexpr int kSoundButtons[] = {F::kShallowSounds,   F::kDeepSounds,       F::k
 
 }  // namespace
 
-CDlgAlarmOptions::CDlgAlarmOptions(wxWindow* parent) : CDlgBase(parent, m_Options, "Alarms") {
+CDlgAlarmOptions::CDlgAlarmOptions(wxWindow* parent, std::function<void()> showTalkingPilot)
+    : CDlgBase(parent, m_Options, "Alarms") {
     m_Options.m_RunAlarmSettings = [this](AlarmSettingsForm& settings) {
         CDlgAlarmSettings dialog(this, settings);
         return dialog.RunModal();
     };
-    m_Options.m_ShowTalkingPilot = [] { NotBuilt("the \"Talking Pilot\" form"); };
+    m_Options.m_ShowTalkingPilot = std::move(showTalkingPilot);
     EnsureControls();
     m_Options.OnInitDialog();
     ShowForm();

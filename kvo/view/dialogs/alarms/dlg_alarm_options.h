@@ -4,12 +4,15 @@
 // controls into the form, lets the form act and shows the form again; the
 // depth "..." buttons run the modal Alarm Settings window.
 
+#include <functional>
+
 #include "kvo/view/dialogs/alarms/alarm_options_form.h"
 #include "kvo/view/dialogs/dlg_base.h"
 
 class CDlgAlarmOptions : public CDlgBase {
   public:
-    explicit CDlgAlarmOptions(wxWindow* parent);
+    // `showTalkingPilot` answers the "Talking Pilot" button.
+    explicit CDlgAlarmOptions(wxWindow* parent, std::function<void()> showTalkingPilot = {});
 
     AlarmOptionsForm& Options() { return m_Options; }
     // The user's acts, as the controls' events make them.

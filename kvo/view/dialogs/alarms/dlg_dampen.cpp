@@ -2,16 +2,14 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dcclient.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-// After the port's static text, which it would otherwise keep out.
-#include <wx/generic/stattextg.h>
 
+#include "kvo/view/dialogs/dlg_colour_label.h"
 #include "kvo/view/dialogs/dlg_validators.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 
@@ -25,27 +23,6 @@ wxColour FromRgb(uint32_t rgb) {
 size_t Index(const DampenForm::Quantity& q) {
     return static_cast<size_t>(&q - DampenForm::Quantities().data());
 }
-
-// A "Calibrate" or "Dampen" label: a text with a window of its own, so it
-// takes clicks, painting its background and text in the colours it is given
-// (the theme would keep a static text's own).
-class ColourLabel : public wxGenericStaticText {
-  public:
-    ColourLabel(wxWindow* parent, int id)
-        : wxGenericStaticText(parent, id, wxEmptyString, wxDefaultPosition, wxSize(80, -1),
-                              wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE) {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(this);
-            dc.SetBrush(wxBrush(GetBackgroundColour()));
-            dc.SetPen(wxPen(GetBackgroundColour()));
-            dc.DrawRectangle(GetClientRect());
-            dc.SetFont(GetFont());
-            dc.SetTextForeground(GetForegroundColour());
-            dc.DrawLabel(GetLabel(), GetClientRect(), wxALIGN_CENTRE);
-        });
-    }
-};
 
 constexpr int kHiddenChecks[] = {1159, 1160, 1161, 1162, 1163, 1164, 1165};
 
@@ -95,7 +72,7 @@ void CDlgDampen::CreateControls() {
         auto* group = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8(q.group));
         auto* top = new wxBoxSizer(wxHORIZONTAL);
         for (int id : {q.calibrate_label, q.dampen_label}) {
-            auto* label = new ColourLabel(this, id);
+            auto* label = new ColourLabel(this, id, 80);
             label->SetValidator(FormTextValidator([&f, id] { return f.Text(id); }));
             label->Bind(wxEVT_LEFT_DOWN, [this, id](wxMouseEvent&) { ClickLabel(id); });
             top->Add(label, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);

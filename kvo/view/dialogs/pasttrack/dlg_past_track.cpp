@@ -21,6 +21,7 @@
 #include "kvo/view/dialogs/dlg_validators.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/pasttrack/dlg_restart_track.h"
+#include "kvo/view/dialogs/pasttrack/dlg_wind_polars.h"
 #include "kvo/weather/pasttrack/past_track.h"
 
 using kvo::view::MessageBox;
@@ -118,7 +119,7 @@ void CDlgPastTrack::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* polars = new wxButton(this, kIdWindPolars, "Wind Polars...");
-    polars->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { NotBuilt("the Wind Polars window"); });
+    polars->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnWindPolars(); });
     buttons->Add(polars, 0, wxRIGHT, 5);
     buttons->AddStretchSpacer();
     auto* cancel = new wxButton(this, kIdCancel, "Cancel");
@@ -454,4 +455,14 @@ void CDlgPastTrack::RefillFileList() {
 
 void CDlgPastTrack::SetTitle(const std::string& title) {
     wxDialog::SetTitle(wxString::FromUTF8(title));
+}
+
+void CDlgPastTrack::OnWindPolars() {
+    // Made on first use; closing it only hides it.
+    if (!m_Polars) m_Polars = MakeWindPolarsWindow(this, m_Form.m_WindPolars);
+    const std::vector<std::string> selected = SelectedNames();
+    if (m_Track && !selected.empty())
+        m_Form.m_WindPolars.m_TrackPath = m_Track->PastTracksFolder() + selected.front();
+    m_Polars->Show();
+    m_Polars->Raise();
 }

@@ -22,6 +22,7 @@
 #include "kvo/weather/pasttrack/past_track_form.h"
 #include "kvo/weather/pasttrack/track_host.h"
 
+class CDlgPolars;
 class CRouteList;
 class wxButton;
 class wxGauge;
@@ -94,6 +95,8 @@ class CDlgPastTrack : public CDlgBase, public PastTrackWindowHost {
     void OnClose();
     // The names of the selected files, in list order.
     std::vector<std::string> SelectedNames() const;
+    // "Wind Polars...": the Wind Polars window, with the selected track file.
+    void OnWindPolars();
     wxListCtrl* FileList() const { return m_List; }
 
     // PastTrackWindowHost
@@ -132,6 +135,7 @@ class CDlgPastTrack : public CDlgBase, public PastTrackWindowHost {
     wxButton* m_Load = nullptr;
     wxButton* m_Notepad = nullptr;
     wxButton* m_Excel = nullptr;
+    CDlgPolars* m_Polars = nullptr;
     wxTextCtrl* m_Summary = nullptr;
     wxGauge* m_Progress = nullptr;
     wxStaticText* m_Status = nullptr;

@@ -21,6 +21,7 @@
 #include "kvo/view/dialogs/rawnmea/dlg_colour_button.h"
 #include "kvo/view/dialogs/rawnmea/dlg_satellite_frame.h"
 #include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
+#include "kvo/view/dialogs/wan/dlg_wan_targets.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
     SetSizerAndFit(top);
     BindControls();
     g_NMEA.m_pWindow = this;
+    g_NMEA.m_OpenWanDialog = [this] { RunWanTargetsDialog(this); };
     m_Form.OnInitDialog();
     if (g_NMEA.m_pView && g_NMEA.m_pView->Ports())
         for (int port = 1; port <= kPorts; ++port) g_NMEA.SetPortButtonFromSetting(port);
@@ -97,7 +99,10 @@ CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
 CDlgRawNmea::~CDlgRawNmea() {
     // No tick may reach the hub through a window that is going.
     for (auto& [id, timer] : m_Timers) timer->Stop();
-    if (g_NMEA.m_pWindow == this) g_NMEA.m_pWindow = nullptr;
+    if (g_NMEA.m_pWindow == this) {
+        g_NMEA.m_pWindow = nullptr;
+        g_NMEA.m_OpenWanDialog = nullptr;
+    }
     g_NMEA.m_bVisible = 0;
 }
 
@@ -150,7 +155,8 @@ void CDlgRawNmea::MakeComPage() {
         sizer->Add(button);
     }
     for (auto [id, label] : {std::pair{int(kCtlSetupComPorts), "Setup COM PORTS"},
-                             std::pair{int(kCtlDeviceManager), "Device Manager"}}) {
+                             std::pair{int(kCtlDeviceManager), "Device Manager"},
+                             std::pair{int(kCtlNetworkConnections), "Network Connections"}}) {
         auto* button = new wxButton(page, id, label);
         m_Controls[id] = button;
         sizer->Add(button);
@@ -253,6 +259,9 @@ void CDlgRawNmea::BindControls() {
         wxEVT_BUTTON, [](wxCommandEvent&) { g_NMEA.OnSetupComPorts(); }, kCtlSetupComPorts);
     Bind(
         wxEVT_BUTTON, [](wxCommandEvent&) { g_NMEA.OnDeviceManager(); }, kCtlDeviceManager);
+    Bind(
+        wxEVT_BUTTON, [](wxCommandEvent&) { g_NMEA.OnNetworkConnections(); },
+        kCtlNetworkConnections);
     // "Quit", "Close" and the close box hide the window with the values taken.
     for (int id : {int(kCtlQuit), int(kCtlClose)})
         Bind(

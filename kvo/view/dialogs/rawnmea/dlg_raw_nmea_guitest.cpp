@@ -377,4 +377,14 @@ TEST_F(RawNmeaWindowTest, TheWholeWindowFitsASmallLaptopScreen) {
         EXPECT_TRUE(window->Control(id)->IsShownOnScreen()) << id;
 }
 
+TEST_F(RawNmeaWindowTest, NetworkConnectionsOpensTheWanTargetList) {
+    Tabs()->SetSelection(kTabCom);
+    Pump(2);
+    EXPECT_TRUE(window->Control(kCtlNetworkConnections)->IsShownOnScreen());
+    bool asked = false;
+    Answer("WAN Target List", kResultOk, [&](DialogForm&) { asked = true; });
+    Click(kCtlNetworkConnections);
+    EXPECT_TRUE(asked);
+}
+
 }  // namespace

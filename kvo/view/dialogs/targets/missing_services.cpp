@@ -3,12 +3,12 @@
 #include <string>
 
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/view/dialogs/talkingpilot/talking_pilot_form.h"
 
 namespace kvo::targets::missing {
 
 bool TargetsChannelEnabled() {
-    NotBuilt("the Talking Pilot's targets channel (spoken target warnings)");
-    return false;
+    return g_TalkingPilot.m_Targets.m_bEnabled != 0;
 }
 
 void RunConversionsDialog() {
