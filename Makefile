@@ -28,8 +28,13 @@ build-tsan: deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKVO_TSAN=ON -DKVO_WERROR=$(WERROR)
 	cmake --build $(TSAN_DIR) -j$(JOBS)
 
+# Without a mailbox of the user's own, the demo's stands in for the GRIB
+# replies (a copy the build places beside KVO; README: Maildir and sendmail).
 run: build-release
-	$(REL_DIR)/bin/KVO
+	@if [ -z "$$MAILDIR" ] && [ ! -d "$$HOME/Maildir/cur" ]; then \
+	  export MAILDIR="$(CURDIR)/$(REL_DIR)/bin/Maildir"; \
+	  echo "No Maildir of your own: the demo mailbox $$MAILDIR stands in"; \
+	fi; $(REL_DIR)/bin/KVO
 
 # Tests never touch the user's own profile: a test that forgets to pick a
 # file of its own writes to one below the build folder.

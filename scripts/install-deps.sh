@@ -18,6 +18,7 @@ packages=(
   libtcd-dev xtide-data tcd-utils python3-astral
   clang libclang-rt-14-dev
   libsecret-1-dev libsecret-tools gnome-keyring gpsd
+  libgmime-3.0-dev mpack xclip
 )
 
 missing=()

@@ -28,6 +28,12 @@ void GuiTest::SetUp() {
     ForgetOncePerRunForTests();
     kvo::profile::UseAppProfileFile(Dir() / "kvo.ini");
     setenv("KVO_RUNTIME_DIR", (Dir() / "run").c_str(), 1);
+    // The mailbox and the download folder are the test's, never the user's.
+    for (const char* sub : {"cur", "new", "tmp"})
+        std::filesystem::create_directories(Dir() / "Maildir" / sub);
+    setenv("MAILDIR", (Dir() / "Maildir").c_str(), 1);
+    std::filesystem::create_directories(Dir() / "Downloads");
+    setenv("XDG_DOWNLOAD_DIR", (Dir() / "Downloads").c_str(), 1);
     std::filesystem::copy(SourceDir() / "demo", DataRoot(),
                           std::filesystem::copy_options::recursive);
     // A start-up on this root would replay the voyage and move the ship
@@ -61,6 +67,8 @@ void GuiTest::TearDown() {
     SetUserPrompt(nullptr);
     kvo::view::SetModalAnswerer(nullptr);
     unsetenv("KVO_RUNTIME_DIR");
+    unsetenv("MAILDIR");
+    unsetenv("XDG_DOWNLOAD_DIR");
     kvo::chartlib::ResetForTests();
 }
 

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/wx_user_prompt.h"
@@ -64,7 +66,9 @@ bool CTesselApp::OnInit() {
     SetVendorName("Tidewisp");
 
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, RememberSignal);
-    m_Start = KvoStartUp({});
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) files.push_back(argv[i].utf8_string());
+    m_Start = KvoStartUp({}, files);
     if (!m_Start.run) {
         g_requested_exit = m_Start.exit_code;
         return false;

@@ -15,10 +15,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kvo/weather/grib.h"
 #include "kvo/weather/grib_file_tree.h"
+#include "kvo/weather/grib_request_form.h"
 #include "kvo/weather/grib_tables.h"
+
+namespace kvo::profile {
+class ProfileStore;
+}
 
 class GribFilesForm {
   public:
@@ -83,6 +89,50 @@ class GribFilesForm {
 
     void LoadGribTables(const std::string& dataRoot) { m_Tables.LoadGribTables(dataRoot); }
 
+    // ---- The "Files in Inbox (MAPI)" pane: GRIB replies in the mailbox.
+    // Lists the replies (a reply sender's mail with attachments) by subject.
+    void RefreshInboxList();
+    // Saves every attachment of each reply that carries a GRIB file into the
+    // staging folder and deletes the mail; the number of mails handled.
+    int ScanMailInbox();
+    // "Load ...": collected, moved into the inbox folder, added to the tree.
+    void OnLoadInbox();
+    std::string StagingFolder() const { return InboxFolder() + "temp/"; }
+    int m_UseSimpleMapi = 0;
+    std::vector<std::string> m_InboxList;
+    bool m_InboxEnabled = true, m_InboxRefreshEnabled = true, m_InboxLoadEnabled = false;
+
+    // ---- The "Files in Folder" pane: GRIB files another program left in
+    // the outside folder ("Files_Airmail", default the download folder).
+    void LoadFileSettings(const kvo::profile::ProfileStore& profile);
+    void RefreshFolderList();
+    void OnChangeFolder();
+    void OnFolderClick(int index);
+    void OnLoadFolder();
+    std::string FolderCaption() const;
+    std::string m_OutsideFolder;
+    std::vector<std::string> m_FolderList;
+    int m_FolderSelection = -1;
+    bool m_FolderLoadEnabled = false;
+    // The lower panes' height ("Files_SplitHgt").
+    int m_SplitHeight = 188;
+    // "Request New ...": the request dialog on the request area.
+    void OnRequestNew(kvo::profile::ProfileStore& profile);
+    std::function<void(GribRequestForm&)> m_RunRequest;
+    // The request area in decimal degrees (the profile's "Lat1" ... "Lng2").
+    std::string m_Lat1 = "-20", m_Lat2 = "-60", m_Lng1 = "120", m_Lng2 = "160";
+
+    // ---- File operations on the selected message's file.
+    void OnRename();
+    void OnArchive();
+    void OnDelete();
+    // Mode 1 moves the file into `folder` + "archived/", mode 2 deletes it.
+    int ArchiveOrDeleteFile(const std::string& folder, int mode);
+    // Files dropped on the window: one report box.
+    void OnDropFiles(const std::vector<std::string>& paths);
+    // Fits the chart to an area (first and last longitude and latitude).
+    std::function<void(double, double, double, double)> m_ZoomToArea;
+
     GribFileTree m_Tree;
     std::array<GribTreeItem, kMaxItems + 1> m_Items{};
     int m_ItemCount = 0;
@@ -100,6 +150,11 @@ class GribFilesForm {
     bool m_Busy = false;
 
   private:
+    std::string InboxFolder() const;
+    // The records of `from` now name `to` (the file was renamed aside).
+    void FollowRenamedFile(const std::string& from, const std::string& to);
+    // Removes every message item of `path`'s file and an emptied group.
+    void RemoveFileItems(const std::string& path, GribTreeItem group);
     bool m_FirstBuild = true;
     bool ReadFileIntoTree(const std::string& folder, const std::string& name,
                           GribTreeItem currentRoot, GribTreeItem pastRoot, bool& full);

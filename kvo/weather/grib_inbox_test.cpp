@@ -40,6 +40,11 @@ TEST(GribInbox, ANameKeepsOnlyItsSafeBaseName) {
         {"/tmp/folder/", "dropped.grb"},
         {"", "dropped.grb"},
         {"we\x01ird\n.bin", "weird.bin"},
+        {"..\\..\\win\\evil.grb", "evil.grb"},
+        {"a<b>c:d|e?f*g\"h.grb", "abcdefgh.grb"},
+        {"x..y.grb", "xy.grb"},
+        {". .", "dropped.grb"},
+        {".hidden.grb", "hidden.grb"},
     };
     for (const auto& c : cases) EXPECT_EQ(SafeInboxName(c.path), c.name) << c.path;
 }
@@ -49,16 +54,23 @@ TEST(GribInbox, AnExistingFileIsNeverReplaced) {
     const std::string folder = inbox.path().string() + "/";
     WriteFileText(src / "wind.grb", "GRIB new");
     WriteFileText(inbox / "wind.grb", "GRIB old");
-    WriteFileText(inbox / "wind_2.grb", "GRIB older");
-    const InboxCopy copy = CopyIntoInbox((src / "wind.grb").string(), folder);
+    WriteFileText(inbox / "wind001.grb", "GRIB older");
+    const InboxCopy copy = BringIntoInbox((src / "wind.grb").string(), folder, false);
     ASSERT_TRUE(copy.ok) << copy.error;
-    EXPECT_EQ(copy.path, folder + "wind_3.grb");
+    EXPECT_EQ(copy.path, folder + "wind002.grb");
     EXPECT_EQ(ReadFileText(inbox / "wind.grb"), "GRIB old");
-    EXPECT_EQ(ReadFileText(inbox / "wind_2.grb"), "GRIB older");
-    EXPECT_EQ(ReadFileText(inbox / "wind_3.grb"), "GRIB new");
+    EXPECT_EQ(ReadFileText(inbox / "wind001.grb"), "GRIB older");
+    EXPECT_EQ(ReadFileText(inbox / "wind002.grb"), "GRIB new");
     EXPECT_EQ(FreeInboxName(folder, "noext"), "noext");
     WriteFileText(inbox / "noext", "x");
-    EXPECT_EQ(FreeInboxName(folder, "noext"), "noext_2");
+    EXPECT_EQ(FreeInboxName(folder, "noext"), "noext001");
+    // A link in the inbox takes its name too, and is never written through.
+    fs::create_symlink(src / "elsewhere.grb", inbox / "link.grb");
+    WriteFileText(src / "link.grb", "GRIB linked");
+    const InboxCopy linked = BringIntoInbox((src / "link.grb").string(), folder, false);
+    ASSERT_TRUE(linked.ok);
+    EXPECT_EQ(linked.path, folder + "link001.grb");
+    EXPECT_FALSE(fs::exists(src / "elsewhere.grb"));
     EXPECT_EQ(ReadFileText(src / "wind.grb"), "GRIB new") << "the dropped file stays";
 }
 
@@ -68,7 +80,8 @@ TEST(GribInbox, ALargeFileIsCopiedWhole) {
     std::string bytes = "GRIB";
     for (int i = 0; i < 12345; ++i) bytes += static_cast<char>(i * 7);
     WriteFileText(src / "big.bin", bytes);
-    const InboxCopy copy = CopyIntoInbox((src / "big.bin").string(), inbox.path().string() + "/");
+    const InboxCopy copy =
+        BringIntoInbox((src / "big.bin").string(), inbox.path().string() + "/", false);
     ASSERT_TRUE(copy.ok) << copy.error;
     EXPECT_EQ(ReadFileText(copy.path), bytes);
 }
@@ -79,7 +92,7 @@ TEST(GribInbox, AReadErrorIsNotTheEndAndLeavesNoPartialCopy) {
     TempDir src, inbox;
     fs::create_directories(src / "folder.grb");
     const InboxCopy copy =
-        CopyIntoInbox((src / "folder.grb").string(), inbox.path().string() + "/");
+        BringIntoInbox((src / "folder.grb").string(), inbox.path().string() + "/", false);
     EXPECT_FALSE(copy.ok);
     EXPECT_EQ(copy.error, "read error");
     EXPECT_TRUE(fs::is_empty(inbox.path()));
@@ -89,7 +102,7 @@ TEST(GribInbox, AFileAlreadyInTheInboxStaysWhereItIs) {
     TempDir inbox;
     WriteFileText(inbox / "here.grb", "GRIB");
     const std::string folder = inbox.path().string() + "/";
-    const InboxCopy copy = CopyIntoInbox(folder + "here.grb", folder);
+    const InboxCopy copy = BringIntoInbox(folder + "here.grb", folder, true);
     ASSERT_TRUE(copy.ok);
     EXPECT_EQ(copy.path, folder + "here.grb");
     EXPECT_EQ(std::distance(fs::directory_iterator(inbox.path()), fs::directory_iterator()), 1);
@@ -101,11 +114,11 @@ TEST(GribInbox, TheFileManagerReportsWhatItTook) {
     form.m_InboxFolder = inbox.path().string();  // without its '/'
     WriteFileText(src / "odd.dat", "GRIB");
     const std::string took = AddGribFile(form, (src / "odd.dat").string(), 1);
-    EXPECT_EQ(took, "\nGRIB file added to the inbox:\t" + (inbox / "odd.dat").string());
+    EXPECT_EQ(took, "\nGRIB File Added:\t" + (src / "odd.dat").string());
     EXPECT_TRUE(fs::exists(inbox / "odd.dat"));
+    EXPECT_TRUE(fs::exists(src / "odd.dat")) << "a dropped file is copied";
     fs::create_directories(src / "bad.dat");
-    const std::string failed = AddGribFile(form, (src / "bad.dat").string(), 1);
-    EXPECT_EQ(failed.rfind("\nGRIB file not copied into the inbox:\t", 0), 0u) << failed;
+    EXPECT_EQ(AddGribFile(form, (src / "bad.dat").string(), 1), "\nFailed to move file:\tbad.dat");
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 #include "kvo/weather/grib_viewer_form.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <stdexcept>
 
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/weather/grib_mail.h"
 #include "kvo/weather/grib_selection.h"
 #include "platform/profile/profile_store.h"
 
@@ -193,6 +196,8 @@ bool GribViewerForm::OnViewInitialUpdate(const kvo::profile::ProfileStore& profi
         m_Files.m_InboxFolder = CUtils::ResolveNoCase(dataRoot, "GRIBS/INBOX/");
     const bool placed = OnInitDialog(profile, placement);
     m_Files.LoadGribTables(dataRoot);
+    m_Files.LoadFileSettings(profile);
+    LoadGribMailSettings(profile);
     m_Visible = m_ShowGribs != 0;
     return placed;
 }
@@ -206,7 +211,7 @@ void GribViewerForm::OnSettings() {
     Redraw();
 }
 
-void GribViewerForm::OnLoadGribFiles() {
+void GribViewerForm::OnLoadGribFiles(kvo::profile::ProfileStore& profile) {
     if (m_FilesVisible) {
         m_FilesVisible = false;
         return;
@@ -217,11 +222,54 @@ void GribViewerForm::OnLoadGribFiles() {
     m_Title = "Finding files...";
     m_Files.RefreshTreeFromFolder();
     m_Title = "Scanning Inbox...";
-    // The mail inbox and the outside folder are listed by the e-mail
-    // service, which this program does not have yet.
-    NotBuilt("the GRIB replies by e-mail and the outside GRIB folder (only GRIBS/INBOX is read)");
+    // "MAPI_OK" is 0 while a first scan runs: a scan that brought the
+    // program down is not started again without asking.
+    const char* section = "Settings\\GRIBS";
+    const int guard = profile.GetInt(section, "MAPI_OK", 2);
+    bool scan = true;
+    if (guard == 2) {
+        profile.WriteInt(section, "MAPI_OK", 0);
+    } else if (guard == 0) {
+        scan = AskUser(
+            "KVO is about to Scan your Maildir Inbox for GRIB messages.\n\nIt appears as if this "
+            "action has previously critically failed.\n\nDo you wish to try this operation again?",
+            "Possible MAPI Problem", UserPrompt::kYesNo);
+    }
+    bool scanned = false, ended = !scan;
+    if (scan) {
+        try {
+            m_Files.RefreshInboxList();
+            scanned = ended = true;
+        } catch (const std::exception&) {
+            AskUser(StrPrintf("Error #%i scanning Inbox", errno), "MAPI Error 1");
+        }
+    }
+    if (ended) profile.WriteInt(section, "MAPI_OK", 1);
+    if (!scanned) {
+        m_Files.m_InboxEnabled = m_Files.m_InboxRefreshEnabled = m_Files.m_InboxLoadEnabled = false;
+        m_Files.m_InboxList.insert(m_Files.m_InboxList.begin(),
+                                   "<< Inbox disabled. MAPI failure. >>");
+    }
+    m_Title = "Scanning Folder...";
+    m_Files.RefreshFolderList();
     m_Title = title;
     m_FilesTitle = filesTitle;
+}
+
+void GribViewerForm::OnRequestNewData(kvo::profile::ProfileStore& profile) {
+    GribRequestForm request(profile);
+    request.m_Lat1 = m_Files.m_Lat1;
+    request.m_Lat2 = m_Files.m_Lat2;
+    request.m_Lng1 = m_Files.m_Lng1;
+    request.m_Lng2 = m_Files.m_Lng2;
+    request.m_UseSimpleMapi = m_Files.m_UseSimpleMapi;
+    if (m_RunRequest) m_RunRequest(request);
+    m_Files.m_Lat1 = request.m_Lat1;
+    m_Files.m_Lat2 = request.m_Lat2;
+    m_Files.m_Lng1 = request.m_Lng1;
+    m_Files.m_Lng2 = request.m_Lng2;
+    m_Files.m_UseSimpleMapi = request.m_UseSimpleMapi;
+    request.Save(profile);
 }
 
 const std::vector<GribViewerForm::ToolTip>& GribViewerForm::ToolTips() {

@@ -17,6 +17,7 @@
 
 #include "kvo/weather/grib.h"
 #include "kvo/weather/grib_files_form.h"
+#include "kvo/weather/grib_request_form.h"
 
 namespace kvo::profile {
 class ProfileStore;
@@ -75,8 +76,13 @@ class GribViewerForm {
     // Runs the settings dialog (`m_RunSettings`) on the record, then redraws.
     void OnSettings();
     // Shows or hides the File Management window; the first showing with an
-    // empty tree fills it from the inbox folder.
-    void OnLoadGribFiles();
+    // empty tree fills it from the inbox folder, lists the mailbox's GRIB
+    // replies (guarded by "MAPI_OK" against a scan that never ended) and
+    // the outside folder's GRIB files.
+    void OnLoadGribFiles(kvo::profile::ProfileStore& profile);
+    // "Request New Data...": the request dialog (`m_RunRequest`) on the file
+    // form's request area and mail flag, which it gives back.
+    void OnRequestNewData(kvo::profile::ProfileStore& profile);
     // "&Hide" and the close box: the window hides, nothing else changes.
     void OnHide() { m_Visible = false; }
     // The chart view's command "GRIB Weather Overlays [G]": the overlay and
@@ -105,9 +111,13 @@ class GribViewerForm {
 
     std::function<void()> m_InvalidateView;
     std::function<void(GribDisplaySettings&)> m_RunSettings;
+    std::function<void(GribRequestForm&)> m_RunRequest;
     // The window shows the lists again after the slide-show or a key chose
     // another forecast without it.
     std::function<void()> m_ShowLists;
+    // Shows the window with the form's state (a file dropped on the chart
+    // brought its messages).
+    std::function<void()> m_ShowWindow;
     Focus m_Focus = Focus::kNone;
     bool m_Visible = false;
     bool m_FilesVisible = false;

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "kvo/weather/grib_overlay_testing.h"
 #include "kvo/weather/grib_settings_form.h"
 #include "kvo/weather/recording_grib_canvas.h"
+#include "platform/mail/mail_service.h"
 #include "platform/profile/profile_store.h"
 
 namespace {
@@ -17,6 +20,7 @@ using grib_testing::DemoInbox;
 using grib_testing::kDemoIssue;
 using grib_testing::Scene;
 using kvo::testing::TempDir;
+namespace fs = std::filesystem;
 
 std::vector<std::string> TextsOf(const std::vector<GribListEntry>& list) {
     std::vector<std::string> out;
@@ -246,22 +250,73 @@ TEST(GribAnimation, EachForecastForItsSecondsThenAPauseOnTheFirst) {
 
 TEST(GribViewerForm, LoadGribFilesShowsHidesAndFillsAnEmptyTreeOnce) {
     grib_testing::RecordingPrompt prompt;
+    TempDir dir;
+    kvo::profile::ProfileStore profile(dir / "kvo.ini");
     GribViewerForm v;
     v.Attach(g_Grib);
     v.m_Files.m_InboxFolder = DemoInbox().string();
-    v.OnLoadGribFiles();
+    // A mailbox without replies and an empty outside folder.
+    for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(dir / "box" / sub);
+    const kvo::mail::MailSettings saved = kvo::mail::CurrentMailSettings();
+    kvo::mail::MailSettings mail = saved;
+    mail.m_Maildir = (dir / "box").string();
+    kvo::mail::SetMailSettings(mail);
+    v.m_Files.m_OutsideFolder = (dir / "box" / "tmp").string() + "/";
+    v.OnLoadGribFiles(profile);
     EXPECT_TRUE(v.m_FilesVisible);
     EXPECT_EQ(v.m_Files.m_ItemCount, 27);
     EXPECT_EQ(v.m_Title, "GRIB Viewer");
     EXPECT_EQ(v.m_FilesTitle, "GRIB File Management");
-    v.OnLoadGribFiles();
+    EXPECT_EQ(v.m_Files.m_InboxList,
+              std::vector<std::string>{"<< no GRIB messages found in Inbox >>"});
+    EXPECT_EQ(v.m_Files.m_FolderList, std::vector<std::string>{"<< no GRIB files found >>"});
+    EXPECT_EQ(profile.GetInt("Settings\\GRIBS", "MAPI_OK", 2), 1);
+    v.OnLoadGribFiles(profile);
     EXPECT_FALSE(v.m_FilesVisible);
     // Shown again with messages in the tree: nothing is read anew.
     v.m_Files.RemoveMessageItem(1);
-    v.OnLoadGribFiles();
+    v.OnLoadGribFiles(profile);
     EXPECT_TRUE(v.m_FilesVisible);
     EXPECT_EQ(v.m_Files.m_ItemCount, 26);
     EXPECT_TRUE(prompt.boxes.empty());
+    kvo::mail::SetMailSettings(saved);
+}
+
+TEST(GribViewerForm, AScanThatNeverEndedIsOnlyRepeatedWhenTheUserSaysSo) {
+    grib_testing::RecordingPrompt prompt;
+    TempDir dir;
+    kvo::profile::ProfileStore profile(dir / "kvo.ini");
+    profile.WriteInt("Settings\\GRIBS", "MAPI_OK", 0);
+    GribViewerForm v;
+    v.Attach(g_Grib);
+    v.m_Files.m_InboxFolder = DemoInbox().string();
+    v.m_Files.m_OutsideFolder = dir.path().string() + "/";
+    v.OnLoadGribFiles(profile);
+    ASSERT_EQ(prompt.boxes.size(), 1u);
+    EXPECT_EQ(prompt.boxes[0].caption, "Possible MAPI Problem");
+    EXPECT_EQ(prompt.boxes[0].text.find("Outlook"), std::string::npos);
+    EXPECT_EQ(v.m_Files.m_InboxList.front(), "<< Inbox disabled. MAPI failure. >>");
+    EXPECT_FALSE(v.m_Files.m_InboxEnabled || v.m_Files.m_InboxRefreshEnabled ||
+                 v.m_Files.m_InboxLoadEnabled);
+    EXPECT_EQ(profile.GetInt("Settings\\GRIBS", "MAPI_OK", 2), 1) << "a No counts as ended";
+    EXPECT_EQ(v.m_Files.m_FolderList, std::vector<std::string>{"<< no GRIB files found >>"});
+}
+
+TEST(GribViewerForm, RequestNewDataGivesTheAreaAndTheMailFlagBack) {
+    TempDir dir;
+    kvo::profile::ProfileStore profile(dir / "kvo.ini");
+    GribViewerForm v;
+    v.m_Files.m_Lat1 = "10";
+    v.m_RunRequest = [](GribRequestForm& f) {
+        EXPECT_EQ(f.m_Lat1, "10");
+        EXPECT_EQ(f.m_Lng2, "160");
+        f.m_Lat1 = "12";
+        f.m_UseSimpleMapi = 1;
+    };
+    v.OnRequestNewData(profile);
+    EXPECT_EQ(v.m_Files.m_Lat1, "12");
+    EXPECT_EQ(v.m_Files.m_UseSimpleMapi, 1);
+    EXPECT_EQ(profile.GetString("Settings\\GRIBS", "Lat1", ""), "12");
 }
 
 TEST(GribViewerForm, SelectGribIssueShowsTheAddedIssueWithItsFirstForecast) {

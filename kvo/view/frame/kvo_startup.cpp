@@ -12,6 +12,7 @@
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/view_drop.h"
 #include "platform/profile/profile_store.h"
 
 namespace {
@@ -38,7 +39,7 @@ WxUserPrompt& AppUserPrompt() {
     return prompt;
 }
 
-KvoStart KvoStartUp(const KvoStartOptions& options) {
+KvoStart KvoStartUp(const KvoStartOptions& options, const std::vector<std::string>& files) {
     KvoStart start;
     // The core's questions (the data-root choice first) go through the windows from here on.
     SetUserPrompt(&AppUserPrompt());
@@ -101,5 +102,11 @@ KvoStart KvoStartUp(const KvoStartOptions& options) {
     if (kvo::profile::AppProfile().GetInt("Settings\\Windows", "pos_minmax", 0) != 0)
         start.frame->Maximize(true);
     start.run = true;
+    if (!files.empty()) {
+        DroppedData named;
+        named.has_files = true;
+        named.files = files;
+        DropOnChart(*start.frame->GetActiveView(), named);
+    }
     return start;
 }

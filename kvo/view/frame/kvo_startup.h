@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/instance/instance_lock.h"
 
@@ -34,7 +36,9 @@ struct KvoStart {
     std::unique_ptr<kvo::instance::InstanceLock> lock;  // held while the program runs
 };
 
-KvoStart KvoStartUp(const KvoStartOptions& options);
+// `files` (named on the command line) are opened once the window is up, as
+// files dropped on the chart are.
+KvoStart KvoStartUp(const KvoStartOptions& options, const std::vector<std::string>& files = {});
 
 class WxUserPrompt;
 // The prompt the start-up installs for the core; its quit request names the

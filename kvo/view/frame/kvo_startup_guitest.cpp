@@ -28,6 +28,7 @@
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/model/toolbar_table.h"
 #include "kvo/view/panels/dlg_vp.h"
+#include "kvo/weather/grib_viewer_form.h"
 #include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
 
@@ -327,6 +328,33 @@ TEST_F(KvoStartUpTest, AChartLibraryThatCannotStartEndsTheProgramWithCode1) {
     EXPECT_EQ(Questions().back().caption, "Error");
     EXPECT_FALSE(Asked("Use at your own risk."));  // no warning before the chart library stood
     Pump();
+}
+
+// A GRIB file named on the command line is copied into the inbox and shown:
+// its messages checked, the viewer up with their issue.
+TEST_F(KvoStartUpTest, AGribFileNamedOnTheCommandLineIsShown) {
+    const std::filesystem::path named = Dir() / "elsewhere" / "forecast.bin";
+    std::filesystem::create_directories(named.parent_path());
+    std::filesystem::copy_file(DataRoot() / "GRIBS/INBOX/tasman_wind.grb", named);
+    // The viewer is the program's one; its inbox is this test's data root's.
+    g_DlgGribViewer.m_Files.m_InboxFolder.clear();
+    KvoStart start = KvoStartUp({Dir() / "program", 0}, {named.string()});
+    ASSERT_TRUE(start.run);
+    EXPECT_TRUE(std::filesystem::exists(DataRoot() / "GRIBS/INBOX/forecast.bin"));
+    EXPECT_TRUE(std::filesystem::exists(named)) << "copied, not moved";
+    const GribFilesForm& files = g_DlgGribViewer.m_Files;
+    int shown = 0;
+    for (int slot = 1; slot <= files.m_ItemCount; ++slot) {
+        const GribTreeItem item = files.m_Items[static_cast<size_t>(slot)];
+        const GribMessage* record = files.m_Tree.Record(item);
+        if (!record || record->m_FilePath.find("forecast.bin") == std::string::npos) continue;
+        EXPECT_TRUE(files.m_Tree.IsChecked(item)) << slot;
+        ++shown;
+    }
+    EXPECT_EQ(shown, 10) << "wind U and V, five forecasts each";
+    EXPECT_TRUE(g_DlgGribViewer.m_Visible);
+    EXPECT_EQ(g_DlgGribViewer.m_Settings.m_Animate, 1);
+    Close(start);
 }
 
 TEST_F(KvoStartUpTest, ADamagedToolBarLayoutFallsBackToTheDefault) {

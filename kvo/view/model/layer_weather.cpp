@@ -50,13 +50,8 @@ bool StartWeatherOverlay(ChartViewModel& view, const kvo::profile::ProfileStore&
 }
 
 void StopWeatherOverlay() {
-    const kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
     g_DlgGribViewer.m_InvalidateView = nullptr;
-    // The file window's splitter and outside folder come with the mail
-    // service; until then their stored values are kept as they are.
-    const char* section = "Settings\\GRIBS";
-    SaveGribSettings(
-        g_DlgGribViewer.m_Settings, g_DlgGribViewer.m_ShowGribs,
-        profile.GetInt(section, "Files_SplitHgt", 188),
-        profile.GetString(section, "Files_Airmail", "C:\\Program Files\\AirMail\\Files\\"));
+    const GribFilesForm& files = g_DlgGribViewer.m_Files;
+    SaveGribSettings(g_DlgGribViewer.m_Settings, g_DlgGribViewer.m_ShowGribs, files.m_SplitHeight,
+                     files.m_OutsideFolder);
 }

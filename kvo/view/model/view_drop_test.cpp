@@ -86,7 +86,7 @@ TEST_F(ViewDropTest, EachKindOfFileOpensAsItsExtensionSays) {
         {Other("b.trk", "x"), "", kError},
         {Other("c.Xml", "x"), "", kError},
         {not_grib, "\nNot a GRIB file:\t" + not_grib, kError},
-        {grib, "\nGRIB file added to the inbox:\t" + (m_Inbox / "forecast.bin").string(), {}},
+        {grib, "\nGRIB File Added:\t" + grib, {}},
         {log, "", kClick},
     };
     for (const auto& c : cases) {
@@ -133,10 +133,9 @@ TEST_F(ViewDropTest, ARouteFileBecomesANewRouteThatIsNotSelected) {
 TEST_F(ViewDropTest, AGribFileWhoseNameIsInTheInboxKeepsTheNextFreeName) {
     WriteFileText(m_Inbox / "tasman.grb", "GRIB old");
     const std::string dropped = Other("tasman.grb", "GRIB new");
-    EXPECT_EQ(OpenFileByExtension(m_View, dropped),
-              "\nGRIB file added to the inbox:\t" + (m_Inbox / "tasman_2.grb").string());
+    EXPECT_EQ(OpenFileByExtension(m_View, dropped), "\nGRIB File Added:\t" + dropped);
     EXPECT_EQ(ReadFileText(m_Inbox / "tasman.grb"), "GRIB old");
-    EXPECT_EQ(ReadFileText(m_Inbox / "tasman_2.grb"), "GRIB new");
+    EXPECT_EQ(ReadFileText(m_Inbox / "tasman001.grb"), "GRIB new");
 }
 
 // A waypoint file dropped from another folder keeps that folder: saving

@@ -70,10 +70,20 @@ TEST_F(WeatherOverlay, TheCommandSwitchesOverlayAndViewerTogether) {
     EXPECT_TRUE(UpdateCommand(m_View, kCmdGribWeatherOverlays).checked);
     EXPECT_TRUE(m_Messages.lines.empty()) << "built: no notice";
 
+    // The File Management window's split height and folder as they are now.
+    const int splitHeight = g_DlgGribViewer.m_Files.m_SplitHeight;
+    const std::string outside = g_DlgGribViewer.m_Files.m_OutsideFolder;
+    g_DlgGribViewer.m_Files.m_SplitHeight = 222;
+    g_DlgGribViewer.m_Files.m_OutsideFolder = "/media/usb/grib/";
     StopWeatherOverlay();
     EXPECT_FALSE(g_DlgGribViewer.m_InvalidateView);
     EXPECT_EQ(kvo::profile::AppProfile().GetString("Settings\\GRIBS", "Set_Display", ""),
               FormatGribDisplayString(g_DlgGribViewer.m_Settings, 1));
+    EXPECT_EQ(kvo::profile::AppProfile().GetInt("Settings\\GRIBS", "Files_SplitHgt", 0), 222);
+    EXPECT_EQ(kvo::profile::AppProfile().GetString("Settings\\GRIBS", "Files_Airmail", ""),
+              "/media/usb/grib/");
+    g_DlgGribViewer.m_Files.m_SplitHeight = splitHeight;
+    g_DlgGribViewer.m_Files.m_OutsideFolder = outside;
 }
 
 // The slide-show steps once a second while animating; each new forecast

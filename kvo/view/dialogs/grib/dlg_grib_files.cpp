@@ -2,16 +2,21 @@
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
+#include <wx/dnd.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
+#include <wx/panel.h>
 #include <wx/renderer.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/statbox.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <set>
 
 #include "kvo/view/dialogs/dlg_colours.h"
+#include "kvo/view/dialogs/grib/dlg_grib_request.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "platform/profile/profile_store.h"
 
@@ -44,11 +49,23 @@ wxImageList* MakeCheckImages(wxWindow* window) {
     return images;
 }
 
-wxButton* DisabledButton(wxWindow* parent, int id, const char* label) {
-    auto* button = new wxButton(parent, id, label);
-    button->Disable();
-    return button;
-}
+// Files dropped from the file manager.
+class FileDrop : public wxFileDropTarget {
+  public:
+    explicit FileDrop(CDlgGribFiles* window) : m_Window(window) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+        std::vector<std::string> paths;
+        for (const wxString& name : names) paths.push_back(name.utf8_string());
+        m_Window->DropFiles(paths);
+        return true;
+    }
+
+  private:
+    CDlgGribFiles* m_Window;
+};
+
+// The lower panes never shrink below this, and leave the tree's buttons room.
+constexpr int kLeastSplit = 58;
 
 }  // namespace
 
@@ -67,6 +84,7 @@ CDlgGribFiles::CDlgGribFiles(wxWindow* parent, GribFilesForm& form)
 }
 
 CDlgGribFiles::~CDlgGribFiles() {
+    m_Files.m_RunRequest = nullptr;
     const wxRect r = GetRect();
     kvo::profile::AppProfile().WriteString(
         kWindowPos, "F Win", FormatGribWindowRect({r.x, r.y, r.x + r.width, r.y + r.height}));
@@ -74,9 +92,16 @@ CDlgGribFiles::~CDlgGribFiles() {
 
 void CDlgGribFiles::CreateControls() {
     auto* column = new wxBoxSizer(wxVERTICAL);
+    m_Splitter = new wxSplitterWindow(this, kIdSplitter, wxDefaultPosition, wxDefaultSize,
+                                      wxSP_3D | wxSP_LIVE_UPDATE);
+    m_Splitter->SetSashGravity(1.0);  // the lower panes keep their height
+    m_Splitter->SetMinimumPaneSize(kLeastSplit);
+    auto* upper = new wxPanel(m_Splitter);
+    auto* lowerPanel = new wxPanel(m_Splitter);
 
     // The upper pane: the tree and its buttons.
-    auto* loaded = new wxStaticBoxSizer(wxHORIZONTAL, this, "Loaded GRIB Data");
+    auto* upperSizer = new wxBoxSizer(wxVERTICAL);
+    auto* loaded = new wxStaticBoxSizer(wxHORIZONTAL, upper, "Loaded GRIB Data");
     wxWindow* box = loaded->GetStaticBox();
     m_TreeCtrl = new wxTreeCtrl(box, kIdTree, wxDefaultPosition, wxDefaultSize,
                                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT |
@@ -87,39 +112,52 @@ void CDlgGribFiles::CreateControls() {
     loaded->Add(m_TreeCtrl, 1, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     auto* refresh = new wxButton(box, kIdRefreshTree, "Refresh Tree");
-    m_InfoButton = DisabledButton(box, kIdGribInfo, "GRIB Info...");
-    buttons->Add(refresh, 0, wxBOTTOM | wxEXPAND, 5);
-    buttons->Add(m_InfoButton, 0, wxBOTTOM | wxEXPAND, 5);
-    // Renaming, archiving and deleting files come with the file operations.
-    buttons->Add(DisabledButton(box, kIdRename, "Rename"), 0, wxBOTTOM | wxEXPAND, 5);
-    buttons->Add(DisabledButton(box, kIdArchive, "Archive"), 0, wxBOTTOM | wxEXPAND, 5);
-    buttons->Add(DisabledButton(box, kIdDelete, "Delete"), 0, wxBOTTOM | wxEXPAND, 5);
+    m_InfoButton = new wxButton(box, kIdGribInfo, "GRIB Info...");
+    m_RenameButton = new wxButton(box, kIdRename, "Rename");
+    m_ArchiveButton = new wxButton(box, kIdArchive, "Archive");
+    m_DeleteButton = new wxButton(box, kIdDelete, "Delete");
+    for (wxButton* b : {refresh, m_InfoButton, m_RenameButton, m_ArchiveButton, m_DeleteButton})
+        buttons->Add(b, 0, wxBOTTOM | wxEXPAND, 5);
     loaded->Add(buttons, 0, wxTOP | wxRIGHT, 5);
-    column->Add(loaded, 1, wxALL | wxEXPAND, 5);
+    upperSizer->Add(loaded, 1, wxALL | wxEXPAND, 5);
+    upper->SetSizer(upperSizer);
 
-    // The lower panes: the mail inbox and the outside folder come with the
-    // e-mail service.
+    // The lower panes: the mail inbox and the outside folder.
     auto* lower = new wxBoxSizer(wxHORIZONTAL);
-    auto pane = [&](const char* caption, int list, const char* first, int firstId,
-                    const char* second, int secondId, const char* third, int thirdId) {
-        auto* frame = new wxStaticBoxSizer(wxVERTICAL, this, caption);
+    auto pane = [&](const char* caption, int boxId, int listId,
+                    std::initializer_list<std::pair<const char*, int>> row) {
+        auto* frame = new wxStaticBoxSizer(new wxStaticBox(lowerPanel, boxId, caption), wxVERTICAL);
         wxWindow* parent = frame->GetStaticBox();
-        auto* items = new wxListBox(parent, list);
-        items->Disable();
+        auto* items = new wxListBox(parent, listId);
         frame->Add(items, 1, wxALL | wxEXPAND, 5);
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(DisabledButton(parent, firstId, first), 0, wxRIGHT, 2);
-        row->Add(DisabledButton(parent, secondId, second), 0, wxRIGHT, 2);
-        row->AddStretchSpacer();
-        row->Add(DisabledButton(parent, thirdId, third), 0);
-        frame->Add(row, 0, wxALL | wxEXPAND, 5);
+        auto* line = new wxBoxSizer(wxHORIZONTAL);
+        size_t i = 0;
+        for (auto [label, id] : row) {
+            if (++i == row.size()) line->AddStretchSpacer();
+            line->Add(new wxButton(parent, id, label), 0, wxRIGHT, 2);
+        }
+        frame->Add(line, 0, wxALL | wxEXPAND, 5);
         lower->Add(frame, 1, wxALL | wxEXPAND, 2);
+        return frame;
     };
-    pane("Files in Inbox (MAPI)", kIdInboxList, "Refresh ...", kIdInboxRefresh, "Request New ...",
-         kIdRequestNew, "Load ...", kIdInboxLoad);
-    pane("Files in Folder : ", kIdFolderList, "Change Folder ...", kIdChangeFolder, "Refresh ...",
-         kIdFolderRefresh, "Load ...", kIdFolderLoad);
-    column->Add(lower, 0, wxLEFT | wxRIGHT | wxEXPAND, 3);
+    pane("Files in Inbox (MAPI)", wxID_ANY, kIdInboxList,
+         {{"Refresh ...", kIdInboxRefresh},
+          {"Request New ...", kIdRequestNew},
+          {"Load ...", kIdInboxLoad}});
+    m_FolderBox = pane("Files in Folder : ", kIdFolderBox, kIdFolderList,
+                       {{"Change Folder ...", kIdChangeFolder},
+                        {"Refresh ...", kIdFolderRefresh},
+                        {"Load ...", kIdFolderLoad}})
+                      ->GetStaticBox();
+    lowerPanel->SetSizer(lower);
+    m_Splitter->SplitHorizontally(upper, lowerPanel);
+    column->Add(m_Splitter, 1, wxALL | wxEXPAND, 3);
+
+    m_InboxList = static_cast<wxListBox*>(FindWindow(kIdInboxList));
+    m_FolderList = static_cast<wxListBox*>(FindWindow(kIdFolderList));
+    m_InboxRefresh = static_cast<wxButton*>(FindWindow(kIdInboxRefresh));
+    m_InboxLoad = static_cast<wxButton*>(FindWindow(kIdInboxLoad));
+    m_FolderLoad = static_cast<wxButton*>(FindWindow(kIdFolderLoad));
 
     auto* close = new wxButton(this, wxID_OK, "Close");
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
@@ -130,13 +168,113 @@ void CDlgGribFiles::CreateControls() {
     bottom->Add(close, 0);
     column->Add(bottom, 0, wxALL | wxEXPAND, 5);
     SetSizer(column);
+    SetDropTarget(new FileDrop(this));
 
     // Close, Cancel, Esc and the close box end in the dialog base's hiding.
-    refresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRefreshTree(); });
-    m_InfoButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGribInfo(); });
+    refresh->Bind(wxEVT_BUTTON,
+                  [this](wxCommandEvent&) { Run([this] { m_Files.OnRefreshTree(); }); });
+    m_InfoButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_Files.OnGribInfo(); });
     m_TreeCtrl->Bind(wxEVT_TREE_SEL_CHANGED, &CDlgGribFiles::OnSelChanged, this);
     m_TreeCtrl->Bind(wxEVT_TREE_ITEM_ACTIVATED, &CDlgGribFiles::OnActivated, this);
     m_TreeCtrl->Bind(wxEVT_LEFT_DOWN, &CDlgGribFiles::OnTreeLeftDown, this);
+    m_RenameButton->Bind(wxEVT_BUTTON,
+                         [this](wxCommandEvent&) { Run([this] { m_Files.OnRename(); }); });
+    m_ArchiveButton->Bind(wxEVT_BUTTON,
+                          [this](wxCommandEvent&) { Run([this] { m_Files.OnArchive(); }); });
+    m_DeleteButton->Bind(wxEVT_BUTTON,
+                         [this](wxCommandEvent&) { Run([this] { m_Files.OnDelete(); }); });
+    m_InboxRefresh->Bind(wxEVT_BUTTON,
+                         [this](wxCommandEvent&) { Run([this] { m_Files.RefreshInboxList(); }); });
+    FindWindow(kIdRequestNew)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_Files.OnRequestNew(kvo::profile::AppProfile());
+    });
+    m_InboxLoad->Bind(wxEVT_BUTTON,
+                      [this](wxCommandEvent&) { Run([this] { m_Files.OnLoadInbox(); }); });
+    FindWindow(kIdChangeFolder)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        Run([this] { m_Files.OnChangeFolder(); });
+    });
+    FindWindow(kIdFolderRefresh)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        Run([this] { m_Files.RefreshFolderList(); });
+    });
+    m_FolderLoad->Bind(wxEVT_BUTTON,
+                       [this](wxCommandEvent&) { Run([this] { m_Files.OnLoadFolder(); }); });
+    m_FolderList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+        m_Files.OnFolderClick(m_FolderList->GetSelection());
+        ShowButtons();
+    });
+    m_FolderList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
+        m_Files.OnFolderClick(m_FolderList->GetSelection());
+        Run([this] { m_Files.OnLoadFolder(); });
+    });
+    m_Splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& e) {
+        // The lower panes between 58 pixels and 12 below the "Delete" button.
+        const int height = m_Splitter->GetClientSize().y;
+        const int most = height - (m_DeleteButton->GetRect().GetBottom() + 12);
+        const int split =
+            std::clamp(height - e.GetSashPosition(), kLeastSplit, std::max(kLeastSplit, most));
+        e.SetSashPosition(height - split);
+    });
+    m_Splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& e) {
+        m_Files.m_SplitHeight = m_Splitter->GetClientSize().y - e.GetSashPosition();
+    });
+    m_Splitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        CallAfter([this] { PlaceSash(); });
+    });
+    // A double-click on the sash would unsplit the window.
+    m_Splitter->Bind(wxEVT_SPLITTER_DOUBLECLICKED, [](wxSplitterEvent& e) { e.Veto(); });
+    m_Files.m_RunRequest = [this](GribRequestForm& request) {
+        CDlgGribRequest dialog(this, request);
+        dialog.RunModal();
+    };
+}
+
+void CDlgGribFiles::PlaceSash() {
+    const int height = m_Splitter->GetClientSize().y;
+    if (height <= 0) return;
+    const int split = std::max(kLeastSplit, m_Files.m_SplitHeight);
+    m_Splitter->SetSashPosition(std::max(kLeastSplit, height - split));
+}
+
+void CDlgGribFiles::Run(const std::function<void()>& operation) {
+    {
+        wxBusyCursor busy;
+        operation();
+    }
+    ShowTree();
+    ShowPanes();
+    if (m_MessagesChanged) m_MessagesChanged();
+}
+
+void CDlgGribFiles::DropFiles(const std::vector<std::string>& paths) {
+    Run([this, &paths] { m_Files.OnDropFiles(paths); });
+}
+
+void CDlgGribFiles::ShowPanes() {
+    auto fill = [](wxListBox* list, const std::vector<std::string>& items) {
+        list->Freeze();
+        list->Clear();
+        for (const std::string& item : items) list->Append(wxString::FromUTF8(item));
+        list->Thaw();
+    };
+    fill(m_InboxList, m_Files.m_InboxList);
+    m_InboxList->Enable(m_Files.m_InboxEnabled);
+    fill(m_FolderList, m_Files.m_FolderList);
+    if (m_Files.m_FolderSelection >= 0 &&
+        m_Files.m_FolderSelection < static_cast<int>(m_FolderList->GetCount()))
+        m_FolderList->SetSelection(m_Files.m_FolderSelection);
+    m_FolderBox->SetLabel(wxString::FromUTF8(m_Files.FolderCaption()));
+    ShowButtons();
+}
+
+void CDlgGribFiles::ShowButtons() {
+    m_InfoButton->Enable(m_Files.m_InfoEnabled);
+    m_RenameButton->Enable(m_Files.m_RenameEnabled);
+    m_ArchiveButton->Enable(m_Files.m_ArchiveEnabled);
+    m_DeleteButton->Enable(m_Files.m_DeleteEnabled);
+    m_InboxRefresh->Enable(m_Files.m_InboxRefreshEnabled);
+    m_InboxLoad->Enable(m_Files.m_InboxLoadEnabled);
+    m_FolderLoad->Enable(m_Files.m_FolderLoadEnabled);
 }
 
 GribTreeItem CDlgGribFiles::FormItem(const wxTreeItemId& id) const {
@@ -181,7 +319,7 @@ void CDlgGribFiles::ShowTree() {
     if (const wxTreeItemId id = ControlItem(selected); id.IsOk()) m_TreeCtrl->SelectItem(id);
     ShowColours();
     m_TreeCtrl->Thaw();
-    m_InfoButton->Enable(m_Files.m_InfoEnabled);
+    ShowButtons();
     m_Showing = false;
 }
 
@@ -197,7 +335,7 @@ void CDlgGribFiles::ShowColours() {
 void CDlgGribFiles::OnSelChanged(wxTreeEvent& event) {
     if (m_Showing) return;
     m_Files.OnTreeSelChanged(FormItem(event.GetItem()));
-    m_InfoButton->Enable(m_Files.m_InfoEnabled);
+    ShowButtons();
     ShowColours();
 }
 
@@ -224,17 +362,4 @@ void CDlgGribFiles::OnTreeLeftDown(wxMouseEvent& event) {
     m_TreeCtrl->SetItemState(id, m_Files.m_Tree.IsChecked(item) ? 1 : 0);
     ShowColours();
     if (m_MessagesChanged) m_MessagesChanged();
-}
-
-void CDlgGribFiles::OnRefreshTree() {
-    {
-        wxBusyCursor busy;
-        m_Files.OnRefreshTree();
-    }
-    ShowTree();
-    if (m_MessagesChanged) m_MessagesChanged();
-}
-
-void CDlgGribFiles::OnGribInfo() {
-    m_Files.OnGribInfo();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kvo/view/dialogs/dialog_form.h"
+#include "kvo/weather/grib_request_form.h"
 #include "kvo/weather/grib_settings_form.h"
 
 // A GRIB window known by its name only (the viewer and the file window are
@@ -26,4 +27,18 @@ class GribSettingsDialogForm : public DialogForm {
     explicit GribSettingsDialogForm(GribSettingsForm& form) : m_Settings(form) {}
     std::string Name() const override { return "GRIB View Settings"; }
     GribSettingsForm& m_Settings;
+};
+
+class wxWindow;
+
+// "Request a GRIB File" as the answerer sees it: the request form, whose
+// values the answerer may change as the user would, and the dialog whose
+// controls a test may click.
+class GribRequestDialogForm : public DialogForm {
+  public:
+    GribRequestDialogForm(GribRequestForm& form, wxWindow* window)
+        : m_Request(form), m_Window(window) {}
+    std::string Name() const override { return "Request a GRIB File"; }
+    GribRequestForm& m_Request;
+    wxWindow* m_Window;
 };

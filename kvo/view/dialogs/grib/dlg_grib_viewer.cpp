@@ -3,8 +3,10 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/utils.h>
 
 #include "kvo/view/dialogs/dlg_validators.h"
+#include "kvo/view/dialogs/grib/dlg_grib_request.h"
 #include "kvo/view/dialogs/grib/dlg_grib_settings.h"
 #include "kvo/weather/grib_selection.h"
 #include "platform/profile/profile_store.h"
@@ -54,13 +56,25 @@ CDlgGribViewer::CDlgGribViewer(wxWindow* parent, GribViewerForm& viewer)
         if (m_Viewer.m_InvalidateView) m_Viewer.m_InvalidateView();
     };
     m_Viewer.m_RunSettings = [this](GribDisplaySettings& record) { RunSettings(record); };
+    m_Viewer.m_RunRequest = [this](GribRequestForm& request) {
+        CDlgGribRequest dialog(this, request);
+        dialog.RunModal();
+    };
+    // A file dropped on the chart brought its messages: the viewer shows them.
+    m_Viewer.m_ShowWindow = [this] {
+        m_FilesWindow->ShowTree();
+        Follow();
+        if (!IsShown()) ShowWithoutActivating();
+    };
     // The slide-show and the keys change the selected forecast only.
     m_Viewer.m_ShowLists = [this] { ShowList(m_Forecasts, m_Viewer.m_Lists.m_Forecasts); };
 }
 
 CDlgGribViewer::~CDlgGribViewer() {
     m_Viewer.m_RunSettings = nullptr;
+    m_Viewer.m_RunRequest = nullptr;
     m_Viewer.m_ShowLists = nullptr;
+    m_Viewer.m_ShowWindow = nullptr;
     const wxRect r = GetRect();
     m_Viewer.SavePlacement(kvo::profile::AppProfile(), {r.x, r.y, r.x + r.width, r.y + r.height});
 }
@@ -84,9 +98,7 @@ void CDlgGribViewer::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* load = new wxButton(this, V::kLoadFiles, "Load GRIB Files...");
-    // Requests by e-mail come with the e-mail service.
     auto* request = new wxButton(this, V::kRequestData, "Request New Data...");
-    request->Disable();
     auto* settings = new wxButton(this, V::kSettings, "Se&ttings...");
     auto* hide = new wxButton(this, wxID_OK, "&Hide");
     for (wxButton* b : {load, request, settings, hide}) buttons->Add(b, 0, wxALL, 4);
@@ -120,9 +132,17 @@ void CDlgGribViewer::CreateControls() {
     load->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         // The file window's own Close hid it without the form knowing.
         m_Viewer.m_FilesVisible = m_FilesWindow->IsShown();
-        m_Viewer.OnLoadGribFiles();
+        {
+            wxBusyCursor busy;  // the first showing lists the mailbox and the folder
+            m_Viewer.OnLoadGribFiles(kvo::profile::AppProfile());
+        }
         m_FilesWindow->ShowTree();
+        m_FilesWindow->ShowPanes();
         Follow();
+    });
+    request->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        m_Viewer.OnRequestNewData(kvo::profile::AppProfile());
+        m_FilesWindow->ShowPanes();
     });
     settings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         TransferDataFromWindow();

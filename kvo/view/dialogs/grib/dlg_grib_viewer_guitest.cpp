@@ -323,16 +323,21 @@ TEST_F(GribOverlayTest, TheFileWindowDescribesAMessageAndHides) {
     ASSERT_TRUE(files->IsShown());
     GribFilesForm& form = g_DlgGribViewer.m_Files;
     EXPECT_EQ(form.m_ItemCount, 27);
-    EXPECT_FALSE(files->FindWindow(CDlgGribFiles::kIdGribInfo)->IsEnabled());
-    for (int id : {CDlgGribFiles::kIdRename, CDlgGribFiles::kIdArchive, CDlgGribFiles::kIdDelete,
-                   CDlgGribFiles::kIdInboxRefresh, CDlgGribFiles::kIdFolderLoad})
+    // Enabled once a message is selected; the empty mailbox and folder
+    // leave nothing to load.
+    for (int id :
+         {CDlgGribFiles::kIdGribInfo, CDlgGribFiles::kIdRename, CDlgGribFiles::kIdArchive,
+          CDlgGribFiles::kIdDelete, CDlgGribFiles::kIdInboxLoad, CDlgGribFiles::kIdFolderLoad})
         EXPECT_FALSE(files->FindWindow(id)->IsEnabled()) << id;
+    EXPECT_TRUE(files->FindWindow(CDlgGribFiles::kIdInboxRefresh)->IsEnabled());
     EXPECT_EQ(files->TreeControl()->GetItemText(files->ControlItem(form.m_Tree.Roots()[0])),
               "CURRENT");
 
     const GribTreeItem message = form.m_Items[1];
     files->TreeControl()->SelectItem(files->ControlItem(message));
-    EXPECT_TRUE(files->FindWindow(CDlgGribFiles::kIdGribInfo)->IsEnabled());
+    for (int id : {CDlgGribFiles::kIdGribInfo, CDlgGribFiles::kIdRename, CDlgGribFiles::kIdArchive,
+                   CDlgGribFiles::kIdDelete})
+        EXPECT_TRUE(files->FindWindow(id)->IsEnabled()) << id;
     Answer("message box", kvo::view::kResultOk);
     Press(files, CDlgGribFiles::kIdGribInfo);
     EXPECT_TRUE(Asked("GRIB File Information"));
