@@ -221,7 +221,7 @@ TEST_F(PrintAndDropTest, FilesDroppedOnTheChartOpenByTheirKind) {
     EXPECT_NE(report.find(std::to_string(loaded) + " wpts loaded from Harbour.wpt"),
               std::string::npos)
         << report;
-    EXPECT_NE(report.find("GRIB file added to the inbox:\t"), std::string::npos) << report;
+    EXPECT_NE(report.find("GRIB File Added:\t"), std::string::npos) << report;
     EXPECT_NE(report.find("Route loaded : plan.rte"), std::string::npos) << report;
 
     // A text that is a path opens the file without a box.
