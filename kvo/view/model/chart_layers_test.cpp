@@ -99,14 +99,17 @@ TEST_F(ChartLayersTest, TheRaceStartLineIsDrawnBetweenItsMarks) {
     ASSERT_TRUE(ScreenToDegree(260, 60, &lat2, &lon2, 0));
     m_View.m_Waypoints.AddWaypoint(lat1, lon1, "Start pin");
     m_View.m_Waypoints.AddWaypoint(lat2, lon2, "Start boat");
+    const int lubber = g_NavTools.LubberLineCOG;
     g_DlgRaceStart.m_pWaypoints = &m_View.m_Waypoints;
     g_DlgRaceStart.Init();
     g_DlgRaceStart.OnDrawStartLine(true);
     Raster drawn(320, 240);
     DC dc2(drawn);
     m_View.OnDraw(dc2, client, client);
-    g_DlgRaceStart.OnDrawStartLine(false);
     g_DlgRaceStart.Detach();
+    // The form's switches are the program's: put back.
+    for (int& flag : g_NavTools.RaceStart) flag = 0;
+    g_NavTools.LubberLineCOG = lubber;
     for (int x : {100, 160, 220}) {
         bool black = false;
         for (int y = 58; y <= 62; ++y) black = black || drawn.Pixel(x, y) == 0u;
