@@ -27,4 +27,3 @@ void DrawPrintOverlayLayer(DrawContext& ctx) {
 void DrawFixBoxLayer(DrawContext& ctx) {
     DrawFixBox(ctx.view, ctx.dc);
 }
-

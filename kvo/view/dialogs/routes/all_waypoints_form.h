@@ -128,6 +128,8 @@ class AllWaypointsForm : public DialogForm {
     std::function<int(const std::string& text, const std::string& caption)> m_AbortRetryIgnore;
     // Scrolls GPS row `row` into view.
     std::function<void(int row)> m_ShowGpsRow;
+    // A waypoint's own dialog (a double click in the list).
+    std::function<void(CWaypoint&)> m_OpenWaypoint;
 
   private:
     void UpdateButtons();

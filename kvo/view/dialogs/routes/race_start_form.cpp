@@ -13,7 +13,7 @@
 #include "kvo/routes/waypoint.h"
 #include "kvo/routes/waypoint_list.h"
 
-CDlgRaceStart g_DlgRaceStart;
+CDlgRaceStartForm g_DlgRaceStart;
 
 namespace {
 
@@ -27,11 +27,11 @@ constexpr double kParallel = 1e-9;
 // Which of g_NavTools.RaceStart holds a strategy's track switch.
 int TrackFlag(int strategy) {
     switch (strategy) {
-        case CDlgRaceStart::kClosestPoint:
+        case CDlgRaceStartForm::kClosestPoint:
             return 1;
-        case CDlgRaceStart::kPortTack:
+        case CDlgRaceStartForm::kPortTack:
             return 2;
-        case CDlgRaceStart::kStarboardTack:
+        case CDlgRaceStartForm::kStarboardTack:
             return 3;
         default:
             return 4;
@@ -61,7 +61,7 @@ double WholeDegrees(double degrees) {
 
 }  // namespace
 
-void CDlgRaceStart::Init() {
+void CDlgRaceStartForm::Init() {
     FillMarkLists();
     ShowLineLength();
     for (int& flag : g_NavTools.RaceStart) flag = 0;
@@ -73,7 +73,7 @@ void CDlgRaceStart::Init() {
     SelectStrategy(kUseCog);
 }
 
-void CDlgRaceStart::Detach() {
+void CDlgRaceStartForm::Detach() {
     m_pWaypoints = nullptr;
     m_pMark1 = m_pMark2 = nullptr;
     m_Choices.clear();
@@ -82,7 +82,7 @@ void CDlgRaceStart::Detach() {
 
 // ------------------------------------------------------------ start line
 
-void CDlgRaceStart::FillMarkLists() {
+void CDlgRaceStartForm::FillMarkLists() {
     m_pMark1 = m_pMark2 = nullptr;
     m_Choices.clear();
     if (!m_pWaypoints) return;
@@ -101,7 +101,7 @@ void CDlgRaceStart::FillMarkLists() {
     RefreshMarkPositions();
 }
 
-void CDlgRaceStart::OnShow() {
+void CDlgRaceStartForm::OnShow() {
     size_t n = 0;
     if (m_pWaypoints)
         for (const auto& wp : m_pWaypoints->All())
@@ -112,14 +112,14 @@ void CDlgRaceStart::OnShow() {
     }
 }
 
-int CDlgRaceStart::MarkIndex(int which) const {
+int CDlgRaceStartForm::MarkIndex(int which) const {
     const CWaypoint* mark = which == 1 ? m_pMark1 : m_pMark2;
     for (size_t i = 0; i < m_Choices.size(); ++i)
         if (m_Choices[i] == mark) return int(i);
     return -1;
 }
 
-void CDlgRaceStart::SelectMark(int which, int index) {
+void CDlgRaceStartForm::SelectMark(int which, int index) {
     if (index < 0 || index >= int(m_Choices.size())) return;
     (which == 1 ? m_pMark1 : m_pMark2) = m_Choices[size_t(index)];
     RefreshMarkPositions();
@@ -127,7 +127,7 @@ void CDlgRaceStart::SelectMark(int which, int index) {
     if (m_Redraw) m_Redraw();
 }
 
-void CDlgRaceStart::RefreshMarkPositions() {
+void CDlgRaceStartForm::RefreshMarkPositions() {
     if (m_pMark1) {
         m_Mark1Lat = m_pMark1->lat;
         m_Mark1Lon = m_pMark1->lon;
@@ -138,13 +138,13 @@ void CDlgRaceStart::RefreshMarkPositions() {
     }
 }
 
-void CDlgRaceStart::ShowLineLength() {
+void CDlgRaceStartForm::ShowLineLength() {
     double length = 0;
     CUtils::DistanceBearing(m_Mark1Lat, m_Mark1Lon, m_Mark2Lat, m_Mark2Lon, &length, nullptr);
     m_LengthText = "Length: " + DistanceOf(length);
 }
 
-void CDlgRaceStart::OnDrawStartLine(bool on) {
+void CDlgRaceStartForm::OnDrawStartLine(bool on) {
     g_NavTools.RaceStart[0] = on ? 1 : 0;
     RefreshMarkPositions();
     Calculate();
@@ -153,20 +153,20 @@ void CDlgRaceStart::OnDrawStartLine(bool on) {
 
 // -------------------------------------------------------------- countdown
 
-void CDlgRaceStart::StartCountdown(int seconds) {
+void CDlgRaceStartForm::StartCountdown(int seconds) {
     m_Running = true;
     m_Paused = false;
     m_Countdown = seconds;
     Calculate();
 }
 
-void CDlgRaceStart::OnReset() {
+void CDlgRaceStartForm::OnReset() {
     m_Running = false;
     m_Countdown = 0;
     Calculate();
 }
 
-void CDlgRaceStart::OnZeroSec() {
+void CDlgRaceStartForm::OnZeroSec() {
     const int r = m_Countdown % 60;
     int minutes = (m_Countdown - r) / 60;
     if (r > 29) ++minutes;
@@ -174,12 +174,12 @@ void CDlgRaceStart::OnZeroSec() {
     Calculate();
 }
 
-void CDlgRaceStart::OnPause(bool paused) {
+void CDlgRaceStartForm::OnPause(bool paused) {
     m_Paused = paused;
     m_Running = !paused;
 }
 
-void CDlgRaceStart::OnTimer() {
+void CDlgRaceStartForm::OnTimer() {
     if (!m_Running) return;
     --m_Countdown;
     if (m_Countdown == 0) {
@@ -193,7 +193,7 @@ void CDlgRaceStart::OnTimer() {
     Calculate();
 }
 
-void CDlgRaceStart::SelectStrategy(int strategy) {
+void CDlgRaceStartForm::SelectStrategy(int strategy) {
     if (strategy < kUseCog || strategy > kClosestPoint) return;
     m_Strategy = strategy;
     for (int s = kUseCog; s <= kClosestPoint; ++s) g_NavTools.RaceStart[TrackFlag(s)] = 1;
@@ -203,7 +203,7 @@ void CDlgRaceStart::SelectStrategy(int strategy) {
 
 // ------------------------------------------------------------ the figures
 
-int CDlgRaceStart::TimeSeconds(const Figures& f) const {
+int CDlgRaceStartForm::TimeSeconds(const Figures& f) const {
     // Whole seconds; a time that is none or beyond the integers reads as
     // the most negative one, which shows as "N/A".
     if (!std::isfinite(f.time) || f.time >= double(INT_MAX) || f.time <= double(INT_MIN))
@@ -211,7 +211,7 @@ int CDlgRaceStart::TimeSeconds(const Figures& f) const {
     return int(f.time);
 }
 
-void CDlgRaceStart::Calculate() {
+void CDlgRaceStartForm::Calculate() {
     const float hdg = g_NMEA.m_Hdg != 0 ? g_NMEA.m_Hdg : g_NMEA.m_Cog;
     CUtils::GreatCircleDestination(g_NMEA.m_Lat, g_NMEA.m_Lng,
                                    g_NavTools.ShipStaticData.A * kMetresToNm, hdg, &m_BowLat,
@@ -248,7 +248,7 @@ void CDlgRaceStart::Calculate() {
     UpdateColours();
 }
 
-void CDlgRaceStart::UpdateColours() {
+void CDlgRaceStartForm::UpdateColours() {
     // A time beyond showing is neither early nor late.
     const bool known = m_Time != INT_MIN;
     m_Early = known && m_Time < m_Countdown - 5;
@@ -257,7 +257,7 @@ void CDlgRaceStart::UpdateColours() {
 
 // ------------------------------------------------------------------ texts
 
-std::string CDlgRaceStart::FormatCountdown(int seconds) {
+std::string CDlgRaceStartForm::FormatCountdown(int seconds) {
     if (seconds < -1000) return "N/A";
     const char* sign = seconds < 0 ? "-" : "";
     const long long s = std::llabs(static_cast<long long>(seconds));
@@ -266,7 +266,7 @@ std::string CDlgRaceStart::FormatCountdown(int seconds) {
     return StrPrintf("%s%imin", sign, int(m));
 }
 
-std::string CDlgRaceStart::FastSlowText() const {
+std::string CDlgRaceStartForm::FastSlowText() const {
     if (m_Time == INT_MIN) return "N/A";
     const Figures& f = m_Figures[m_Strategy];
     const bool early = m_Time < m_Countdown;
@@ -280,34 +280,34 @@ std::string CDlgRaceStart::FastSlowText() const {
                              : "faster");
 }
 
-std::string CDlgRaceStart::BearingText() const {
+std::string CDlgRaceStartForm::BearingText() const {
     return StrPrintf("%03.f\u00b0T", m_Figures[m_Strategy].heading);
 }
 
-std::string CDlgRaceStart::DistanceText() const {
+std::string CDlgRaceStartForm::DistanceText() const {
     return DistanceOf(m_Figures[m_Strategy].distance);
 }
 
-std::string CDlgRaceStart::CurrentSpeedText() const {
+std::string CDlgRaceStartForm::CurrentSpeedText() const {
     return SpeedText(m_Sog);
 }
 
-std::string CDlgRaceStart::OptimumText() const {
+std::string CDlgRaceStartForm::OptimumText() const {
     return SpeedText(m_Figures[m_Strategy].optimum);
 }
 
-std::string CDlgRaceStart::StrategyTitle() const {
+std::string CDlgRaceStartForm::StrategyTitle() const {
     return kDescriptions[m_Strategy];
 }
 
-CDlgRaceStart::Row CDlgRaceStart::StrategyRow(int strategy) const {
+CDlgRaceStartForm::Row CDlgRaceStartForm::StrategyRow(int strategy) const {
     if (strategy < kUseCog || strategy > kClosestPoint) return {};
     const Figures& f = m_Figures[strategy];
     return {StrPrintf("%s, %03.f\u00b0T", DistanceOf(f.distance).c_str(), f.heading),
             SpeedText(f.optimum), FormatCountdown(TimeSeconds(f))};
 }
 
-std::string CDlgRaceStart::AtSpeedText() const {
+std::string CDlgRaceStartForm::AtSpeedText() const {
     std::string text = "TTG @ " + SpeedText(m_Sog);
     for (size_t at; (at = text.find("  ")) != std::string::npos;) text.erase(at, 1);
     return text;
@@ -315,7 +315,7 @@ std::string CDlgRaceStart::AtSpeedText() const {
 
 // ---------------------------------------------------------------- drawing
 
-void CDlgRaceStart::DrawStartLine(kvo::raster::DC& dc) {
+void CDlgRaceStartForm::DrawStartLine(kvo::raster::DC& dc) {
     if (!m_pMark1 || !m_pMark2) return;
     using namespace kvo::raster;
     const int saved = dc.SaveDC();

@@ -19,7 +19,7 @@
 class CWaypoint;
 class CWaypointList;
 
-class CDlgRaceStart : public DialogForm {
+class CDlgRaceStartForm : public DialogForm {
   public:
     std::string Name() const override { return "Race Start"; }
 
@@ -118,4 +118,4 @@ class CDlgRaceStart : public DialogForm {
     std::string m_LengthText;
 };
 
-extern CDlgRaceStart g_DlgRaceStart;
+extern CDlgRaceStartForm g_DlgRaceStart;

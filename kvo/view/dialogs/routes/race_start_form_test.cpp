@@ -64,7 +64,7 @@ struct RaceStart : ::testing::Test {
                   g_NavTools.Distances, g_NavTools.LubberLineCOG};
     kvo::routes::testing::TempDataRoot data;
     CWaypointList list;
-    CDlgRaceStart form;
+    CDlgRaceStartForm form;
     std::vector<std::pair<int, int>> beeps;
 };
 
@@ -72,7 +72,7 @@ TEST(RaceStartTexts, CountdownsByTable) {
     const std::pair<int, const char*> cases[] = {
         {600, "10:00"},  {599, "09:59"},   {0, "00:00"},      {-1, "-00:01"},
         {5999, "99:59"}, {6000, "100min"}, {-1000, "-16:40"}, {-1001, "N/A"}};
-    for (const auto& [s, text] : cases) EXPECT_EQ(CDlgRaceStart::FormatCountdown(s), text) << s;
+    for (const auto& [s, text] : cases) EXPECT_EQ(CDlgRaceStartForm::FormatCountdown(s), text) << s;
 }
 
 TEST_F(RaceStart, TheCountdownRunsToTheSignalAndZeroSecRoundsToAMinute) {
@@ -121,7 +121,7 @@ TEST_F(RaceStart, HalfAMileAtFiveKnotsIsEarlyAtEightMinutesAndLateAtFour) {
         EXPECT_EQ(form.Early(), c.early);
         EXPECT_EQ(form.Late(), c.late);
     }
-    EXPECT_EQ(form.StrategyRow(CDlgRaceStart::kUseCog).course,
+    EXPECT_EQ(form.StrategyRow(CDlgRaceStartForm::kUseCog).course,
               CUtils::FormatDistance(0.5, 1, 0) + ", 000\u00b0T");
     EXPECT_EQ(form.DistanceText(), CUtils::FormatDistance(0.5, 1, 0));
     EXPECT_EQ(form.BearingText(), "000\u00b0T");
@@ -131,16 +131,16 @@ TEST_F(RaceStart, HalfAMileAtFiveKnotsIsEarlyAtEightMinutesAndLateAtFour) {
 TEST_F(RaceStart, TheTacksComeFromTheWindAndACourseAlongTheLineHasNoFigures) {
     EastWestLine();
     form.StartCountdown(300);
-    EXPECT_NE(form.StrategyRow(CDlgRaceStart::kStarboardTack).course.find("335\u00b0T"),
+    EXPECT_NE(form.StrategyRow(CDlgRaceStartForm::kStarboardTack).course.find("335\u00b0T"),
               std::string::npos);
-    EXPECT_NE(form.StrategyRow(CDlgRaceStart::kPortTack).course.find("065\u00b0T"),
+    EXPECT_NE(form.StrategyRow(CDlgRaceStartForm::kPortTack).course.find("065\u00b0T"),
               std::string::npos);
-    EXPECT_NE(form.StrategyRow(CDlgRaceStart::kClosestPoint).course.find("000\u00b0T"),
+    EXPECT_NE(form.StrategyRow(CDlgRaceStartForm::kClosestPoint).course.find("000\u00b0T"),
               std::string::npos);
     // Along the line: no distance, no time, no speed to make good.
     g_NMEA.m_Cog = 90;
     form.Calculate();
-    const auto row = form.StrategyRow(CDlgRaceStart::kUseCog);
+    const auto row = form.StrategyRow(CDlgRaceStartForm::kUseCog);
     EXPECT_EQ(row.course, "N/A, 090\u00b0T");
     EXPECT_EQ(row.time, "N/A");
     EXPECT_EQ(form.ActiveText(), "N/A");
