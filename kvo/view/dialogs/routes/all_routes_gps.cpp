@@ -14,10 +14,8 @@
 #include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
-#include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/routes/all_routes_form.h"
 #include "kvo/view/dialogs/routes/gps_send_text.h"
-#include "platform/serial/serial_port.h"
 
 namespace {
 
@@ -83,24 +81,9 @@ void AllRoutesForm::OnCaptureGps() {
 }
 
 bool AllRoutesForm::GpsPortReady() {
-    for (;;) {
-        bool open = false;
-        for (int slot = 1; slot <= 4 && !open; ++slot) {
-            const auto* port = g_NMEA.m_pView ? g_NMEA.m_pView->PortObject(slot) : nullptr;
-            open = port && port->IsOpen();
-        }
-        if (open) break;
-        const int answer = m_AbortRetryIgnore
-                               ? m_AbortRetryIgnore("No COM port is open.", kGpsPortCaption)
-                               : int(kvo::view::kResultAbort);
-        if (answer == kvo::view::kResultIgnore) break;
-        if (answer != kvo::view::kResultRetry) return false;
-    }
-    if (!g_NMEA.m_bGps) {
-        Tell(kGpsOutputHint, kGpsPortCaption);
-        return false;
-    }
-    return true;
+    // Any of the view's four ports may lead to the GPS.
+    return GpsSendPortReady(4, m_AbortRetryIgnore,
+                            [this](const std::string& t, const std::string& c) { Tell(t, c); });
 }
 
 std::string AllRoutesForm::PrepareSendFile() {

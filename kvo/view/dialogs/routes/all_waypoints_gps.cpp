@@ -10,10 +10,8 @@
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/routes/waypoint_file.h"
-#include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/routes/all_waypoints_form.h"
 #include "kvo/view/dialogs/routes/gps_send_text.h"
-#include "platform/serial/serial_port.h"
 
 namespace {
 
@@ -70,24 +68,9 @@ void AllWaypointsForm::OnStopCapture() {
 }
 
 bool AllWaypointsForm::GpsPortReady() {
-    for (;;) {
-        bool open = false;
-        for (int slot = 1; slot <= 2 && !open; ++slot) {
-            const auto* port = g_NMEA.m_pView ? g_NMEA.m_pView->PortObject(slot) : nullptr;
-            open = port && port->IsOpen();
-        }
-        if (open) break;
-        const int answer = m_AbortRetryIgnore
-                               ? m_AbortRetryIgnore("No COM port is open.", kGpsPortCaption)
-                               : int(kvo::view::kResultAbort);
-        if (answer == kvo::view::kResultIgnore) break;
-        if (answer != kvo::view::kResultRetry) return false;
-    }
-    if (!g_NMEA.m_bGps) {
-        Tell(kGpsOutputHint, kGpsPortCaption);
-        return false;
-    }
-    return true;
+    // The waypoint send looks at the first two ports, as it always has.
+    return GpsSendPortReady(2, m_AbortRetryIgnore,
+                            [this](const std::string& t, const std::string& c) { Tell(t, c); });
 }
 
 void AllWaypointsForm::OnSendToGps() {

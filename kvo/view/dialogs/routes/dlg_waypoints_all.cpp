@@ -216,19 +216,11 @@ void CDlgWaypointsAll::MakeButtons(wxSizer* column) {
 }
 
 void CDlgWaypointsAll::BeforeRun() {
-    m_All.m_AskYesNo = [this](const std::string& text, const std::string& caption) {
-        return MessageBox(this, text, caption, MessageButtons::kYesNo, MessageIcon::kNone) ==
-               kvo::view::kResultYes;
-    };
-    m_All.m_Tell = [this](const std::string& text, const std::string& caption) {
-        MessageBox(this, text, caption, MessageButtons::kOk, MessageIcon::kNone);
-    };
-    m_All.m_AbortRetryIgnore = [this](const std::string& text, const std::string& caption) {
-        // The toolkit has no Abort/Retry/Ignore box: Retry, or Cancel for Abort.
-        return MessageBox(this, text, caption, MessageButtons::kRetryCancel,
-                          MessageIcon::kExclamation) == kvo::view::kResultRetry
-                   ? int(kvo::view::kResultRetry)
-                   : int(kvo::view::kResultAbort);
+    using Text = const std::string&;
+    m_All.m_AskYesNo = [this](Text text, Text caption) { return YesNoBox(this, text, caption); };
+    m_All.m_Tell = [this](Text text, Text caption) { OkBox(this, text, caption); };
+    m_All.m_AbortRetryIgnore = [this](Text text, Text caption) {
+        return RetryOrAbortBox(this, text, caption);
     };
     m_All.m_ShowGpsRow = [this](int row) {
         if (row < m_Gps->GetItemCount()) m_Gps->EnsureVisible(row);

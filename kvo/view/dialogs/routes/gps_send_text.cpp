@@ -6,6 +6,8 @@
 #include "kvo/core/util/str_printf.h"
 #include "kvo/hub/hub.h"
 #include "kvo/routes/text_lines.h"
+#include "kvo/view/dialogs/modal_answerer.h"
+#include "platform/serial/serial_port.h"
 
 std::string GpsSendName(const std::string& name) {
     std::string out;
@@ -49,4 +51,27 @@ std::vector<std::string> RteSentences(const std::vector<std::string>& names) {
         out.push_back(text + StrPrintf("%02X\r\n", kvoNMEA::NmeaChecksum(text) & 0xFF));
     }
     return out;
+}
+
+bool GpsSendPortReady(
+    int slots, const std::function<int(const std::string&, const std::string&)>& abortRetryIgnore,
+    const std::function<void(const std::string&, const std::string&)>& tell) {
+    for (;;) {
+        bool open = false;
+        for (int slot = 1; slot <= slots && !open; ++slot) {
+            const auto* port = g_NMEA.m_pView ? g_NMEA.m_pView->PortObject(slot) : nullptr;
+            open = port && port->IsOpen();
+        }
+        if (open) break;
+        const int answer = abortRetryIgnore
+                               ? abortRetryIgnore("No COM port is open.", kGpsPortCaption)
+                               : int(kvo::view::kResultAbort);
+        if (answer == kvo::view::kResultIgnore) break;
+        if (answer != kvo::view::kResultRetry) return false;
+    }
+    if (!g_NMEA.m_bGps) {
+        tell(kGpsOutputHint, kGpsPortCaption);
+        return false;
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 // NMEA field can carry them, positions as the hub's WPL reads them, and a
 // route's names spread over RTE sentences.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,11 @@ std::string GpsPositionText(double degrees);
 // route order: as many names in each as stay below 52 characters with
 // their commas.
 std::vector<std::string> RteSentences(const std::vector<std::string>& names);
+
+// Before a send: one of the chart view's first `slots` ports open (asked
+// again after Retry; Ignore goes on without one), and the GPS output
+// switched on (else `tell` says how). `abortRetryIgnore` answers with
+// kResultAbort, kResultRetry or kResultIgnore; empty: Abort.
+bool GpsSendPortReady(
+    int slots, const std::function<int(const std::string&, const std::string&)>& abortRetryIgnore,
+    const std::function<void(const std::string&, const std::string&)>& tell);
