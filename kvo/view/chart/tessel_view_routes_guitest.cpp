@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -320,6 +321,14 @@ TEST_F(RoutesOnChartTest, SShowsRaceStartAndItsLineIsDrawnOnTheChart) {
     ASSERT_GE(all.size(), 2u);
     const CWaypoint& a = *all[all.size() - 2];
     const CWaypoint& b = *all[all.size() - 1];
+    // The ship a few cables off the line, its position shown, so the tracks
+    // start from its bow.
+    const double shipLat = g_NMEA.m_Lat, shipLon = g_NMEA.m_Lng;
+    const float sog = g_NMEA.m_Sog, twd = g_NMEA.m_WindTrueAngle;
+    g_NMEA.m_Lat = (a.lat + b.lat) / 2 - 0.004;
+    g_NMEA.m_Lng = (a.lon + b.lon) / 2;
+    g_NMEA.m_Sog = 5;
+    g_NMEA.m_WindTrueAngle = 20;
     Press(*race, CDlgRaceStart::kId5Min);
     EXPECT_EQ(In<wxStaticText>(*race, CDlgRaceStart::kIdCountdown).GetLabel().utf8_string(),
               "05:00");
@@ -328,7 +337,19 @@ TEST_F(RoutesOnChartTest, SShowsRaceStartAndItsLineIsDrawnOnTheChart) {
     Screenshot("race_start_line.png");
     const kvo::raster::Point middle = PixelOf((a.lat + b.lat) / 2, (a.lon + b.lon) / 2);
     EXPECT_GT(CountAround(middle, Rgb(0, 0, 0), 2), 0) << middle.x << "," << middle.y;
+    // The port and starboard tracks are red and green, drawn only with the line.
+    const kvo::raster::Point centre{View().Picture().Width() / 2, View().Picture().Height() / 2};
+    const int radius = std::max(centre.x, centre.y);
+    const int red = CountAround(centre, Rgb(255, 0, 0), radius);
+    const int green = CountAround(centre, Rgb(0, 255, 0), radius);
     Tick(*race, CDlgRaceStart::kIdDrawLine, false);
+    PaintAt((a.lat + b.lat) / 2, (a.lon + b.lon) / 2, 11);
+    EXPECT_GT(red, CountAround(centre, Rgb(255, 0, 0), radius));
+    EXPECT_GT(green, CountAround(centre, Rgb(0, 255, 0), radius));
+    g_NMEA.m_Lat = shipLat;
+    g_NMEA.m_Lng = shipLon;
+    g_NMEA.m_Sog = sog;
+    g_NMEA.m_WindTrueAngle = twd;
     Press(*race, CDlgRaceStart::kIdReset);
     View().OnKeyDown('S');
     Pump(2);

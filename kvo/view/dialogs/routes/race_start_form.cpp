@@ -235,8 +235,11 @@ void CDlgRaceStartForm::Calculate() {
         const double sine = std::sin((bL - m_Figures[s].heading) * kRadians);
         m_Figures[s].distance = std::fabs(sine) < kParallel ? NAN : m_Perp / sine;
     }
-    m_Figures[kClosestPoint].heading = bL - 90 < 0 ? bL - 90 + 360 : bL - 90;
-    m_Figures[kClosestPoint].distance = m_Perp;
+    // The nearest point of the line lies square to it on the bow's side:
+    // to the left of mark 1 -> mark 2 when the bow is on its right.
+    const double square = m_Perp >= 0 ? bL - 90 : bL + 90;
+    m_Figures[kClosestPoint].heading = std::fmod(square + 360.0, 360.0);
+    m_Figures[kClosestPoint].distance = std::fabs(m_Perp);
     for (int s = kUseCog; s <= kClosestPoint; ++s) {
         Figures& f = m_Figures[s];
         f.time = f.distance / m_Sog * 3600.0;

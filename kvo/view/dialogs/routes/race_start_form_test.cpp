@@ -21,8 +21,9 @@ struct RaceStart : ::testing::Test {
     RaceStart() {
         form.m_pWaypoints = &list;
         form.m_Beep = [this](int f, int ms) { beeps.push_back({f, ms}); };
-        g_NMEA.m_Lat = 0;
-        g_NMEA.m_Lng = 0;
+        // Away from 0 N 0 E, which stands for no position.
+        g_NMEA.m_Lat = 10;
+        g_NMEA.m_Lng = 10;
         g_NMEA.m_Hdg = 0;
         g_NMEA.m_Cog = 0;
         g_NMEA.m_Sog = 5;
@@ -46,10 +47,12 @@ struct RaceStart : ::testing::Test {
         g_NavTools.LubberLineCOG = saved_tools.LubberLineCOG;
         for (int& flag : g_NavTools.RaceStart) flag = 0;
     }
-    // A line running east, half a mile north of the ship.
+    // A line running east, half a mile north of the ship (and a hair, so
+    // the whole seconds are not cut short by the last bit of a double).
     void EastWestLine() {
-        list.AddWaypoint(0.5 / 60, 0.0, "Pin");
-        list.AddWaypoint(0.5 / 60, 0.02, "Boat");
+        g_NMEA.m_Lat = 10 - 1e-7;
+        list.AddWaypoint(10 + 0.5 / 60, 10.0, "Pin");
+        list.AddWaypoint(10 + 0.5 / 60, 10.02, "Boat");
         form.Init();
     }
     struct Saved {
@@ -137,6 +140,15 @@ TEST_F(RaceStart, TheTacksComeFromTheWindAndACourseAlongTheLineHasNoFigures) {
               std::string::npos);
     EXPECT_NE(form.StrategyRow(CDlgRaceStartForm::kClosestPoint).course.find("000\u00b0T"),
               std::string::npos);
+    // From the line's other side the nearest point lies the other way, at
+    // the same distance.
+    const std::string near = form.StrategyRow(CDlgRaceStartForm::kClosestPoint).course;
+    g_NMEA.m_Lat = 10 + 1.0 / 60;
+    form.Calculate();
+    const std::string beyond = form.StrategyRow(CDlgRaceStartForm::kClosestPoint).course;
+    EXPECT_NE(beyond.find("180\u00b0T"), std::string::npos) << beyond;
+    EXPECT_EQ(beyond.substr(0, beyond.find(',')), near.substr(0, near.find(',')));
+    g_NMEA.m_Lat = 10;
     // Along the line: no distance, no time, no speed to make good.
     g_NMEA.m_Cog = 90;
     form.Calculate();
