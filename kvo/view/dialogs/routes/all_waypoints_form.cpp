@@ -485,7 +485,7 @@ ButtonState AllWaypointsForm::Button(int id) const {
         case 1326:
             return {s > 0, ""};
         case 1312:
-            return {!m_GpsSending && (s > 0 || f), ""};
+            return {s > 0 || f, ""};
         case 1313:
             return {m_GpsSaveEnabled, ""};
         case 1334:
