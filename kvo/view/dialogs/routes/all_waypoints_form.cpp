@@ -219,15 +219,21 @@ void AllWaypointsForm::ImportGpx(const std::string& name) {
         wp->source_folder.clear();
         m_Waypoints.All().push_back(std::move(wp));
     }
-    Tell(StrPrintf("%i wpts loaded.\n\nThese will be saved to a KVO-format WPT file when KVO "
-                   "exits.\n\nThe original XML file is now in the Archive folder.",
-                   count),
-         "Wpts loaded from XML file: " + name);
-    if (kvo::routes::ArchiveCopy(m_Folder, name)) {
+    // The box tells where the XML file went only once it is there.
+    const bool archived = kvo::routes::ArchiveCopy(m_Folder, name);
+    if (archived) {
         std::error_code ec;
         fs::remove(m_Folder + name, ec);
     }
+    Tell(StrPrintf("%i wpts loaded.\n\nThese will be saved to a KVO-format WPT file when KVO "
+                   "exits.\n\n",
+                   count) +
+             (archived ? "The original XML file is now in the Archive folder."
+                       : "No copy of the original XML file could be made in the Archive folder: "
+                         "it stays where it is."),
+         "Wpts loaded from XML file: " + name);
     ShowFileWaypoints("");
+    ListFolder();
 }
 
 int AllWaypointsForm::LoadWaypointFile(const std::string& folder, const std::string& name) {
