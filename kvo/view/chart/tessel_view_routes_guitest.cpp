@@ -26,6 +26,7 @@
 #include "kvo/view/dialogs/routes/dlg_race_start.h"
 #include "kvo/view/dialogs/routes/dlg_route.h"
 #include "kvo/view/dialogs/routes/dlg_routes_all.h"
+#include "kvo/view/dialogs/routes/dlg_search_routes.h"
 #include "kvo/view/dialogs/routes/dlg_waypoint.h"
 #include "kvo/view/dialogs/routes/dlg_waypoints_all.h"
 #include "kvo/view/dialogs/routes/route_prompt_forms.h"
@@ -238,10 +239,19 @@ TEST_F(RoutesOnChartTest, AllRoutesLoadsAFileAndUnloadsItAfterWritingIt) {
                   "Unload 1 selected Route");
         Press(dialog, CRoutesAll::kIdUnload);
         EXPECT_EQ(loaded.GetItemCount(), 1);
+
+        // "Create AutoRoutes ..." makes the search route the dialog describes.
+        Press(dialog, CRoutesAll::kIdAutoRoutes);
+        EXPECT_EQ(loaded.GetItemCount(), 2);
+        EXPECT_EQ(loaded.GetItemText(1, 1).utf8_string(), "63") << "Start, T0 to T60, End";
+        // "Save PastTrack to Route ..." says what it made of the track.
+        Press(dialog, CRoutesAll::kIdPastTrack);
     });
+    Answer("Create Search Routes", CDlgSearchRoutes::kIdCreate);
     View().OnKeyDown(kVkF11);
     EXPECT_TRUE(Asked("Route to Unload"));
-    EXPECT_EQ(View().m_Routes.GetCount(), 1);
+    EXPECT_TRUE(Asked("Create Route from PastTrack"));
+    EXPECT_EQ(View().m_Routes.GetCount(), 2 + (Asked("converted to Route") ? 1 : 0));
 }
 
 TEST_F(RoutesOnChartTest, TheWaypointDialogSetsThePositionAndTheShape) {
