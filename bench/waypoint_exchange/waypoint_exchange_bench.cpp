@@ -71,8 +71,7 @@ int main() {
     std::vector<std::unique_ptr<CWaypoint>> read;
     t0 = std::chrono::steady_clock::now();
     kvo::routes::ReadWaypointFile(folder + imported.newName, read);
-    std::printf("waypoint_exchange: reading the 100 000-waypoint file alone %.3f s\n",
-                Seconds(t0));
+    std::printf("waypoint_exchange: reading the 100 000-waypoint file alone %.3f s\n", Seconds(t0));
     std::printf(
         "waypoint_exchange: CSV import of %d lines %.3f s, GPX export of %d waypoints "
         "%.3f s (%.1f MB)\n",
