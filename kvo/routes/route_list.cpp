@@ -85,11 +85,15 @@ std::string CRouteList::ProposeRouteName() const {
     const int64_t now = CUtcClock::Now();
     for (int n = GetCount() + 1;; ++n) {
         const std::string name = NumberedRouteName(g_NavTools.Voyage, n, now);
-        const bool loaded = std::any_of(m_Routes.begin(), m_Routes.end(), [&](const auto& r) {
-            return kvo::routes::ToLower(r->m_Name) == kvo::routes::ToLower(name);
-        });
-        if (!loaded && !RouteFileExists(name)) return name;
+        if (!IsRouteNameTaken(name)) return name;
     }
+}
+
+bool CRouteList::IsRouteNameTaken(const std::string& name) const {
+    const bool loaded = std::any_of(m_Routes.begin(), m_Routes.end(), [&](const auto& r) {
+        return kvo::routes::ToLower(r->m_Name) == kvo::routes::ToLower(name);
+    });
+    return loaded || RouteFileExists(name);
 }
 
 CRoute* CRouteList::AddNewRoute(double, double, const std::string& name, int) {

@@ -92,6 +92,15 @@ class CRouteList {
     CRoute* AddNewRoute(double latitude, double longitude, const std::string& name, int unused = 0);
     // The next free generated name (what AddNewRoute gives an empty name).
     std::string ProposeRouteName() const;
+    // A loaded route or a file in "Routes" has the name (any letter case).
+    bool IsRouteNameTaken(const std::string& name) const;
+    // A search pattern around the centre as a new route (search_route.cpp):
+    // circular 0 a grid (variant 0 north-south tracks, 1 east-west), 1 an
+    // expanding square (variant 0 clockwise, 1 counter-clockwise); the
+    // separation in metres, the area in square nautical miles. Null when
+    // the separation is not above 0 or no route could be made.
+    CRoute* CreateSearchRoute(int circular, int variant, float alignment, double latitude,
+                              double longitude, double separation, double area);
     // A new route read from `path`; it stays in the list when reading fails.
     // `read`, when given, takes the read's result (below 0: the file could
     // not be read).

@@ -282,7 +282,10 @@ bool CWaypointsAll::IsDuplicatePosition(double latitude, double longitude) const
     if (!waypoint_list) return false;
     for (const auto& wp : waypoint_list->All()) {
         if (wp->deleted || wp->duplicate) continue;
-        if (std::fabs(wp->lat - latitude) <= 1e-5 && std::fabs(wp->lon - longitude) <= 1e-5)
+        // The files keep six decimals: an offset of exactly 1e-5 reads back
+        // a hair larger and must still count.
+        constexpr double kWithin = 1e-5 + 1e-9;
+        if (std::fabs(wp->lat - latitude) <= kWithin && std::fabs(wp->lon - longitude) <= kWithin)
             return true;
     }
     return false;

@@ -9,25 +9,32 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/view_conversions.h"
+#include "kvo/hub/hub.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
+#include "kvo/view/dialogs/routes/dlg_race_start.h"
 #include "kvo/view/dialogs/routes/dlg_route.h"
 #include "kvo/view/dialogs/routes/dlg_routes_all.h"
+#include "kvo/view/dialogs/routes/dlg_search_routes.h"
 #include "kvo/view/dialogs/routes/dlg_waypoint.h"
+#include "kvo/view/dialogs/routes/dlg_waypoints_all.h"
 #include "kvo/view/dialogs/routes/route_prompt_forms.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/key_codes.h"
+#include "kvo/view/model/modeless_forms.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/model/view_routes.h"
 #include "testing/gui_fixture.h"
@@ -208,10 +215,21 @@ TEST_F(RoutesOnChartTest, AllRoutesLoadsAFileAndUnloadsItAfterWritingIt) {
         auto& loaded = In<wxListCtrl>(dialog, CRoutesAll::kIdLoaded);
         ASSERT_EQ(loaded.GetItemCount(), 2);
         EXPECT_EQ(View().m_Routes.GetCount(), 2);
-        // The disabled services say what they are.
+        // The user card, not built, says so; the GPS capture runs from the
+        // start and its button switches it by its caption.
         EXPECT_EQ(dialog.FindWindow(CRoutesAll::kIdUserCard)->GetLabel().utf8_string(),
                   "No Orvane UserCard found");
-        EXPECT_FALSE(dialog.FindWindow(CRoutesAll::kIdCapture)->IsEnabled());
+        wxWindow* capture = dialog.FindWindow(CRoutesAll::kIdCapture);
+        EXPECT_TRUE(capture->IsEnabled());
+        EXPECT_EQ(capture->GetLabel().utf8_string(), "Stop Capture");
+        Press(dialog, CRoutesAll::kIdCapture);
+        EXPECT_EQ(capture->GetLabel().utf8_string(), "Re-Start Capture");
+        Press(dialog, CRoutesAll::kIdCapture);
+        EXPECT_EQ(capture->GetLabel().utf8_string(), "Stop Capture");
+        EXPECT_FALSE(dialog.FindWindow(CRoutesAll::kIdGpsToRoute)->IsEnabled())
+            << "nothing captured is selected";
+        EXPECT_TRUE(dialog.FindWindow(CRoutesAll::kIdPastTrack)->IsEnabled());
+        EXPECT_TRUE(dialog.FindWindow(CRoutesAll::kIdAutoRoutes)->IsEnabled());
 
         // The first route unloaded: asked, written, then removed.
         for (long i = 0; i < loaded.GetItemCount(); ++i)
@@ -221,10 +239,19 @@ TEST_F(RoutesOnChartTest, AllRoutesLoadsAFileAndUnloadsItAfterWritingIt) {
                   "Unload 1 selected Route");
         Press(dialog, CRoutesAll::kIdUnload);
         EXPECT_EQ(loaded.GetItemCount(), 1);
+
+        // "Create AutoRoutes ..." makes the search route the dialog describes.
+        Press(dialog, CRoutesAll::kIdAutoRoutes);
+        EXPECT_EQ(loaded.GetItemCount(), 2);
+        EXPECT_EQ(loaded.GetItemText(1, 1).utf8_string(), "63") << "Start, T0 to T60, End";
+        // "Save PastTrack to Route ..." says what it made of the track.
+        Press(dialog, CRoutesAll::kIdPastTrack);
     });
+    Answer("Create Search Routes", CDlgSearchRoutes::kIdCreate);
     View().OnKeyDown(kVkF11);
     EXPECT_TRUE(Asked("Route to Unload"));
-    EXPECT_EQ(View().m_Routes.GetCount(), 1);
+    EXPECT_TRUE(Asked("Create Route from PastTrack"));
+    EXPECT_EQ(View().m_Routes.GetCount(), 2 + (Asked("converted to Route") ? 1 : 0));
 }
 
 TEST_F(RoutesOnChartTest, TheWaypointDialogSetsThePositionAndTheShape) {
@@ -255,6 +282,89 @@ TEST_F(RoutesOnChartTest, TheWaypointDialogSetsThePositionAndTheShape) {
     EXPECT_TRUE(Asked("Latitude"));
     EXPECT_EQ(wp.name, "Sumter Light");
     EXPECT_NEAR(wp.lon, -79.875, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoutesOnChartTest, AllWaypointsFromF10ListsTheDefaultFileAndItsGpsButtonsGoByTheirCaptions) {
+    Answer("message box", kResultCancel);
+    Answer("All Waypoints", kResultOk, [this](DialogForm&) {
+        CDlgWaypointsAll& dialog = Dialog<CDlgWaypointsAll>();
+        auto& files = In<wxListCtrl>(dialog, CDlgWaypointsAll::kIdFiles);
+        const long row = files.FindItem(-1, "!default.wpt");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(files.GetItemText(row, 2).utf8_string(), "yes");
+        auto& waypoints = In<wxListCtrl>(dialog, CDlgWaypointsAll::kIdWaypoints);
+        EXPECT_EQ(waypoints.GetItemCount(), View().m_Waypoints.GetCount());
+        wxWindow* capture = dialog.FindWindow(CDlgWaypointsAll::kIdCapture);
+        EXPECT_EQ(capture->GetLabel().utf8_string(), "Stop Capture");
+        Press(dialog, CDlgWaypointsAll::kIdCapture);
+        EXPECT_EQ(capture->GetLabel().utf8_string(), "Re-Start Capture");
+        Press(dialog, CDlgWaypointsAll::kIdCapture);
+        EXPECT_EQ(capture->GetLabel().utf8_string(), "Stop Capture");
+        // A send needs an open port and the GPS output: without the
+        // output switched on a box says so and nothing is sent.
+        g_NMEA.m_bGps = 0;
+        SelectRow(waypoints, 0);
+        EXPECT_TRUE(dialog.FindWindow(CDlgWaypointsAll::kIdToGps)->IsEnabled());
+        Press(dialog, CDlgWaypointsAll::kIdToGps);
+        EXPECT_EQ(capture->GetLabel().utf8_string(), "Stop Capture");
+        // The user card is not built: its side stays disabled.
+        EXPECT_FALSE(dialog.FindWindow(CDlgWaypointsAll::kIdCardSource)->IsEnabled());
+    });
+    View().OnCommand(kCmdAllWaypoints, CommandSource::kAccelerator);
+    EXPECT_TRUE(Asked("GPS COM Port Not Configured"));
+    EXPECT_FALSE(Asked("Not built yet"));
+}
+
+TEST_F(RoutesOnChartTest, SShowsRaceStartAndItsLineIsDrawnOnTheChart) {
+    CMainFrame* frame = m_Frame;
+    View().OnKeyDown('S');
+    Pump(3);
+    ASSERT_TRUE(frame->Forms().Shown(FormId::kRaceStart));
+    auto* race = dynamic_cast<CDlgRaceStart*>(frame->Forms().Window(FormId::kRaceStart));
+    ASSERT_NE(race, nullptr);
+    // The demo's last two waypoints make the line; the chart centred on it.
+    const auto& all = View().m_Waypoints.All();
+    ASSERT_GE(all.size(), 2u);
+    const CWaypoint& a = *all[all.size() - 2];
+    const CWaypoint& b = *all[all.size() - 1];
+    // The ship a few cables off the line, its position shown, so the tracks
+    // start from its bow.
+    const double shipLat = g_NMEA.m_Lat, shipLon = g_NMEA.m_Lng;
+    const float sog = g_NMEA.m_Sog, twd = g_NMEA.m_WindTrueAngle;
+    g_NMEA.m_Lat = (a.lat + b.lat) / 2 - 0.004;
+    g_NMEA.m_Lng = (a.lon + b.lon) / 2;
+    g_NMEA.m_Sog = 5;
+    g_NMEA.m_WindTrueAngle = 20;
+    Press(*race, CDlgRaceStart::kId5Min);
+    EXPECT_EQ(In<wxStaticText>(*race, CDlgRaceStart::kIdCountdown).GetLabel().utf8_string(),
+              "05:00");
+    Tick(*race, CDlgRaceStart::kIdDrawLine, true);
+    PaintAt((a.lat + b.lat) / 2, (a.lon + b.lon) / 2, 11);
+    Screenshot("race_start_line.png");
+    const kvo::raster::Point middle = PixelOf((a.lat + b.lat) / 2, (a.lon + b.lon) / 2);
+    EXPECT_GT(CountAround(middle, Rgb(0, 0, 0), 2), 0) << middle.x << "," << middle.y;
+    // The port and starboard tracks are red and green, drawn only with the line.
+    const kvo::raster::Point centre{View().Picture().Width() / 2, View().Picture().Height() / 2};
+    const int radius = std::max(centre.x, centre.y);
+    const int red = CountAround(centre, Rgb(255, 0, 0), radius);
+    const int green = CountAround(centre, Rgb(0, 255, 0), radius);
+    Tick(*race, CDlgRaceStart::kIdDrawLine, false);
+    PaintAt((a.lat + b.lat) / 2, (a.lon + b.lon) / 2, 11);
+    EXPECT_GT(red, CountAround(centre, Rgb(255, 0, 0), radius));
+    EXPECT_GT(green, CountAround(centre, Rgb(0, 255, 0), radius));
+    g_NMEA.m_Lat = shipLat;
+    g_NMEA.m_Lng = shipLon;
+    g_NMEA.m_Sog = sog;
+    g_NMEA.m_WindTrueAngle = twd;
+    Press(*race, CDlgRaceStart::kIdReset);
+    View().OnKeyDown('S');
+    Pump(2);
+    EXPECT_FALSE(frame->Forms().Shown(FormId::kRaceStart));
+    EXPECT_FALSE(Asked("Not built yet"));
 }
 
 }  // namespace

@@ -286,9 +286,14 @@ TEST_F(MainFrameTest, ModelessFormsAreMadeHiddenAndToggledByTheirCommand) {
     Click(frame, 360, kCmdAlarmsAndSpeech);
     EXPECT_FALSE(made->IsShown());
     // A form without a window says so.
-    frame->Forms().Toggle(FormId::kRaceStart);
+    frame->Forms().Toggle(FormId::kTalkingPilot);
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
-              "Not built yet: the \"Race Start\" form.");
+              "Not built yet: the \"Talking Pilot\" form.");
+    // Race Start has its window: S shows it, and again hides it.
+    frame->Forms().Toggle(FormId::kRaceStart);
+    EXPECT_TRUE(frame->Forms().Shown(FormId::kRaceStart));
+    frame->Forms().Toggle(FormId::kRaceStart);
+    EXPECT_FALSE(frame->Forms().Shown(FormId::kRaceStart));
     Close(frame);
 }
 

@@ -12,6 +12,7 @@
 #include "kvo/view/dialogs/display/dlg_depth_shading.h"
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
 #include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
+#include "kvo/view/dialogs/routes/dlg_race_start.h"
 #include "kvo/view/dialogs/talkingpilot/dlg_talking_pilot.h"
 #include "kvo/view/dialogs/targets/dlg_radar.h"
 #include "kvo/view/frame/main_frame.h"
@@ -82,6 +83,8 @@ void RegisterModelessForms(ModelessFormRegistry& registry) {
                       [](wxWindow* p) { return new CDlgRadarWindow(p, g_Radar); });
     registry.Register(FormId::kRawNmeaData, [](wxWindow* p) { return new CDlgRawNmea(p); });
     registry.Register(FormId::kCursor, [](wxWindow* p) { return new CDlgCursor(p); });
+    registry.Register(FormId::kRaceStart,
+                      [](wxWindow* p) { return new CDlgRaceStart(p, g_DlgRaceStart); });
     // The view's own window: made in the view's start-up, when the frame
     // has its view.
     registry.Register(FormId::kDepthShading, [](wxWindow* parent) -> wxWindow* {

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/routes/race_start_form.h"
 #include "kvo/view/model/own_ship_draw.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_test_support.h"
@@ -80,8 +84,40 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
     std::vector<std::string> notices;
     for (const auto& line : m_Messages.lines)
         if (line.text.rfind("Not built yet: ", 0) == 0) notices.push_back(line.text);
-    EXPECT_EQ(notices, (std::vector<std::string>{"Not built yet: the cursor information box.\n",
-                                                 "Not built yet: the race start line.\n"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"Not built yet: the cursor information box.\n"}));
+}
+
+// The Race Start form's line lies between its two marks on the picture.
+TEST_F(ChartLayersTest, TheRaceStartLineIsDrawnBetweenItsMarks) {
+    StartLibrary();
+    Raster picture(320, 240);
+    DC dc(picture);
+    const Rect client{0, 0, 320, 240};
+    m_View.OnDraw(dc, client, client);
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    ASSERT_TRUE(ScreenToDegree(60, 60, &lat1, &lon1, 0));
+    ASSERT_TRUE(ScreenToDegree(260, 60, &lat2, &lon2, 0));
+    m_View.m_Waypoints.AddWaypoint(lat1, lon1, "Start pin");
+    m_View.m_Waypoints.AddWaypoint(lat2, lon2, "Start boat");
+    const int lubber = g_NavTools.LubberLineCOG;
+    g_DlgRaceStart.m_pWaypoints = &m_View.m_Waypoints;
+    g_DlgRaceStart.Init();
+    g_DlgRaceStart.OnDrawStartLine(true);
+    Raster drawn(320, 240);
+    DC dc2(drawn);
+    m_View.OnDraw(dc2, client, client);
+    g_DlgRaceStart.Detach();
+    // The form's switches are the program's: put back.
+    for (int& flag : g_NavTools.RaceStart) flag = 0;
+    g_NavTools.LubberLineCOG = lubber;
+    for (int x : {100, 160, 220}) {
+        bool black = false;
+        for (int y = 58; y <= 62; ++y) black = black || drawn.Pixel(x, y) == 0u;
+        EXPECT_TRUE(black) << x;
+    }
+    EXPECT_TRUE(std::none_of(m_Messages.lines.begin(), m_Messages.lines.end(), [](const auto& l) {
+        return l.text.find("race start") != std::string::npos;
+    }));
 }
 
 TEST_F(ChartLayersTest, APaintDrawsTheChartsThenTheOverlaysOnThePicture) {

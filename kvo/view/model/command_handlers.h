@@ -80,6 +80,10 @@ CommandState UpdateManOverBoard(const ChartViewModel& view, int id);
 
 // commands_goto.cpp
 void OnGotoPosition(ChartViewModel& view, const CommandCall& call);
+// The All Waypoints dialog (commands_all_waypoints.cpp), also reached
+// without a command.
+void OnAllWaypoints(ChartViewModel& view, const CommandCall& call);
+void RunAllWaypoints(ChartViewModel& view);
 
 // commands_shortcuts.cpp (F1, which has no command number)
 void ShowShortcutsDialog(ChartViewModel& view);

@@ -155,7 +155,7 @@ const std::vector<CommandRow>& CommandTable() {
                 &UpdateRouteToolBarCommand, kPush),
 
             // Accelerators without a button.
-            Unprompted(kCmdAllWaypoints, "the All Waypoints form [F10]"),
+            Unprompted(kCmdAllWaypoints, "the All Waypoints form [F10]", &OnAllWaypoints),
             Unprompted(kCmdTogglePerspectiveKey, "perspective view [F12]", &OnPerspectiveView),
             Unprompted(kCmdToggleTalkingPilot, "the Talking Pilot form [Ctrl+Space]",
                        &OnToggleTalkingPilot),

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/res/string_table.h"
+#include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/key_table.h"
 #include "kvo/view/model/print_ui.h"
@@ -297,6 +299,16 @@ TEST_F(CommandStates, CentreAtShipCentresFirstThenWantsAWaypoint) {
     RunCommand(m_View, {kCmdCentreAtShip});
     EXPECT_EQ(m_View.m_AutoCentre, 1) << "in info mode it turns auto-centre on";
     EXPECT_EQ(m_View.m_Mode, kModeNormal);
+}
+
+TEST_F(CommandStates, MarkChartInTheInfoModeOpensAllWaypoints) {
+    m_FakeWindow.run_modal = [](DialogForm&) { return int(kvo::view::kResultOk); };
+    m_View.SetMode(kModeInfo);
+    RunCommand(m_View, {kCmdMarkChartPlaceAWaypoint, CommandSource::kAccelerator});
+    EXPECT_EQ(std::count(m_FakeWindow.dialogs.begin(), m_FakeWindow.dialogs.end(), "All Waypoints"),
+              1);
+    EXPECT_EQ(m_View.m_Mode, kModeNormal);
+    EXPECT_FALSE(m_Messages.Contains("Not built yet"));
 }
 
 TEST_F(CommandStates, StandardCommandsActAsTheFrameHasThem) {

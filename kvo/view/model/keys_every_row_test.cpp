@@ -471,6 +471,9 @@ TEST_F(EveryKey, TheShipPosFormActsLikeEveryWaypointsForm) {
         m_View.OnKeyDown(kVkSpace);
     ASSERT_EQ(m_View.m_Waypoints.GetCount(), count + 1);
     EXPECT_EQ(m_View.m_Waypoints.All().back()->deleted, 0);
+    // "Show All..." opens the All Waypoints dialog.
+    EXPECT_TRUE(Ran("All Waypoints"));
+    EXPECT_FALSE(Said("Not built yet"));
 }
 
 // The mend: each bar key acts on the bar as it is, even when its flag
@@ -520,7 +523,7 @@ TEST_F(EveryKey, EachAcceleratorRunsItsCommand) {
         std::function<void()> check;
     };
     const AccelCase cases[] = {
-        {kCmdAllWaypoints, [&] { EXPECT_TRUE(Said("All Waypoints")); }},
+        {kCmdAllWaypoints, [&] { EXPECT_TRUE(Ran("All Waypoints")); }},
         {kCmdTogglePerspectiveKey, [&] { EXPECT_EQ(v.m_Perspective, 1); }},
         {kCmdToggleTalkingPilot, [&] { EXPECT_TRUE(Shown(FormId::kTalkingPilot)); }},
         {kCmdGotoPosition, [&] { EXPECT_TRUE(Ran("Goto Absolute Position")); }},

@@ -24,11 +24,6 @@ void DrawPrintOverlayLayer(DrawContext& ctx) {
     if (g_PrintUIShown) DrawPrintOverlay(ctx.view, ctx.dc);
 }
 
-void DrawRaceStartLayer(DrawContext& ctx) {
-    if (g_NavTools.RaceStart[0] && !g_NavTools.BaseStationMode) DrawStartLine(ctx.view, ctx.dc);
-}
-
 void DrawFixBoxLayer(DrawContext& ctx) {
     DrawFixBox(ctx.view, ctx.dc);
 }
-

@@ -99,8 +99,7 @@ void ChartViewModel::OnMarkChartPlaceAWaypoint() {
     m_WaypointDrag = false;
     m_pDragWaypoint = nullptr;
     if (m_Mode == kModeInfo) {
-        NotBuilt("the All Waypoints form");
-        FullRedraw();
+        RunAllWaypoints(*this);
         SetMode(kModeNormal);
         m_RubberBand.m_Active = false;
         return;

@@ -9,6 +9,7 @@
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/routes/waypoint_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/command_handlers.h"
 #include "kvo/view/model/view_routes.h"
 
 namespace {
@@ -70,9 +71,9 @@ int OpenWaypointForm(ChartViewModel& view, CWaypoint& wp) {
     form.m_ClearAlarms = [&view] { view.m_Waypoints.ClearWaypointAlarms(); };
     form.m_ClearDestinations = [&view] { view.m_Waypoints.ClearWaypointDestination(); };
     const int result = view.Window().RunModal(form);
-    if (result == kShowAllWaypoints) NotBuilt("the All Waypoints dialog");
     if (view.m_Waypoints.ReportZoneAlarmChange(wp, alarmBefore, destinationBefore))
         view.m_Waypoints.ZoomToAlarmZone(wp);
     view.FullRedraw();
+    if (result == kShowAllWaypoints) RunAllWaypoints(view);
     return result;
 }

@@ -19,7 +19,9 @@
 #include "kvo/view/model/chart_layers.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_seams.h"
+#include "kvo/weather/pasttrack/past_track.h"
 
 namespace {
 
@@ -109,6 +111,18 @@ void ConnectEditorWindows(ChartViewModel& view) {
         form.m_OpenDetails = [&view](CRoute* route) {
             view.m_RouteEditor.OpenRouteDialog(route);
             FollowRouteEditor(view);
+        };
+        // The route the PastTrack window's "Save to Rte" makes.
+        form.m_PastTrackToRoute = [&view](CRouteList& routes) {
+            FormMessage said{"No pasttrack to convert\nRoute not created.",
+                             "Create Route from PastTrack"};
+            if (view.m_PastTrack) said = g_DlgPastTrack.SaveToRoute(*view.m_PastTrack, routes);
+            return std::make_pair(said.text, said.caption);
+        };
+        form.m_HomePosition = [](double* lat, double* lon) {
+            int north = 0, east = 0;
+            ovGetHome(&north, &east);
+            ovMerc2Degree(north, east, lat, lon);
         };
         view.Window().RunModal(form);
         view.FullRedraw();

@@ -18,7 +18,9 @@
 #include "kvo/view/dialogs/file_choice_form.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
+#include "kvo/view/dialogs/routes/all_routes_form.h"
 #include "kvo/view/dialogs/routes/route_prompt_forms.h"
+#include "kvo/view/dialogs/routes/search_routes_form.h"
 #include "kvo/view/dialogs/routes/waypoint_form.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
@@ -213,6 +215,30 @@ TEST_F(ViewRoutes, TheRouteDialogsDeleteRemovesTheRouteAndF11OpensAllRoutes) {
 
     m_View.OnKeyDown(kVkF11);
     EXPECT_EQ(m_Window.dialogs.back(), "All Routes");
+}
+
+TEST_F(ViewRoutes, AllRoutesMakesRoutesOfThePastTrackAndOfASearchAroundTheHomePosition) {
+    std::string told;
+    CRoute* search = nullptr;
+    m_Window.run_modal = [&](DialogForm& form) {
+        auto* all = dynamic_cast<AllRoutesForm*>(&form);
+        if (!all) return Answer(form);
+        all->m_Tell = [&](const std::string& text, const std::string&) { told = text; };
+        all->OnPastTrackToRoute();
+        all->m_RunSearchRoutes = [](CDlgSearchRoutesForm&) { return true; };
+        search = all->OnCreateAutoRoutes();
+        return int(kResultOk);
+    };
+    m_View.OnKeyDown(kVkF11);
+    EXPECT_EQ(told, "No pasttrack to convert\nRoute not created.") << "no track recorded yet";
+    ASSERT_NE(search, nullptr);
+    int north = 0, east = 0;
+    ovGetHome(&north, &east);
+    double lat = 0, lon = 0;
+    ovMerc2Degree(north, east, &lat, &lon);
+    EXPECT_NEAR(search->GetFirstTurnMark()->m_Lat, lat, 1e-9) << "Start at the home position";
+    EXPECT_NEAR(search->GetFirstTurnMark()->m_Lon, lon, 1e-9);
+    EXPECT_EQ(m_View.m_Routes.GetCount(), 1);
 }
 
 TEST_F(ViewRoutes, WaypointModeAddsOpensMovesAndCopiesWaypoints) {

@@ -12,10 +12,6 @@ void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
     view.m_Waypoints.SaveOrLoadWaypoints(save);
 }
 
-void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("the race start line");
-}
-
 void ShowAntiGroundingReport(const std::string&, const std::string&) {
     NotBuilt("the anti-grounding panel");
 }

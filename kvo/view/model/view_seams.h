@@ -8,7 +8,8 @@
 // By the part that supplies it:
 //   waypoints and routes   SaveOrLoadWaypoints (built: the view's list),
 //                          SaveOrLoadRoutes, LoadAutoplayRoute (built:
-//                          view_routes.cpp), DrawStartLine
+//                          view_routes.cpp), DrawStartLine (built: the
+//                          Race Start form, layer_race_start.cpp)
 //   the view's own panels  CreateDataPanels (built: view_data_panels.cpp),
 //                          GetDestinationScreenPoint, DrawNavigationLines,
 //                          UpdateNavigationPanels, WatchArrivalAndAnchor
@@ -37,7 +38,6 @@ extern bool g_PrintUIShown;
 void SaveOrLoadWaypoints(ChartViewModel& view, bool save);
 void SaveOrLoadRoutes(ChartViewModel& view, bool save);
 void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
-void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
 
 // The view's own panels and overlays.
 void CreateDataPanels(ChartViewModel& view);

@@ -5,6 +5,7 @@
 
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
+#include "kvo/view/dialogs/routes/race_start_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/model/view_lifecycle.h"
@@ -40,6 +41,8 @@ class ChartViewShutdown : public ViewShutdownHost {
         if (Started()) m_View.m_Waypoints.SaveOrLoadWaypoints(true, true);
     }
     void DeleteAllWaypoints() override {
+        // The Race Start form's marks are the list's waypoints.
+        if (g_DlgRaceStart.m_pWaypoints == &m_View.m_Waypoints) g_DlgRaceStart.Detach();
         if (Started()) m_View.m_Waypoints.DeleteAllWaypoints();
     }
     void DestroyPanels() override {

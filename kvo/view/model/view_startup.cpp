@@ -24,6 +24,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
+#include "kvo/view/dialogs/routes/race_start_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_seams.h"
@@ -70,6 +71,8 @@ void ChartViewModel::RunStartupSequence() {
 
     step("preparing display colours");
     ReadUserColours();
+    g_DlgRaceStart.m_pWaypoints = &m_Waypoints;
+    g_DlgRaceStart.m_Redraw = [this] { FullRedraw(); };
     window.CreateForm(FormId::kRaceStart);
     window.CreateForm(FormId::kTidalStream);
     // The tidal stream form's moments redraw the chart's stream arrows.

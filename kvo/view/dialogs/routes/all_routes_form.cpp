@@ -4,11 +4,14 @@
 #include <filesystem>
 
 #include "kvo/core/util/str_printf.h"
+#include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
+#include "kvo/hub/hub.h"
 #include "kvo/routes/data_files.h"
 #include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
+#include "kvo/view/dialogs/routes/search_routes_form.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +22,6 @@ const char* const kReversed = "(reversed)";
 // Controls enabled when exactly one loaded route is selected.
 constexpr int kOneRouteControls[] = {1180, 1167, 1182, 1298, 1169, 1181, 1248,
                                      1177, 1178, 1179, 1191, 1295, 1285, 1088};
-// Buttons of services not built yet: present, always disabled.
-constexpr int kNotBuiltButtons[] = {1297, 1284, 1283, 1292, 1293};
 
 std::string TrimRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -31,11 +32,22 @@ std::string TrimRight(std::string s) {
 
 AllRoutesForm::AllRoutesForm(CRouteList& routes) : m_Routes(routes) {}
 
+AllRoutesForm::~AllRoutesForm() {
+    g_NMEA.SwitchGpsRouteCapture(false);
+}
+
 void AllRoutesForm::Init() {
+    m_Sending = false;
+    m_CaptureCaption = "Stop Capture";
+    g_NMEA.SwitchGpsRouteCapture(true);
+    m_SendCaptionShown = false;
+    g_NMEA.m_GpsRouteName = "{no routes}";
+    m_Progress = 0;
     std::string folder = kvo::routes::RoutesFolder();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     m_Folder = folder;
     FillFileList();
+    FillGpsList();
     FillLoadedList();
     if (m_Routes.GetCount() == 1) {
         SelectLoaded({0});
@@ -126,9 +138,6 @@ std::vector<CRoute*> AllRoutesForm::SelectedRoutes() const {
 
 ButtonState AllRoutesForm::Button(int id) const {
     const size_t n = m_SelectedLoaded.size();
-    if (std::find(std::begin(kNotBuiltButtons), std::end(kNotBuiltButtons), id) !=
-        std::end(kNotBuiltButtons))
-        return {false, ""};
     switch (id) {
         case 1279:
             if (n == 0) return {false, "no route selected"};
@@ -138,7 +147,12 @@ ButtonState AllRoutesForm::Button(int id) const {
         case 1294:
             return {false, m_CardKind ? "" : "No Orvane UserCard found"};
         case 1280:
+        case 1284:
             return {n > 0, ""};
+        case 1283:
+            return {m_SelectedGps >= 0 && m_SelectedGps < int(m_GpsRows.size()), ""};
+        case 1297:
+            return {true, m_CaptureCaption};
         case 1281:
             return {m_SelectedFile >= 0, ""};
         case 1296:
@@ -215,4 +229,33 @@ void AllRoutesForm::OnReverse() {
         route->m_Name += kReversed;
     m_NameEdit = route->m_Name;
     FillLoadedList();
+}
+
+void AllRoutesForm::OnPastTrackToRoute() {
+    if (!m_PastTrackToRoute) return;
+    const auto [text, caption] = m_PastTrackToRoute(m_Routes);
+    if (!text.empty()) Tell(text, caption);
+    FillLoadedList();
+}
+
+CRoute* AllRoutesForm::OnCreateAutoRoutes() {
+    if (!m_RunSearchRoutes) return nullptr;
+    CDlgSearchRoutesForm search;
+    if (m_HomePosition) m_HomePosition(&search.m_CentreLat, &search.m_CentreLon);
+    search.m_LastLat = search.m_CentreLat;
+    search.m_LastLon = search.m_CentreLon;
+    if (!m_RunSearchRoutes(search)) return nullptr;
+    CRoute* made = m_Routes.CreateSearchRoute(
+        search.Circular(), search.Variant(), search.m_Alignment, search.m_CentreLat,
+        search.m_CentreLon, search.m_Separation, search.m_Area);
+    if (!made) Tell("No search route was made: " + search.Check(), "Create Search Routes");
+    FillLoadedList();
+    return made;
+}
+
+void AllRoutesForm::Tell(const std::string& text, const std::string& caption) const {
+    if (m_Tell)
+        m_Tell(text, caption);
+    else
+        AskUser(text, caption);
 }

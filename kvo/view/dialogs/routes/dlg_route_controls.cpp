@@ -7,7 +7,9 @@
 
 #include "kvo/core/util/str_printf.h"
 #include "kvo/routes/route_text.h"
+#include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/dialogs/form_numbers.h"
+#include "kvo/view/dialogs/modal_answerer.h"
 
 FormTextValidator FloatField(float* value, const char* format) {
     return FormTextValidator([value, format] { return StrPrintf(format, double(*value)); },
@@ -66,4 +68,21 @@ wxButton* AddButton(wxWindow* parent, wxSizer* row, int id, const char* label) {
     auto* button = new wxButton(parent, id, wxString::FromUTF8(label));
     row->Add(button, 0, wxALL, 2);
     return button;
+}
+
+bool YesNoBox(wxWindow* parent, const std::string& text, const std::string& caption) {
+    return kvo::view::MessageBox(parent, text, caption, kvo::view::MessageButtons::kYesNo,
+                                 kvo::view::MessageIcon::kNone) == kvo::view::kResultYes;
+}
+
+void OkBox(wxWindow* parent, const std::string& text, const std::string& caption) {
+    kvo::view::MessageBox(parent, text, caption, kvo::view::MessageButtons::kOk,
+                          kvo::view::MessageIcon::kNone);
+}
+
+int RetryOrAbortBox(wxWindow* parent, const std::string& text, const std::string& caption) {
+    return kvo::view::MessageBox(parent, text, caption, kvo::view::MessageButtons::kRetryCancel,
+                                 kvo::view::MessageIcon::kExclamation) == kvo::view::kResultRetry
+               ? int(kvo::view::kResultRetry)
+               : int(kvo::view::kResultAbort);
 }

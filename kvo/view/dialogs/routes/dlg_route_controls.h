@@ -40,5 +40,12 @@ SpinField MakeSpinField(wxWindow* parent, int editId, int spinId, int low, int h
 // The system colour chooser on `colour`; true (and the colour changed) on OK.
 bool ChooseColour(wxWindow* parent, uint32_t* colour);
 
+// The questions the file managers' forms ask, as message boxes on `parent`:
+// Yes/No (true for Yes), a box with OK, and the port question (the toolkit
+// has no Abort/Retry/Ignore box: Retry, or Cancel for Abort).
+bool YesNoBox(wxWindow* parent, const std::string& text, const std::string& caption);
+void OkBox(wxWindow* parent, const std::string& text, const std::string& caption);
+int RetryOrAbortBox(wxWindow* parent, const std::string& text, const std::string& caption);
+
 // A button under its template id, added to `row`.
 wxButton* AddButton(wxWindow* parent, wxSizer* row, int id, const char* label);

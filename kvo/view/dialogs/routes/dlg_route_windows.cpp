@@ -7,6 +7,7 @@
 #include "kvo/view/dialogs/routes/dlg_route_menu.h"
 #include "kvo/view/dialogs/routes/dlg_routes_all.h"
 #include "kvo/view/dialogs/routes/dlg_waypoint.h"
+#include "kvo/view/dialogs/routes/dlg_waypoints_all.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ std::optional<int> ChooseFile(wxWindow* parent, DialogForm& form) {
 constexpr DialogRunner kRunners[] = {
     &RunIfItsForm<RouteDialogForm, CDlgRoute>,
     &RunIfItsForm<AllRoutesForm, CRoutesAll>,
+    &RunIfItsForm<AllWaypointsForm, CDlgWaypointsAll>,
     &RunIfItsForm<WaypointForm, CDlgWaypoint>,
     &RunIfItsForm<WaypointShapeForm, CWaypointShapeDialog>,
     &RunIfItsForm<RouteMenuDialogForm, CRouteMenuBar>,

@@ -19,6 +19,8 @@
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/routes/dlg_route_controls.h"
+#include "kvo/view/dialogs/routes/dlg_search_routes.h"
+#include "kvo/view/dialogs/routes/search_routes_form.h"
 
 namespace {
 
@@ -86,20 +88,18 @@ void CRoutesAll::MakeLists(wxSizer* row) {
     m_Files->AppendColumn("##", wxLIST_FORMAT_LEFT, 30);
     left->Add(m_Files, 1, wxALL | wxEXPAND, 4);
     AddButton(this, left, kIdFolder, "Change &Folder ...");
-    // The GPS side comes with the GPS route exchange.
-    auto* gps = List(this, kIdGpsRoute, wxSize(190, 110), wxLC_SINGLE_SEL);
-    gps->AppendColumn("Name", wxLIST_FORMAT_LEFT, 70);
-    gps->AppendColumn("Lat", wxLIST_FORMAT_CENTRE, 60);
-    gps->AppendColumn("Lng", wxLIST_FORMAT_CENTRE, 60);
-    gps->AppendColumn("Tx", wxLIST_FORMAT_CENTRE, 0);
-    gps->Disable();
+    m_Gps = List(this, kIdGpsRoute, wxSize(190, 110), wxLC_SINGLE_SEL);
+    m_Gps->AppendColumn("Name", wxLIST_FORMAT_LEFT, 70);
+    m_Gps->AppendColumn("Lat", wxLIST_FORMAT_CENTRE, 60);
+    m_Gps->AppendColumn("Lng", wxLIST_FORMAT_CENTRE, 60);
+    m_Gps->AppendColumn("Tx", wxLIST_FORMAT_CENTRE, 0);
     AddButton(this, left, kIdCapture, "Capture &GPS ...");
-    auto* progress = new wxGauge(this, kIdProgress, 100, wxDefaultPosition, wxSize(190, 8));
-    left->Add(progress, 0, wxALL, 2);
-    auto* counters = new wxStaticText(this, kIdSendCounters, "GPS Waypoints");
-    counters->Hide();
-    left->Add(counters);
-    left->Add(gps, 0, wxALL, 4);
+    m_Progress = new wxGauge(this, kIdProgress, 100, wxDefaultPosition, wxSize(190, 8));
+    left->Add(m_Progress, 0, wxALL, 2);
+    m_Counters = new wxStaticText(this, kIdSendCounters, "GPS Waypoints");
+    m_Counters->Hide();
+    left->Add(m_Counters);
+    left->Add(m_Gps, 0, wxALL, 4);
     row->Add(left, 0, wxEXPAND);
 
     auto* arrows = new wxBoxSizer(wxVERTICAL);
@@ -141,6 +141,37 @@ void CRoutesAll::MakeLists(wxSizer* row) {
         m_Loaded->Bind(type, [this](wxListEvent&) {
             if (!m_Showing) OnLoadedSelection();
         });
+    m_Gps->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
+        if (m_Showing) return;
+        m_All.SelectGpsRow(int(e.GetIndex()));
+        ShowGps();
+    });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_All.OnTimer();
+        ShowGps();
+    });
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_All.OnCaptureGps();
+            ShowGps();
+        },
+        kIdCapture);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            TransferDataFromWindow();
+            m_All.OnRteBtnToGps();
+            ShowGps();
+        },
+        kIdToGps);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_All.OnGpsToRoute();
+            ShowForm();
+        },
+        kIdGpsToRoute);
 }
 
 void CRoutesAll::MakeProperties(wxSizer* row) {
@@ -288,14 +319,46 @@ void CRoutesAll::MakeButtons(wxSizer* column) {
         kIdToFile);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnUnload(); }, kIdUnload);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            TransferDataFromWindow();
+            m_All.OnPastTrackToRoute();
+            ShowForm();
+        },
+        kIdPastTrack);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            TransferDataFromWindow();
+            m_All.OnCreateAutoRoutes();
+            ShowForm();
+        },
+        kIdAutoRoutes);
 }
 
 void CRoutesAll::BeforeRun() {
+    using Text = const std::string&;
+    m_All.m_AskYesNo = [this](Text text, Text caption) { return YesNoBox(this, text, caption); };
+    m_All.m_Tell = [this](Text text, Text caption) { OkBox(this, text, caption); };
+    m_All.m_AbortRetryIgnore = [this](Text text, Text caption) {
+        return RetryOrAbortBox(this, text, caption);
+    };
+    if (!m_All.m_RunSearchRoutes)
+        m_All.m_RunSearchRoutes = [this](CDlgSearchRoutesForm& search) {
+            CDlgSearchRoutes dialog(this, search);
+            return dialog.RunModal() == CDlgSearchRoutes::kIdCreate;
+        };
     m_All.Init();
     ShowForm();
+    m_Timer.Start(500);
 }
 
 void CRoutesAll::AfterRun(int result) {
+    m_Timer.Stop();
+    m_All.m_AskYesNo = nullptr;
+    m_All.m_Tell = nullptr;
+    m_All.m_AbortRetryIgnore = nullptr;
     if (result == kvo::view::kResultOk && m_All.m_pCurrentRoute)
         m_All.m_pCurrentRoute->m_Colour = m_All.m_Colour;
 }
@@ -383,6 +446,7 @@ void CRoutesAll::ShowForm() {
         control->Enable(state.enabled);
         if (!state.caption.empty()) control->SetLabel(wxString::FromUTF8(state.caption));
     }
+    ShowGps();
     if (m_All.m_pCurrentRoute) m_All.m_Colour = m_All.m_pCurrentRoute->m_Colour;
     if (m_All.m_pCurrentRoute) m_All.m_ActiveCheck = m_All.m_pCurrentRoute->m_Active;
     static_cast<wxToggleButton*>(FindWindow(kIdActivate))->SetValue(m_All.m_ActiveCheck != 0);
@@ -390,4 +454,23 @@ void CRoutesAll::ShowForm() {
     m_Sample->Refresh();
     TransferDataToWindow();
     m_Showing = false;
+}
+
+void CRoutesAll::ShowGps() {
+    const bool was = m_Showing;
+    m_Showing = true;
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& r : m_All.GpsRows()) rows.push_back({r.name, r.lat, r.lon, r.tx});
+    const int selected = int(m_Gps->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+    FillListControl(*m_Gps, rows, selected < int(rows.size()) ? selected : -1);
+    m_Counters->Show(m_All.SendCaptionShown());
+    m_Counters->SetLabel(wxString::FromUTF8(m_All.SendCaption()));
+    m_Progress->SetValue(m_All.Progress());
+    for (int id : {kIdCapture, kIdToGps, kIdGpsToRoute}) {
+        const ButtonState state = m_All.Button(id);
+        wxWindow* control = FindWindow(id);
+        control->Enable(state.enabled);
+        if (!state.caption.empty()) control->SetLabel(wxString::FromUTF8(state.caption));
+    }
+    m_Showing = was;
 }

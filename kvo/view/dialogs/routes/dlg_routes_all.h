@@ -1,13 +1,17 @@
 #pragma once
 // The "All Routes" dialog (template 419), modal, on its form AllRoutesForm:
 // the route files of a folder (1276), the loaded routes (1278, blue), the
-// arrow buttons between them, unloading, and the properties of the one
-// selected loaded route. The GPS side, the user card, the past track and
-// the search routes are present and disabled until they are built.
+// arrow buttons between them, unloading, the properties of the one
+// selected loaded route, the GPS route (1277) with its capture and send
+// buttons and its 500 ms timer, the past track as a route and the search
+// routes. The user card is present and disabled until it is built.
+
+#include <wx/timer.h>
 
 #include "kvo/view/dialogs/dlg_base.h"
 #include "kvo/view/dialogs/routes/all_routes_form.h"
 
+class wxGauge;
 class wxListCtrl;
 class wxStaticText;
 
@@ -62,10 +66,15 @@ class CRoutesAll : public CDlgBase {
     void OnLoadedSelection();
     void OnActivate();
     void OnUnload();
+    void ShowGps();
 
     AllRoutesForm& m_All;
     wxListCtrl* m_Files = nullptr;
     wxListCtrl* m_Loaded = nullptr;
     wxStaticText* m_Sample = nullptr;
+    wxListCtrl* m_Gps = nullptr;
+    wxGauge* m_Progress = nullptr;
+    wxStaticText* m_Counters = nullptr;
+    wxTimer m_Timer{this};
     bool m_Showing = false;
 };
