@@ -285,11 +285,12 @@ TEST_F(MainFrameTest, ModelessFormsAreMadeHiddenAndToggledByTheirCommand) {
     EXPECT_TRUE(frame->ToolBar(360)->GetToolToggled(kCmdAlarmsAndSpeech));
     Click(frame, 360, kCmdAlarmsAndSpeech);
     EXPECT_FALSE(made->IsShown());
-    // A form without a window says so.
+    // The Talking Pilot and Race Start have their windows: Ctrl+Space and S
+    // show them, and again hide them.
     frame->Forms().Toggle(FormId::kTalkingPilot);
-    EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
-              "Not built yet: the \"Talking Pilot\" form.");
-    // Race Start has its window: S shows it, and again hides it.
+    EXPECT_TRUE(frame->Forms().Shown(FormId::kTalkingPilot));
+    frame->Forms().Toggle(FormId::kTalkingPilot);
+    EXPECT_FALSE(frame->Forms().Shown(FormId::kTalkingPilot));
     frame->Forms().Toggle(FormId::kRaceStart);
     EXPECT_TRUE(frame->Forms().Shown(FormId::kRaceStart));
     frame->Forms().Toggle(FormId::kRaceStart);
