@@ -41,8 +41,7 @@ class ChartFrameGuiTest : public GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
-        if (m_StopViewTimers)
-            for (int id : ChartViewModel::kTimerIds) View().KillTimer(id);
+        if (m_StopViewTimers) StopViewTimers(View());
         Pump();
     }
     void TearDown() override {
