@@ -112,7 +112,6 @@ TEST_F(KeyboardMap, NumericPadMovementKeysAreTheirMainKeys) {
 class FormKeys : public kvo::testing::ChartFrameGuiTest {
   protected:
     void SetUp() override {
-        m_StopViewTimers = true;
         ChartFrameGuiTest::SetUp();
         m_Frame->Raise();
         const wxRect r = View().GetScreenRect();

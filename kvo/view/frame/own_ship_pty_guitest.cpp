@@ -176,13 +176,14 @@ TEST_F(OwnShipPtyTest, SentencesOnPortOneMoveTheOwnShipWithItsCourseVector) {
     // The window shows the picture: the ship's pixel on the screen is the
     // picture's (a busy machine may take a moment to paint it).
     const uint32_t ship_pixel = after.Pixel(x, y);
-    bool shown = false;
-    for (int attempt = 0; attempt < 30 && !shown; ++attempt) {
-        const wxImage screen = ScreenShot(view);
-        shown = Rgb(screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y)) == ship_pixel;
-        if (!shown) Pump(10);
-    }
-    EXPECT_TRUE(shown) << "the window shows the moved ship";
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            const wxImage screen = ScreenShot(view);
+            return Rgb(screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y)) ==
+                   ship_pixel;
+        },
+        30000))
+        << "the window shows the moved ship";
     // Nothing is drawn on the far side of the ship, against the course.
     const int bx = x - static_cast<int>(std::cos(a) * 34);
     const int by = y + static_cast<int>(std::sin(a) * 34);

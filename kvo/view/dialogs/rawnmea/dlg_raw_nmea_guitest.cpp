@@ -149,7 +149,8 @@ TEST_F(RawNmeaWindowTest, TheReplayButtonsPlayALogToItsEndOnTheWindowsTimer) {
     Click(kCtlPauseReplay);
     EXPECT_EQ(window->ItemText(kCtlPauseReplay), "Play");
     const int64_t paused_at = g_NMEA.m_nSentences;
-    Pump(250);  // two replay ticks
+    // Two replay ticks, run here: waited for, a busy machine might bring none.
+    for (int tick = 0; tick < 2; ++tick) g_NMEA.OnTimer(kReplayTimerId);
     EXPECT_EQ(g_NMEA.m_nSentences, paused_at);
     Click(kCtlPauseReplay);
     EXPECT_EQ(window->ItemText(kCtlPauseReplay), "Pause");
