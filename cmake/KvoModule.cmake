@@ -17,12 +17,14 @@
 # program in one process, its tests in a random order: gtest prints the seed
 # first ("Randomizing tests' orders with a seed of N"), and
 # `--gtest_shuffle --gtest_random_seed=N` repeats that order. Its cost makes
-# CTest start it among the first, so the longest program does not end the run.
+# CTest start it among the first, so the longest program does not end the run;
+# its time limit is the sum of its tests' (the past track's crash test alone
+# takes two minutes, and a busy machine several times that).
 function(kvo_whole_program_test program)
   cmake_parse_arguments(W "" "" "ENVIRONMENT" ${ARGN})
   add_test(NAME ${program}_whole_shuffled COMMAND ${program} --gtest_shuffle)
   set_tests_properties(${program}_whole_shuffled PROPERTIES
-    ENVIRONMENT "${W_ENVIRONMENT}" LABELS "unit;whole" COST 10000)
+    ENVIRONMENT "${W_ENVIRONMENT}" LABELS "unit;whole" COST 10000 TIMEOUT 1800)
 endfunction()
 
 function(kvo_module name)
