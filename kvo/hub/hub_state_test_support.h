@@ -2,7 +2,7 @@
 // The one hub (g_NMEA) as a test found it, put back when the test ends: its
 // stored values (own ship, simulation, output switches), the values tests
 // set beside them (heading, speed through water, datum, the GPS's waypoint,
-// the links to the windows) and no replay running. Tests of one program
+// the links to the windows, the received counts) and no replay running. Tests of one program
 // share the hub; without this an own-ship position or a replay one test
 // left moves the chart or answers the next test's question.
 
@@ -31,6 +31,8 @@ class ScopedHubState {
         hub.m_WptName = m_WptName;
         hub.m_pView = m_View;
         hub.m_pWindow = m_Window;
+        hub.m_nBytes = m_Bytes;
+        hub.m_nSentences = m_Sentences;
         // A replay a test started (a dropped log, the autoplay log) ends
         // here with its file closed, as a hub that never replayed has it.
         hub.m_ReplayFile.close();
@@ -58,6 +60,8 @@ class ScopedHubState {
     const std::string m_WptName = g_NMEA.m_WptName;
     NmeaViewLink* const m_View = g_NMEA.m_pView;
     RawNmeaWindowLink* const m_Window = g_NMEA.m_pWindow;
+    const int64_t m_Bytes = g_NMEA.m_nBytes;
+    const int64_t m_Sentences = g_NMEA.m_nSentences;
     const int m_ReplayState = g_NMEA.m_ReplayState;
     const int m_ReplayLines = g_NMEA.m_ReplayLines;
     const int m_ReplaySpeed = g_NMEA.m_ReplaySpeed;
