@@ -86,7 +86,11 @@ function(kvo_module name)
       add_executable(${exe} ${g})
       target_link_libraries(${exe} PRIVATE ${name} ${M_TEST_DEPS} kvo_gui_test_fixture
                             kvo_gui_test_main GTest::gtest GTest::gmock)
-      add_test(NAME ${exe} COMMAND sh ${CMAKE_SOURCE_DIR}/testing/own_display.sh $<TARGET_FILE:${exe}>)
+      # Whole, as each GUI program always runs, and in a random order (the
+      # log gives gtest's seed), so a test that leaves a window or a global
+      # behind for the next fails.
+      add_test(NAME ${exe} COMMAND sh ${CMAKE_SOURCE_DIR}/testing/own_display.sh
+                                   $<TARGET_FILE:${exe}> --gtest_shuffle)
       # Each program has its own profile, runtime folder and data root (the
       # GUI fixture) and its own X server, so they share nothing.
       set_tests_properties(${exe} PROPERTIES
