@@ -9,6 +9,24 @@
 # becomes a program of its own, <name>_<file>, so the GUI tests run in
 # parallel, each on an X server of its own (testing/own_display.sh). GUI
 # modules link wxWidgets; core modules must not, so a wx include in one fails the build.
+
+# kvo_whole_program_test(<unit-test program> [ENVIRONMENT var=value...])
+#
+# CTest runs each discovered test in a process of its own, which hides a test
+# that leaves state behind for the next. One more entry runs the whole
+# program in one process, its tests in a random order: gtest prints the seed
+# first ("Randomizing tests' orders with a seed of N"), and
+# `--gtest_shuffle --gtest_random_seed=N` repeats that order. Its cost makes
+# CTest start it among the first, so the longest program does not end the run;
+# its time limit is the sum of its tests' (the past track's crash test alone
+# takes two minutes, and a busy machine several times that).
+function(kvo_whole_program_test program)
+  cmake_parse_arguments(W "" "" "ENVIRONMENT" ${ARGN})
+  add_test(NAME ${program}_whole_shuffled COMMAND ${program} --gtest_shuffle)
+  set_tests_properties(${program}_whole_shuffled PROPERTIES
+    ENVIRONMENT "${W_ENVIRONMENT}" LABELS "unit;whole" COST 10000 TIMEOUT 1800)
+endfunction()
+
 function(kvo_module name)
   cmake_parse_arguments(M "GUI" "MATCH;EXCLUDE" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   if(NOT M_DIRS)
@@ -58,6 +76,7 @@ function(kvo_module name)
       # Every fixture lies in the checkout (testdata/ and beside the tests).
       PROPERTIES ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                  LABELS unit)
+    kvo_whole_program_test(${name}_tests ENVIRONMENT "KVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
 
   if(guitests AND KVO_BUILD_TESTS)
@@ -67,7 +86,11 @@ function(kvo_module name)
       add_executable(${exe} ${g})
       target_link_libraries(${exe} PRIVATE ${name} ${M_TEST_DEPS} kvo_gui_test_fixture
                             kvo_gui_test_main GTest::gtest GTest::gmock)
-      add_test(NAME ${exe} COMMAND sh ${CMAKE_SOURCE_DIR}/testing/own_display.sh $<TARGET_FILE:${exe}>)
+      # Whole, as each GUI program always runs, and in a random order (the
+      # log gives gtest's seed), so a test that leaves a window or a global
+      # behind for the next fails.
+      add_test(NAME ${exe} COMMAND sh ${CMAKE_SOURCE_DIR}/testing/own_display.sh
+                                   $<TARGET_FILE:${exe}> --gtest_shuffle)
       # Each program has its own profile, runtime folder and data root (the
       # GUI fixture) and its own X server, so they share nothing.
       set_tests_properties(${exe} PROPERTIES

@@ -97,18 +97,31 @@ bool GuiTest::PumpUntil(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-void GuiTest::SavePicture(const kvo::raster::Raster& picture, const std::string& name) const {
+void GuiTest::SavePicture(const kvo::raster::Raster& picture, const std::string& name) {
     wxImage image(picture.Width(), picture.Height());
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x) {
+            // A pixel reads as a colour value (red in the low byte), not as
+            // the raster's stored 0x00RRGGBB.
             const uint32_t c = picture.Pixel(x, y);
             image.SetRGB(x, y, kvo::raster::RedOf(c), kvo::raster::GreenOf(c),
                          kvo::raster::BlueOf(c));
         }
+    SavePicture(image, name);
+}
+
+void GuiTest::SavePicture(const wxImage& picture, const std::string& name) {
     // Without its handler the save would log an error, which the toolkit
     // shows in a window at the end.
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
+    // One folder per test suite: the GUI programs of a module share their
+    // build folder and run at once, and two may name a picture alike.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        std::filesystem::path("screenshots") / (test ? test->test_suite_name() : "other");
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8((folder / name).string()), wxBITMAP_TYPE_PNG))
+        << name;
 }
 
 wxImage GuiTest::ScreenShot(wxWindow* window) {

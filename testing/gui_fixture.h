@@ -49,6 +49,16 @@ class GuiTest : public ::testing::Test {
     // Puts the demo voyage's log back into the data root, so that the
     // start-up replays it as `make run` does.
     void UseDemoVoyage() const;
+    // Stops the chart view's real timers, so that no tick a busy machine
+    // brings early or late adds a track point, moves a target or rewrites a
+    // text between what the test does and what it reads. The test runs the
+    // ticks it wants itself (view.OnTimer(id)). Right after the view started,
+    // before any pump: a pump may run a tick that is due. (A template: the
+    // dialogs' tests link the fixture without the view.)
+    template <class ChartView>
+    static void StopViewTimers(ChartView& view) {
+        for (int id : ChartView::kTimerIds) view.KillTimer(id);
+    }
 
     // Lets the toolkit handle what is pending, and runs what workers posted,
     // `rounds` times 10 ms.
@@ -57,8 +67,10 @@ class GuiTest : public ::testing::Test {
     static bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
     // What the screen shows of the window's client area, read back from the display.
     static wxImage ScreenShot(wxWindow* window);
-    // Keeps `picture` as the PNG file `name` in the test's folder, for a look.
-    void SavePicture(const kvo::raster::Raster& picture, const std::string& name) const;
+    // Keeps `picture` as the PNG file screenshots/<test suite>/<name> beside
+    // the test program, for a person to look at after the run.
+    static void SavePicture(const kvo::raster::Raster& picture, const std::string& name);
+    static void SavePicture(const wxImage& picture, const std::string& name);
     // The first top-level window of the kind, or nullptr (a modal dialog
     // that asks the answerer is made, but never shown).
     template <class Window>

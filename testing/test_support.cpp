@@ -1,5 +1,6 @@
 #include "testing/test_support.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -74,6 +75,18 @@ ScopedTimeZone::~ScopedTimeZone() {
     else
         unsetenv("TZ");
     tzset();
+}
+
+std::string GiveDeviceGroup(const std::filesystem::path& file) {
+    constexpr gid_t kDialout = 20;
+    gid_t group = kDialout;
+    if (::chown(file.c_str(), static_cast<uid_t>(-1), kDialout) != 0) {
+        group = ::getegid();
+        if (::chown(file.c_str(), static_cast<uid_t>(-1), group) != 0)
+            throw std::runtime_error("cannot give " + file.string() + " a group");
+    }
+    const struct group* named = ::getgrgid(group);
+    return named ? named->gr_name : std::to_string(group);
 }
 
 bool CheckWhereUnreadable(const std::filesystem::path& file, const std::function<bool()>& check) {

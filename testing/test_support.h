@@ -47,6 +47,12 @@ std::filesystem::path TestDataFile(const std::string& relative);
 std::string ReadFileText(const std::filesystem::path& file);
 void WriteFileText(const std::filesystem::path& file, const std::string& text);
 
+// Gives `file` the group of the machine's serial devices, "dialout" (20),
+// where this user may (root, or a member of it), else the user's own group,
+// and returns the group's name: the tests of a device's group hold as root
+// and as a user.
+std::string GiveDeviceGroup(const std::filesystem::path& file);
+
 // Runs `check` where `file` cannot be read and returns its answer. The
 // permission bits stop an ordinary user, but root reads everything, so under
 // root the process runs `check` as the user "nobody" (the folders on the way

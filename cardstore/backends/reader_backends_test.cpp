@@ -232,12 +232,13 @@ TEST_F(Readers, TheTrxCardImageIsAFlashCardInAFile) {
     EXPECT_EQ(d->readBlock(d, 0, block), CS_E_NO_DEVICE);
     Setup("trx = yes\ntrx.slot1 = medium\n");
     ASSERT_EQ(DoCd("A:"), FS_OK);
-    // An image that cannot be opened.
-    ASSERT_EQ(chmod(image.c_str(), 0), 0);
-    if (geteuid() != 0) {
-        EXPECT_EQ(d->readBlock(d, 0, block), CS_E_NOT_FOUND);
-    }
-    ASSERT_EQ(chmod(image.c_str(), 0644), 0);
+    // An image that cannot be opened; root meets it too (as "nobody", who
+    // needs a way through the folders to the image).
+    for (const auto& folder : {dir_.path(), dir_ / "medium"})
+        std::filesystem::permissions(folder, std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+    EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(
+        image, [&] { return d->readBlock(d, 0, block) == CS_E_NOT_FOUND; }));
 }
 
 TEST_F(Readers, TheTwoImageUnitsUseTheirOwnMedia) {

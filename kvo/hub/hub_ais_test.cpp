@@ -11,6 +11,7 @@
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/hub_sound_test_support.h"
 #include "kvo/hub/hub_test_support.h"
 #include "kvo/hub/raw_window_ids.h"
 #include "kvo/targets/targets.h"
@@ -180,20 +181,20 @@ TEST(TargetList, ClearedTargetsComeBackAsNew) {
 
 TEST(AisIntake, NewTargetSoundsItsSignalWhenSwitchedOn) {
     const int saved = g_NavTools.NewTarget;
+    // An output of this test's own: another test may have put its own in
+    // place of the program-wide recording one.
+    hubtest::ListenedSound sound;
     TestHub t;
-    g_sound->Clear();
     g_NavTools.NewTarget = 1;
     t.hub.OnAisSentence(Ais(kType1));
     t.hub.OnAisSentence(Ais(kType1));  // known: no signal
-    WaitForSignals();
-    ASSERT_EQ(g_sound->Events().size(), 1u);
-    EXPECT_EQ(g_sound->Events()[0].kind, kvo::sound::SoundEvent::kTone);
+    ASSERT_EQ(sound.Events().size(), 1u);
+    EXPECT_EQ(sound.Events()[0].kind, kvo::sound::SoundEvent::kTone);
     g_NavTools.NewTarget = 0;
     t.hub.OnAisSentence(Ais(kType5a));
     t.hub.OnAisSentence(Ais(kType5b));
     EXPECT_EQ(t.hub.m_TargetList.size(), 2u);
-    WaitForSignals();
-    EXPECT_EQ(g_sound->Events().size(), 1u);
+    EXPECT_EQ(sound.Events().size(), 1u);
     g_NavTools.NewTarget = saved;
 }
 

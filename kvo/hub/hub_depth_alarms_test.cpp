@@ -26,6 +26,7 @@ class RecordingPanel : public PanelMessageSink {
 class DepthAlarms : public ::testing::Test {
   protected:
     void SetUp() override {
+        m_PreviousSound = kvo::sound::Sound();
         kvo::sound::SetSoundOutput(rec);
         SetMessagesPanelSink(&panel);
         saved_lo = g_NavTools.DepthLo;
@@ -42,7 +43,7 @@ class DepthAlarms : public ::testing::Test {
     void TearDown() override {
         AwaitSoundings();
         SetMessagesPanelSink(nullptr);
-        kvo::sound::SetSoundOutput(nullptr);
+        kvo::sound::SetSoundOutput(m_PreviousSound);
         g_NavTools.DepthLo = saved_lo;
         g_NavTools.DepthHi = saved_hi;
     }
@@ -74,6 +75,7 @@ class DepthAlarms : public ::testing::Test {
     }
     hubtest::TestHub t;
     RecordingPanel panel;
+    std::shared_ptr<kvo::sound::SoundOutput> m_PreviousSound;
     std::shared_ptr<kvo::sound::RecordingSound> rec =
         std::make_shared<kvo::sound::RecordingSound>();
     AlarmSound saved_lo, saved_hi;

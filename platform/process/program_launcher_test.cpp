@@ -22,11 +22,12 @@ TEST(SpawnLauncher, StartsWithoutWaitingAndReportsTheExitStatusOnTheUiThread) {
     int status = -1;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(launcher.Start("/bin/sh",
-                             {"-c", "sleep 0.3; echo \"$1\" > \"$2\"; exit 3", "sh", "auto",
+                             {"-c", "sleep 2; echo \"$1\" > \"$2\"; exit 3", "sh", "auto",
                               (dir / "args").string()},
                              [&](int s) { status = s; }),
               0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "Start must not wait";
+    // Well below the child's 2 s, on a machine however busy.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms) << "Start must not wait";
     ASSERT_TRUE(kvo::testing::DrainUiUntil([&] { return status != -1; }));
     EXPECT_EQ(status, 3);
     EXPECT_EQ(kvo::testing::ReadFileText(dir / "args"), "auto\n");

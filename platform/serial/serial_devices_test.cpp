@@ -77,10 +77,9 @@ TEST(SerialDevices, AMachineWithoutSerialDevicesListsNone) {
 TEST(SerialDevices, TheGroupOwningADeviceIsNamed) {
     kvo::testing::TempDir dir;
     kvo::testing::WriteFileText(dir / "ttyUSB0", "");
-    ASSERT_EQ(::chown((dir / "ttyUSB0").c_str(), -1, 20), 0);
+    const std::string given = kvo::testing::GiveDeviceGroup(dir / "ttyUSB0");
     const std::string group = DeviceGroup((dir / "ttyUSB0").string());
-    EXPECT_FALSE(group.empty());
-    EXPECT_NE(group, "20") << "a group the machine knows is named, not numbered";
+    EXPECT_EQ(group, given) << "a group the machine knows is named, not numbered";
     EXPECT_EQ(DeviceGroup((dir / "missing").string()), "");
 }
 

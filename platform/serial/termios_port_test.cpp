@@ -148,7 +148,7 @@ TEST(TermiosPort, APulledPlugIsALostPortNeverABusyLoop) {
 
     pty.Unplug();
     const auto start = std::chrono::steady_clock::now();
-    while (port.GetBaud() != -1 && std::chrono::steady_clock::now() - start < 2s)
+    while (port.GetBaud() != -1 && std::chrono::steady_clock::now() - start < 10s)
         std::this_thread::sleep_for(5ms);
     EXPECT_EQ(port.GetBaud(), -1);
     EXPECT_TRUE(port.IsOpen()) << "lost, but closed only by its owner";

@@ -142,7 +142,8 @@ TEST_F(AlarmPlayer, SoundsOnAWorkerWithoutBlockingTheCaller) {
     const auto start = std::chrono::steady_clock::now();
     StartAlarmSound(&alarm);
     alarm.defs[0].def = "changed after the start";  // the worker plays its own copy
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    // The voice is held until released below: a wait for it would last.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     for (int i = 0; i < 500 && voice->Spoken().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     voice->HoldNextUtterances(false);

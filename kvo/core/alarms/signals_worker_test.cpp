@@ -37,7 +37,9 @@ TEST_F(SignalWorker, FiveHundredNewTargetsDoNotHoldTheCaller) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 500; ++i) PlaySignal(5, 1, 0);
     const auto held = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(held, std::chrono::milliseconds(250));
+    // Held for every signal the burst would take 2.5 s; a busy machine may
+    // take a while for the calls themselves.
+    EXPECT_LT(held, std::chrono::milliseconds(1500));
     WaitForSignals();
     // Merged into the one sounding (a few at most, as the burst outlasts it).
     const size_t tones = speaker->Events().size();

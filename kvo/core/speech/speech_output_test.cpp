@@ -41,7 +41,8 @@ TEST_F(SpeechOutput, ASecondRequestWhileSpeakingIsDroppedAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     SpeakText("second", 1, 0);
     SpeakTextNow(35734, 1, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    // The first is held until released below: a wait for it would last.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     voice->HoldNextUtterances(false);
     first.join();
     EXPECT_EQ(voice->Spoken(), std::vector<std::string>{"first"});

@@ -59,13 +59,6 @@ inline int CountColour(const wxImage& image, uint32_t colour) {
 
 using kvo::testing::CountColour;
 
-// Pictures land beside the test program, for a person to look at.
-inline void KeepScreenShot(const wxImage& image, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    std::filesystem::create_directories("screenshots");
-    image.SaveFile("screenshots/" + name, wxBITMAP_TYPE_PNG);
-}
-
 inline void Click(wxWindow* dialog, int id) {
     wxWindow* control = dialog->FindWindow(id);
     ASSERT_NE(control, nullptr) << id;

@@ -50,7 +50,7 @@ TEST_F(ChartInfoInTheProgram, ARightClickOnTheTideStationShowsItsDayOfTideAndSun
         EXPECT_TRUE(info.GraphFrame()->IsShown());
         red = CountColour(ShownPicture(*info.GraphFrame()), kvo::raster::Rgb(255, 0, 0));
         const wxImage shot = PaintedShot(info.GraphFrame());
-        KeepScreenShot(shot, "cartographic-info-tide.png");
+        SavePicture(shot, "cartographic-info-tide.png");
         red_shown = CountColour(shot, kvo::raster::Rgb(255, 0, 0));
         Click(&d, CF::kCloseId);
     }});
@@ -92,7 +92,7 @@ TEST_F(ChartInfoInTheProgram, ARightClickOnTheStreamStationShowsItsDayAsARose) {
             selected = tree->GetItemText(tree->GetSelection()).utf8_string();
         graph = info.GraphFrame()->IsShown();
         const wxImage shot = ShownPicture(*info.GraphFrame());
-        KeepScreenShot(shot, "cartographic-info-stream.png");
+        SavePicture(shot, "cartographic-info-stream.png");
         trace = CountColour(shot, kvo::raster::Rgb(0, 0, 250));
         Click(&d, CF::kCloseId);
     }});

@@ -30,9 +30,6 @@ class PastTrackOnChartTest : public kvo::testing::ChartFrameGuiTest {
   protected:
     void SetUp() override {
         m_Saved = g_DlgPastTrack.m_Settings;
-        // No tick between two screenshots: a sampled point would widen the
-        // colour range that both pictures shade by.
-        m_StopViewTimers = true;
         ChartFrameGuiTest::SetUp();
     }
     void TearDown() override {

@@ -34,7 +34,7 @@ class StartUpTicks : public kvo::testing::GuiTest {
 };
 
 // Without the world background chart the start-up warns; the warning is
-// answered only after every tick but the minute's has come.
+// answered only after every tick but the minute's has run.
 TEST_F(StartUpTicks, TicksBeforeTheChartRunsDoNoHarm) {
     UseDemoVoyage();
     std::filesystem::remove(DataRoot() / "DemoCharts" / kvo::chartlib::kWorldChartFile);
@@ -49,7 +49,12 @@ TEST_F(StartUpTicks, TicksBeforeTheChartRunsDoNoHarm) {
             CTesselView* view = m_Frame ? m_Frame->GetActiveView() : nullptr;
             open_while_asked = view && view->ChartLibraryOpen();
             title_asked = m_Frame->GetTitle().utf8_string();
-            Pump(520);  // 5.2 s: every tick but the minute's
+            // Every tick but the minute's comes while the question waits: run
+            // here, not waited for (a busy machine may bring them late).
+            if (view)
+                for (int id : ChartViewModel::kTimerIds)
+                    if (id != 60000) view->OnTimer(id);
+            Pump();
             title_answered = m_Frame->GetTitle().utf8_string();
         }
         return kvo::view::ModalAnswer{kvo::view::kResultOk, false};
@@ -68,7 +73,9 @@ TEST_F(StartUpTicks, TicksBeforeTheChartRunsDoNoHarm) {
             ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &ship_north, &ship_east);
             return std::abs(north - ship_north) < 50 && std::abs(east - ship_east) < 50;
         },
-        6000))
+        // The replay's first fix and the one-second tick, on a machine
+        // however busy.
+        30000))
         << north << "," << east << " ship " << ship_north << "," << ship_east;
     EXPECT_TRUE(PumpUntil([&] { return view.PictureDC() != nullptr; }));
 }

@@ -41,9 +41,6 @@ class TargetsOnChartTest : public kvo::testing::ChartFrameGuiTest {
   protected:
     void SetUp() override {
         g_NMEA.ClearTargets();
-        // The tests run the ticks themselves: a real tick between two
-        // screenshots (under load it comes) would move what they compare.
-        m_StopViewTimers = true;
         ChartFrameGuiTest::SetUp();
         g_Radar.TRGTSshowall = 1;
         g_NavTools.ShowTargets = 1;

@@ -76,7 +76,8 @@ void DemoVoyageTest::RunVoyage(int level, int pixels) {
     EXPECT_TRUE(raw->Control(kCtlStopReplay)->IsEnabled());
 
     // The ship is drawn at the harbour entrance, in the middle of the
-    // view, within a few replay ticks.
+    // view, within a few replay ticks. The replay keeps the log's pace on
+    // the steady clock, so the deadlines leave a busy machine its time.
     const wxSize size = view->GetClientSize();
     int x0 = 0, y0 = 0;
     ASSERT_TRUE(PumpUntil(
@@ -86,7 +87,7 @@ void DemoVoyageTest::RunVoyage(int level, int pixels) {
                    DegreeToScreen(view->m_DrawnShip.lat, view->m_DrawnShip.lng, &x0, &y0, 0) &&
                    std::abs(x0 - size.x / 2) < size.x / 4 && std::abs(y0 - size.y / 2) < size.y / 4;
         },
-        15000))
+        30000))
         << view->m_DrawnShip.lat << " " << view->m_DrawnShip.lng << " at " << x0 << "," << y0;
     Pump(10);
     const double lat0 = view->m_DrawnShip.lat, lng0 = view->m_DrawnShip.lng;
@@ -102,7 +103,7 @@ void DemoVoyageTest::RunVoyage(int level, int pixels) {
             return view->m_DrawnShip.lat > lat0 + 0.0001 && view->m_DrawnShip.lng < lng0 - 0.0001 &&
                    x0 - x >= pixels;
         },
-        20000))
+        40000))
         << view->m_DrawnShip.lat << " " << view->m_DrawnShip.lng;
     EXPECT_GT(g_NMEA.m_Sog, 5.0f) << "the voyage's own speed";
     wxImage second;
@@ -111,7 +112,7 @@ void DemoVoyageTest::RunVoyage(int level, int pixels) {
             second = ScreenShot(view);
             return ChangedPixels(first, second) > 20;
         },
-        5000))
+        20000))
         << "the moved ship reaches the screen";
 }
 

@@ -1,17 +1,30 @@
 // The keyboard map on the real frame: keys typed through the X server
 // (XTest, as a keyboard types them) reach the chart view unless the
-// frame's accelerator table takes them first.
+// frame's accelerator table takes them first; the keys that open a form or
+// hand on to another part show the sailor that form, or the notice of a
+// form not built yet.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/uiaction.h>
 
+#include <string>
+
 #include "chartlib/ovlib.h"
+#include "kvo/hub/hub.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/chart/tessel_view_print.h"
 #include "kvo/view/dialogs/goto/goto_position_form.h"
+#include "kvo/view/dialogs/routes/dlg_race_start.h"
+#include "kvo/view/dialogs/routes/dlg_routes_all.h"
+#include "kvo/view/dialogs/routes/dlg_waypoints_all.h"
+#include "kvo/view/dialogs/talkingpilot/dlg_talking_pilot.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/frame/wx_key_codes.h"
 #include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/panels/dlg_vp_menu.h"
 #include "testing/gui_fixture.h"
 
 namespace {
@@ -33,7 +46,7 @@ class KeyboardMap : public kvo::testing::GuiTest {
         const wxRect r = view->GetScreenRect();
         m_Sim.MouseMove(r.GetLeft() + r.width / 2, r.GetTop() + r.height / 2);
         view->SetFocus();
-        Pump(10);
+        EXPECT_TRUE(PumpUntil([view] { return wxWindow::FindFocus() == view; }));
     }
     wxUIActionSimulator m_Sim;
     CTesselDoc m_Doc;
@@ -92,6 +105,104 @@ TEST_F(KeyboardMap, NumericPadMovementKeysAreTheirMainKeys) {
     // The frame's accelerators keep the main keys.
     EXPECT_EQ(WxKeyOf(kVkInsert), WXK_INSERT);
     EXPECT_EQ(WxKeyOf(kVkDelete), WXK_DELETE);
+}
+
+// The keys that open a form or hand on to another part, typed on the main
+// frame with its chart view's timers stopped (no tick rewrites the status
+// line or moves the chart meanwhile); each checks the window the sailor
+// meets, so it fails when the form's window is not registered.
+class FormKeys : public kvo::testing::ChartFrameGuiTest {
+  protected:
+    void SetUp() override {
+        ChartFrameGuiTest::SetUp();
+        m_Frame->Raise();
+        const wxRect r = View().GetScreenRect();
+        m_Sim.MouseMove(r.GetLeft() + r.width / 2, r.GetTop() + r.height / 2);
+        View().SetFocus();
+        ASSERT_TRUE(PumpUntil([this] { return wxWindow::FindFocus() == &View(); }));
+    }
+    std::string StatusLine() const { return m_Frame->GetPaneText(CMainFrame::kPaneMessage); }
+    bool AskedBy(const std::string& dialog) const {
+        for (const auto& q : Questions())
+            if (q.name == dialog) return true;
+        return false;
+    }
+    wxUIActionSimulator m_Sim;
+};
+
+TEST_F(FormKeys, SAndCtrlSpaceShowAndHideTheirForms) {
+    m_Sim.Char('s');
+    ASSERT_TRUE(PumpUntil([this] { return m_Frame->Forms().Shown(FormId::kRaceStart); }))
+        << StatusLine();
+    EXPECT_NE(dynamic_cast<CDlgRaceStart*>(m_Frame->Forms().Window(FormId::kRaceStart)), nullptr);
+    m_Sim.Char('s');
+    EXPECT_TRUE(PumpUntil([this] { return !m_Frame->Forms().Shown(FormId::kRaceStart); }));
+    View().SetFocus();
+    m_Sim.Char(' ', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([this] { return m_Frame->Forms().Shown(FormId::kTalkingPilot); }))
+        << StatusLine();
+    EXPECT_NE(dynamic_cast<CDlgTalkingPilot*>(m_Frame->Forms().Window(FormId::kTalkingPilot)),
+              nullptr);
+    EXPECT_EQ(StatusLine().find("Not built yet"), std::string::npos) << StatusLine();
+}
+
+TEST_F(FormKeys, F10OpensAllWaypointsAndF11AllRoutes) {
+    bool waypoints_window = false;
+    Answer("All Waypoints", kvo::view::kResultCancel,
+           [&](DialogForm&) { waypoints_window = FindTopLevel<CDlgWaypointsAll>() != nullptr; });
+    m_Sim.Char(WXK_F10);
+    ASSERT_TRUE(PumpUntil([this] { return AskedBy("All Waypoints"); }))
+        << "no All Waypoints window; " << StatusLine();
+    EXPECT_TRUE(waypoints_window) << "asked, but by no All Waypoints window";
+
+    bool routes_window = false;
+    Answer("All Routes", kvo::view::kResultCancel,
+           [&](DialogForm&) { routes_window = FindTopLevel<CRoutesAll>() != nullptr; });
+    View().SetFocus();
+    m_Sim.Char(WXK_F11);
+    ASSERT_TRUE(PumpUntil([this] { return AskedBy("All Routes"); })) << "no All Routes window";
+    EXPECT_TRUE(routes_window) << "asked, but by no All Routes window";
+}
+
+TEST_F(FormKeys, PShowsThePrintButtonsAndVTheViewPanelsMenu) {
+    TesselPrintOverlay& print = View().PrintOverlay();
+    ASSERT_NE(print.Button(0), nullptr);
+    EXPECT_FALSE(print.Button(0)->IsShown());
+    m_Sim.Char('p');
+    EXPECT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < 4; ++i)
+            if (!print.Button(i)->IsShown()) return false;
+        return true;
+    })) << "the four print buttons";
+    m_Sim.Char('p');
+    EXPECT_TRUE(PumpUntil([&] { return !print.Button(0)->IsShown(); }));
+
+    auto* menu = FindTopLevel<CDlgVPMenu>();
+    ASSERT_NE(menu, nullptr) << "made by the start-up";
+    EXPECT_FALSE(menu->IsShown());
+    m_Sim.Char('v');
+    EXPECT_TRUE(PumpUntil([menu] { return menu->IsShown(); }));
+}
+
+TEST_F(FormKeys, SpaceCentresOnTheShipAndAgainDropsAShipPosWaypoint) {
+    int ship_north = 0, ship_east = 0;
+    ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &ship_north, &ship_east);
+    View().CentreChartAt(ship_north + 5000, ship_east + 5000);
+    auto centred = [&] {
+        int north = 0, east = 0;
+        ovGetHome(&north, &east);
+        return north == ship_north && east == ship_east;
+    };
+    ASSERT_FALSE(centred());
+    const int waypoints = View().m_Waypoints.GetCount();
+    m_Sim.Char(' ');
+    EXPECT_TRUE(PumpUntil(centred)) << "the chart on the ship";
+    EXPECT_EQ(View().m_Waypoints.GetCount(), waypoints);
+
+    Answer("Waypoint", kvo::view::kResultCancel);
+    m_Sim.Char(' ');
+    ASSERT_TRUE(PumpUntil([&] { return View().m_Waypoints.GetCount() == waypoints + 1; }));
+    EXPECT_EQ(View().m_Waypoints.All().back()->name, "Ship Pos");
 }
 
 }  // namespace

@@ -100,8 +100,12 @@ TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
     // The clock runs: the timer's pass writes the PC's UTC time.
     frame->OnTimerAt(1709613000);  // 2024-03-05 04:30:00 UTC
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneClock), "GMT: Tue 05-03-24  04:30.00");
-    Pump(130);  // the real timer has ticked at least once
-    EXPECT_NE(frame->GetPaneText(CMainFrame::kPaneClock), "GMT: Tue 05-03-24  04:30.00");
+    // The real timer ticks on its own (once a second).
+    EXPECT_TRUE(PumpUntil(
+        [frame] {
+            return frame->GetPaneText(CMainFrame::kPaneClock) != "GMT: Tue 05-03-24  04:30.00";
+        },
+        30000));
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneClock).rfind("GMT: ", 0), 0u);
 
     // The chart: drawn by the library, shown in the window, land and sea.
@@ -115,21 +119,22 @@ TEST_F(KvoStartUpTest, OpensTheFrameWithBarsPanesClockAndAChart) {
     // first paint may take a while to reach the window.
     wxImage shot;
     int total = 0, sea = 0, land = 0;
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        shot = ScreenShot(view);
-        ASSERT_TRUE(shot.IsOk());
-        total = shot.GetWidth() * shot.GetHeight();
-        ASSERT_GT(total, 10000);
-        sea = land = 0;
-        const unsigned char* rgb = shot.GetData();
-        for (int i = 0; i < total; ++i, rgb += 3) {
-            int r = rgb[0], g = rgb[1], b = rgb[2];
-            if (b > r + 30 && b > 150) ++sea;
-            if (r > b + 30 && g > b + 20 && r > 150) ++land;
-        }
-        if (sea > total / 20 && land > total / 20) break;
-        Pump(10);
-    }
+    PumpUntil(
+        [&] {
+            shot = ScreenShot(view);
+            total = shot.IsOk() ? shot.GetWidth() * shot.GetHeight() : 0;
+            sea = land = 0;
+            const unsigned char* rgb = total ? shot.GetData() : nullptr;
+            for (int i = 0; i < total; ++i, rgb += 3) {
+                int r = rgb[0], g = rgb[1], b = rgb[2];
+                if (b > r + 30 && b > 150) ++sea;
+                if (r > b + 30 && g > b + 20 && r > 150) ++land;
+            }
+            return sea > total / 20 && land > total / 20;
+        },
+        30000);
+    ASSERT_TRUE(shot.IsOk());
+    ASSERT_GT(total, 10000);
     EXPECT_GT(sea, total / 20) << "no sea on the chart";
     EXPECT_GT(land, total / 20) << "no land on the chart";
     // What the window shows is what the library drew.

@@ -32,17 +32,18 @@ inline bool StartMainFrame(CTesselDoc& doc, const std::filesystem::path& root, C
 namespace kvo::testing {
 
 // A GUI test of the chart in the main window, its client area 1200 x 800
-// pixels. A fixture that runs the view's ticks itself stops its timers
-// (m_StopViewTimers), so no real tick comes between two pictures it
-// compares. Fixtures set their globals up before SetUp and reset them
-// before or after TearDown.
+// pixels. The view's timers are stopped and the tests run the ticks they
+// want themselves, so no real tick (early or late on a busy machine) comes
+// between what a test does and the picture, count or text it reads; a
+// fixture that wants the real ticks clears m_StopViewTimers before SetUp.
+// Fixtures set their globals up before SetUp and reset them before or
+// after TearDown.
 class ChartFrameGuiTest : public GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
         ASSERT_TRUE(StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
-        if (m_StopViewTimers)
-            for (int id : ChartViewModel::kTimerIds) View().KillTimer(id);
+        if (m_StopViewTimers) StopViewTimers(View());
         Pump();
     }
     void TearDown() override {
@@ -53,7 +54,7 @@ class ChartFrameGuiTest : public GuiTest {
     }
     CTesselView& View() { return *m_Frame->GetActiveView(); }
 
-    bool m_StopViewTimers = false;
+    bool m_StopViewTimers = true;
     CTesselDoc m_Doc;
     CMainFrame* m_Frame = nullptr;
 };

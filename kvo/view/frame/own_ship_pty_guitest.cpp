@@ -99,7 +99,7 @@ class OwnShipPtyTest : public kvo::testing::GuiTest {
         GuiTest::TearDown();
     }
     // The toolkit's events and what the ports' threads posted, until `done`.
-    static bool PumpWithPortsUntil(const std::function<bool()>& done, int limit_ms = 8000) {
+    static bool PumpWithPortsUntil(const std::function<bool()>& done, int limit_ms = 30000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
         while (std::chrono::steady_clock::now() < end) {
             wxYield();
@@ -109,10 +109,13 @@ class OwnShipPtyTest : public kvo::testing::GuiTest {
         }
         return false;
     }
-    CTesselView* StartKvo() {
+    // `stop_timers`: the view's real timers stop at once, for a test that
+    // reads what a tick rewrites (the 4800 ms keep-alive's port button).
+    CTesselView* StartKvo(bool stop_timers = false) {
         m_Start = KvoStartUp({Dir() / "program", 0});
         if (!m_Start.run || !m_Start.frame) return nullptr;
         CTesselView* view = m_Start.frame->GetActiveView();
+        if (view && stop_timers) StopViewTimers(*view);
         PumpWithPortsUntil([view] { return view && view->m_Ports.Port(1).IsOpen(); });
         return view;
     }
@@ -176,13 +179,14 @@ TEST_F(OwnShipPtyTest, SentencesOnPortOneMoveTheOwnShipWithItsCourseVector) {
     // The window shows the picture: the ship's pixel on the screen is the
     // picture's (a busy machine may take a moment to paint it).
     const uint32_t ship_pixel = after.Pixel(x, y);
-    bool shown = false;
-    for (int attempt = 0; attempt < 30 && !shown; ++attempt) {
-        const wxImage screen = ScreenShot(view);
-        shown = Rgb(screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y)) == ship_pixel;
-        if (!shown) Pump(10);
-    }
-    EXPECT_TRUE(shown) << "the window shows the moved ship";
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            const wxImage screen = ScreenShot(view);
+            return Rgb(screen.GetRed(x, y), screen.GetGreen(x, y), screen.GetBlue(x, y)) ==
+                   ship_pixel;
+        },
+        30000))
+        << "the window shows the moved ship";
     // Nothing is drawn on the far side of the ship, against the course.
     const int bx = x - static_cast<int>(std::cos(a) * 34);
     const int by = y + static_cast<int>(std::sin(a) * 34);
@@ -196,20 +200,20 @@ TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
     m_Gps->Unplug();
-    ASSERT_TRUE(PumpWithPortsUntil([&] { return !view->m_Ports.Port(1).IsOpen(); }, 11000));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return !view->m_Ports.Port(1).IsOpen(); }));
     EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "NoCOM");
     m_Gps = std::make_unique<kvo::testing::PtyPair>(Dir() / "gps");
-    ASSERT_TRUE(PumpWithPortsUntil([&] { return view->m_Ports.Port(1).IsOpen(); }, 11000));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return view->m_Ports.Port(1).IsOpen(); }));
     EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "COM1");
     ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90)));
-    EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }, 3000));
+    EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }));
 }
 
 // The Raw NMEA Data window made at start-up, hidden: its COM page's port
 // button closes and opens port 1, and the NMEA Output page's check boxes
 // set the hub's switches.
 TEST_F(OwnShipPtyTest, TheRawNmeaWindowsPortButtonClosesAndOpensThePort) {
-    CTesselView* view = StartKvo();
+    CTesselView* view = StartKvo(true);
     ASSERT_NE(view, nullptr);
     auto* raw = dynamic_cast<CDlgRawNmea*>(m_Start.frame->Forms().Window(FormId::kRawNmeaData));
     ASSERT_NE(raw, nullptr);
@@ -219,7 +223,10 @@ TEST_F(OwnShipPtyTest, TheRawNmeaWindowsPortButtonClosesAndOpensThePort) {
     EXPECT_EQ(tabs->GetPageText(kTabCom), "COM");
     EXPECT_EQ(tabs->GetPageText(kTabNmeaOutput), "NMEA Output");
     ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
-    EXPECT_EQ(raw->ItemText(PortButtonId(1)), "Close COM1:4800");
+    // The keep-alive tick, if one came during the start-up, names the port
+    // without its speed.
+    EXPECT_EQ(raw->ItemText(PortButtonId(1)).rfind("Close COM1", 0), 0u)
+        << raw->ItemText(PortButtonId(1));
     EXPECT_EQ(raw->ItemText(PortButtonId(2)), "Port 2 Disabled");
 
     auto click = [raw](int id) {

@@ -24,6 +24,8 @@ class ChartViewModelTest : public ::testing::Test {
     void SetUp() override {
         kvo::profile::UseAppProfileFile(m_Dir / "kvo.ini");
         kvo::chartlib::ResetForTests();
+        m_Saved = {g_NavTools.Depths, g_NavTools.Distances, g_NavTools.Speeds, g_NavTools.NavAids,
+                   g_NavTools.ShipStaticData.Draught};
         g_NavTools.Depths = 0;
         g_NavTools.Distances = 1;
         g_NavTools.Speeds = 1;
@@ -33,7 +35,17 @@ class ChartViewModelTest : public ::testing::Test {
     void TearDown() override {
         kvo::chartlib::StopRecording();
         kvo::chartlib::ResetForTests();
+        // The units are the program's: the next test reads them as it found them.
+        g_NavTools.Depths = m_Saved.depths;
+        g_NavTools.Distances = m_Saved.distances;
+        g_NavTools.Speeds = m_Saved.speeds;
+        g_NavTools.NavAids = m_Saved.nav_aids;
+        g_NavTools.ShipStaticData.Draught = m_Saved.draught;
     }
+    struct Units {
+        int depths, distances, speeds, nav_aids;
+        float draught;
+    } m_Saved{};
     kvo::testing::TempDir m_Dir;
     static std::vector<std::string> Calls() { return RecordedCalls(); }
     static std::vector<std::string> Only(const std::string& prefix) {

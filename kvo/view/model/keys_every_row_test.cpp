@@ -273,12 +273,7 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
         {"F8", kVkF8, false, false, [&] { v.m_Declutter = false; },
          [&] { EXPECT_TRUE(v.m_Declutter); }},
         {"F9", kVkF9, false, false, {}, [&] { EXPECT_TRUE(Ran("options")); }},
-        {"F11",
-         kVkF11,
-         false,
-         false,
-         {},
-         [&] { EXPECT_TRUE(Said("All Routes") || !w.dialogs.empty()); }},
+        {"F11", kVkF11, false, false, {}, [&] { EXPECT_TRUE(Ran("All Routes")); }},
 
         // Second table.
         {"0", '0', false, false, [&] { v.m_RedrawChart = false; },
@@ -390,16 +385,9 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
         Press(c);
         pressed.insert(c.key);
     }
-    // Keys that only run another part's command: the row names it.
-    const std::pair<int, int> handed_on[] = {
-        {'P', kCmdPrintTheChart}, {'V', kCmdViewPanelsMenu}, {kVkSpace, kCmdCentreAtShip}};
-    for (const auto& [key, command] : handed_on) {
-        bool found = false;
-        for (const KeyRow& row : SecondKeyTable())
-            if (row.key == key) found = row.command == command;
-        EXPECT_TRUE(found) << key;
-        pressed.insert(key);
-    }
+    // Keys that only run another part's command are typed on the main frame
+    // (keyboard_map_guitest.cpp), where that part answers; Space also below.
+    for (int key : {int{'P'}, int{'V'}, int{kVkSpace}}) pressed.insert(key);
     for (const auto* table : {&FirstKeyTable(), &SecondKeyTable()})
         for (const KeyRow& row : *table) EXPECT_TRUE(pressed.count(row.key)) << row.what;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,15 @@ class UserCards : public ::testing::Test {
         unsetenv("XDG_CONFIG_HOME");
         kvo::chartlib::ResetForTests();
     }
-    static std::string DemoRoot() { return (kvo::testing::SourceDir() / "demo").string() + "/"; }
+    // A copy of the checkout's demo root: the card images are opened for
+    // writing, which a checkout that is not the user's own refuses.
+    std::string DemoRoot() {
+        const std::filesystem::path root = dir_ / "demo";
+        if (!std::filesystem::exists(root))
+            std::filesystem::copy(kvo::testing::SourceDir() / "demo", root,
+                                  std::filesystem::copy_options::recursive);
+        return root.string() + "/";
+    }
     static std::vector<std::string> Files() {
         std::vector<std::string> names;
         DirContext ctx;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/recording_panel.h"
 #include "kvo/hub/hub.h"
@@ -56,7 +57,11 @@ TEST_F(ViewDataPanelsTest, TheTwoSecondTickWritesTheTitleAndTheShipsDataPanel) {
     kvo::profile::AppProfile().WriteInt("Settings\\Windows", "VP_SHIP", 1);
     m_View.RunStartupSequence();
     m_View.m_PanelShown[kShipPanel] = 1;
-    g_NMEA.m_Sog = 6.5f;  // knots; the test profile shows metres a second
+    // The unit is the test's own: a test that loaded the settings before
+    // leaves their default, knots.
+    const int speeds = g_NavTools.Speeds;
+    g_NavTools.Speeds = 0;  // metres a second
+    g_NMEA.m_Sog = 6.5f;    // knots
     g_NMEA.m_Cog = 42.0f;
     m_View.OnTimer(1999);
     EXPECT_NE(m_FakeWindow.title.find("3.3 m/s"), std::string::npos) << m_FakeWindow.title;
@@ -71,6 +76,7 @@ TEST_F(ViewDataPanelsTest, TheTwoSecondTickWritesTheTitleAndTheShipsDataPanel) {
     m_View.OnTimer(1999);
     EXPECT_NE(m_FakeWindow.title.find("1.5 m/s"), std::string::npos) << m_FakeWindow.title;
     EXPECT_EQ(m_View.m_DataPanels->panels[kShipPanel].Text(), ship);
+    g_NavTools.Speeds = speeds;
 }
 
 // The Wind panel's dial reads the program's one polar table and is drawn

@@ -47,6 +47,8 @@ int Count(const ViewPanelForm& panel, const std::string& text) {
 }
 
 TEST(ViewNavigation, AVoyageAlongThreeMarksEndsWithTheAutopilotOutputOff) {
+    // The ship sails the one hub: the next test finds it where it was.
+    hubtest::ScopedHubState hub_state;
     kvo::testing::TempDir dir;
     kvo::profile::UseAppProfileFile(dir.path() / "kvo.ini");
     kvo::chartlib::ResetForTests();
@@ -124,6 +126,8 @@ TEST(ViewNavigation, AVoyageAlongThreeMarksEndsWithTheAutopilotOutputOff) {
 }
 
 TEST(ViewNavigation, WithManOverboardTheDestinationIsTheMobWaypointDespiteARoute) {
+    // The ship sails the one hub: the next test finds it where it was.
+    hubtest::ScopedHubState hub_state;
     kvo::testing::TempDir dir;
     kvo::profile::UseAppProfileFile(dir.path() / "kvo.ini");
     kvo::chartlib::ResetForTests();

@@ -17,6 +17,7 @@
 #include "kvo/core/util/recording_panel.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/hub_state_test_support.h"
 #include "kvo/view/dialogs/dialog_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/tessel_doc.h"
@@ -178,6 +179,8 @@ class ViewModelTest : public ::testing::Test {
         return out;
     }
 
+    // First made, last gone: the hub is put back after the view let go of it.
+    hubtest::ScopedHubState m_HubState;
     kvo::testing::TempDir m_Dir;
     // The profile is the test's own before the view is made: the view's
     // serial-port map keeps the profile it was made with.

@@ -169,8 +169,7 @@ TEST_F(PanelWindows, TheWindPanelDrawsItsDialFromTheLiveWind) {
     const kvo::raster::Raster& picture = wind.WindDial()->Picture();
     SavePicture(picture, "wind_dial.png");
     const wxImage screen = ScreenShot(wind.WindDial());
-    EXPECT_TRUE(screen.SaveFile(wxString::FromUTF8((Dir() / "wind_dial_screen.png").string()),
-                                wxBITMAP_TYPE_PNG));
+    SavePicture(screen, "wind_dial_screen.png");
     ASSERT_EQ(picture.Width(), area.GetWidth());
     // Drawn, not blank: the rim, both winds (apparent to starboard, green)
     // and the request for polars under the dial.

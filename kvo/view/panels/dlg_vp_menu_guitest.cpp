@@ -86,9 +86,8 @@ TEST_F(PanelMenuWindowTest, OpensWithThePanelsAsTheyAreAndSwitchesThem) {
     EXPECT_FALSE(Checked(1274));
     EXPECT_FALSE(menu_window->FindWindow(kMenuHideAll)->IsEnabled());
     // The timer brings the panels in line with the switches.
-    Pump(30);
-    EXPECT_FALSE(windows[kMessagesPanel]->IsShown());
-    EXPECT_FALSE(windows[kTargetsPanel]->IsShown());
+    EXPECT_TRUE(PumpUntil(
+        [&] { return !windows[kMessagesPanel]->IsShown() && !windows[kTargetsPanel]->IsShown(); }));
 
     Click(kMenuClose);
     EXPECT_FALSE(menu_window->IsShown());

@@ -39,18 +39,18 @@ TEST_F(ViewPorts, AnExplicitOpenSetsTheLineUpAndSaysOpenOk) {
 
 TEST_F(ViewPorts, FailedOpensNameTheirReasonAndTheDevice) {
     kvo::testing::WriteFileText(dir / "ttyUSB7", "");
-    ASSERT_EQ(::chown((dir / "ttyUSB7").c_str(), -1, 20), 0);  // group dialout
+    const std::string group = kvo::testing::GiveDeviceGroup(dir / "ttyUSB7");  // dialout
     devices = {(dir / "ttyUSB7").string()};
     const struct {
         int error;
         int os_error;
         const char* line;
-        const char* detail;
+        std::string detail;
     } cases[] = {
         {kvo::serial::kPortNotFound, ENOENT, "Port3: Unable to Open COM1 (Not found)\n",
          "is not there: is the device plugged in?"},
         {kvo::serial::kPortAccessDenied, EACCES, "Port3: Unable to Open COM1 (Access Denied)\n",
-         "add your user to the group \"dialout\""},
+         "add your user to the group \"" + group + "\""},
         {kvo::serial::kPortInUse, EBUSY, "Port3: Unable to Open COM1 (In Use)\n",
          "is held by another program or port"},
         {kvo::serial::kPortCrcError, EIO, "Port3: Unable to Open COM1 (CRC Error)\n", ""},

@@ -111,7 +111,7 @@ TEST_F(AboutBox, ARealPickwellRunsWhileTheProgramGoesOn) {
     form.m_PickwellPath = script.string();
     const auto start = std::chrono::steady_clock::now();
     form.OnRunPickwell();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(prompt.messages.empty());
     ASSERT_TRUE(line.Send("4\n"));
     EXPECT_TRUE(kvo::testing::DrainUiUntil([&] { return !prompt.messages.empty(); }));

@@ -221,7 +221,7 @@ TEST_F(SoundCheck, RenderedBeepsHaveTheirPitchAndLength) {
     kvo::sound::SetSoundOutput(std::make_shared<kvo::sound::AlsaSound>());
     const auto start = std::chrono::steady_clock::now();
     form.OnTestBeepOrModule();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);  // the beeps take 2.5 s
     int ticks = 0;  // the dialog's timer, ticking while the beeps sound
     while (form.SoundTestRunning() && ticks < 400) {
         kvo::uiqueue::DrainUiQueue();

@@ -47,6 +47,10 @@ class DampenWindow : public kvo::testing::GuiTest {
         return close(c.Red(), (rgb >> 16) & 0xFF) && close(c.Green(), (rgb >> 8) & 0xFF) &&
                close(c.Blue(), rgb & 0xFF);
     }
+    // The control shows `rgb` once the window has repainted it.
+    static bool Shows(wxWindow& dialog, int id, uint32_t rgb) {
+        return PumpUntil([&] { return Near(Pixel(dialog, id), rgb); });
+    }
 
     formtest::RecordingPrompt prompt;
     DampenFilters filters;
@@ -56,33 +60,28 @@ TEST_F(DampenWindow, TheLabelsShowGreenAndRedAndTheirClicksSwitchTheEdits) {
     CDlgDampen dialog(nullptr, filters);
     dialog.Show();
     dialog.Raise();
-    Pump(30);
     const auto& cog = Row("COG");
     EXPECT_EQ(dialog.FindWindow(cog.dampen_label)->GetLabel(), "Dampen");
     const bool calibrating = filters.m_FilterCog.m_bCalibrate != 0;
-    const wxColour calibrate = Pixel(dialog, cog.calibrate_label);
-    EXPECT_TRUE(
-        Near(calibrate, calibrating ? DampenForm::kOn.background : DampenForm::kOff.background))
-        << calibrate.GetAsString().utf8_string();
+    EXPECT_TRUE(Shows(dialog, cog.calibrate_label,
+                      calibrating ? DampenForm::kOn.background : DampenForm::kOff.background))
+        << Pixel(dialog, cog.calibrate_label).GetAsString().utf8_string();
 
     dialog.ClickRadio(cog.by_count);
-    Pump(30);
-    const wxColour dampen = Pixel(dialog, cog.dampen_label);
-    EXPECT_TRUE(Near(dampen, DampenForm::kOn.background)) << dampen.GetAsString().utf8_string();
+    EXPECT_TRUE(Shows(dialog, cog.dampen_label, DampenForm::kOn.background))
+        << Pixel(dialog, cog.dampen_label).GetAsString().utf8_string();
     EXPECT_TRUE(Enabled(dialog, cog.count_edit));
     EXPECT_FALSE(Enabled(dialog, cog.seconds_edit));
 
     dialog.ClickLabel(cog.dampen_label);
-    Pump(30);
-    EXPECT_TRUE(Near(Pixel(dialog, cog.dampen_label), DampenForm::kOff.background));
+    EXPECT_TRUE(Shows(dialog, cog.dampen_label, DampenForm::kOff.background));
     EXPECT_FALSE(Enabled(dialog, cog.count_edit));
     EXPECT_FALSE(Enabled(dialog, cog.seconds_edit));
     EXPECT_FALSE(static_cast<wxRadioButton*>(dialog.FindWindow(cog.by_count))->GetValue());
     EXPECT_FALSE(static_cast<wxRadioButton*>(dialog.FindWindow(cog.by_seconds))->GetValue());
 
     dialog.ClickRadio(cog.by_seconds);
-    Pump(30);
-    EXPECT_TRUE(Near(Pixel(dialog, cog.dampen_label), DampenForm::kOn.background));
+    EXPECT_TRUE(Shows(dialog, cog.dampen_label, DampenForm::kOn.background));
     EXPECT_FALSE(Enabled(dialog, cog.count_edit));
     EXPECT_TRUE(Enabled(dialog, cog.seconds_edit));
     EXPECT_TRUE(static_cast<wxRadioButton*>(dialog.FindWindow(cog.by_seconds))->GetValue());
@@ -145,8 +144,8 @@ TEST_F(DampenWindow, ItsOneSecondTimerAsksTheSteadyClock) {
     asked = 0;
     CDlgDampen dialog(nullptr, filters, [] { return int64_t{1000} * asked++; });
     EXPECT_EQ(asked, 1);  // the clock started
-    for (int i = 0; i < 300 && asked < 3; ++i) Pump(1);
-    EXPECT_GE(asked, 3);
+    // Two ticks of the real timer: the deadline is for a machine however busy.
+    EXPECT_TRUE(PumpUntil([] { return asked >= 3; }, 30000)) << asked;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <wx/display.h>
 #include <wx/image.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "chartlib/ovlib.h"
@@ -92,18 +91,6 @@ class GribOverlayTest : public kvo::testing::GuiTest {
             for (int x = 0; x < a.Width(); ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
         return n;
     }
-    // The screenshot beside the test program, for a person to look at.
-    static void Save(const Raster& r, const std::string& name) {
-        wxImage image(r.Width(), r.Height());
-        for (int y = 0; y < r.Height(); ++y)
-            for (int x = 0; x < r.Width(); ++x) {
-                const uint32_t p = r.Pixel(x, y);  // 0x00RRGGBB
-                image.SetRGB(x, y, p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
-            }
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        std::filesystem::create_directories("screenshots");
-        EXPECT_TRUE(image.SaveFile("screenshots/" + name, wxBITMAP_TYPE_PNG));
-    }
     // Loads the demo inbox through "Refresh Tree" and double-clicks its one
     // group; every message of the group is checked and decoded.
     void LoadTheDemoGroup() {
@@ -164,7 +151,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     ASSERT_EQ(g_DlgGribViewer.m_Settings.m_ShowFlags, 1);
 
     const Raster shown = Chart(-40, 140, 4);
-    Save(shown, "grib_overlay.png");
+    SavePicture(shown, "grib_overlay.png");
     // Isobars in their grey; the wind barbs and the rest of the overlay
     // change much of the chart.
     EXPECT_GT(kvo::testing::CountColour(shown, kIsobarGrey), 500);
@@ -191,7 +178,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     g_NMEA.m_Hdg = 330.0f;
     m_View->m_Orientation = 2;
     const Raster turned = Chart(-40, 140, 4);
-    Save(turned, "grib_overlay_rotated.png");
+    SavePicture(turned, "grib_overlay_rotated.png");
     EXPECT_GT(kvo::testing::CountColour(turned, kIsobarGrey), 500);
     EXPECT_GT(Differing(turned, shown), 20000);
     m_View->m_Orientation = 0;

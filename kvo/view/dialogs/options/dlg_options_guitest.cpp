@@ -445,8 +445,10 @@ TEST_F(OptionsSheetWindow, FuelPageShowsTheTanksAndFollowsTheEngine) {
         level_gallons = Control<wxStaticText>(page, 2743)->GetLabel().utf8_string();
         Control<wxTextCtrl>(page, 2721)->SetValue("2200");
         rpm_after = g_NMEA.m_EngineRPM;
-        Pump(60);  // the page's own refresh shows it
-        rpm_shown = Control<wxStaticText>(page, 2723)->GetLabel().utf8_string();
+        // The page's own refresh shows it.
+        auto* rpm_label = Control<wxStaticText>(page, 2723);
+        PumpUntil([&] { return rpm_label->GetLabel() == "2200"; });
+        rpm_shown = rpm_label->GetLabel().utf8_string();
         Click(Control<wxButton>(dialog, wxID_OK));
     });
     EXPECT_EQ(result, kResultOk);

@@ -20,6 +20,7 @@
 #include "kvo/core/util/recording_panel.h"
 #include "kvo/core/util/recording_prompt.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/hub_state_test_support.h"
 #include "kvo/hub/port_panel_controls.h"
 #include "kvo/hub/raw_window_ids.h"
 #include "kvo/view/dialogs/file_choice_form.h"
@@ -61,6 +62,9 @@ double LastLatitude(int n) {
 }
 
 struct RawNmeaWindowTest : kvo::testing::GuiTest {
+    // The hub the window drives, as the test found it once the window went
+    // (the counts a test's replay left would answer the next test's wait).
+    hubtest::ScopedHubState hub_state;
     void SetUp() override {
         GuiTest::SetUp();
         Answer("message box", kResultOk);
@@ -149,7 +153,8 @@ TEST_F(RawNmeaWindowTest, TheReplayButtonsPlayALogToItsEndOnTheWindowsTimer) {
     Click(kCtlPauseReplay);
     EXPECT_EQ(window->ItemText(kCtlPauseReplay), "Play");
     const int64_t paused_at = g_NMEA.m_nSentences;
-    Pump(250);  // two replay ticks
+    // Two replay ticks, run here: waited for, a busy machine might bring none.
+    for (int tick = 0; tick < 2; ++tick) g_NMEA.OnTimer(kReplayTimerId);
     EXPECT_EQ(g_NMEA.m_nSentences, paused_at);
     Click(kCtlPauseReplay);
     EXPECT_EQ(window->ItemText(kCtlPauseReplay), "Pause");

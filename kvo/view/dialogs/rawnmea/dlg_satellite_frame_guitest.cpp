@@ -82,8 +82,12 @@ TEST_F(SatellitePageTest, TheGpsSatellitesAppearAsBarsAndOnTheSky) {
     ASSERT_EQ(t.hub.m_SatelliteTable[0].snr, 50);
     EXPECT_EQ(window.redraws, 1);
     Repaint();
-    // A loaded machine paints late: wait until the sky shows its labels.
-    PumpUntil([this] { return CountColour(ScreenShot(sky), 0, 255, 0) > 20; });
+    // A loaded machine paints late: wait until the sky shows its labels and
+    // the bars their strong one.
+    PumpUntil([this] {
+        return CountColour(ScreenShot(sky), 0, 255, 0) > 20 &&
+               CountColour(ScreenShot(bars), 0, 255, 0) > 100;
+    });
 
     const wxImage bar_shot = ScreenShot(bars);
     const wxImage sky_shot = ScreenShot(sky);
