@@ -320,7 +320,7 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // number of entries read, 0 without a file, -1 when it cannot be read.
     int WANList_ReadFile();
     // "LogFiles\\!FRIENDS_list.txt" below the data root into m_FriendsList;
-    // the number of records read, 0 without a file.
+    // the number of records read, 0 without a file, -1 when it cannot be read.
     int FriendsList_ReadFile();
     // Opens "logfiles\\!AIS_DATA.txt" below the data root into m_AisLog with
     // this run's section line; without it the log stays closed.

@@ -22,6 +22,11 @@ std::set<std::string>& UnreadableFiles() {
     return files;
 }
 
+std::set<std::string>& KeptFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
 std::string Key(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::absolute(fs::path(path), ec);
@@ -48,6 +53,21 @@ void MarkFileUnreadable(const std::string& path) {
 
 bool HasUnreadableLines(const std::string& path) {
     return UnreadableFiles().count(Key(path)) > 0;
+}
+
+void KeepUnreadFile(const std::string& path, const std::string& why) {
+    if (!KeptFiles().insert(Key(path)).second) return;
+    PostMessagesPanel(path + " could not be read" + (why.empty() ? "" : " (" + why + ")") +
+                          ": it is kept as it is and not saved to until it can be read",
+                      0, 0x000000FF, false);
+}
+
+void ForgetUnreadFile(const std::string& path) {
+    KeptFiles().erase(Key(path));
+}
+
+bool IsKeptUnread(const std::string& path) {
+    return KeptFiles().count(Key(path)) > 0;
 }
 
 namespace {

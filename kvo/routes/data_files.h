@@ -29,6 +29,13 @@ void ReportBadLine(const std::string& path, int line, const std::string& what);
 void MarkFileUnreadable(const std::string& path);
 bool HasUnreadableLines(const std::string& path);
 
+// A file that is there but could not be opened or read: what the program
+// holds of it is not what it holds, so no save writes over it until a later
+// read succeeds. The Messages panel is told once per file (with `why`).
+void KeepUnreadFile(const std::string& path, const std::string& why);
+void ForgetUnreadFile(const std::string& path);
+bool IsKeptUnread(const std::string& path);
+
 // To be called before a file is rewritten: when it had unreadable lines and
 // still exists, a backup copy is made beside it and the mark is cleared.
 // False only when a backup was needed and could not be made (the caller must

@@ -22,7 +22,12 @@ WaypointFileResult ReadWaypointFile(const std::string& path,
                                     std::vector<std::unique_ptr<CWaypoint>>& out) {
     WaypointFileResult result;
     auto text = ReadWholeFile(path, &result.error);
-    if (!text) return result;
+    if (!text) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) KeepUnreadFile(path, result.error);
+        return result;
+    }
+    ForgetUnreadFile(path);
     result.opened = true;
     TextLines file(std::move(*text));
     std::string line;

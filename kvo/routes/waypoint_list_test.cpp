@@ -159,6 +159,37 @@ TEST_F(WaypointListTest, AFileIsSavedUnderItsOwnNameAndNeverOutsideItsFolder) {
     EXPECT_TRUE(messages.Contains("Escaping")) << "listed as saved nowhere";
 }
 
+// "!default.wpt" there but unreadable at the start reads no waypoint; the
+// save must not replace the sailor's waypoints with the ones added since.
+TEST_F(WaypointListTest, AFileThatCouldNotBeReadIsNeverSavedOver) {
+    const fs::path file = folder / "!default.wpt";
+    std::ofstream(file, std::ios::binary) << "kVo.3\r\n"
+                                          << Record("Fort Sumter", "32.752", "-79.875")
+                                          << Record("Castle Pinckney", "32.773", "-79.911");
+    const std::string before = Slurp(file);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(data.Path(), fs::perms::others_exec, fs::perm_options::add);
+    CapturedMessages messages;
+    EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(file, [&] {
+        const bool none = list.SaveOrLoadWaypoints(false) == 0;
+        list.AddWaypoint(32.70, -79.80, "New mark")->save_in_default = 1;
+        list.SaveOrLoadWaypoints(true);
+        list.SaveOrLoadWaypoints(true, true);
+        return none;
+    }));
+    EXPECT_EQ(Slurp(file), before);
+    int said = 0;
+    for (const auto& line : messages.lines) said += line.find("!default.wpt") != std::string::npos;
+    EXPECT_EQ(said, 1) << "said once, not at every save";
+
+    // Read at last, it is saved to again.
+    list.DeleteAllWaypoints();
+    EXPECT_EQ(list.SaveOrLoadWaypoints(false), 2);
+    list.AddWaypoint(32.70, -79.80, "New mark")->save_in_default = 1;
+    list.SaveOrLoadWaypoints(true);
+    EXPECT_NE(Slurp(file).find("New mark"), std::string::npos);
+}
+
 TEST_F(WaypointListTest, ZonesAtExactlyTheRadiusAreNeitherBreachedNorEntered) {
     CWaypoint* anchor = list.AddWaypoint(32.75, -79.87, "Anchorage");
     anchor->alarm = 1;

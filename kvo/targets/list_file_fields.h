@@ -27,9 +27,10 @@ std::string FixedSix(double value);
 // The line without its line end (LF, CR LF or a lone CR).
 std::string_view WithoutLineEnd(std::string_view line);
 
-// Replaces `path` whole with `text`: written to a temporary file beside it
-// and renamed over it, so a crash while writing leaves the old list. False
-// (nothing changed) when the file cannot be written.
+// Replaces `path` whole with `text`: written to a temporary file beside it,
+// flushed to the disk and renamed over it, so a crash or a power cut while
+// writing leaves the old list. False (nothing changed) when the file cannot
+// be written.
 bool ReplaceFile(const std::string& path, const std::string& text);
 
 }  // namespace kvo::listfile

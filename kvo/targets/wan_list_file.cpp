@@ -41,7 +41,7 @@ int ReadWanListFile(const std::string& path, WanList& list) {
         list.push_back(std::move(entry));
         ++read;
     }
-    return read;
+    return in.bad() ? -1 : read;
 }
 
 std::string WanListText(const WanList& list) {
