@@ -713,6 +713,9 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
 // NMEA ddmm.mmmm / dddmm.mmmm and a hemisphere to signed decimal degrees
 // ("S" and "W" negative). A field without "." is read as ddmm / dddmm.
 double NmeaLatLonToDegrees(const std::string& text, const std::string& hemisphere);
+// A latitude within 90 and a longitude within 180 degrees: any other is a
+// garbled field, refused where it comes in.
+bool IsOnTheGlobe(double lat, double lng);
 
 extern kvoNMEA g_NMEA;
 
