@@ -76,6 +76,30 @@ TEST(PastTrackQuickSave, WritesEveryPointWithTheTripLogMadeAgain) {
     EXPECT_FALSE(fs::exists(t.Folder() + kvo::pasttrack::kSavingTempName));
 }
 
+// The temporary file's name is fixed: where others may write to the folder,
+// a link planted under it must not lead the save into another file.
+TEST(PastTrackQuickSave, ALinkPlantedAsTheTemporaryFileIsNeverWrittenThrough) {
+    TestTrack t;
+    t.AddPoints(3);
+    const fs::path victim = t.dir.path() / "victim.txt";
+    kvo::testing::WriteFileText(victim, "keep me");
+    const fs::path temp = fs::path(t.Folder()) / kvo::pasttrack::kSavingTempName;
+    fs::create_symlink(victim, temp);
+    EXPECT_EQ(t.track->SaveLastTrack(), 3);
+    EXPECT_EQ(kvo::testing::ReadFileText(victim), "keep me");
+    const fs::path saved = fs::path(t.Folder()) / kvo::pasttrack::kQuickSaveName;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saved)));
+    EXPECT_EQ(t.PointLines(kvo::pasttrack::kQuickSaveName), 3);
+
+    // A copy goes through the same temporary file.
+    fs::create_symlink(victim, temp);
+    std::string why;
+    EXPECT_TRUE(kvo::pasttrack::CopyTrackFile(saved.string(), t.Folder() + "copy.txt", &why))
+        << why;
+    EXPECT_EQ(kvo::testing::ReadFileText(victim), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(t.Folder() + "copy.txt")));
+}
+
 TEST(PastTrackQuickSave, AFailedSaveLeavesTheOldFileWholeAndSaysSoOnce) {
     TestTrack t;
     t.Write(kvo::pasttrack::kQuickSaveName, "old track\r\n");
