@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "kvo/hub/hub.h"
+#include "kvo/routes/data_files.h"
 #include "kvo/routes/gpx_file.h"
 #include "kvo/routes/test_data_root.h"
 #include "kvo/routes/test_messages.h"
@@ -188,6 +189,24 @@ TEST_F(WaypointListTest, AFileThatCouldNotBeReadIsNeverSavedOver) {
     list.AddWaypoint(32.70, -79.80, "New mark")->save_in_default = 1;
     list.SaveOrLoadWaypoints(true);
     EXPECT_NE(Slurp(file).find("New mark"), std::string::npos);
+}
+
+// A file far beyond any waypoint file (a wrong or damaged one) in place of
+// "!default.wpt": the start neither reads it into the memory nor copies it,
+// and the save leaves it as it is.
+TEST_F(WaypointListTest, AFileFarBeyondAnyWaypointFileIsRefusedAndKept) {
+    const fs::path file = folder / "!default.wpt";
+    std::ofstream(file, std::ios::binary) << "kVo.2\r\n";
+    fs::resize_file(file, std::uintmax_t(100) << 20);  // sparse: no disk space taken
+    CapturedMessages messages;
+    EXPECT_EQ(list.SaveOrLoadWaypoints(false), 0);
+    EXPECT_TRUE(messages.Contains("!default.wpt could not be read (100 MB, far beyond"))
+        << (messages.lines.empty() ? "" : messages.lines[0]);
+    list.AddWaypoint(32.70, -79.80, "New mark")->save_in_default = 1;
+    list.SaveOrLoadWaypoints(true, true);
+    EXPECT_EQ(fs::file_size(file), std::uintmax_t(100) << 20);
+    EXPECT_FALSE(fs::exists(folder / "archived"));
+    kvo::routes::ForgetUnreadFile(file.string());
 }
 
 TEST_F(WaypointListTest, ZonesAtExactlyTheRadiusAreNeitherBreachedNorEntered) {
