@@ -14,6 +14,7 @@ constexpr size_t kSeparators = 4;  // the fifth field runs to the final "~"
 int ReadFriendsListFile(const std::string& path, FriendsList& list) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return 0;
+    if (kvo::listfile::IsBeyondAnyListFile(path)) return -1;
     std::ifstream in(path, std::ios::binary);
     if (!in) return -1;
     int read = 0;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 #include "kvo/core/util/atomic_file.h"
 
@@ -69,6 +71,12 @@ std::string FixedSix(double value) {
 std::string_view WithoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     return line;
+}
+
+bool IsBeyondAnyListFile(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(path, ec);
+    return !ec && bytes > kDuzListFileBytes;
 }
 
 bool ReplaceFile(const std::string& path, const std::string& text) {

@@ -88,4 +88,28 @@ TEST(TargetServices, AListFileThatCannotBeReadIsKeptAndSaidOnce) {
     kvo::util::SetProgramPathForTests("");
 }
 
+// A list file far beyond any real one (a wrong or damaged file) is neither
+// read into the memory nor written over.
+TEST(TargetServices, AListFileFarBeyondAnyRealOneIsNotReadAndKept) {
+    namespace fs = std::filesystem;
+    kvo::testing::TempDir dir;
+    fs::create_directories(dir / "LogFiles");
+    kvo::util::SetProgramPathForTests((dir / "KVO").string());
+    const uintmax_t huge = uintmax_t(100) << 20;
+    for (const char* name : {"!FRIENDS_list.txt", "!WAN_list.txt"}) {
+        WriteFileText(dir / "LogFiles" / name, "x");
+        fs::resize_file(dir / "LogFiles" / name, huge);  // sparse
+    }
+    {
+        hubtest::TestHub t;
+        CRadar radar(t.hub);
+        const TargetListsRead read = StartTargetServices(t.hub, radar);
+        EXPECT_EQ(read.friends, -1);
+        EXPECT_EQ(read.wanEntries, -1);
+    }
+    kvo::util::SetProgramPathForTests("");
+    EXPECT_EQ(fs::file_size(dir / "LogFiles" / "!FRIENDS_list.txt"), huge);
+    EXPECT_EQ(fs::file_size(dir / "LogFiles" / "!WAN_list.txt"), huge);
+}
+
 }  // namespace
