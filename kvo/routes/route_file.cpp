@@ -237,6 +237,7 @@ int CRoute::GetFromFile(const std::string& path) {
     // rewrites that file, and an empty route must never replace one that
     // merely could not be read.
     m_FilePath = file;
+    kvo::routes::StartReading(file);
     TextLines lines(std::move(*text));
     std::string line;
     auto next = [&]() {

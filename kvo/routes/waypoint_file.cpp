@@ -46,6 +46,7 @@ WaypointFileResult ReadWaypointFile(const std::string& path,
         return result;
     }
     ForgetUnreadFile(path);
+    StartReading(path);
     result.opened = true;
     TextLines file(std::move(*text));
     std::string line;

@@ -209,6 +209,24 @@ TEST_F(WaypointListTest, AFileFarBeyondAnyWaypointFileIsRefusedAndKept) {
     kvo::routes::ForgetUnreadFile(file.string());
 }
 
+// A damaged file of many bad records, one of them a line of 100 KB: the
+// panel gets the first ones, quoted shortly, and one line for the rest.
+TEST_F(WaypointListTest, ManyBadRecordsAreToldShortlyAndOnlyTheFirstFifty) {
+    std::string text = "kVo.3\r\n" + Record("Huge", std::string(100000, '9') + "x", "-79.9");
+    for (int i = 0; i < 100; ++i) text += Record("Bad " + std::to_string(i), "north", "-79.9");
+    text += Record("Good", "32.752", "-79.875");
+    std::ofstream(folder / "!default.wpt", std::ios::binary) << text;
+    for (int reading = 0; reading < 2; ++reading) {
+        CapturedMessages messages;
+        list.DeleteAllWaypoints();
+        EXPECT_EQ(list.SaveOrLoadWaypoints(false), 1);
+        ASSERT_EQ(messages.lines.size(), 51u) << "reading " << reading;
+        for (const std::string& line : messages.lines) EXPECT_LT(line.size(), 600u) << line;
+        EXPECT_NE(messages.lines.back().find("more unreadable lines are not listed"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(WaypointListTest, ZonesAtExactlyTheRadiusAreNeitherBreachedNorEntered) {
     CWaypoint* anchor = list.AddWaypoint(32.75, -79.87, "Anchorage");
     anchor->alarm = 1;
