@@ -227,10 +227,15 @@ int CRoute::GetFromFile(const std::string& path) {
         if (folder.empty() || fileName.empty()) return -1;
         file = folder + fileName + ".rte";
     }
-    auto text = kvo::routes::ReadWholeFile(file);
+    std::string why;
+    auto text = kvo::routes::ReadWholeFile(file, &why);
     if (!text) {
+        std::error_code ec;
         if (!FolderExists(file))
             PostMessagesPanel(ResString(35504) + ":" + file, 0, 0x000000FF, false);
+        else if (fs::is_regular_file(file, ec))
+            PostMessagesPanel("Route file " + file + " could not be read (" + why + ")", 0,
+                              0x000000FF, false);
         return -1;
     }
     // Only a file that was read becomes the route's own: the autosave

@@ -10,6 +10,7 @@
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/routes/test_data_root.h"
+#include "kvo/routes/test_messages.h"
 #include "kvo/routes/text_lines.h"
 
 namespace fs = std::filesystem;
@@ -243,6 +244,22 @@ TEST_F(RouteListTest, TheAutosaveOfAnUnchangedRouteWritesAndArchivesNothing) {
     fs::remove(root / "Routes" / "Wando.rte");
     list.SaveOrLoadRoutes(true);
     EXPECT_TRUE(fs::exists(root / "Routes" / "Wando.rte")) << "a file taken away is written again";
+}
+
+// A file far beyond any route file (sparse here) is refused with a message
+// and never written over.
+TEST_F(RouteListTest, ARouteFileFarBeyondAnyRealOneIsRefusedAndKept) {
+    const fs::path file = root / "Routes" / "Passage.rte";
+    std::ofstream(file) << "kVo.4\nPassage\n";
+    fs::resize_file(file, std::uintmax_t(100) << 20);
+    kvo::routes::testing::CapturedMessages messages;
+    CRouteList list;
+    int read = 0;
+    list.LoadRouteFile(file.string(), &read);
+    EXPECT_LT(read, 0);
+    EXPECT_TRUE(messages.Contains("Route file " + file.string() + " could not be read (100 MB"));
+    list.SaveOrLoadRoutes(true);
+    EXPECT_EQ(fs::file_size(file), std::uintmax_t(100) << 20);
 }
 
 TEST_F(RouteListTest, ZoomBoxesSpanTheAntimeridian) {
