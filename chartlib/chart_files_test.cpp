@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "chartlib/chart_objects.h"
 #include "chartlib/demo_harbour_fixture.h"
@@ -116,6 +117,53 @@ TEST(ChartFiles, AMissingHarmonicsFileAndABadFileAreToldNotGuessed) {
     ovDate date{2026, 6, 1};
     EXPECT_EQ(ovStartPrediction(1, 1, &date, 0.167), 0);
     ResetForTests();
+}
+
+// A wrong or damaged file in the chart folder: the start-up neither fills
+// the memory with it nor keeps its lines in a message.
+TEST(ChartFiles, AFileFarBeyondAnyChartIsRefusedWithAMessage) {
+    kvo::testing::TempDir tmp;
+    kvo::testing::WriteFileText(tmp / "a.kvc", "object 17 32.7 -79.8\nattr 80 text Good buoy\n");
+    // Sparse: no disk space, the size all the same.
+    kvo::testing::WriteFileText(tmp / "huge.kvc", "x");
+    std::filesystem::resize_file(tmp / "huge.kvc", std::uintmax_t(100) << 20);
+    ResetForTests();
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp.path().c_str());
+    ovInit();
+    const std::vector<std::string> messages = LoadMessages();
+    const auto refused = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+        return m.find("huge.kvc is not read: its 100 MB are far beyond any chart file") == 0;
+    });
+    EXPECT_NE(refused, messages.end());
+    for (const std::string& m : messages) EXPECT_LT(m.size(), 200u);
+    EXPECT_EQ(Objects().objects.size(), 1u) << "the other chart is read";
+    ResetForTests();
+}
+
+TEST(ChartFiles, OverlongAndManyBadLinesAreToldShortly) {
+    kvo::testing::TempDir tmp;
+    std::string text = "object 17 32.7 -79.8\n" + std::string(1 << 20, 'x') + "\n" +
+                       std::string(100000, 'y') + " word\n";
+    for (int i = 0; i < 200; ++i) text += "nonsense " + std::to_string(i) + "\n";
+    text += "attr 80 text Good buoy\n";
+    kvo::testing::WriteFileText(tmp / "t.kvc", text);
+    ChartFile file;
+    std::vector<std::string> messages;
+    ASSERT_TRUE(ReadChartFile(tmp / "t.kvc", 1, &file, &messages));
+    ASSERT_EQ(messages.size(), 51u);
+    EXPECT_EQ(messages[0], "t.kvc line 2: a line has at most 8192 characters; line skipped");
+    EXPECT_EQ(messages[1], "t.kvc line 3: a line has at most 8192 characters; line skipped");
+    EXPECT_EQ(messages[2], "t.kvc line 4: unknown keyword \"nonsense\"; line skipped");
+    EXPECT_EQ(messages[50], "t.kvc: 152 more lines skipped");
+    ASSERT_EQ(file.objects.size(), 1u);
+    EXPECT_EQ(file.objects[0].Name(), "Good buoy");
+
+    kvo::testing::WriteFileText(tmp / "w.kvc", std::string(5000, 'z') + " x\n");
+    messages.clear();
+    ASSERT_TRUE(ReadChartFile(tmp / "w.kvc", 1, &file, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "w.kvc line 1: unknown keyword \"" + std::string(40, 'z') + "...\"; line skipped");
 }
 
 TEST(ChartFiles, PpmPicturesAreCheckedBeforeUse) {

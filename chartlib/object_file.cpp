@@ -25,6 +25,40 @@ constexpr size_t kDescriptionChars = 57;
 constexpr size_t kAttributeTextChars = 511;
 constexpr size_t kReadyTextChars = 4000;
 constexpr int kPictureSideLimit = 2048;
+// A chart file's longest line is a ready text's; a longer one is no line of
+// a chart file, and only its start is kept to be told.
+constexpr size_t kDuzLineChars = 8192;
+// The largest chart has a few megabytes of text: a file far beyond that is
+// not read at all (a wrong file, or a damaged one), rather than filling the
+// memory.
+constexpr uintmax_t kDuzChartFileBytes = 64u << 20;
+// Messages per file: a file of bad lines says what the first ones are and
+// how many more there were.
+constexpr int kDuzMessages = 50;
+// Of a text quoted in a message, at most this many characters.
+constexpr size_t kDuzQuotedChars = 40;
+
+std::string Quoted(const std::string& text) {
+    if (text.size() <= kDuzQuotedChars) return "\"" + text + "\"";
+    return "\"" + text.substr(0, kDuzQuotedChars) + "...\"";
+}
+
+// The next line (without its "\n") into `line`, at most kDuzLineChars of it;
+// `cut` when it was longer (the rest of it is passed over). False at the end.
+bool NextLine(std::streambuf& in, std::string& line, bool& cut) {
+    line.clear();
+    cut = false;
+    bool any = false;
+    for (int c; (c = in.sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < kDuzLineChars)
+            line.push_back(char(c));
+        else
+            cut = true;
+    }
+    return any;
+}
 
 std::string Trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t\r");
@@ -78,8 +112,12 @@ class Reader {
     Reader(const fs::path& file, int chart, ChartFile* out, std::vector<std::string>* messages)
         : file_(file), chart_(chart), out_(out), messages_(messages) {}
 
-    void Line(int number, const std::string& raw) {
+    void Line(int number, const std::string& raw, bool cut) {
         line_ = number;
+        if (cut) {
+            Problem("a line has at most " + std::to_string(kDuzLineChars) + " characters");
+            return;
+        }
         const std::string text = Trim(raw);
         if (text.empty() || text[0] == '#') return;
         const auto [word, rest] = SplitWord(text);
@@ -100,11 +138,23 @@ class Reader {
                 (this->*handler)(rest);
                 return;
             }
-        Problem("unknown keyword \"" + word + "\"");
+        Problem("unknown keyword " + Quoted(word));
+    }
+
+    // The lines skipped beyond those told one by one.
+    void TellUntold() {
+        if (untold_ > 0)
+            messages_->push_back(file_.filename().string() + ": " + std::to_string(untold_) +
+                                 " more lines skipped");
     }
 
   private:
     bool Problem(const std::string& what) {
+        if (told_ == kDuzMessages) {
+            ++untold_;
+            return false;
+        }
+        ++told_;
         messages_->push_back(file_.filename().string() + " line " + std::to_string(line_) + ": " +
                              what + "; line skipped");
         return false;
@@ -263,8 +313,8 @@ class Reader {
         if (slash != std::string::npos) {
             a.unit = UnitCode(type.substr(slash + 1));
             if (a.unit == 0)
-                return Problem("unknown unit \"" + type.substr(slash + 1) +
-                               "\" (m, ft, kn, s, NM, deg, cm)");
+                return Problem("unknown unit " + Quoted(type.substr(slash + 1)) +
+                               " (m, ft, kn, s, NM, deg, cm)");
             type.resize(slash);
         }
         if (type == "int") {
@@ -294,7 +344,7 @@ class Reader {
             }
             if (a.list.empty()) return Problem("a list needs at least one value");
         } else {
-            return Problem("unknown attribute type \"" + type + "\" (int, real, text, list)");
+            return Problem("unknown attribute type " + Quoted(type) + " (int, real, text, list)");
         }
         o->attributes.push_back(std::move(a));
         return true;
@@ -363,6 +413,8 @@ class Reader {
     int lastPort_ = -1;
     int lastComplex_ = -1;
     int lastPartLevel_ = 0;
+    int told_ = 0;
+    int untold_ = 0;
 };
 
 }  // namespace
@@ -409,6 +461,14 @@ bool ReadPpmPicture(const fs::path& file, Picture* out, std::string* error) {
 bool ReadChartFile(const fs::path& file, int chart, ChartFile* out,
                    std::vector<std::string>* messages) {
     *out = ChartFile{};
+    std::error_code ec;
+    const uintmax_t bytes = fs::file_size(file, ec);
+    if (!ec && bytes > kDuzChartFileBytes) {
+        messages->push_back(file.filename().string() + " is not read: its " +
+                            std::to_string(bytes >> 20) + " MB are far beyond any chart file (" +
+                            std::to_string(kDuzChartFileBytes >> 20) + " MB at most)");
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         messages->push_back(file.filename().string() + " cannot be opened");
@@ -416,9 +476,11 @@ bool ReadChartFile(const fs::path& file, int chart, ChartFile* out,
     }
     Reader reader(file, chart, out, messages);
     int number = 0;
-    for (std::string line; std::getline(in, line);) reader.Line(++number, line);
+    std::string line;
+    bool cut = false;
+    while (NextLine(*in.rdbuf(), line, cut)) reader.Line(++number, line, cut);
+    reader.TellUntold();
     if (out->cartridge.name.empty()) out->cartridge.name = file.stem().string().substr(0, 10);
-    std::error_code ec;
     uint64_t size = fs::file_size(file, ec);
     for (const Picture& p : out->pictures) size += p.rgb.size();
     out->cartridge.size = static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX));

@@ -7,8 +7,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "kvo/core/alarms/dampen_filter.h"
-#include "kvo/hub/hub.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/hub/hub.h"
 #include "kvo/targets/targets_panel.h"
 
 namespace {

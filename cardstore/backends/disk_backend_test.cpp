@@ -131,12 +131,13 @@ TEST_F(DiskBackend, TheDirectoryAndMapAreSyncedBeforeACommitReturns) {
     ASSERT_EQ(FS_WriteFileEx(h, std::string(1200, 'x').data(), 1200), FS_OK);
     medium->calls.clear();
     ASSERT_EQ(FS_CloseW(h), FS_OK);
-    // The last data block, then the directory block and the map, each synced.
+    // The last data block, then the map that takes the file's blocks and the
+    // directory block that lists it, each synced.
     std::vector<std::string> writes;
     for (const std::string& c : medium->calls)
         if (c.rfind("write", 0) == 0 || c == "sync") writes.push_back(c);
-    EXPECT_EQ(writes, (std::vector<std::string>{"write 2560 512", "write 0 512", "sync",
-                                                "write 1024 512", "sync"}));
+    EXPECT_EQ(writes, (std::vector<std::string>{"write 2560 512", "write 1024 512", "sync",
+                                                "write 0 512", "sync"}));
     EXPECT_EQ(medium->calls.back(), "sync");
 }
 

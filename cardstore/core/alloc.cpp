@@ -61,6 +61,48 @@ bool SectorHasFreed(const DeviceDescr* d, int sector) {
     return false;
 }
 
+FsResult BlankHead(DeviceDescr* d, uint32_t block, bool* blank) {
+    uint8_t head[2];
+    FsResult r = d->flash->readBytes(d, block * d->blockSize, 2, head);
+    *blank = head[0] == 0xFF && head[1] == 0xFF;
+    return r;
+}
+
+// A reclaim cut short (a card pulled out) between the erase of its source
+// sector and the end of the copy back leaves live blocks only in the spare,
+// which the map shows empty and the next allocation would erase. A block in
+// use always has its link word written, so a source block in use that reads
+// blank was erased: it is copied back from the spare, before anything else.
+FsResult FinishReclaim(DeviceDescr* d) {
+    CoreState& s = State();
+    const int n = Sectors(d);
+    const int bps = BlocksPerSector(d);
+    uint8_t* b = s.scratch;
+    FsResult r;
+    for (int spare = d->flash->systemSectors; spare < n; ++spare) {
+        if (s.sectorUse[spare] != 0) continue;
+        const uint32_t to = static_cast<uint32_t>(spare * bps);
+        for (int source = d->flash->systemSectors; source < n; ++source) {
+            if (source == spare || s.sectorUse[source] == 0) continue;
+            const uint32_t from = static_cast<uint32_t>(source * bps);
+            bool copied = false;
+            for (int i = 0; i < bps; ++i) {
+                if (Field(from + i) != kUsed) continue;
+                bool lost, kept;
+                if ((r = BlankHead(d, from + i, &lost)) != FS_OK) return r;
+                if (!lost) continue;
+                if ((r = BlankHead(d, to + i, &kept)) != FS_OK) return r;
+                if (kept) continue;
+                if ((r = ReadBlock(d, to + i, b)) != FS_OK) return r;
+                if ((r = WriteBlock(d, from + i, b)) != FS_OK) return r;
+                copied = true;
+            }
+            if (copied) return EraseIfNeeded(d, spare);
+        }
+    }
+    return FS_OK;
+}
+
 // Gives the sector that lost its freed blocks, or an error.
 int Reclaim(DeviceDescr* d) {
     CoreState& s = State();
@@ -199,6 +241,7 @@ FsResult LoadMap(DeviceDescr* d) {
     if (r != FS_OK) return r;
     if (IsFlash(d)) {
         CountSectors(d);
+        if ((r = FinishReclaim(d)) != FS_OK) return r;
     } else {
         // A damaged map must never hand out the directory or the map itself.
         for (int b = 0; b < d->firstDataBlock; ++b) MarkInUse(d, static_cast<uint32_t>(b));

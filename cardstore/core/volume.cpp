@@ -61,6 +61,14 @@ FsResult NextArea(DeviceDescr* d, uint32_t h, uint32_t* next) {
     return FS_OK;
 }
 
+// Whether the map `now` gives back any block the map `before` has in use
+// (the bit maps of floppies and PEROM cards).
+bool FreesBlocks(const DeviceDescr* d, const uint8_t* before, const uint8_t* now) {
+    for (int i = 0; i < d->totalBlocks / 8; ++i)
+        if (before[i] & ~now[i]) return true;
+    return false;
+}
+
 }  // namespace
 
 int32_t FindSystemArea(DeviceDescr* d) {
@@ -103,6 +111,10 @@ FsResult Mount(DeviceDescr* d) {
     if ((r = ReadBlock(d, static_cast<uint32_t>(h), b)) != FS_OK) return r;
     if (!HasDos(b + 1)) return CS_E_NO_VOLUME;
     if (b[14] > 1) return CS_E_VERSION;
+    // Loading a flash card's map finishes a reclaim a pulled card left half
+    // done, so its files read whole from the start. The map image is the
+    // open writer's while there is one; its close loads this one again.
+    if (IsFlash(d) && State().writers == 0) (void)LoadMap(d);
     return FS_OK;
 }
 
@@ -137,13 +149,25 @@ FsResult CommitDirectory(DirContext* cursor) {
     std::memcpy(kept, cursor->block + cursor->index * kEntryBytes, kEntryBytes);
     if ((r = ReadBlock(d, h + rel, cursor->block)) != FS_OK) return r;
     std::memcpy(cursor->block + cursor->index * kEntryBytes, kept, kEntryBytes);
+
+    // In place (floppies, PEROM) a cut between the two writes must never
+    // leave a listed file whose blocks the map gives away: a map that takes
+    // blocks is written before the entry that lists them, a map that frees
+    // blocks after the entry that gave them up. A cut then at worst leaves
+    // blocks in use that no file holds.
+    const uint32_t mapBlock = next + static_cast<uint32_t>(d->dirBlocks);
+    bool mapFirst = false;
+    if (!flash) {
+        if ((r = ReadBlock(d, mapBlock, scratch)) != FS_OK) return r;
+        mapFirst = !FreesBlocks(d, scratch, State().map);
+        if (mapFirst && (r = WriteBlock(d, mapBlock, State().map)) != FS_OK) return r;
+    }
     if ((!flash || rel != 0) && (r = WriteBlock(d, next + rel, cursor->block)) != FS_OK) return r;
 
-    // The map goes into the new area before its header, and the old header
-    // is given up only after both: an interrupted commit leaves one complete
-    // area to be found.
-    if ((r = WriteBlock(d, next + static_cast<uint32_t>(d->dirBlocks), State().map)) != FS_OK)
-        return r;
+    // On flash the map goes into the new area before its header, and the
+    // old header is given up only after both: an interrupted commit leaves
+    // one complete area to be found.
+    if (!mapFirst && (r = WriteBlock(d, mapBlock, State().map)) != FS_OK) return r;
     if (flash) {
         uint8_t* header = rel == 0 ? cursor->block : scratch;
         if (rel != 0 && (r = ReadBlock(d, h, scratch)) != FS_OK) return r;

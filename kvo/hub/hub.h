@@ -323,7 +323,7 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // number of entries read, 0 without a file, -1 when it cannot be read.
     int WANList_ReadFile();
     // "LogFiles\\!FRIENDS_list.txt" below the data root into m_FriendsList;
-    // the number of records read, 0 without a file.
+    // the number of records read, 0 without a file, -1 when it cannot be read.
     int FriendsList_ReadFile();
     // Opens "logfiles\\!AIS_DATA.txt" below the data root into m_AisLog with
     // this run's section line; without it the log stays closed.
@@ -754,6 +754,9 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
 // NMEA ddmm.mmmm / dddmm.mmmm and a hemisphere to signed decimal degrees
 // ("S" and "W" negative). A field without "." is read as ddmm / dddmm.
 double NmeaLatLonToDegrees(const std::string& text, const std::string& hemisphere);
+// A latitude within 90 and a longitude within 180 degrees: any other is a
+// garbled field, refused where it comes in.
+bool IsOnTheGlobe(double lat, double lng);
 
 extern kvoNMEA g_NMEA;
 

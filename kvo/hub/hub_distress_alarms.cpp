@@ -91,10 +91,12 @@ int kvoNMEA::OnPMOB(NmeaSentence& s) {
 
 void kvoNMEA::TestManOverBoardWaypoint(const NmeaSentence& s) {
     if (NameField(s, 5) != "MOB" || !m_pView || m_pView->IsManOverBoardActive()) return;
-    // Empty fields or 0, 0 name no place: the waypoint then stays where the
-    // boat is rather than going to the equator.
-    const bool placed =
-        !s.empty[6] && !s.empty[8] && (std::fabs(m_WptLat) >= 1e-9 || std::fabs(m_WptLng) >= 1e-9);
+    // Empty fields, 0, 0 or a place off the globe name no place: the
+    // waypoint then stays where the boat is rather than going there.
+    const bool onGlobe = IsOnTheGlobe(NmeaLatLonToDegrees(s.Text(6), std::string(1, s.First(7))),
+                                      NmeaLatLonToDegrees(s.Text(8), std::string(1, s.First(9))));
+    const bool placed = !s.empty[6] && !s.empty[8] && onGlobe &&
+                        (std::fabs(m_WptLat) >= 1e-9 || std::fabs(m_WptLng) >= 1e-9);
     // A waypoint already at the destination is the one made before.
     if (placed && IsWaypointAt("", m_WptLat, m_WptLng)) return;
     m_pView->StartManOverBoard(1);

@@ -24,9 +24,10 @@ int kvoNMEA::OnRMB(NmeaSentence& s) {
     m_WptSteer = s.empty[3] ? 'L' : static_cast<uint8_t>(s.First(3));
     m_RteFromNumber = NameField(s, 4);
     m_RteToNumber = NameField(s, 5);
-    if (!m_bShowGotoWpt) {
-        m_WptLat = Coordinate(s, 6, 7);
-        m_WptLng = Coordinate(s, 8, 9);
+    const double lat = Coordinate(s, 6, 7), lng = Coordinate(s, 8, 9);
+    if (!m_bShowGotoWpt && IsOnTheGlobe(lat, lng)) {
+        m_WptLat = lat;
+        m_WptLng = lng;
     }
     m_WptRange = FloatField(s, 10);
     if (s.n() > 11) m_WptBearing = FloatField(s, 11);
@@ -43,8 +44,11 @@ int kvoNMEA::OnRMB(NmeaSentence& s) {
 
 int kvoNMEA::OnBWC(NmeaSentence& s) {
     if (m_bShowGotoWpt) return 1;
-    m_WptLat = Coordinate(s, 2, 3);
-    m_WptLng = Coordinate(s, 4, 5);
+    const double lat = Coordinate(s, 2, 3), lng = Coordinate(s, 4, 5);
+    if (IsOnTheGlobe(lat, lng)) {
+        m_WptLat = lat;
+        m_WptLng = lng;
+    }
     m_WptBearing = FloatField(s, 6);
     m_WptRange = FloatField(s, 10);
     m_WptNumber = NameField(s, 12);

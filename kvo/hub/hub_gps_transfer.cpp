@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_sentence.h"
 #include "kvo/hub/hub_text_fields.h"
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/res/string_table.h"
 
 namespace {
@@ -107,6 +107,7 @@ int kvoNMEA::OnWPL(NmeaSentence& s) {
     const double lng = NmeaLatLonToDegrees(s.Text(3), std::string(1, s.First(4)));
     // An empty name read "0" unless it was the last field.
     const std::string name = s.empty[5] ? std::string() : NameField(s, 5);
+    if (!IsOnTheGlobe(lat, lng)) return 1;
     if (m_bCaptureGpsRoute || m_bCaptureGpsWaypoints) CaptureGpsWaypoint(s, lat, lng, name);
     return 1;
 }

@@ -87,6 +87,21 @@ HubListFiles::HubListFiles(std::string wanListPath, std::string friendsListPath)
 void HubListFiles::SetPaths(std::string wanListPath, std::string friendsListPath) {
     m_WanListPath = std::move(wanListPath);
     m_FriendsListPath = std::move(friendsListPath);
+    m_KeepWanFile = m_KeepFriendsFile = false;
+}
+
+namespace {
+void SayKept(const std::string& path) {
+    PostMessagesPanel(path + " could not be read: it is kept as it is and not saved by this run", 0,
+                      0x000000FF, false);
+}
+}  // namespace
+
+void HubListFiles::TakeReadResults(int wanEntries, int friends) {
+    m_KeepWanFile = wanEntries < 0;
+    m_KeepFriendsFile = friends < 0;
+    if (m_KeepWanFile) SayKept(m_WanListPath);
+    if (m_KeepFriendsFile) SayKept(m_FriendsListPath);
 }
 
 namespace {
@@ -99,11 +114,13 @@ bool Worth(const std::string& path, bool empty) {
 void HubListFiles::WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) {
     for (const auto& entry : list)
         if (entry) entry->m_ConnectionId = 0;
+    if (m_KeepWanFile) return;
     if (Worth(m_WanListPath, list.empty()) && !WriteWanListFile(m_WanListPath, list))
         KvoTrace("HubListFiles::WriteWanList: %s could not be written", m_WanListPath.c_str());
 }
 
 void HubListFiles::WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) {
+    if (m_KeepFriendsFile) return;
     if (Worth(m_FriendsListPath, list.empty()) && !WriteFriendsListFile(m_FriendsListPath, list))
         KvoTrace("HubListFiles::WriteFriendsList: %s could not be written",
                  m_FriendsListPath.c_str());

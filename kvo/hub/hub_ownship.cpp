@@ -40,6 +40,10 @@ double NmeaLatLonToDegrees(const std::string& text, const std::string& hemispher
     return (minutes * 0.016666666666666666 + degrees) * sign;
 }
 
+bool IsOnTheGlobe(double lat, double lng) {
+    return std::fabs(lat) <= 90.0 && std::fabs(lng) <= 180.0;
+}
+
 uint8_t kvoNMEA::SetOwnPosition(const std::string& lat_text, char ns, const std::string& lng_text,
                                 char ew, int port) {
     // Every position sentence from a serial port feeds the fix watchdog,

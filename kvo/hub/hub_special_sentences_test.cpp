@@ -137,6 +137,17 @@ const std::map<std::string, std::vector<EdgeCase>>& EdgeLists() {
            }},
           MobWithoutPosition("GPRMB,V,,,,MOB,,,,,,,,V"),
           MobWithoutPosition("GPRMB,A,,,,MOB,0000.000,N,00000.000,E,0.1,180.0,0.0,V"),
+          MobWithoutPosition("GPRMB,A,,,,MOB,9500.000,N,00100.000,W,0.1,180.0,0.0,V"),
+          MobWithoutPosition("GPRMB,A,,,,MOB,5000.000,N,20000.000,W,0.1,180.0,0.0,V"),
+          {"a destination off the globe leaves the leg's position as it was",
+           {"GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V",
+            "GPRMB,A,0.66,L,003,004,9117.24,N,12309.57,W,001.3,052.5,000.5,V",
+            "GPBWC,220516,5130.02,N,18046.34,W,213.8,T,218.0,M,0004.6,N,EGLM"},
+           {},
+           [](ViewHub& t, const RecordingPanel&) {
+               EXPECT_NEAR(t.hub.m_WptLat, 49.287333333, 1e-9);
+               EXPECT_NEAR(t.hub.m_WptLng, -123.1595, 1e-9);
+           }},
           {"a MOB destination where a waypoint lies already: nothing happens",
            {"GPRMB,A,,,,MOB,5000.00,N,00100.00,W,0.1,180.0,0.0,V"},
            [](ViewHub& t) {
@@ -335,6 +346,13 @@ const std::map<std::string, std::vector<EdgeCase>>& EdgeLists() {
            {"GPWPL,5000.000,N,00100.000,W,A", "GPWPL,5000.0007,N,00100.000,W,B"},
            CaptureWaypoints,
            [](ViewHub& t, const RecordingPanel&) { EXPECT_EQ(t.hub.m_GpsWaypoints.size(), 2u); }},
+          {"a waypoint off the globe is not captured",
+           {"GPWPL,9100.000,N,00100.000,W,NORTH", "GPWPL,5000.000,N,20000.000,W,WEST",
+            "GPWPL,5000.000,N,00100.000,W,KEPT"},
+           CaptureWaypoints,
+           [](ViewHub& t, const RecordingPanel&) {
+               EXPECT_EQ(Names(t.hub), std::vector<std::string>{"KEPT"});
+           }},
           {"without a capture nothing is kept, the line is used",
            {"GPWPL,5000.000,N,00100.000,W,A"},
            {},
@@ -374,6 +392,11 @@ const std::map<std::string, std::vector<EdgeCase>>& EdgeLists() {
                EXPECT_EQ(w.m_Symbol, 2);
                EXPECT_EQ(w.m_Number, 0);
            }},
+          {"a Magellan waypoint off the globe is not captured",
+           {"PMGNWPL,9117.240,N,12309.570,W,100,F,WPT1,,a",
+            "PMGNWPL,4917.240,N,20009.570,W,100,F,WPT2,,a"},
+           CaptureWaypoints,
+           [](ViewHub& t, const RecordingPanel&) { EXPECT_TRUE(t.hub.m_GpsWaypoints.empty()); }},
           {"metres stay metres; an unknown model has no icons",
            {"PMGNWPL,4917.240,N,12309.570,W,0000123,M,WPT2,,b,"},
            CaptureWaypoints,

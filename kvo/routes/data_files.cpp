@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -22,6 +23,11 @@ std::set<std::string>& UnreadableFiles() {
     return files;
 }
 
+std::set<std::string>& KeptFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
 std::string Key(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::absolute(fs::path(path), ec);
@@ -35,11 +41,42 @@ bool AtomicWriteFile(const std::string& path, const std::string& text, std::stri
     return WriteFileAtomically(path, text, error);
 }
 
+namespace {
+
+// A bad line is quoted in part only, and a file of bad lines names its
+// first ones: a damaged file of many megabytes must not fill the panel.
+constexpr size_t kDuzReportBytes = 200;
+constexpr int kDuzReportsPerFile = 50;
+
+std::string Shortened(const std::string& what) {
+    if (what.size() <= kDuzReportBytes) return what;
+    size_t cut = kDuzReportBytes;
+    while (cut > 0 && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
+    return what.substr(0, cut) + "...";
+}
+
+std::map<std::string, int>& Reported() {
+    static std::map<std::string, int> reported;
+    return reported;
+}
+
+}  // namespace
+
+void StartReading(const std::string& path) {
+    Reported().erase(Key(path));
+}
+
 void ReportBadLine(const std::string& path, int line, const std::string& what) {
+    MarkFileUnreadable(path);
+    const int n = ++Reported()[Key(path)];
+    if (n > kDuzReportsPerFile + 1) return;
+    if (n == kDuzReportsPerFile + 1) {
+        PostMessagesPanel(path + ": more unreadable lines are not listed", 0, 0x000000C0, false);
+        return;
+    }
     char head[32];
     std::snprintf(head, sizeof head, " (line %i): ", line);
-    PostMessagesPanel(path + head + what, 0, 0x000000C0, false);
-    MarkFileUnreadable(path);
+    PostMessagesPanel(path + head + Shortened(what), 0, 0x000000C0, false);
 }
 
 void MarkFileUnreadable(const std::string& path) {
@@ -48,6 +85,21 @@ void MarkFileUnreadable(const std::string& path) {
 
 bool HasUnreadableLines(const std::string& path) {
     return UnreadableFiles().count(Key(path)) > 0;
+}
+
+void KeepUnreadFile(const std::string& path, const std::string& why) {
+    if (!KeptFiles().insert(Key(path)).second) return;
+    PostMessagesPanel(path + " could not be read" + (why.empty() ? "" : " (" + why + ")") +
+                          ": it is kept as it is and not saved to until it can be read",
+                      0, 0x000000FF, false);
+}
+
+void ForgetUnreadFile(const std::string& path) {
+    KeptFiles().erase(Key(path));
+}
+
+bool IsKeptUnread(const std::string& path) {
+    return KeptFiles().count(Key(path)) > 0;
 }
 
 namespace {

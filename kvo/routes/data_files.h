@@ -23,11 +23,21 @@ namespace kvo::routes {
 bool AtomicWriteFile(const std::string& path, const std::string& text,
                      std::string* error = nullptr);
 
-// Bad lines of loaded files: the Messages panel gets "file (line n): what",
-// and the file is marked as having unreadable lines.
+// Bad lines of loaded files: the Messages panel gets "file (line n): what"
+// (the first 200 bytes of it) for the first 50 lines of a reading and one
+// line that there are more, and the file is marked as having unreadable
+// lines. StartReading begins a reading of the file.
+void StartReading(const std::string& path);
 void ReportBadLine(const std::string& path, int line, const std::string& what);
 void MarkFileUnreadable(const std::string& path);
 bool HasUnreadableLines(const std::string& path);
+
+// A file that is there but could not be opened or read: what the program
+// holds of it is not what it holds, so no save writes over it until a later
+// read succeeds. The Messages panel is told once per file (with `why`).
+void KeepUnreadFile(const std::string& path, const std::string& why);
+void ForgetUnreadFile(const std::string& path);
+bool IsKeptUnread(const std::string& path);
 
 // To be called before a file is rewritten: when it had unreadable lines and
 // still exists, a backup copy is made beside it and the mark is cleared.

@@ -95,18 +95,30 @@ TEST_F(DataRoot, RoutesGoToTheRoutesFolderWithArchiveCopies) {
     g_NavTools.Voyage.clear();
 }
 
-TEST_F(DataRoot, OlderWaypointFilesAreArchivedBeforeReading) {
+// Only the save that replaces an older file archives it: a file read at
+// every start and never saved leaves no copies behind.
+TEST_F(DataRoot, OlderWaypointFilesAreArchivedBeforeTheyAreReplaced) {
     std::string path = Root() + "Waypoints/old.wpt";
     CWaypoint w;
     w.SetPosition(1, 2, "Old");
     kvo::testing::WriteFileText(path, "x.1\n" + w.WriteRecord("x.1"));
     std::vector<std::unique_ptr<CWaypoint>> out;
-    EXPECT_EQ(kvo::routes::ReadWaypointFile(path, out).read, 1);
+    for (int start = 0; start < 3; ++start)
+        EXPECT_EQ(kvo::routes::ReadWaypointFile(path, out).read, 1);
+    EXPECT_FALSE(fs::exists(Root() + "Waypoints/archived"));
+    ASSERT_TRUE(kvo::routes::WriteWaypointFile(path, {out[0].get()}));
     EXPECT_TRUE(fs::exists(Root() + "Waypoints/archived/[x.1]old.wpt"));
+    // Now of the current version: saved again, it is not archived again.
+    EXPECT_EQ(kvo::routes::ReadWaypointFile(path, out).read, 1);
+    ASSERT_TRUE(kvo::routes::WriteWaypointFile(path, {out[0].get()}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root() + "Waypoints/archived"),
+                            fs::directory_iterator()),
+              1);
     // A tag that would lead elsewhere stays a plain name.
     std::string odd = Root() + "Waypoints/odd.wpt";
     kvo::testing::WriteFileText(odd, "../../x\n" + w.WriteRecord("x.1"));
     EXPECT_EQ(kvo::routes::ReadWaypointFile(odd, out).read, 1);
+    ASSERT_TRUE(kvo::routes::WriteWaypointFile(odd, {out[0].get()}));
     EXPECT_TRUE(fs::exists(Root() + "Waypoints/archived/[x]odd.wpt"));
 }
 

@@ -142,6 +142,7 @@ GpxImportResult ImportGpxFile(const std::string& path,
     CXmlDocument doc;
     doc.SetFileName(std::filesystem::path(path).filename().string());
     doc.SetSourcePath(path);
+    StartReading(path);
     doc.m_WaypointCount = 0;
     if (!doc.LoadGpxWaypoints(path)) {
         result.error = doc.LastError();

@@ -74,7 +74,13 @@ class CRoute {
     int SanitizeName();
     // Writes the route as a version 4 file; false (and a Messages panel line)
     // when it could not be written. The old file is left as it was then.
+    // With an empty path (the autosave and the save at close) a route whose
+    // file already holds exactly its text is not written or archived again.
     bool SaveToFile(const std::string& path);
+    // The file an empty-path save writes: beside the route's file (or in
+    // "Routes") under its name; empty when there is no data folder or the
+    // name gives no file name.
+    std::string AutosaveTarget() const;
     // Appends the file's marks; the number of marks read, -1 when the file
     // cannot be opened.
     int GetFromFile(const std::string& path);
@@ -142,4 +148,8 @@ class CRoute {
 
   private:
     MarkList::iterator Find(const CTurnMark* mark);
+    std::string FileText() const;  // the version 4 file, with the file's line ends
+    // The file last read or written and the text it then held.
+    std::string m_SavedFile;
+    std::string m_SavedText;
 };

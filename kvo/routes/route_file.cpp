@@ -146,6 +146,21 @@ int CRoute::SkipFileHeader(const std::string& tag, TextLines& file) {
     return 1;
 }
 
+std::string CRoute::AutosaveTarget() const {
+    const std::string fileName = kvo::routes::SafeFileName(m_Name);
+    const std::string folder = m_FilePath.empty()
+                                   ? kvo::routes::RoutesFolder(false)
+                                   : fs::path(m_FilePath).parent_path().string() + "/";
+    if (folder.empty() || fileName.empty()) return {};
+    return folder + fileName + ".rte";
+}
+
+std::string CRoute::FileText() const {
+    std::string text = HeaderText(*this, 4);
+    for (auto& m : m_TurnMarks) text += MarkText(*m, 4);
+    return kvo::routes::ToFileLineEnds(text);
+}
+
 bool CRoute::SaveToFile(const std::string& path) {
     SanitizeName();
     // The file name is made from the name with nothing that could lead out
@@ -183,19 +198,24 @@ bool CRoute::SaveToFile(const std::string& path) {
     }
     fs::path t(target);
     std::error_code ec;
+    std::string text = FileText();
+    // The periodic save runs every minute: a route that did not change
+    // leaves its file, and the archive, as they are.
+    if (path.empty() && target == m_SavedFile && text == m_SavedText && fs::is_regular_file(t, ec))
+        return true;
     if (fs::exists(t, ec))
         kvo::routes::ArchiveCopy(t.parent_path().string() + "/", t.filename().string());
 
-    std::string text = HeaderText(*this, 4);
-    for (auto& m : m_TurnMarks) text += MarkText(*m, 4);
     std::string why;
     if (!kvo::routes::KeepBackupIfUnreadable(target) ||
-        !kvo::routes::AtomicWriteFile(target, kvo::routes::ToFileLineEnds(text), &why)) {
+        !kvo::routes::AtomicWriteFile(target, text, &why)) {
         PostMessagesPanel(
             "Route \"" + m_Name + "\" not saved to " + target + (why.empty() ? "" : ": " + why), 0,
             0x000000FF, false);
         return false;
     }
+    m_SavedFile = target;
+    m_SavedText = std::move(text);
     return true;
 }
 
@@ -207,16 +227,22 @@ int CRoute::GetFromFile(const std::string& path) {
         if (folder.empty() || fileName.empty()) return -1;
         file = folder + fileName + ".rte";
     }
-    auto text = kvo::routes::ReadWholeFile(file);
+    std::string why;
+    auto text = kvo::routes::ReadWholeFile(file, &why);
     if (!text) {
+        std::error_code ec;
         if (!FolderExists(file))
             PostMessagesPanel(ResString(35504) + ":" + file, 0, 0x000000FF, false);
+        else if (fs::is_regular_file(file, ec))
+            PostMessagesPanel("Route file " + file + " could not be read (" + why + ")", 0,
+                              0x000000FF, false);
         return -1;
     }
     // Only a file that was read becomes the route's own: the autosave
     // rewrites that file, and an empty route must never replace one that
     // merely could not be read.
     m_FilePath = file;
+    kvo::routes::StartReading(file);
     TextLines lines(std::move(*text));
     std::string line;
     auto next = [&]() {
@@ -314,5 +340,7 @@ int CRoute::GetFromFile(const std::string& path) {
         }
         ++count;
     }
+    m_SavedFile = file;
+    m_SavedText = FileText();
     return count;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/utc_clock.h"
@@ -23,6 +24,16 @@ bool RouteFileExists(const std::string& name) {
     if (folder.empty() || file.empty()) return false;
     std::error_code ec;
     return std::filesystem::exists(CUtils::ResolveNoCase(folder, file + ".rte"), ec);
+}
+
+// Two routes with one key would write one file.
+std::string SaveKey(const CRoute& route) {
+    return kvo::routes::ToLower(route.AutosaveTarget());
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return !a.empty() && !b.empty() && (a == b || std::filesystem::equivalent(a, b, ec));
 }
 
 }  // namespace
@@ -122,8 +133,46 @@ CRoute* CRouteList::AddNewRoute(double, double, const std::string& name, int) {
 CRoute* CRouteList::LoadRouteFile(const std::string& path, int* read) {
     CRoute* route = AddNewRoute(0, 0, "");
     const int result = route ? route->GetFromFile(path) : -1;
+    if (route) GiveOwnFileName(route);
     if (read) *read = result;
     return route;
+}
+
+CRoute* CRouteList::FindRouteOfFile(const std::string& path) const {
+    for (const auto& r : m_Routes)
+        if (SameFile(r->m_FilePath, path)) return r.get();
+    return nullptr;
+}
+
+void CRouteList::GiveOwnFileName(CRoute* route) {
+    const std::string key = SaveKey(*route);
+    if (key.empty()) return;
+    const bool shared = std::any_of(m_Routes.begin(), m_Routes.end(), [&](const auto& r) {
+        return r.get() != route && SaveKey(*r) == key;
+    });
+    if (shared) route->m_Name = ProposeRouteName();
+}
+
+void CRouteList::SeparateSharedFiles() {
+    // A route saving back to the file it was read from has the first claim.
+    std::set<std::string> claimed;
+    std::vector<CRoute*> others;
+    for (auto& r : m_Routes) {
+        const std::string key = SaveKey(*r);
+        if (!key.empty() && SameFile(r->AutosaveTarget(), r->m_FilePath) &&
+            claimed.insert(key).second)
+            continue;
+        others.push_back(r.get());
+    }
+    bool renamed = false;
+    for (CRoute* route : others) {
+        const std::string key = SaveKey(*route);
+        if (key.empty() || claimed.insert(key).second) continue;
+        route->m_Name = ProposeRouteName();
+        claimed.insert(SaveKey(*route));
+        renamed = true;
+    }
+    if (renamed) FillRouteCombo();
 }
 
 bool CRouteList::Contains(const CRoute* route) const {
@@ -172,6 +221,7 @@ int CRouteList::SaveRoute(CRoute* route) {
 }
 
 int CRouteList::SaveAllRoutes() {
+    SeparateSharedFiles();
     for (auto& r : m_Routes) SaveRoute(r.get());
     return GetCount();
 }
@@ -198,6 +248,7 @@ int CRouteList::SaveOrLoadRoutes(bool save) {
         CRoute* route = AddNewRoute(0, 0, "loaded rte");
         if (!route) break;
         route->GetFromFile(path);
+        GiveOwnFileName(route);
         ++loaded;
         choice.title = StrPrintf("[%i] %s", loaded, ResString(35656).c_str());
     }

@@ -103,13 +103,20 @@ class CRouteList {
                               double longitude, double separation, double area);
     // A new route read from `path`; it stays in the list when reading fails.
     // `read`, when given, takes the read's result (below 0: the file could
-    // not be read).
+    // not be read). A route whose name would make it save to the file of
+    // another loaded route gets the next free generated name.
     CRoute* LoadRouteFile(const std::string& path, int* read = nullptr);
+    // The loaded route read from `path` (the same file by any name), or null.
+    CRoute* FindRouteOfFile(const std::string& path) const;
     // 1 when deleted; 0 for a route not in the list or a question answered No.
     int DeleteRoute(CRoute* route, int quiet);
     // Saves every route first with `save`; deletes them all. The count there was.
     int RemoveAll(int save, int quiet);
     int SaveRoute(CRoute* route);
+    // Saves every route, each to a file of its own: a route whose name would
+    // save it over the file another loaded route writes is given the next
+    // free generated name first (a route writing back the file it was read
+    // from keeps its name).
     int SaveAllRoutes();
     // With `save` the automatic save (each route to its own file); without,
     // the file chooser loop.
@@ -156,6 +163,8 @@ class CRouteList {
     int m_InsertMarksMode = 0;
 
   private:
+    void GiveOwnFileName(CRoute* route);
+    void SeparateSharedFiles();
     std::vector<std::unique_ptr<CRoute>> m_Routes;
     CRoute* m_pSelectedRoute = nullptr;
     CRoute* m_pActiveRoute = nullptr;

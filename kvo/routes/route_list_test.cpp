@@ -10,6 +10,8 @@
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/routes/test_data_root.h"
+#include "kvo/routes/test_messages.h"
+#include "kvo/routes/text_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -178,6 +180,86 @@ TEST_F(RouteListTest, TheAutosaveKeepsALoadedRoutesNewName) {
     EXPECT_EQ(read->m_Name, "Passage to Tonga");
     EXPECT_EQ(read->GetTurnMarkCount(), 2);
     EXPECT_EQ(kvo::testing::ReadFileText(file), saved) << "the old file stays as it was";
+}
+
+// Two loaded routes of one name would write one file, the later save over
+// the earlier: the second copy of a file loaded twice, or the second new
+// route given a name already used, saves under a name of its own.
+TEST_F(RouteListTest, TwoRoutesOfOneNameNeverWriteOneFile) {
+    const fs::path passage = root / "Routes" / "Passage.rte";
+    {
+        CRouteList first;
+        CRoute* made = first.AddNewRoute(0, 0, "Passage");
+        made->AddTurnMark(-35.3, 174.1, "Opua");
+        made->AddTurnMark(-21.1, -175.2, "Nuku'alofa");
+        first.SaveAllRoutes();
+    }
+    CRouteList list;
+    CRoute* edited = list.LoadRouteFile(passage.string());
+    CRoute* copy = list.LoadRouteFile(passage.string());
+    EXPECT_EQ(edited->m_Name, "Passage");
+    EXPECT_NE(kvo::routes::ToLower(copy->m_Name), "passage");
+    edited->AddTurnMark(-18.6, -173.9, "Neiafu");
+
+    CRoute* harbour = list.AddNewRoute(0, 0, "Harbour");
+    harbour->AddTurnMark(32.75, -79.92, "Inner");
+    CRoute* second = list.AddNewRoute(0, 0, "Harbour");
+    second->AddTurnMark(32.70, -79.85, "Outer");
+    second->AddTurnMark(32.68, -79.80, "Sea buoy");
+    list.SaveOrLoadRoutes(true);
+
+    auto marksIn = [](const fs::path& file) {
+        CRouteList reader;
+        return reader.LoadRouteFile(file.string())->GetTurnMarkCount();
+    };
+    EXPECT_EQ(marksIn(passage), 3) << "the edited copy owns the file it was read from";
+    EXPECT_EQ(marksIn(root / "Routes" / (copy->m_Name + ".rte")), 2);
+    EXPECT_EQ(marksIn(root / "Routes" / "Harbour.rte"), 1);
+    EXPECT_NE(kvo::routes::ToLower(second->m_Name), "harbour");
+    EXPECT_EQ(marksIn(root / "Routes" / (second->m_Name + ".rte")), 2);
+}
+
+// The autosave runs every minute: a route that did not change since it was
+// read or written leaves its file and the archive alone.
+TEST_F(RouteListTest, TheAutosaveOfAnUnchangedRouteWritesAndArchivesNothing) {
+    const fs::path archived = root / "Routes" / "archived";
+    auto archiveCopies = [&] {
+        std::error_code ec;
+        return std::distance(fs::directory_iterator(archived, ec), fs::directory_iterator());
+    };
+    CRouteList list;
+    CRoute* route = list.AddNewRoute(0, 0, "Wando");
+    route->AddTurnMark(32.8, -79.9, "Start");
+    for (int i = 0; i < 120; ++i) list.SaveOrLoadRoutes(true);
+    EXPECT_EQ(archiveCopies(), 0);
+    route->AddTurnMark(32.9, -79.8, "Cainhoy");
+    for (int i = 0; i < 5; ++i) list.SaveOrLoadRoutes(true);
+    EXPECT_EQ(archiveCopies(), 1) << "one change, one copy of what it replaced";
+
+    CRouteList reloaded;
+    reloaded.LoadRouteFile((root / "Routes" / "Wando.rte").string());
+    reloaded.SaveOrLoadRoutes(true);
+    reloaded.RemoveAll(1, 1);
+    EXPECT_EQ(archiveCopies(), 1);
+    fs::remove(root / "Routes" / "Wando.rte");
+    list.SaveOrLoadRoutes(true);
+    EXPECT_TRUE(fs::exists(root / "Routes" / "Wando.rte")) << "a file taken away is written again";
+}
+
+// A file far beyond any route file (sparse here) is refused with a message
+// and never written over.
+TEST_F(RouteListTest, ARouteFileFarBeyondAnyRealOneIsRefusedAndKept) {
+    const fs::path file = root / "Routes" / "Passage.rte";
+    std::ofstream(file) << "kVo.4\nPassage\n";
+    fs::resize_file(file, std::uintmax_t(100) << 20);
+    kvo::routes::testing::CapturedMessages messages;
+    CRouteList list;
+    int read = 0;
+    list.LoadRouteFile(file.string(), &read);
+    EXPECT_LT(read, 0);
+    EXPECT_TRUE(messages.Contains("Route file " + file.string() + " could not be read (100 MB"));
+    list.SaveOrLoadRoutes(true);
+    EXPECT_EQ(fs::file_size(file), std::uintmax_t(100) << 20);
 }
 
 TEST_F(RouteListTest, ZoomBoxesSpanTheAntimeridian) {

@@ -43,14 +43,22 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
     // files: no growing copies); a file that grows meanwhile is read on.
     std::string text;
     struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0)
-        text.resize(static_cast<size_t>(st.st_size));
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > kDuzDataFileBytes) {
+        std::fclose(f);
+        if (error)
+            *error = std::to_string(st.st_size >> 20) + " MB, far beyond any such file (" +
+                     std::to_string(kDuzDataFileBytes >> 20) + " MB at most)";
+        return std::nullopt;
+    }
+    if (st.st_size > 0) text.resize(static_cast<size_t>(st.st_size));
     size_t have = std::fread(text.data(), 1, text.size(), f);
     text.resize(have);
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool failed = std::ferror(f) != 0;
+    // A file that grows meanwhile is read on, up to the same bound.
+    while (text.size() <= size_t(kDuzDataFileBytes) && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    bool failed = std::ferror(f) != 0 || text.size() > size_t(kDuzDataFileBytes);
     std::fclose(f);
     if (failed) {
         if (error) *error = "read error";

@@ -31,7 +31,12 @@ class TextLines {
     int line_ = 0;
 };
 
-// Reads a whole file; nullopt when it cannot be opened or read.
+// The largest waypoint, route or GPX file read: real ones are a few
+// megabytes, and a file far beyond that would fill the memory.
+inline constexpr long long kDuzDataFileBytes = 64ll << 20;
+
+// Reads a whole file; nullopt when it cannot be opened or read, or is
+// larger than kDuzDataFileBytes (`error` says so).
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr);
 
 // Lenient conversions, as the files have always been read: leading blanks are

@@ -1,12 +1,30 @@
 #include "kvo/routes/waypoint_file.h"
 
 #include <filesystem>
+#include <map>
 
 #include "kvo/routes/data_files.h"
 #include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/text_lines.h"
 
 namespace kvo::routes {
+
+namespace {
+
+// Files of an older version read this run, by path, with the tag they had:
+// the first save over one keeps a copy of it as it was.
+std::map<std::string, std::string>& OlderVersions() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+std::string VersionKey(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+}  // namespace
 
 std::string ToFileLineEnds(const std::string& text) {
     std::string out;
@@ -22,7 +40,13 @@ WaypointFileResult ReadWaypointFile(const std::string& path,
                                     std::vector<std::unique_ptr<CWaypoint>>& out) {
     WaypointFileResult result;
     auto text = ReadWholeFile(path, &result.error);
-    if (!text) return result;
+    if (!text) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) KeepUnreadFile(path, result.error);
+        return result;
+    }
+    ForgetUnreadFile(path);
+    StartReading(path);
     result.opened = true;
     TextLines file(std::move(*text));
     std::string line;
@@ -34,12 +58,12 @@ WaypointFileResult ReadWaypointFile(const std::string& path,
     const std::filesystem::path where(path);
     const std::string fileName = where.filename().string();
     // A file of an older version is rewritten in the current one when it is
-    // next saved: a copy of it as it was goes into "archived" first. The tag
-    // becomes part of the copy's name, so it is reduced to safe characters.
-    if (ToLower(tag) != "kvo.3") {
-        ArchiveCopy(where.parent_path().string() + "/", fileName,
-                    "[" + SafeFileName(tag.substr(0, 40)) + "]");
-    }
+    // next saved: a copy of it as it was goes into "archived" then, not at
+    // every reading.
+    if (ToLower(tag) != "kvo.3")
+        OlderVersions()[VersionKey(path)] = tag;
+    else
+        OlderVersions().erase(VersionKey(path));
 
     CWaypoint::RecordProblem problem;
     while (!file.RestIsBlank()) {
@@ -76,7 +100,18 @@ bool WriteWaypointFile(const std::string& path, const std::vector<CWaypoint*>& w
         if (error) *error = "no backup of the file, which is no waypoint file, could be made";
         return false;
     }
-    return AtomicWriteFile(path, ToFileLineEnds(text), error);
+    // The tag becomes part of the copy's name, so it is reduced to safe
+    // characters.
+    const auto older = OlderVersions().find(VersionKey(path));
+    std::error_code ec;
+    if (older != OlderVersions().end() && std::filesystem::is_regular_file(path, ec)) {
+        const std::filesystem::path where(path);
+        ArchiveCopy(where.parent_path().string() + "/", where.filename().string(),
+                    "[" + SafeFileName(older->second.substr(0, 40)) + "]");
+    }
+    if (!AtomicWriteFile(path, ToFileLineEnds(text), error)) return false;
+    if (older != OlderVersions().end()) OlderVersions().erase(older);
+    return true;
 }
 
 }  // namespace kvo::routes

@@ -221,6 +221,9 @@ int CWaypointList::SaveWaypointsToFiles(bool closing) {
     int created = 0, written = 0;
     std::map<std::string, bool> ok;
     for (const std::string& path : order) {
+        // Said when it was loaded: saving it now would replace what could
+        // not be read with what was added since.
+        if (kvo::routes::IsKeptUnread(path)) continue;
         std::string error;
         ok[path] = kvo::routes::WriteWaypointFile(path, files[path], &error);
         if (ok[path])

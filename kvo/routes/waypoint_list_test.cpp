@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "kvo/hub/hub.h"
+#include "kvo/routes/data_files.h"
 #include "kvo/routes/gpx_file.h"
 #include "kvo/routes/test_data_root.h"
 #include "kvo/routes/test_messages.h"
@@ -157,6 +158,73 @@ TEST_F(WaypointListTest, AFileIsSavedUnderItsOwnNameAndNeverOutsideItsFolder) {
         << "no second file of a cleaned name";
     EXPECT_FALSE(fs::exists(data.Path("outside.wpt")));
     EXPECT_TRUE(messages.Contains("Escaping")) << "listed as saved nowhere";
+}
+
+// "!default.wpt" there but unreadable at the start reads no waypoint; the
+// save must not replace the sailor's waypoints with the ones added since.
+TEST_F(WaypointListTest, AFileThatCouldNotBeReadIsNeverSavedOver) {
+    const fs::path file = folder / "!default.wpt";
+    std::ofstream(file, std::ios::binary) << "kVo.3\r\n"
+                                          << Record("Fort Sumter", "32.752", "-79.875")
+                                          << Record("Castle Pinckney", "32.773", "-79.911");
+    const std::string before = Slurp(file);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(data.Path(), fs::perms::others_exec, fs::perm_options::add);
+    CapturedMessages messages;
+    EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(file, [&] {
+        const bool none = list.SaveOrLoadWaypoints(false) == 0;
+        list.AddWaypoint(32.70, -79.80, "New mark")->save_in_default = 1;
+        list.SaveOrLoadWaypoints(true);
+        list.SaveOrLoadWaypoints(true, true);
+        return none;
+    }));
+    EXPECT_EQ(Slurp(file), before);
+    int said = 0;
+    for (const auto& line : messages.lines) said += line.find("!default.wpt") != std::string::npos;
+    EXPECT_EQ(said, 1) << "said once, not at every save";
+
+    // Read at last, it is saved to again.
+    list.DeleteAllWaypoints();
+    EXPECT_EQ(list.SaveOrLoadWaypoints(false), 2);
+    list.AddWaypoint(32.70, -79.80, "New mark")->save_in_default = 1;
+    list.SaveOrLoadWaypoints(true);
+    EXPECT_NE(Slurp(file).find("New mark"), std::string::npos);
+}
+
+// A file far beyond any waypoint file (a wrong or damaged one) in place of
+// "!default.wpt": the start neither reads it into the memory nor copies it,
+// and the save leaves it as it is.
+TEST_F(WaypointListTest, AFileFarBeyondAnyWaypointFileIsRefusedAndKept) {
+    const fs::path file = folder / "!default.wpt";
+    std::ofstream(file, std::ios::binary) << "kVo.2\r\n";
+    fs::resize_file(file, std::uintmax_t(100) << 20);  // sparse: no disk space taken
+    CapturedMessages messages;
+    EXPECT_EQ(list.SaveOrLoadWaypoints(false), 0);
+    EXPECT_TRUE(messages.Contains("!default.wpt could not be read (100 MB, far beyond"))
+        << (messages.lines.empty() ? "" : messages.lines[0]);
+    list.AddWaypoint(32.70, -79.80, "New mark")->save_in_default = 1;
+    list.SaveOrLoadWaypoints(true, true);
+    EXPECT_EQ(fs::file_size(file), std::uintmax_t(100) << 20);
+    EXPECT_FALSE(fs::exists(folder / "archived"));
+    kvo::routes::ForgetUnreadFile(file.string());
+}
+
+// A damaged file of many bad records, one of them a line of 100 KB: the
+// panel gets the first ones, quoted shortly, and one line for the rest.
+TEST_F(WaypointListTest, ManyBadRecordsAreToldShortlyAndOnlyTheFirstFifty) {
+    std::string text = "kVo.3\r\n" + Record("Huge", std::string(100000, '9') + "x", "-79.9");
+    for (int i = 0; i < 100; ++i) text += Record("Bad " + std::to_string(i), "north", "-79.9");
+    text += Record("Good", "32.752", "-79.875");
+    std::ofstream(folder / "!default.wpt", std::ios::binary) << text;
+    for (int reading = 0; reading < 2; ++reading) {
+        CapturedMessages messages;
+        list.DeleteAllWaypoints();
+        EXPECT_EQ(list.SaveOrLoadWaypoints(false), 1);
+        ASSERT_EQ(messages.lines.size(), 51u) << "reading " << reading;
+        for (const std::string& line : messages.lines) EXPECT_LT(line.size(), 600u) << line;
+        EXPECT_NE(messages.lines.back().find("more unreadable lines are not listed"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(WaypointListTest, ZonesAtExactlyTheRadiusAreNeitherBreachedNorEntered) {

@@ -347,6 +347,8 @@ TEST(WaypointFile, TagWithBlanksIsReadInItsOwnLayout) {
         EXPECT_DOUBLE_EQ(out[0]->lon, a.lon);
         EXPECT_EQ(out[0]->note, "Line oneline two");
         EXPECT_EQ(out[0]->size, a.size);
+        EXPECT_FALSE(fs::exists(dir / "archived")) << "not archived by reading";
+        ASSERT_TRUE(kvo::routes::WriteWaypointFile(path, {out[0].get()}));
         EXPECT_EQ(fs::exists(dir / "archived"), c.archived);
     }
 }

@@ -1,5 +1,6 @@
 #include "kvo/targets/friends_list_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -11,8 +12,11 @@ constexpr size_t kSeparators = 4;  // the fifth field runs to the final "~"
 }
 
 int ReadFriendsListFile(const std::string& path, FriendsList& list) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return 0;
+    if (kvo::listfile::IsBeyondAnyListFile(path)) return -1;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
+    if (!in) return -1;
     int read = 0;
     std::string raw;
     std::vector<std::string_view> fields;
@@ -30,7 +34,7 @@ int ReadFriendsListFile(const std::string& path, FriendsList& list) {
         list.push_back(std::move(record));
         ++read;
     }
-    return read;
+    return in.bad() ? -1 : read;
 }
 
 std::string FriendsListText(const FriendsList& list) {

@@ -14,7 +14,7 @@ using FriendsList = std::vector<std::unique_ptr<CAisFriend>>;
 // Appends the records of the file to `list`. A missing file leaves the list
 // as it is and gives 0; a line that is exactly "~" or holds fewer than four
 // "~" is skipped, and numbers that do not parse read 0. The number of
-// records read.
+// records read; -1 when the file is there but cannot be read.
 int ReadFriendsListFile(const std::string& path, FriendsList& list);
 
 // The file's text for the records, in list order.

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "kvo/core/util/atomic_file.h"
 
 namespace kvo::listfile {
 
@@ -73,26 +73,14 @@ std::string_view WithoutLineEnd(std::string_view line) {
     return line;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
+bool IsBeyondAnyListFile(const std::string& path) {
     std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    const uintmax_t bytes = std::filesystem::file_size(path, ec);
+    return !ec && bytes > kDuzListFileBytes;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& text) {
+    return WriteFileAtomically(path, text);
 }
 
 }  // namespace kvo::listfile

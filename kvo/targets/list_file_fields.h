@@ -5,6 +5,7 @@
 // blanks, a sign, the longest number prefix; no number reads 0), and
 // decimals written with six places, whatever locale the windows set.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,16 @@ std::string FixedSix(double value);
 // The line without its line end (LF, CR LF or a lone CR).
 std::string_view WithoutLineEnd(std::string_view line);
 
-// Replaces `path` whole with `text`: written to a temporary file beside it
-// and renamed over it, so a crash while writing leaves the old list. False
-// (nothing changed) when the file cannot be written.
+// The largest list file read: a real one holds a few hundred lines, and a
+// file far beyond that (a wrong or damaged one) is not read into the memory.
+inline constexpr uintmax_t kDuzListFileBytes = 16u << 20;
+// True when `path` is there and larger than that.
+bool IsBeyondAnyListFile(const std::string& path);
+
+// Replaces `path` whole with `text`: written to a temporary file beside it,
+// flushed to the disk and renamed over it, so a crash or a power cut while
+// writing leaves the old list. False (nothing changed) when the file cannot
+// be written.
 bool ReplaceFile(const std::string& path, const std::string& text);
 
 }  // namespace kvo::listfile

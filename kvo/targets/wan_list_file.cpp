@@ -14,6 +14,7 @@ constexpr size_t kSeparators = 9;  // the time-out runs to the final "~"
 int ReadWanListFile(const std::string& path, WanList& list) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return 0;
+    if (kvo::listfile::IsBeyondAnyListFile(path)) return -1;
     std::ifstream in(path, std::ios::binary);
     if (!in) return -1;
     using kvo::listfile::DoubleOf;
@@ -41,7 +42,7 @@ int ReadWanListFile(const std::string& path, WanList& list) {
         list.push_back(std::move(entry));
         ++read;
     }
-    return read;
+    return in.bad() ? -1 : read;
 }
 
 std::string WanListText(const WanList& list) {

@@ -101,7 +101,9 @@ bool WriteDeviceTable(const std::filesystem::path& file, const DeviceTable& tabl
     std::filesystem::path temp = file;
     temp += ".new";
     std::error_code ec;
-    if (!WriteFileBytes(temp, DeviceTableText(table))) {
+    // A leftover of a cut write, or a link planted in its place: it goes.
+    std::filesystem::remove(temp, ec);
+    if (!WriteNewFileBytes(temp, DeviceTableText(table))) {
         std::filesystem::remove(temp, ec);
         return false;
     }

@@ -44,6 +44,22 @@ TEST(DeviceTable, WritesAndReadsBackEveryField) {
     EXPECT_FALSE(std::filesystem::exists(dir / "devices.txt.new"));
 }
 
+// The temporary file's name is fixed: a link planted under it is not
+// written through.
+TEST(DeviceTable, ALinkPlantedAsTheTemporaryFileIsNeverWrittenThrough) {
+    namespace fs = std::filesystem;
+    kvo::testing::TempDir dir;
+    kvo::testing::WriteFileText(dir / "victim.txt", "keep me");
+    fs::create_symlink(dir / "victim.txt", dir / "devices.txt.new");
+    DeviceTable table;
+    table.devices.push_back(
+        {"USB\\VID_F0A5&PID_0101\\1", {"USB\\VID_F0A5&PID_0101"}, true, 0, 0, "", ""});
+    ASSERT_TRUE(WriteDeviceTable(dir / "devices.txt", table));
+    EXPECT_EQ(kvo::testing::ReadFileText(dir / "victim.txt"), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "devices.txt")));
+    ASSERT_TRUE(kvo::driverstore::ReadDeviceTable(dir / "devices.txt"));
+}
+
 TEST(DeviceTable, ReadsAHandWrittenTable) {
     const DeviceTable table = ParseDeviceTable(
         "; a reader someone plugged in\n"

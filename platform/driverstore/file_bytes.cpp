@@ -1,5 +1,8 @@
 #include "platform/driverstore/file_bytes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -28,6 +31,18 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
 bool WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
     File f(std::fopen(file.c_str(), "wb"));
     if (!f) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    return std::fclose(f.release()) == 0 && written;
+}
+
+bool WriteNewFileBytes(const std::filesystem::path& file, const std::string& bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    File f(::fdopen(fd, "wb"));
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
     return std::fclose(f.release()) == 0 && written;
 }

@@ -11,5 +11,8 @@ namespace kvo::driverstore {
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
 // Replaces the file's content; false when it cannot be written whole.
 bool WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
+// Makes the file new with the bytes: false when the name is taken (by a
+// file or a link), so nothing is ever written through a planted link.
+bool WriteNewFileBytes(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace kvo::driverstore

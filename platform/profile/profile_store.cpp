@@ -121,11 +121,21 @@ void RemoveStaleTemporaries(const std::filesystem::path& file) {
     }
 }
 
+// A profile holds some hundred settings; a file far beyond that is no
+// profile (or a damaged one) and is not read into the memory.
+constexpr off_t kDuzProfileBytes = 16 << 20;
+
 // The whole file; nothing when it cannot be opened or read (`err` says why).
 std::optional<std::string> ReadText(const std::filesystem::path& file, int* err) {
     FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) {
         *err = errno;
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > kDuzProfileBytes) {
+        *err = EFBIG;
+        std::fclose(f);
         return std::nullopt;
     }
     std::string text;

@@ -112,6 +112,20 @@ TEST(ProfileStore, AFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_TRUE(readable.WriteInt("Settings", "Zoom", 8)) << "saved again once it reads";
 }
 
+// A file far beyond any profile in its place (sparse: no disk space taken)
+// is not read into the memory, and is kept as it is.
+TEST(ProfileStore, AFileFarBeyondAnyProfileIsNotReadAndKept) {
+    TempDir dir;
+    const auto file = dir / "kvo.ini";
+    kvo::testing::WriteFileText(file, "[Settings]\nHome=Opua\n");
+    std::filesystem::resize_file(file, std::uintmax_t(100) << 20);
+    ProfileStore p(file);
+    EXPECT_FALSE(p.WriteInt("Settings", "Zoom", 8));
+    EXPECT_NE(p.LastError().find("cannot be read (File too large)"), std::string::npos)
+        << p.LastError();
+    EXPECT_EQ(std::filesystem::file_size(file), std::uintmax_t(100) << 20);
+}
+
 // A save interrupted by a kill leaves the old file or the new one, whole.
 TEST(ProfileStore, KilledWhileSavingLeavesAWholeFile) {
     TempDir dir;

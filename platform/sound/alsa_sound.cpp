@@ -17,6 +17,10 @@ constexpr int kToneRate = 44100;
 // the rest of its time.
 constexpr int kLongestToneMs = 60000;
 
+// The library writes a line of its own at every failed open, hundreds an
+// hour without a device; the one line below says all there is to say.
+void QuietLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
 void ReportOnce(const char* what, int err) {
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true))
@@ -82,7 +86,10 @@ std::vector<int16_t> MakeTone(int hz, int ms, int rate) {
     return samples;
 }
 
-AlsaSound::AlsaSound() : worker_([this] { AsyncLoop(); }) {}
+AlsaSound::AlsaSound() : worker_([this] { AsyncLoop(); }) {
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { snd_lib_error_set_handler(&QuietLibraryError); });
+}
 
 AlsaSound::~AlsaSound() {
     {

@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -123,6 +128,39 @@ TEST(AlsaSound, TonesTakeTheirTimeAndMissingFilesFailWithOrWithoutADevice) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(55));
     EXPECT_FALSE(sound.PlayFileAsync("/nonexistent/AL_tada.wav"));
     EXPECT_FALSE(sound.PlayFileSync("/nonexistent/AL_tada.wav"));
+}
+
+// Without a sound device every sound fails: the program says once that
+// sounds are silent, and the sound library's own lines stay out of the log.
+TEST(AlsaSound, WithoutADeviceTheLogSaysOnceThatSoundsAreSilent) {
+    kvo::testing::TempDir dir;
+    // A configuration that knows no device, whatever this machine has.
+    kvo::testing::WriteFileText(dir / "asound.conf", "\n");
+    const char* old = std::getenv("ALSA_CONFIG_PATH");
+    const std::string kept = old ? old : "";
+    ::setenv("ALSA_CONFIG_PATH", (dir / "asound.conf").c_str(), 1);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int log = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(log, 2);
+    {
+        AlsaSound sound;
+        for (int i = 0; i < 20; ++i) {
+            sound.Tone(1000, 1);
+            sound.PlayPcmSync(MakeTone(800, 5, 8000), 8000);
+        }
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(log);
+    if (old)
+        ::setenv("ALSA_CONFIG_PATH", kept.c_str(), 1);
+    else
+        ::unsetenv("ALSA_CONFIG_PATH");
+    const std::string text = kvo::testing::ReadFileText(dir / "stderr.txt");
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
 }
 
 TEST(RecordingSound, RecordsInOrderAndAddsUpTheTime) {

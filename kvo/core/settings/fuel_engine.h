@@ -38,9 +38,10 @@ struct FuelRateRow {
 
 // What a read of the consumption file found.
 struct FuelRateFileReport {
-    int rows = 0;         // data lines taken into the table
-    int extra_lines = 0;  // data lines beyond the table's rows, not read
-    int unreadable = 0;   // lines with two tabs whose fields are no numbers
+    int rows = 0;          // data lines taken into the table
+    int extra_lines = 0;   // data lines beyond the table's rows, not read
+    int unreadable = 0;    // lines with two tabs whose fields are no numbers
+    int out_of_range = 0;  // negative values, speeds above 200 knots, rates above 10000
 };
 
 class CFuelEngine {
@@ -64,8 +65,10 @@ class CFuelEngine {
     // every other line is "RPM<tab>speed<tab>rate". A missing file is told
     // to the user ("File Not Found") and leaves the table as it was;
     // otherwise the table is cleared and filled. Data lines beyond its 50
-    // rows, and lines whose fields are no numbers, are not read: the
-    // Messages panel says how many. 1 when the file was read, else 0.
+    // rows, lines whose fields are no numbers and lines with values no
+    // engine has (negative, a speed above 200 knots, a rate above 10000 an
+    // hour) are not read: the Messages panel says how many. 1 when the file
+    // was read, else 0.
     int LoadRateFile(const std::string& path, FuelRateFileReport* report = nullptr);
     // The burn rate at an engine speed, interpolated between the rows that
     // bracket it and cut to tenths; the first row's rate below the table,

@@ -39,6 +39,16 @@ bool WholeNumber(const std::string& text, float* value) {
     return true;
 }
 
+// No boat's engine goes beyond these; a value past them is a typing slip
+// or a damaged file, and would make every look-up near it meaningless.
+constexpr float kMostKnots = 200.0f;
+constexpr float kMostBurnRate = 10000.0f;  // volume unit per hour
+
+bool WithinEngineRange(const FuelRateRow& row) {
+    return row.speed >= 0 && row.speed <= kMostKnots && row.burn_rate >= 0 &&
+           row.burn_rate <= kMostBurnRate;
+}
+
 // A data line "RPM<tab>speed<tab>rate"; false when a field is no number.
 bool ParseRow(const std::string& line, FuelRateRow* row) {
     const size_t t1 = line.find('\t');
@@ -64,11 +74,11 @@ float LookUp(const FuelRateRow (&rows)[CFuelEngine::kRateRows], T value, Key key
             const FuelRateRow& a = rows[k - 1];
             const FuelRateRow& b = rows[k];
             const T before = key(a);
-            const float rate = a.burn_rate + (b.burn_rate - a.burn_rate) *
-                                                 static_cast<float>(value - before) /
-                                                 static_cast<float>(at - before);
+            // In double: the differences of far-apart values must not overflow.
+            const double share = (double(value) - double(before)) / (double(at) - double(before));
+            const double rate = a.burn_rate + (double(b.burn_rate) - a.burn_rate) * share;
             // Tenths, as the page shows the burn rate.
-            return static_cast<float>(std::trunc(rate * 10.0f) * 0.1);
+            return static_cast<float>(std::trunc(double(float(rate)) * 10.0) * 0.1);
         }
         passed = k;
     }
@@ -103,6 +113,10 @@ int CFuelEngine::LoadRateFile(const std::string& path, FuelRateFileReport* repor
             ++found.unreadable;
             continue;
         }
+        if (!WithinEngineRange(row)) {
+            ++found.out_of_range;
+            continue;
+        }
         // The table has its rows and no more: further lines are counted, not stored.
         if (found.rows == kRateRows) {
             ++found.extra_lines;
@@ -120,6 +134,12 @@ int CFuelEngine::LoadRateFile(const std::string& path, FuelRateFileReport* repor
         PostMessagesPanel(StrPrintf("%s: %i lines hold no numbers and were not read.\n",
                                     name.c_str(), found.unreadable),
                           9, kWarning, false);
+    if (found.out_of_range > 0)
+        PostMessagesPanel(
+            StrPrintf("%s: %i lines hold speeds above %.0f knots or rates above %.0f per hour, "
+                      "which no engine has, and were not read.\n",
+                      name.c_str(), found.out_of_range, double(kMostKnots), double(kMostBurnRate)),
+            9, kWarning, false);
     if (report) *report = found;
     return 1;
 }

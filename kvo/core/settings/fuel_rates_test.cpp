@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,6 +116,29 @@ TEST_F(FuelRates, LookUpsByRpmAndBySpeed) {
     // No row's speed exceeds 7.0: the last row's rate.
     EXPECT_NEAR(f.RateAtSpeed(7.0f), 10.0f, 1e-5);
     EXPECT_NEAR(f.RateAtSpeed(4.0f), 4.0f, 1e-5);
+}
+
+// A damaged or mistyped file: rates near the float range would make every
+// look-up between them infinite.
+TEST_F(FuelRates, ValuesNoEngineHasAreNotReadAndTheLookUpsStayFinite) {
+    kvo::testing::WriteFileText(dir / "slip.txt",
+                                "RPM\tSPD\tRATE\n1000\t5.0\t4.0\n2000\t7.0\t3e38\n"
+                                "2500\t-3\t5\n3000\t500\t5\n3500\t8.0\t-1\n4000\t9.0\t20.0\n");
+    CFuelEngine f;
+    FuelRateFileReport report;
+    ASSERT_EQ(f.LoadRateFile((dir / "slip.txt").string(), &report), 1);
+    EXPECT_EQ(report.rows, 2);
+    EXPECT_EQ(report.out_of_range, 4);
+    EXPECT_TRUE(Has(panel, "slip.txt: 4 lines hold speeds above 200 knots or rates above 10000"))
+        << panel.All();
+    EXPECT_NEAR(f.RateAtRpm(2500), 12.0f, 1e-4);
+    EXPECT_NEAR(f.RateAtSpeed(7.0f), 12.0f, 1e-4);
+
+    // Rows set whatever their values: the interpolation itself never overflows.
+    CFuelEngine g;
+    SetRows(g, {{1000, 5.0f, 3e38f}, {2000, 7.0f, -3e38f}});
+    EXPECT_TRUE(std::isfinite(g.RateAtRpm(1500)));
+    EXPECT_TRUE(std::isfinite(g.RateAtSpeed(6.5f)));
 }
 
 TEST_F(FuelRates, TotalsAndUnitLabel) {

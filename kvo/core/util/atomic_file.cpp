@@ -30,6 +30,29 @@ bool WriteAll(int fd, const std::string& text) {
 
 int (*g_Link)(const char*, const char*) = ::link;
 
+// The umask can only be read by setting it, and a file another thread
+// creates while it is 0 gets mode 0666: it is read once, from the kernel's
+// report where there is one, else while the program starts (before any
+// thread of its own runs).
+mode_t UmaskAtStart() {
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            unsigned mask = 0;
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+                std::fclose(status);
+                return mode_t(mask);
+            }
+        }
+        std::fclose(status);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+const mode_t g_Umask = UmaskAtStart();
+
 }  // namespace
 
 void SyncFolderOf(const std::string& path) {
@@ -105,9 +128,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
     }
     if (ok) {
         // mkstemp makes the file 0600; data files are the user's ordinary files.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(tmpl.c_str(), 0666 & ~mask);
+        ::chmod(tmpl.c_str(), 0666 & ~g_Umask);
         if (!PutFileInPlace(tmpl, path, replace, &savedErrno)) {
             ok = false;
             if (exists && savedErrno == EEXIST) *exists = true;

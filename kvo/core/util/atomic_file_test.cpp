@@ -4,10 +4,15 @@
 #include "kvo/core/util/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "kvo/core/util/utils.h"
 #include "testing/test_support.h"
@@ -65,6 +70,42 @@ TEST_F(NoHardLinksTest, ArchiveCopiesTakeTheNextFreeName) {
         copies.push_back(ReadFileText(e.path()));
     std::sort(copies.begin(), copies.end());
     EXPECT_EQ(copies, (std::vector<std::string>{"first", "second"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The process's umask as another thread sees it, from /proc (which reading
+// leaves as it is); -1 where the kernel does not show it.
+int UmaskSeenFromOutside() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) return int(std::strtol(line.c_str() + 6, nullptr, 8));
+    return -1;
+}
+
+// Files other threads create while a save runs must get the user's mode:
+// the save never lets the umask drop to nothing, not even for a moment.
+TEST(AtomicFile, ASaveNeverClearsTheUmaskOtherThreadsCreateFilesWith) {
+    if (UmaskSeenFromOutside() < 0) GTEST_SKIP() << "no Umask line in /proc/self/status";
+    kvo::testing::TempDir dir;
+    // The umask as the program started with it: what saved files follow.
+    const mode_t before = ::umask(022);
+    ::umask(before);
+    std::atomic<bool> done{false};
+    std::atomic<int> cleared{0};
+    std::thread watcher([&] {
+        while (!done)
+            if (UmaskSeenFromOutside() == 0) ++cleared;
+    });
+    const std::string path = (dir / "list.txt").string();
+    for (int i = 0; i < 3000 && cleared == 0; ++i) ASSERT_TRUE(WriteFileAtomically(path, "x"));
+    done = true;
+    watcher.join();
+    EXPECT_EQ(cleared, 0);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~before));
 }
 
 }  // namespace

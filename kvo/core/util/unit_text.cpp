@@ -1,7 +1,9 @@
 // Distances, depths, speeds and durations in the user's units, and the number
 // text beneath them.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
@@ -201,13 +203,16 @@ std::string CUtils::FormatDuration(double h, int longForm) {
     const bool lf = longForm != 0;
     if (h < 0 || !std::isfinite(h)) return ResString(kNA);
     if (h > 730) {
-        // Months as a double: a crawl at a few thousandths of a knot gives
-        // durations beyond the int range.
+        // Months and days stay doubles: a crawl at a few thousandths of a
+        // knot gives durations far beyond the int range. Beyond a month
+        // count the text has room for, the duration means nothing.
         const double months = std::floor(h * 0.0013698630136986301);
-        const int days = int((h - 730 * months) / 24);
+        if (months > double(std::numeric_limits<int>::max())) return ResString(kNA);
+        const double days = std::clamp(std::floor((h - 730 * months) / 24), 0.0, 30.0);
         const std::string monthWord =
             months == 1 ? Word(lf, kMonth, kMth) : Word(lf, kMonths, kMths);
-        return StrPrintf("%.0f%s %i%s", months, monthWord.c_str(), days, ResString(kDays).c_str());
+        return StrPrintf("%.0f%s %.0f%s", months, monthWord.c_str(), days,
+                         ResString(kDays).c_str());
     }
     if (h > 24) {
         const int whole = int(std::floor(h));

@@ -96,6 +96,10 @@ TEST(UnitText, Durations) {
         {CUtils::FormatDuration(-1, 0), "N/A"},
         {CUtils::FormatDuration(NAN, 0), "N/A"},
         {CUtils::FormatDuration(1e12, 0), "1369863013mths 21days"},
+        // Beyond the month count the text holds (a speed of next to nothing).
+        {CUtils::FormatDuration(2e12, 0), "N/A"},
+        {CUtils::FormatDuration(1e300, 0), "N/A"},
+        {CUtils::FormatDuration(INFINITY, 0), "N/A"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }

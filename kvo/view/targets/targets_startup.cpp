@@ -13,6 +13,7 @@ TargetListsRead StartTargetServices(kvoNMEA& hub, CRadar& radar) {
     // must too, so it is never destroyed.
     static HubListFiles* const files = new HubListFiles("", "");
     files->SetPaths(WanListPath(), FriendsListPath());
+    files->TakeReadResults(read.wanEntries, read.friends);
     hub.m_pShutdown = files;
     return read;
 }

@@ -9,6 +9,7 @@
 #include "kvo/weather/pasttrack/past_track.h"
 #include "kvo/weather/pasttrack/track_files.h"
 #include "kvo/weather/pasttrack/track_host.h"
+#include "kvo/weather/pasttrack/track_text.h"
 
 using kvo::pasttrack::AtomicTrackFile;
 using kvo::pasttrack::TrackFileReader;
@@ -154,7 +155,11 @@ int PastTrackRecorder::LoadLastTrack(const std::string& name, bool append) {
     const int interval = m_Settings.m_FilterInterval;
     const float speedLimit = float(m_Settings.m_FilterSpeed);
     const int64_t now = m_Clock();
-    int lines = 0, skipped = 0, taken = 0;
+    // Only the running log is appended to while a crash can cut it; other
+    // files (other programs', older forms of fewer columns) may simply end
+    // without a line end.
+    const bool mayBeTorn = name == kvo::pasttrack::kRunningLogName;
+    int lines = 0, skipped = 0, taken = 0, badDates = 0;
     std::string_view line;
     bool unterminated = false, overlong = false;
     while (reader.Next(&line, &unterminated, &overlong)) {
@@ -164,7 +169,7 @@ int PastTrackRecorder::LoadLastTrack(const std::string& name, bool append) {
             m_Host.SetStatusLine(
                 StrPrintf("%s : %i,  %s : %i", "Processed", lines, "Skipped", skipped));
         // A line too long for any point, or the last line torn by a crash.
-        if (overlong || (unterminated && !kvo::pasttrack::IsCompleteTrackLine(line))) {
+        if (overlong || (mayBeTorn && unterminated && !kvo::pasttrack::IsCompleteTrackLine(line))) {
             ++skipped;
             continue;
         }
@@ -178,9 +183,11 @@ int PastTrackRecorder::LoadLastTrack(const std::string& name, bool append) {
                           p.m_Lat >= -90 && p.m_Lat <= 90 && p.m_Lon >= -180 && p.m_Lon <= 180 &&
                           p.m_Cog >= 0 && p.m_Cog <= 360 &&
                           !(m_Settings.m_IgnoreDuplicates && seen.count({p.m_Lat, p.m_Lon}));
-        if (!keep) {
+        const bool dated = !keep || kvo::pasttrack::IsPlausibleTrackTime(p.m_Time);
+        if (!keep || !dated) {
             m_PastTrack.pop_back();
             ++skipped;
+            badDates += !dated;
             continue;
         }
         if (m_Settings.m_RecreateTrip)
@@ -192,6 +199,12 @@ int PastTrackRecorder::LoadLastTrack(const std::string& name, bool append) {
     }
     if (visible) m_Host.SetStatusLine(status);
     FinishProgress(m_Host);
+    if (badDates > 0)
+        m_Host.PostPanelMessage(
+            StrPrintf("%i points of \"%s\" were left out: their dates lie outside the years "
+                      "1000 to 9999.\n",
+                      badDates, path.c_str()),
+            8, kRed, false);
     m_LoadedLines = lines;
     m_SkippedLines = skipped;
     m_PastTrackPos = std::prev(m_PastTrack.end(), m_PastTrack.empty() ? 0 : 1);

@@ -76,6 +76,30 @@ TEST(PastTrackQuickSave, WritesEveryPointWithTheTripLogMadeAgain) {
     EXPECT_FALSE(fs::exists(t.Folder() + kvo::pasttrack::kSavingTempName));
 }
 
+// The temporary file's name is fixed: where others may write to the folder,
+// a link planted under it must not lead the save into another file.
+TEST(PastTrackQuickSave, ALinkPlantedAsTheTemporaryFileIsNeverWrittenThrough) {
+    TestTrack t;
+    t.AddPoints(3);
+    const fs::path victim = t.dir.path() / "victim.txt";
+    kvo::testing::WriteFileText(victim, "keep me");
+    const fs::path temp = fs::path(t.Folder()) / kvo::pasttrack::kSavingTempName;
+    fs::create_symlink(victim, temp);
+    EXPECT_EQ(t.track->SaveLastTrack(), 3);
+    EXPECT_EQ(kvo::testing::ReadFileText(victim), "keep me");
+    const fs::path saved = fs::path(t.Folder()) / kvo::pasttrack::kQuickSaveName;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saved)));
+    EXPECT_EQ(t.PointLines(kvo::pasttrack::kQuickSaveName), 3);
+
+    // A copy goes through the same temporary file.
+    fs::create_symlink(victim, temp);
+    std::string why;
+    EXPECT_TRUE(kvo::pasttrack::CopyTrackFile(saved.string(), t.Folder() + "copy.txt", &why))
+        << why;
+    EXPECT_EQ(kvo::testing::ReadFileText(victim), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(t.Folder() + "copy.txt")));
+}
+
 TEST(PastTrackQuickSave, AFailedSaveLeavesTheOldFileWholeAndSaysSoOnce) {
     TestTrack t;
     t.Write(kvo::pasttrack::kQuickSaveName, "old track\r\n");
@@ -214,15 +238,60 @@ TEST(PastTrackLoad, TheQuickSaveByDefaultAndNothingOutsideTheFolder) {
     EXPECT_EQ(t.track->Count(), 4u);
 }
 
-TEST(PastTrackLoad, ATornLastLineIsSkippedAWholeOneIsKept) {
+// Only the running log is cut by a crash while it is appended to.
+TEST(PastTrackLoad, ATornLastLineOfTheRunningLogIsSkippedAWholeOneIsKept) {
     TestTrack t;
     const std::string two = Line(1, 50, 1, 5) + Line(2, 50.1, 1, 5);
     const std::string last = Line(3, 50.2, 1, 5);
-    t.Write("torn.txt", two + last.substr(0, 70));
-    EXPECT_EQ(t.track->LoadLastTrack("torn.txt", false), 2);
+    const std::string log = kvo::pasttrack::kRunningLogName;
+    t.Write(log, two + last.substr(0, 70));
+    EXPECT_EQ(t.track->LoadLastTrack(log, false), 2);
     EXPECT_EQ(t.track->m_SkippedLines, 1);
-    t.Write("whole.txt", two + last.substr(0, last.size() - 2));
-    EXPECT_EQ(t.track->LoadLastTrack("whole.txt", false), 3);
+    t.Write(log, two + last.substr(0, last.size() - 2));
+    EXPECT_EQ(t.track->LoadLastTrack(log, false), 3);
+}
+
+// Files of 11, 14 and 16 columns (older forms, other programs) that end
+// without a line end keep their last point.
+TEST(PastTrackLoad, TheLastLineOfAShorterFormWithoutALineEndIsKept) {
+    auto firstColumns = [](const std::string& line, int n) {
+        size_t at = 0;
+        for (int i = 0; i < n; ++i) at = line.find('\t', at) + 1;
+        return line.substr(0, at - 1);
+    };
+    for (int columns : {11, 14, 16, 19}) {
+        TestTrack t;
+        std::string text;
+        for (int i = 1; i <= 3; ++i) {
+            const std::string line = Line(1246802602 + i, 50 + i * 0.1, 1, 5);
+            text += firstColumns(line.substr(0, line.size() - 2) + "\t", columns);
+            if (i < 3) text += "\r\n";
+        }
+        t.Write("short.txt", text);
+        EXPECT_EQ(t.track->LoadLastTrack("short.txt", false), 3) << columns << " columns";
+        EXPECT_EQ(t.track->m_SkippedLines, 0) << columns << " columns";
+        ASSERT_EQ(t.track->Count(), 3u);
+        EXPECT_NEAR(t.track->m_PastTrack.back().m_Lat, 50.3, 1e-4) << columns << " columns";
+    }
+}
+
+// A damaged date (a year of another width in the first column, or a SEC1970
+// far off) must neither shift the columns nor stand as a point.
+TEST(PastTrackLoad, PointsDatedOutsideTheYears1000To9999AreLeftOutCountedAndSaid) {
+    TestTrack t;
+    std::string beyond = Line(253402300800, 50.2, 1, 5);  // 1 January 10000
+    std::string before = Line(-30610224001, 50.3, 1, 5);  // 31 December 999
+    std::string damaged = Line(1246802605, 50.4, 1, 5);
+    damaged.replace(damaged.find("1246802605"), 10, "99999999999999");
+    t.Write("dates.txt", Line(1246802602, 50.1, 1, 5) + beyond + before + damaged +
+                             Line(1246802606, 50.5, 1, 5));
+    EXPECT_EQ(t.track->LoadLastTrack("dates.txt", false), 2);
+    EXPECT_EQ(t.track->m_SkippedLines, 3);
+    ASSERT_EQ(t.track->Count(), 2u);
+    EXPECT_NEAR(t.track->m_PastTrack.back().m_Lat, 50.5, 1e-4);
+    ASSERT_EQ(t.host.posted.size(), 1u);
+    EXPECT_EQ(t.host.posted[0].text.substr(0, 14), "3 points of \"/");
+    EXPECT_NE(t.host.posted[0].text.find("outside the years 1000 to 9999"), std::string::npos);
 }
 
 TEST(PastTrackLoad, TruncatedBinaryAndLargeFilesLoadWithoutHarm) {

@@ -157,9 +157,15 @@ int64_t UtcFromColumnText(std::string_view text) {
         if (name.size() == 3 && (name[0] | 0x20) == (kMonths[i][0] | 0x20) &&
             (name[1] | 0x20) == kMonths[i][1] && (name[2] | 0x20) == kMonths[i][2])
             month = i + 1;
-    const int64_t year = kvo::routes::LenientInt(text.substr(20, 4));
+    const int64_t year = text.size() > 20 ? kvo::routes::LenientInt(text.substr(20)) : 0;
     return DaysFromCivil(year, month, two(8)) * 86400 + int64_t(two(11)) * 3600 +
            int64_t(two(14)) * 60 + two(17);
+}
+
+bool IsPlausibleTrackTime(int64_t t) {
+    static const int64_t first = DaysFromCivil(1000, 1, 1) * 86400;
+    static const int64_t end = DaysFromCivil(10000, 1, 1) * 86400;
+    return t >= first && t < end;
 }
 
 float ToFloatClamped(double v) {
@@ -263,11 +269,15 @@ CPoo* CPoo::ParseTextLine(std::string_view line) {
     using kvo::routes::LenientInt64;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() < 25) return nullptr;
+    // The first column is 24 characters wide for the years 1000 to 9999
+    // only: the columns are found by their separators.
+    size_t tab = Find(line, '\t', 0);
+    if (tab == std::string_view::npos || tab < 21) return nullptr;
     m_Logged = 1;
-    m_Time = kvo::pasttrack::UtcFromColumnText(line.substr(0, 24));
+    m_Time = kvo::pasttrack::UtcFromColumnText(line.substr(0, tab));
 
-    size_t at = 25;
-    size_t tab = Find(line, '\t', at);
+    size_t at = tab + 1;
+    tab = Find(line, '\t', at);
     if (tab == std::string_view::npos) return nullptr;
     m_Lat = kvo::pasttrack::ParseTrackCoordinate(line.substr(at, tab - at));
     at = tab + 1;

@@ -186,9 +186,12 @@ bool AtomicTrackFile::Open(const std::string& path) {
     error_.clear();
     path_ = path;
     temp_ = FolderOf(path) + kSavingTempName;
-    // One program writes the folder at a time, so the name is fixed: a
-    // temporary file left by a crash is simply written over.
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // One program writes the folder at a time, so the name is fixed. What
+    // stands under it is a crash's leftover, or a link planted where others
+    // may write to the folder: it goes, and the file is made new, never
+    // opened through a link.
+    ::unlink(temp_.c_str());
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         error_ = std::strerror(errno);
         return false;

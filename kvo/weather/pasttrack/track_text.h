@@ -11,9 +11,13 @@ namespace kvo::pasttrack {
 // names (24 characters for years 1000 to 9999); `beforeSeconds` ':' gives the
 // "%a %b %d %H:%M:%S %Y" form of the log's closing line.
 void AppendUtcColumnText(std::string& out, int64_t t, char beforeSeconds = '.');
-// The inverse: the calendar fields at their fixed places of the first 24
-// characters read as UTC (an unknown month name reads as January).
+// The inverse: the calendar fields at their fixed places, the year running
+// to the end of the text, read as UTC (an unknown month name reads as
+// January).
 int64_t UtcFromColumnText(std::string_view text);
+// A time whose year lies in 1000 to 9999: the only years the first column
+// has room for, and far beyond any real track either way.
+bool IsPlausibleTrackTime(int64_t t);
 // A LAT or LNG column in degrees; the written form directly, any other form
 // through the position text parser (with its failure values).
 double ParseTrackCoordinate(std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
@@ -100,6 +101,13 @@ CRoute* AllRoutesForm::OnLoadFile() {
     const std::string name = m_FileRows[size_t(m_SelectedFile)];
     const std::string path = m_Folder + "/" + name;
     if (!kvo::routes::IsBelowFolder(path, m_Folder)) return nullptr;
+    // A second copy of a loaded file would save its own version over the
+    // sailor's edits of the first.
+    if (const CRoute* loaded = m_Routes.FindRouteOfFile(path)) {
+        PostMessagesPanel("\"" + name + "\" is already loaded as route \"" + loaded->m_Name + "\"",
+                          0, 0x000000FF, false);
+        return nullptr;
+    }
     CRoute* route = m_Routes.LoadRouteFile(path);
     if (!route) return nullptr;
     m_pCurrentRoute = route;

@@ -118,6 +118,21 @@ TEST_F(AllRoutes, FolderRowsMoveInAndUpAndFilesLoad) {
     EXPECT_EQ(form.LoadedRows()[1].marks, "2");
 }
 
+TEST_F(AllRoutes, AFileAlreadyLoadedIsNotLoadedAgain) {
+    Add("Cooper");
+    routes.SaveAllRoutes();
+    routes.RemoveAll(0, 1);
+    AllRoutesForm form(routes);
+    form.Init();
+    form.OnFileItemChanged(0);
+    ASSERT_EQ(form.FileRows()[0], "Cooper.rte");
+    ASSERT_NE(form.OnLoadFile(), nullptr);
+    kvo::routes::testing::CapturedMessages messages;
+    EXPECT_EQ(form.OnLoadFile(), nullptr);
+    EXPECT_EQ(routes.GetCount(), 1);
+    EXPECT_TRUE(messages.Contains("\"Cooper.rte\" is already loaded as route \"Cooper\""));
+}
+
 TEST(WaypointDialog, SetWithUnreadableTextKeepsThePositionBeepsAndNamesTheField) {
     CWaypoint wp;
     wp.SetPosition(32.75, -79.87, "Fort Sumter");
