@@ -197,14 +197,19 @@ void UpdateTargetAndNavigationPanels(ChartViewModel& view) {
                            view.m_Routes, CUtcClock::Now());
 }
 
-bool GetDestinationScreenPoint(ChartViewModel& view, kvo::raster::Point* p) {
+bool GetDestinationPosition(ChartViewModel& view, double* lat, double* lon) {
     const ManOverBoard& mob = view.Mob();
     CWaypoint* current = nullptr;
-    double lat = 0, lon = 0;
     if (!FindDestination(mob.IsActive() ? mob.Waypoint() : nullptr, view.m_Waypoints, view.m_Routes,
-                         &lat, &lon, &current))
+                         lat, lon, &current))
         return false;
     view.m_Waypoints.SetCurrentWaypoint(current);
+    return true;
+}
+
+bool GetDestinationScreenPoint(ChartViewModel& view, kvo::raster::Point* p) {
+    double lat = 0, lon = 0;
+    if (!GetDestinationPosition(view, &lat, &lon)) return false;
     DegreeToScreen(lat, lon, &p->x, &p->y, 0);
     return true;
 }

@@ -14,20 +14,12 @@ void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the race start line");
 }
 
-void ShowAntiGroundingReport(const std::string&, const std::string&) {
-    NotBuilt("the anti-grounding panel");
-}
-
 void DrawCursorInfo(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the cursor information box");
 }
 
 void ManOverBoardButtonIcons(ChartViewModel&) {
     NotBuilt("the man-over-board button's icons");
-}
-
-void LoadFuelRateTable(const std::string&) {
-    NotBuilt("the fuel-rate table");
 }
 
 void SetUpSpeechChannels() {

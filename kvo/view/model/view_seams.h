@@ -13,7 +13,8 @@
 //                          GetDestinationScreenPoint, DrawNavigationLines,
 //                          UpdateNavigationPanels, WatchArrivalAndAnchor
 //                          (built: view_navigation.cpp),
-//   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
+//   and overlays           ShowAntiGroundingReport (built:
+//                          view_data_panels.cpp), UpdateCursorReadout,
 //                          DrawCursorInfo, DrawFixBox (built:
 //                          own_ship_label.cpp), DrawPrintOverlay and
 //                          CreatePrintButtons (built: commands_print.cpp),
@@ -21,8 +22,7 @@
 //                          (built: the title and the ship's data panel),
 //                          ManOverBoardButtonIcons
 //   the hub's own parts    StartLogReplay, SimulateStep (built: the hub's
-//                          replay and simulation), LoadFuelRateTable,
-//                          SetUpSpeechChannels
+//                          replay and simulation), SetUpSpeechChannels
 
 #include <string>
 
@@ -43,8 +43,12 @@ void DrawStartLine(ChartViewModel& view, kvo::raster::DC& dc);
 void CreateDataPanels(ChartViewModel& view);
 // The destination's point (logical coordinates); false without one.
 bool GetDestinationScreenPoint(ChartViewModel& view, kvo::raster::Point* point);
-// The anti-grounding panel's report: its heading line and its body.
-void ShowAntiGroundingReport(const std::string& heading, const std::string& body);
+// The same destination's position (degrees); false without one.
+bool GetDestinationPosition(ChartViewModel& view, double* lat, double* lon);
+// The anti-grounding zone's report in the Chart Objects panel: its
+// heading line and its body, in place of what the panel said before.
+void ShowAntiGroundingReport(ChartViewModel& view, const std::string& heading,
+                             const std::string& body);
 void UpdateCursorReadout(ChartViewModel& view);
 void DrawNavigationLines(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawCursorInfo(ChartViewModel& view, kvo::raster::DC& dc);
@@ -63,5 +67,4 @@ void WatchArrivalAndAnchor(ChartViewModel& view);
 // 1 when the replay started (the hub's answer).
 int StartLogReplay(const std::string& path);
 void SimulateStep();
-void LoadFuelRateTable(const std::string& data_root);
 void SetUpSpeechChannels();

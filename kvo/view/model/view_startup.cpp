@@ -11,6 +11,7 @@
 
 #include "chartlib/ovlib.h"
 #include "chartlib/world_chart.h"
+#include "kvo/core/settings/fuel_engine.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/settings_store.h"
@@ -25,6 +26,7 @@
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/key_table.h"
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/weather/pasttrack/past_track.h"
@@ -105,7 +107,7 @@ void ChartViewModel::RunStartupSequence() {
     step("creating NMEA form");
     ConnectHub();
     window.CreateForm(FormId::kRawNmeaData);
-    LoadFuelRateTable(root);
+    if (!root.empty()) g_NMEA.m_Fuel.LoadRateFile(CUtils::ResolveNoCase(root, kFuelRateFile));
 
     // The ports' numbers, speeds and line settings from the application key;
     // ports 3 and 4 open first, by the view itself.
@@ -191,6 +193,7 @@ bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root)
 
     // The stored chart datum shift, kept in the hub for the key that toggles it.
     ApplyDatumOffset(&g_NMEA.m_DatumLatOffset, &g_NMEA.m_DatumLngOffset, false);
+    PostDatumShiftApplied();
 
     Window().ShowWaitCursor(true);
     m_PastTrack->LoadLastTrack("", false);
