@@ -14,10 +14,6 @@ void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the race start line");
 }
 
-void DrawCursorInfo(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("the cursor information box");
-}
-
 void ManOverBoardButtonIcons(ChartViewModel&) {
     NotBuilt("the man-over-board button's icons");
 }

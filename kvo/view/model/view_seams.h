@@ -15,7 +15,7 @@
 //                          (built: view_navigation.cpp),
 //   and overlays           ShowAntiGroundingReport (built:
 //                          view_data_panels.cpp), UpdateCursorReadout,
-//                          DrawCursorInfo, DrawFixBox (built:
+//                          DrawFixBox (built:
 //                          own_ship_label.cpp), DrawPrintOverlay and
 //                          CreatePrintButtons (built: commands_print.cpp),
 //                          UpdateTitleAndPanels
@@ -51,7 +51,6 @@ void ShowAntiGroundingReport(ChartViewModel& view, const std::string& heading,
                              const std::string& body);
 void UpdateCursorReadout(ChartViewModel& view);
 void DrawNavigationLines(ChartViewModel& view, kvo::raster::DC& dc);
-void DrawCursorInfo(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawFixBox(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawPrintOverlay(ChartViewModel& view, kvo::raster::DC& dc);
 void CreatePrintButtons(ChartViewModel& view);
