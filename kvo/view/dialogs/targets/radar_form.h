@@ -41,6 +41,8 @@ class RadarViewLink {
     virtual void RedrawChart() = 0;
     // The Cursor form shown (a base station reads its position there).
     virtual void ShowCursorForm() = 0;
+    // The selected target (or none) is the one the Targets panel shows.
+    virtual void ShowSelectedTarget(CTargets* /*target*/) {}
 };
 
 // The modal runs the commands start; the window layer runs the windows.
