@@ -55,6 +55,14 @@ ViewPanelForm* Panel(ChartViewModel& view, int kind) {
     return view.m_DataPanels ? &view.m_DataPanels->panels[kind] : nullptr;
 }
 
+}  // namespace
+
+void RestartNavigationLeg() {
+    g_NMEA.m_OutLeg.m_LegOriginLat = -99999.0;
+}
+
+namespace {
+
 // The origin of a leg that has none yet is the own position.
 void OriginHereIfNone(kvoNMEA& hub) {
     OutputLeg& leg = hub.m_OutLeg;

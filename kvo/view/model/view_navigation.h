@@ -7,6 +7,10 @@
 
 class ChartViewModel;
 
+// The hub's leg starts afresh from the ship: the next second's pass takes
+// the own position as its origin.
+void RestartNavigationLeg();
+
 // The context of one pass, with the clock read now.
 NavContext NavigationContextOf(ChartViewModel& view);
 // The 1999 ms tick's targets panel (in its detail mode) and navigation panel.
