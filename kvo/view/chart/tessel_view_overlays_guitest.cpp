@@ -12,11 +12,15 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/routes/route.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/options/fuel_page.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/panels/dlg_vp.h"
+#include "kvo/view/panels/dlg_vp_menu.h"
+#include "kvo/view/panels/panel_menu.h"
 #include "kvo/view/panels/view_panel.h"
 #include "testing/gui_fixture.h"
 
@@ -156,6 +160,62 @@ TEST_F(ChartOverlaysTest, DestinationUpTurnsTheChartSoTheDestinationLiesAboveThe
     EXPECT_NEAR(dy, sy, 1);
     EXPECT_GT(dx, sx + 50);
     View().m_Routes.SetActiveRoute(nullptr, 0);
+}
+
+// The Destination panel's "Details..." opens the destination's own form,
+// and its route button the active route's dialog, both from the next
+// second's pass; the panel menu's "&Destination" check waits meanwhile.
+TEST_F(ChartOverlaysTest, TheDestinationPanelsButtonsOpenTheirFormsFromTheSecondTick) {
+    ViewPanelForm& panel = Panel(kN2DPanel);
+    CDlgVP* window = View().PanelWindow(kN2DPanel);
+    ASSERT_NE(window, nullptr);
+    auto click = [&](int id) {
+        wxWindow* button = window->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent e(wxEVT_BUTTON, id);
+        e.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(e);
+    };
+    auto destination_check_enabled = [&] {
+        wxWindow* check =
+            View().PanelMenuWindow()->FindWindow(int{kMenuFirstCheck} + int{kN2DPanel});
+        return check && check->IsEnabled();
+    };
+    CWaypoint* fort = View().m_Waypoints.AddWaypoint(32.76, -79.87, "Fort");
+    ASSERT_NE(fort, nullptr);
+    fort->destination = 1;
+    View().OnTimer(1000);
+    ASSERT_EQ(panel.m_Mode, 3);
+    EXPECT_EQ(panel.m_Button1.label, "Details...");
+    EXPECT_FALSE(destination_check_enabled()) << "a destination is navigated";
+    Answer("Waypoint", kvo::view::kResultOk);
+    click(kPanelButton1);
+    EXPECT_FALSE(Asked("Fort")) << "nothing before the tick";
+    EXPECT_TRUE(Questions().empty());
+    View().OnTimer(1000);
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(Questions().back().name, "Waypoint");
+    EXPECT_EQ(panel.m_ActionRequested, 0);
+
+    // An active route instead: its button opens the route's dialog.
+    fort->destination = 0;
+    CRoute* route = View().m_Routes.AddNewRoute(0, 0, "Passage");
+    route->AddTurnMark(32.75, -79.84, "East");
+    route->AddTurnMark(32.78, -79.80, "Beyond");
+    View().m_Routes.SetActiveRoute(route, 0);
+    route->ClearPassedTimes();
+    View().OnTimer(1000);
+    ASSERT_EQ(panel.m_Mode, 1);
+    Answer("Route", kvo::view::kResultCancel);
+    click(kPanelHide);
+    EXPECT_TRUE(window->IsShown()) << "the button is the route's, not Hide";
+    View().OnTimer(1000);
+    ASSERT_EQ(Questions().size(), 2u);
+    EXPECT_EQ(Questions().back().name, "Route");
+
+    View().m_Routes.SetActiveRoute(route, 1);
+    View().OnTimer(1000);
+    EXPECT_TRUE(destination_check_enabled()) << "nothing navigated";
 }
 
 }  // namespace

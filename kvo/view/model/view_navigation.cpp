@@ -15,6 +15,7 @@
 #include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/navigation/arrival_watch.h"
 #include "kvo/view/navigation/n2d_panel.h"
@@ -174,6 +175,19 @@ void UpdateNavigationPanels(ChartViewModel& view) {
     CWaypoint* mobWaypoint = mob.IsActive() ? mob.Waypoint() : nullptr;
     CWaypoint* destination = view.m_Waypoints.GetDestinationWaypoint(nullptr);
     CRoute* route = view.m_Routes.FindActiveRoute(0);
+    // The panel's "Details..." or route button, pressed since the last pass.
+    if (panel && panel->m_ActionRequested) {
+        panel->m_ActionRequested = 0;
+        if (panel->m_Mode == kDetailsButtonMode && destination)
+            OpenWaypointForm(view, *destination);
+        else if ((panel->m_Mode == 1 || panel->m_Mode == 2) && route)
+            view.m_RouteEditor.OpenRouteDialog(route);
+        else
+            panel->ShowRouteButtons(false);
+        // The form may have changed or removed what was found above.
+        destination = view.m_Waypoints.GetDestinationWaypoint(nullptr);
+        route = view.m_Routes.FindActiveRoute(0);
+    }
     if (mobWaypoint)
         ToManOverBoard(c, panel, mob, *mobWaypoint);
     else if (destination)
@@ -182,6 +196,8 @@ void UpdateNavigationPanels(ChartViewModel& view) {
         ToRouteMark(c, panel, *route);
     else
         NoDestination(c, panel);
+    if (view.m_DataPanels)
+        view.m_DataPanels->menu.EnableDestinationCheck(g_NMEA.m_OutLeg.m_bLegActive == 0);
 }
 
 void WatchArrivalAndAnchor(ChartViewModel& view) {
