@@ -14,6 +14,8 @@
 #include "kvo/hub/hub.h"
 #include "kvo/routes/route.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/dialogs/display/dlg_display.h"
+#include "kvo/view/dialogs/display/night_mode_form.h"
 #include "kvo/view/dialogs/options/fuel_page.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
@@ -216,6 +218,37 @@ TEST_F(ChartOverlaysTest, TheDestinationPanelsButtonsOpenTheirFormsFromTheSecond
     View().m_Routes.SetActiveRoute(route, 1);
     View().OnTimer(1000);
     EXPECT_TRUE(destination_check_enabled()) << "nothing navigated";
+}
+
+// F7's Night Mode Settings with the red scheme: the data panels take the
+// night colours (and the normal ones back with the normal scheme).
+TEST_F(ChartOverlaysTest, TheRedNightSchemeColoursTheDataPanels) {
+    auto f7 = [&](int scheme) {
+        Answer(NightModeDialogForm::kName, kvo::view::kResultOk, [scheme](DialogForm& form) {
+            CDlgNightModeForm& night = dynamic_cast<NightModeDialogForm&>(form).m_Night;
+            night.OnScheme(scheme);
+        });
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_F7;
+        key.SetEventObject(&View());
+        View().GetEventHandler()->ProcessEvent(key);
+        Pump(2);
+    };
+    f7(2);
+    EXPECT_EQ(View().m_ColourScheme, 2);
+    EXPECT_EQ(Panel(kN2DPanel).m_BackColour, kvo::raster::Rgb(128, 40, 40));
+    EXPECT_EQ(Panel(kNavPanel).m_BackColour, kvo::raster::Rgb(128, 170, 170));
+    EXPECT_EQ(Panel(kTargetsPanel).m_BackColour, kvo::raster::Rgb(100, 100, 100));
+    EXPECT_EQ(Panel(kWindPanel).m_NightColours, 1);
+    // The panel's window shows it.
+    const wxColour shown =
+        View().PanelWindow(kN2DPanel)->FindWindow(kPanelText)->GetBackgroundColour();
+    EXPECT_EQ(shown, wxColour(128, 40, 40));
+    f7(0);
+    EXPECT_EQ(Panel(kN2DPanel).m_BackColour, kvo::raster::Rgb(255, 0, 0));
+    EXPECT_EQ(Panel(kNavPanel).m_BackColour, kvo::raster::Rgb(192, 255, 255));
+    EXPECT_EQ(Panel(kTargetsPanel).m_BackColour, kvo::raster::Rgb(255, 255, 255));
+    EXPECT_EQ(Panel(kWindPanel).m_NightColours, 0);
 }
 
 }  // namespace

@@ -75,3 +75,17 @@ void ShowAntiGroundingReport(ChartViewModel& view, const std::string& heading,
     panel.PostPanelMessage(heading, 10, kvo::raster::Rgb(40, 128, 40), false);
     panel.PostPanelMessage(body, 8, kvo::raster::Rgb(0, 0, 0), false);
 }
+
+void SetPanelBackground(ChartViewModel& view, int kind, Colour colour) {
+    if (!view.m_DataPanels || kind < 0 || kind >= kPanelCount) return;
+    ViewPanelForm& panel = view.m_DataPanels->panels[kind];
+    panel.m_BackColour = colour;
+    if (panel.m_pWindow) panel.m_pWindow->BackgroundChanged(colour);
+}
+
+void SetWindPanelNightColours(ChartViewModel& view, bool on) {
+    if (!view.m_DataPanels) return;
+    ViewPanelForm& wind = view.m_DataPanels->panels[kWindPanel];
+    wind.m_NightColours = on ? 1 : 0;
+    if (wind.m_pWindow) wind.m_pWindow->Repaint();
+}

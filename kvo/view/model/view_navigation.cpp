@@ -168,6 +168,12 @@ NavContext NavigationContextOf(ChartViewModel& view) {
     return c;
 }
 
+void RefreshDestinationPanel(ChartViewModel& view) {
+    if (!view.m_DataPanels || !view.Window().PanelShown(kN2DPanel)) return;
+    NavContext c = NavigationContextOf(view);
+    UpdateN2DPanel(c, "", 0, 0.0, 0.0);
+}
+
 void UpdateNavigationPanels(ChartViewModel& view) {
     NavContext c = NavigationContextOf(view);
     ViewPanelForm* panel = c.n2d;

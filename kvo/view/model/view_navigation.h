@@ -11,6 +11,10 @@ class ChartViewModel;
 // the own position as its origin.
 void RestartNavigationLeg();
 
+// The destination panel, when shown, written afresh without a label, start
+// time or position (the night scheme changed its colours).
+void RefreshDestinationPanel(ChartViewModel& view);
+
 // The context of one pass, with the clock read now.
 NavContext NavigationContextOf(ChartViewModel& view);
 // The 1999 ms tick's targets panel (in its detail mode) and navigation panel.
