@@ -70,6 +70,7 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     bool CtrlHeld() const override;
     bool ToolBarShown(int resource) const override;
     void ShowToolBar(int resource, bool show) override;
+    void SetToolBarImage(int command, int icon) override;
     bool StatusBarShown() const override;
     void ShowStatusBar(bool show) override;
     void ToggleForm(FormId form) override;

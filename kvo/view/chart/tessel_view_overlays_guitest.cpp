@@ -3,6 +3,8 @@
 // in the measuring modes, the anti-grounding report in the Chart Objects
 // panel, and the destination-up chart (pictures kept beside the test).
 #include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <string>
@@ -17,6 +19,9 @@
 #include "kvo/view/dialogs/display/dlg_display.h"
 #include "kvo/view/dialogs/display/night_mode_form.h"
 #include "kvo/view/dialogs/options/fuel_page.h"
+#include "kvo/view/dialogs/targets/manual_target_form.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/view_data_panels.h"
@@ -249,6 +254,34 @@ TEST_F(ChartOverlaysTest, TheRedNightSchemeColoursTheDataPanels) {
     EXPECT_EQ(Panel(kNavPanel).m_BackColour, kvo::raster::Rgb(192, 255, 255));
     EXPECT_EQ(Panel(kTargetsPanel).m_BackColour, kvo::raster::Rgb(255, 255, 255));
     EXPECT_EQ(Panel(kWindPanel).m_NightColours, 0);
+}
+
+// The man-over-board button shows its own picture from the start, and the
+// base station's while that mode is on (the Manual Target form's switch).
+TEST_F(ChartOverlaysTest, TheManOverBoardButtonShowsItsPictureAndTheBaseStations) {
+    wxAuiToolBar* bar = m_Frame->ToolBar(360);
+    ASSERT_NE(bar, nullptr);
+    auto face = [&] {
+        const wxImage image = bar->FindTool(kCmdManOverBoard)
+                                  ->GetBitmapBundle()
+                                  .GetBitmap(wxSize(32, 32))
+                                  .ConvertToImage();
+        int red = 0, green = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                red += image.GetRed(x, y) > 180 && image.GetGreen(x, y) < 60;
+                green += image.GetGreen(x, y) > 100 && image.GetRed(x, y) < 60;
+            }
+        return red > 200 ? std::string("MOB") : green > 200 ? "base station" : "other";
+    };
+    EXPECT_EQ(face(), "MOB");
+    CDlgManualTarget manual(g_NMEA.m_TargetList, &g_Radar);
+    manual.OnBaseStationMode(1);
+    EXPECT_EQ(face(), "base station");
+    manual.OnBaseStationMode(0);
+    EXPECT_EQ(face(), "MOB");
+    g_Radar.TRGTSlog2file = 0;
+    g_NMEA.m_bLogRaw = 0;
 }
 
 }  // namespace

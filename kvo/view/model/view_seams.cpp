@@ -14,10 +14,6 @@ void DrawStartLine(ChartViewModel&, kvo::raster::DC&) {
     NotBuilt("the race start line");
 }
 
-void ManOverBoardButtonIcons(ChartViewModel&) {
-    NotBuilt("the man-over-board button's icons");
-}
-
 void SetUpSpeechChannels() {
     NotBuilt("the Talking Pilot's speech channels");
 }

@@ -19,8 +19,7 @@
 //                          own_ship_label.cpp), DrawPrintOverlay and
 //                          CreatePrintButtons (built: commands_print.cpp),
 //                          UpdateTitleAndPanels
-//                          (built: the title and the ship's data panel),
-//                          ManOverBoardButtonIcons
+//                          (built: the title and the ship's data panel)
 //   the hub's own parts    StartLogReplay, SimulateStep (built: the hub's
 //                          replay and simulation), SetUpSpeechChannels
 
@@ -54,7 +53,6 @@ void DrawNavigationLines(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawFixBox(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawPrintOverlay(ChartViewModel& view, kvo::raster::DC& dc);
 void CreatePrintButtons(ChartViewModel& view);
-void ManOverBoardButtonIcons(ChartViewModel& view);
 // The 1000 ms tick's GPS waypoint, destination and navigation panel.
 void UpdateNavigationPanels(ChartViewModel& view);
 // The 1999 ms tick's target panel, window title, own-ship and wind panels.

@@ -26,7 +26,9 @@
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/key_table.h"
+#include "kvo/view/model/toolbar_table.h"
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/weather/pasttrack/past_track.h"
@@ -63,7 +65,8 @@ void ChartViewModel::RunStartupSequence() {
 
     step("preparing toolbars");
     window.ShowToolBar(kRouteBar, m_TbRoutes != 0);
-    ManOverBoardButtonIcons(*this);
+    window.SetToolBarImage(kCmdManOverBoard, g_NavTools.BaseStationMode ? kBaseStationButtonIcon
+                                                                        : kManOverBoardButtonIcon);
 
     step("loading waypoints");
     SaveOrLoadWaypoints(*this, false);

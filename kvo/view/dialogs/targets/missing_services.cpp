@@ -15,9 +15,4 @@ void RunConversionsDialog() {
     NotBuilt("the coordinate conversions dialog");
 }
 
-void SetBaseStationToolbarImage(int icon) {
-    NotBuilt("the base-station mode tool-bar image");
-    (void)icon;
-}
-
 }  // namespace kvo::targets::missing

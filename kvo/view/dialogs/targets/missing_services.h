@@ -10,7 +10,5 @@ namespace kvo::targets::missing {
 bool TargetsChannelEnabled();
 // The coordinate conversion dialog ("Con&versions").
 void RunConversionsDialog();
-// The main frame's tool-bar image 8 (the base-station mode icon 260 or 261).
-void SetBaseStationToolbarImage(int icon);
 
 }  // namespace kvo::targets::missing

@@ -43,6 +43,8 @@ class RadarViewLink {
     virtual void ShowCursorForm() = 0;
     // The selected target (or none) is the one the Targets panel shows.
     virtual void ShowSelectedTarget(CTargets* /*target*/) {}
+    // The man-over-board button's picture (260 in base-station mode, 261 else).
+    virtual void SetManOverBoardButtonImage(int /*icon*/) {}
 };
 
 // The modal runs the commands start; the window layer runs the windows.
