@@ -148,10 +148,19 @@ class ViewDisplayLink : public DisplayViewLink {
 }  // namespace
 
 void CTesselView::OpenOptions() {
+    OpenOptionsAt(-1);
+}
+
+void CTesselView::OpenConversions() {
+    OpenOptionsAt(CDlgOptionsForm::kConversions);
+}
+
+void CTesselView::OpenOptionsAt(int page) {
     ViewOptionsLink link(*this);
     CDlgOptionsForm sheet(link);
     sheet.CopyIn();
     CDlgOptions dialog(wxGetTopLevelParent(this), sheet);
+    if (page >= 0) dialog.ShowPage(page);
     sheet.Finish(dialog.RunModal());
     FullRedraw();
 }

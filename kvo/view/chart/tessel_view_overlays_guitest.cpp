@@ -19,6 +19,7 @@
 #include "kvo/view/dialogs/display/dlg_display.h"
 #include "kvo/view/dialogs/display/night_mode_form.h"
 #include "kvo/view/dialogs/options/fuel_page.h"
+#include "kvo/view/dialogs/options/options_sheet.h"
 #include "kvo/view/dialogs/targets/manual_target_form.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/frame/main_frame.h"
@@ -282,6 +283,15 @@ TEST_F(ChartOverlaysTest, TheManOverBoardButtonShowsItsPictureAndTheBaseStations
     EXPECT_EQ(face(), "MOB");
     g_Radar.TRGTSlog2file = 0;
     g_NMEA.m_bLogRaw = 0;
+}
+
+// "Con&versions" of the Acquired Targets opens the options sheet, at its
+// Conversions page.
+TEST_F(ChartOverlaysTest, TheTargetsConversionsButtonRunsTheConversions) {
+    Answer(CDlgOptionsForm::kCaption, kvo::view::kResultCancel);
+    g_Radar.OnConversions();
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(Questions().back().name, CDlgOptionsForm::kCaption);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class ViewRadarLink : public RadarViewLink {
     void ResetRubberBand() override { m_View.m_RBLCount = 0; }
     void RedrawChart() override { m_View.FullRedraw(); }
     void ShowCursorForm() override { m_View.Window().ShowForm(FormId::kCursor); }
+    void RunConversions() override { m_View.Window().OpenConversions(); }
     void SetManOverBoardButtonImage(int icon) override {
         m_View.Window().SetToolBarImage(kCmdManOverBoard, icon);
     }

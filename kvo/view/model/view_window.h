@@ -113,6 +113,9 @@ class ViewWindow {
     // (NotBuilt).
     // The "Ship's Form" options sheet; the chart is redrawn after it.
     virtual void OpenOptions();
+    // The same sheet opened at its "Conversions" page (the Acquired Targets'
+    // "Con&versions").
+    virtual void OpenConversions() { OpenOptions(); }
     // The About box with its system report.
     virtual void ShowAbout();
     // "Night Mode Settings" and "Coverage Borders Settings".

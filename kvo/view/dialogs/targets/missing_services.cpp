@@ -11,8 +11,4 @@ bool TargetsChannelEnabled() {
     return false;
 }
 
-void RunConversionsDialog() {
-    NotBuilt("the coordinate conversions dialog");
-}
-
 }  // namespace kvo::targets::missing

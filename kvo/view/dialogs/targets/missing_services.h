@@ -8,7 +8,5 @@ namespace kvo::targets::missing {
 // The Talking Pilot's targets channel: its switch reads off until the
 // Talking Pilot is built.
 bool TargetsChannelEnabled();
-// The coordinate conversion dialog ("Con&versions").
-void RunConversionsDialog();
 
 }  // namespace kvo::targets::missing

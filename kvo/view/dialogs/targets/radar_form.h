@@ -45,6 +45,8 @@ class RadarViewLink {
     virtual void ShowSelectedTarget(CTargets* /*target*/) {}
     // The man-over-board button's picture (260 in base-station mode, 261 else).
     virtual void SetManOverBoardButtonImage(int /*icon*/) {}
+    // The coordinate conversions ("Con&versions"), run modally.
+    virtual void RunConversions() {}
 };
 
 // The modal runs the commands start; the window layer runs the windows.
