@@ -205,6 +205,9 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Handler of the window's "Show NMEA Summary" check box, with its state:
     // the raw text shows the statistics instead of the lines while it is set.
     void OnShowNmeaSummary(int checked);
+    // "Clear Window": the raw text emptied and the counts per sentence
+    // started afresh.
+    void OnClearWindow();
 
     // --- own-ship setters --------------------------------------------------------
     // 0 when a hemisphere letter is not valid, else 1 (stored or not).

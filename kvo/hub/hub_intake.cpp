@@ -143,6 +143,11 @@ void kvoNMEA::OnShowNmeaSummary(int checked) {
     m_bShowSummary = checked ? 1 : 0;
 }
 
+void kvoNMEA::OnClearWindow() {
+    m_SentenceCounts.clear();
+    if (m_pWindow) m_pWindow->SetRawText("");
+}
+
 void kvoNMEA::CountSentence(const std::string& address) {
     auto known = m_SentenceCounts.find(address);
     if (known == m_SentenceCounts.end() && m_SentenceCounts.size() >= kMaxSentenceAddresses)

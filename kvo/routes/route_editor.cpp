@@ -488,7 +488,7 @@ void RouteEditor::OnRouteDialogClosed(CRoute* route, int result) {
             if (m_RunAllRoutes) m_RunAllRoutes();
             break;
         case kRouteDialogResetXte:
-            m_XteAlarmState = 0;
+            if (m_ResetXteAlarm) m_ResetXteAlarm();
             if (route->m_Active && m_RestartLeg) m_RestartLeg();
             break;
         case kRouteDialogLoad:
@@ -496,7 +496,7 @@ void RouteEditor::OnRouteDialogClosed(CRoute* route, int result) {
             Redraw();
             break;
         case kRouteDialogActivate:
-            m_XteAlarmState = 0;
+            if (m_ResetXteAlarm) m_ResetXteAlarm();
             if (route->m_Active) {
                 route->m_Active = 0;
                 break;

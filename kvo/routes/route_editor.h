@@ -142,7 +142,6 @@ class RouteEditor {
     bool m_HelpShown = false;
     bool m_DontAskMarkDelete = false;  // the delete question's "Don't ask again"
     int m_PickTolerance = 25;          // pixels, the view's pick radius
-    int m_XteAlarmState = 0;           // the navigation panel's XTE report state
 
     // --- The windows.
     std::function<bool(RouteNamePrompt&)> m_PromptName;                              // true for OK
@@ -158,6 +157,8 @@ class RouteEditor {
     // Starts the active route's leg afresh from the own position (the
     // timer loop takes the ship's position as the new origin).
     std::function<void()> m_RestartLeg;
+    // The navigation panel's cross-track alarm is taken as not given.
+    std::function<void()> m_ResetXteAlarm;
 
   private:
     void SetCursor(int normal, int alternate) {

@@ -357,6 +357,20 @@ void ProfileStore::Parse(const std::string& text) {
     }
 }
 
+bool ProfileStore::SeedFrom(const std::filesystem::path& starter) {
+    std::error_code ec;
+    if (std::filesystem::exists(file_, ec) || !std::filesystem::is_regular_file(starter, ec))
+        return false;
+    int err = 0;
+    if (!ReadText(starter, &err)) return false;
+    const ProfileStore seed(starter);
+    ProfileBatch batch(*this);
+    for (const std::string& section : seed.SectionNames())
+        for (const std::string& name : seed.ValueNames(section))
+            if (!Find(section, name)) WriteString(section, name, *seed.Find(section, name));
+    return true;
+}
+
 bool ProfileStore::Reload() {
     std::lock_guard lock(mutex_);
     dirty_ = false;

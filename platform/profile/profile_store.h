@@ -58,6 +58,12 @@ class ProfileStore {
     std::vector<std::string> SectionNames() const;
     std::vector<std::string> ValueNames(std::string_view section) const;
 
+    // A first start: a profile that has no file yet takes the values of the
+    // starter file `starter` (those it does not hold already) and is saved.
+    // False, and nothing changed, when the profile has a file or the
+    // starter cannot be read.
+    bool SeedFrom(const std::filesystem::path& starter);
+
     // Writes the whole profile atomically; false (with LastError) on failure.
     bool Save();
     // Re-reads the file, dropping unsaved changes (after another program wrote it).

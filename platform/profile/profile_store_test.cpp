@@ -41,6 +41,24 @@ TEST(ProfileStore, ValuesSurviveASaveAndReloadWithTheirSpelling) {
     EXPECT_EQ(q.Serialise().rfind("RootDataPath=/data/kvo/\n", 0), 0u);
 }
 
+// A first start takes the starter's values;
+// a profile that has its file, or a starter that is missing, changes nothing.
+TEST(ProfileStore, AProfileWithoutAFileIsSeededFromTheStarter) {
+    TempDir dir;
+    kvo::testing::WriteFileText(dir / "starter.ini", "[Settings]\nLevel=9\nHomeLat=3862829\n");
+    ProfileStore fresh(dir / "kvo.ini");
+    EXPECT_FALSE(fresh.SeedFrom(dir / "missing.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "kvo.ini"));
+    EXPECT_TRUE(fresh.SeedFrom(dir / "starter.ini"));
+    ProfileStore saved(dir / "kvo.ini");
+    EXPECT_EQ(saved.GetInt("Settings", "Level", 0), 9);
+    EXPECT_EQ(saved.GetInt("Settings", "HomeLat", 0), 3862829);
+
+    saved.WriteInt("Settings", "Level", 5);
+    EXPECT_FALSE(saved.SeedFrom(dir / "starter.ini")) << "the profile has its file";
+    EXPECT_EQ(ProfileStore(dir / "kvo.ini").GetInt("Settings", "Level", 0), 5);
+}
+
 TEST(ProfileStore, MissingAndMalformedValuesGiveTheDefault) {
     TempDir dir;
     kvo::testing::WriteFileText(dir / "kvo.ini",

@@ -167,6 +167,10 @@ void CTesselView::ShowToolBar(int resource, bool show) {
     if (CMainFrame* frame = Frame()) frame->ShowToolBar(resource, show);
 }
 
+void CTesselView::SetToolBarImage(int command, int icon) {
+    if (CMainFrame* frame = Frame()) frame->SetToolBarImage(command, icon);
+}
+
 bool CTesselView::StatusBarShown() const {
     CMainFrame* frame = Frame();
     return frame && frame->GetStatusBar() && frame->GetStatusBar()->IsShown();

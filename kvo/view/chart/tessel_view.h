@@ -70,6 +70,7 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     bool CtrlHeld() const override;
     bool ToolBarShown(int resource) const override;
     void ShowToolBar(int resource, bool show) override;
+    void SetToolBarImage(int command, int icon) override;
     bool StatusBarShown() const override;
     void ShowStatusBar(bool show) override;
     void ToggleForm(FormId form) override;
@@ -82,6 +83,7 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     // The quick-info pop-up's window, once the view showed it.
     cQuickInfo* QuickInfoWindow() const { return m_QuickInfoWindow; }
     void OpenOptions() override;
+    void OpenConversions() override;
     void ShowAbout() override;
     void RunNightModeForm() override;
     void RunCoverageBordersForm() override;
@@ -119,6 +121,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
 
   private:
     CMainFrame* Frame() const;
+    // The options sheet, opened at `page` (-1: where it opens by itself).
+    void OpenOptionsAt(int page);
 
     // tessel_view_paint.cpp
     void OnPaint(wxPaintEvent& event);

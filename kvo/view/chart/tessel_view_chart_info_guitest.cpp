@@ -127,6 +127,20 @@ TEST_F(ChartInfoInTheProgram, TheTidalStreamFormMovesTheChartsStreamArrow) {
     ASSERT_TRUE(form->IsShown());
     const int64_t shown_at = g_DlgTidalStream.m_Time;
     EXPECT_NE(shown_at, 0);
+    // Each step button shows its arrows on the screen.
+    form->Raise();
+    Pump();
+    const wxImage shot = ScreenShot(form);
+    for (const CDlgTidalStreamForm::Button& b : CDlgTidalStreamForm::Buttons()) {
+        if (b.seconds == 0) continue;
+        const wxRect r = form->FindWindow(b.id)->GetRect();
+        int dark = 0;
+        for (int y = r.y; y < r.GetBottom() && y < shot.GetHeight(); ++y)
+            for (int x = r.x; x < r.GetRight() && x < shot.GetWidth(); ++x)
+                dark +=
+                    shot.GetRed(x, y) < 90 && shot.GetGreen(x, y) < 90 && shot.GetBlue(x, y) < 90;
+        EXPECT_GT(dark, 12) << b.tip;
+    }
     // Six hours on: the stream has turned.
     for (int i = 0; i < 6; ++i) Click(form, CDlgTidalStreamForm::kForwardHourId);
     EXPECT_EQ(g_DlgTidalStream.m_Time, shown_at + 6 * 3600);

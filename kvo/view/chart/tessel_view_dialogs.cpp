@@ -27,6 +27,8 @@
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/own_ship_draw.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/view_navigation.h"
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_devices.h"
 
@@ -130,9 +132,14 @@ class ViewDisplayLink : public DisplayViewLink {
         m_View.Invalidate();
         m_View.Update();
     }
-    void SetPanelBackground(Panel, uint32_t) override {}
-    void SetWindPanelNightColours(bool) override {}
-    void RefreshDestinationPanel() override {}
+    void SetPanelBackground(Panel panel, uint32_t colour) override {
+        const int kind = panel == kTargetsPanel      ? ::kTargetsPanel
+                         : panel == kNavigationPanel ? ::kNavPanel
+                                                     : ::kN2DPanel;
+        ::SetPanelBackground(m_View, kind, colour);
+    }
+    void SetWindPanelNightColours(bool on) override { ::SetWindPanelNightColours(m_View, on); }
+    void RefreshDestinationPanel() override { ::RefreshDestinationPanel(m_View); }
 
   private:
     CTesselView& m_View;
@@ -141,10 +148,19 @@ class ViewDisplayLink : public DisplayViewLink {
 }  // namespace
 
 void CTesselView::OpenOptions() {
+    OpenOptionsAt(-1);
+}
+
+void CTesselView::OpenConversions() {
+    OpenOptionsAt(CDlgOptionsForm::kConversions);
+}
+
+void CTesselView::OpenOptionsAt(int page) {
     ViewOptionsLink link(*this);
     CDlgOptionsForm sheet(link);
     sheet.CopyIn();
     CDlgOptions dialog(wxGetTopLevelParent(this), sheet);
+    if (page >= 0) dialog.ShowPage(page);
     sheet.Finish(dialog.RunModal());
     FullRedraw();
 }

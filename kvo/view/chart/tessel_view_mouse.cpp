@@ -25,6 +25,10 @@ void CTesselView::BindMouse() {
     Bind(wxEVT_LEFT_DCLICK, &CTesselView::OnLeftDoubleClick, this);
     Bind(wxEVT_MOUSEWHEEL, &CTesselView::OnWheel, this);
     Bind(wxEVT_MOTION, &CTesselView::OnMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        OnMouseLeave();
+        event.Skip();
+    });
     Bind(wxEVT_SET_CURSOR, &CTesselView::OnSetCursor, this);
 }
 

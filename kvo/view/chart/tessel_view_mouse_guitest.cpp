@@ -216,9 +216,16 @@ TEST_F(ChartMouseTest, InInfoModeTheQuickInfoAppearsWhenThePointerRests) {
 TEST_F(ChartMouseTest, DrawingTheRubberBandTwiceLeavesThePictureUnchanged) {
     CentreAt(g_NMEA.m_Lat, g_NMEA.m_Lng, 8);
     Command(kCmdRangeAndBearingLines);
-    const kvo::raster::Raster before = View().Picture();
     Send(wxEVT_MOTION, 700, 200);
     ASSERT_TRUE(View().m_RubberBand.m_Drawn);
+    // The cursor information box follows the pointer: its paint comes first,
+    // and keeps the band on the new picture.
+    View().Update();
+    Pump(2);
+    ASSERT_TRUE(View().m_RubberBand.m_Drawn);
+    View().m_RubberBand.Draw(*View().PictureDC(), 700, 200, true);
+    const kvo::raster::Raster before = View().Picture();
+    View().m_RubberBand.Draw(*View().PictureDC(), 700, 200, false);
     const kvo::raster::Raster& now = View().Picture();
     EXPECT_FALSE(SameColours(now, before)) << "the band is on the picture";
     // The same figure again removes it.

@@ -15,6 +15,7 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/targets/target_draw.h"
@@ -29,6 +30,9 @@
 #include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/panels/panel_menu.h"
+#include "kvo/view/panels/view_panel.h"
 #include "kvo/view/targets/ais_log_reference.h"
 #include "kvo/view/targets/target_layer.h"
 #include "testing/gui_fixture.h"
@@ -160,6 +164,18 @@ TEST_F(TargetsOnChartTest, TheLogsShipsLieAtGpsdsPixelsAndTheHoveredOneShowsItsC
     MoveMouse(at.x, at.y);
     MoveMouse(at.x + 1, at.y);
     EXPECT_EQ(g_Radar.GetSelectedTarget(), approaching);
+    // The Targets panel shows the target picked on the chart: its button
+    // turns the details on and the two-second tick writes them.
+    ViewPanelForm& panel = View().m_DataPanels->panels[kTargetsPanel];
+    EXPECT_EQ(panel.m_pTarget, approaching);
+    // The panel menu's "Targets" check shows the panel.
+    PanelMenuForm& menu = View().m_DataPanels->menu;
+    if (!panel.m_Enabled) menu.OnTogglePanel(int{kMenuFirstCheck} + int{kTargetsPanel});
+    Pump(2);
+    if (!panel.m_DetailMode) panel.OnOK();
+    View().OnTimer(1999);
+    EXPECT_NE(panel.Text().find(StrPrintf("MMSI:%i", approaching->m_Mmsi)), std::string::npos)
+        << panel.Text();
     ASSERT_TRUE(View().QuickInfoShown());
     const std::string info = View().QuickInfoWindow()->Edit()->GetValue().utf8_string();
     EXPECT_NE(info.find("MMSI:"), std::string::npos) << info;
@@ -177,7 +193,27 @@ TEST_F(TargetsOnChartTest, TheLogsShipsLieAtGpsdsPixelsAndTheHoveredOneShowsItsC
     EXPECT_EQ(approaching->m_DrawnPicture->cpa.size(), 6u)
         << "sog " << g_NMEA.m_Sog << " tcpa " << approaching->m_Tcpa << " run "
         << approaching->m_CpaRun << " geometry " << g_Radar.m_ShowCpaGeometry;
+    // A double click in the Acquired Targets list picks another one for the panel.
+    g_Radar.RebuildList();
+    int row = -1;
+    const CTargets* other = nullptr;
+    for (size_t i = 0; i < g_Radar.m_Rows.size() && !other; ++i) {
+        const CTargets* t = g_Radar.FindTargetByMmsi(g_Radar.m_Rows[i].mmsi);
+        if (t && t != approaching) {
+            other = t;
+            row = static_cast<int>(i);
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    g_Radar.OnRowDoubleClick(row);
+    EXPECT_EQ(panel.m_pTarget, other);
+    View().OnTimer(1999);
+    EXPECT_NE(panel.Text().find(StrPrintf("MMSI:%i", other->m_Mmsi)), std::string::npos)
+        << panel.Text();
     g_Radar.SetSelectedTarget(nullptr);
+    EXPECT_EQ(panel.m_pTarget, nullptr);
+    panel.OnOK();
+    menu.OnTogglePanel(int{kMenuFirstCheck} + int{kTargetsPanel});
 }
 
 TEST_F(TargetsOnChartTest, TheSecondTickMovesATargetWithoutAChartRedraw) {

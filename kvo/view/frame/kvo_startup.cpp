@@ -2,6 +2,8 @@
 
 #include <wx/utils.h>
 
+#include <filesystem>
+
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
@@ -70,6 +72,10 @@ KvoStart KvoStartUp(const KvoStartOptions& options, const std::vector<std::strin
         return Ends(std::move(start),
                     AppUserPrompt().requested_exit().value_or(kNoDataRootExitCode));
     }
+
+    // A first start opens where the demo voyage sails, at harbour scale,
+    // rather than on the whole world under its labels.
+    kvo::profile::AppProfile().SeedFrom(std::filesystem::path(data_root) / kFirstStartProfile);
 
     start.doc = std::make_unique<CTesselDoc>();
     start.frame = new CMainFrame(start.doc.get());

@@ -20,6 +20,9 @@ class CTesselDoc;
 inline constexpr int kNoDataRootExitCode = 667;
 // The exit code when the chart library does not start.
 inline constexpr int kChartLibraryExitCode = 1;
+// The data root's starter profile: a user without a profile of their own
+// starts with its values.
+inline constexpr char kFirstStartProfile[] = "kvo-first-start.ini";
 
 struct KvoStartOptions {
     // Where "warning.txt" lives; empty: the program's own folder.

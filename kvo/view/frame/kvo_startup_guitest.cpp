@@ -257,6 +257,25 @@ TEST_F(KvoStartUpTest, TheDemoHarbourShowsItsStationsBuoysAndPortsOnTheChart) {
     Close(start);
 }
 
+// A user without a profile starts from the data root's starter profile:
+// on the demo harbour at level 9, and the profile keeps it.
+TEST_F(KvoStartUpTest, AFirstStartOpensOnTheDemoHarbourAtLevelNine) {
+    auto& profile = kvo::profile::AppProfile();
+    // No file: only the data root the test's fixture gave is held, as a
+    // user who just picked the data folder has.
+    std::filesystem::remove(profile.path());
+    KvoStart start = Start();
+    ASSERT_TRUE(start.run) << "exit code " << start.exit_code;
+    EXPECT_EQ(ovGetLevel(), 9);
+    int north = 0, east = 0;
+    ovGetHome(&north, &east);
+    EXPECT_NEAR(north, 3862829, 2);
+    EXPECT_NEAR(east, -8892201, 2);
+    EXPECT_TRUE(std::filesystem::exists(profile.path()));
+    EXPECT_EQ(profile.GetInt("Settings", "Level", 0), 9);
+    Close(start);
+}
+
 TEST_F(KvoStartUpTest, ASecondStartIsRefusedUnlessShiftOrCtrlIsHeld) {
     KvoStart first = Start();
     ASSERT_TRUE(first.run);

@@ -87,6 +87,27 @@ wxBitmap ButtonFace(int w, int h, const char* glyph) {
     return bmp;
 }
 
+// The program's pictures of the buttons that change face: 261 the
+// man-over-board button (white on red), 260 the same button in base-station
+// mode, where it adds a target (white on green).
+wxBitmap ToolIconFace(int icon, int w, int h) {
+    const bool base_station = icon == kBaseStationButtonIcon;
+    wxBitmap bmp(w, h, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(wxBrush(wxColour(236, 236, 232)));
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(60, 60, 60)));
+    dc.SetBrush(wxBrush(base_station ? wxColour(30, 130, 60) : wxColour(210, 30, 30)));
+    dc.DrawRoundedRectangle(1, 1, w - 2, h - 2, 3);
+    dc.SetFont(wxFont(wxFontInfo(std::max(6, std::min(h / 3, w / 4))).Bold()));
+    dc.SetTextForeground(*wxWHITE);
+    const wxString text = base_station ? "+TGT" : "MOB";
+    const wxSize ext = dc.GetTextExtent(text);
+    dc.DrawText(text, (w - ext.x) / 2, (h - ext.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
 wxAuiPaneInfo& Docked(wxAuiPaneInfo& info, DockSide side) {
     switch (side) {
         case DockSide::kTop:
@@ -202,6 +223,15 @@ void CMainFrame::StartSleepWatch() {
         [this] {
             if (m_pView) ReopenPortsAfterResume(m_pView->m_Ports, kvo::profile::AppProfile());
         });
+}
+
+void CMainFrame::SetToolBarImage(int command, int icon) {
+    for (const ToolBarDef& def : MainFrameToolBars()) {
+        wxAuiToolBar* bar = ToolBar(def.resource);
+        if (!bar || !bar->FindTool(command)) continue;
+        bar->SetToolBitmap(command, ToolIconFace(icon, def.button_width, def.button_height));
+        bar->Refresh();
+    }
 }
 
 void CMainFrame::CreateToolBars() {

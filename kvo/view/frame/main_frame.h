@@ -72,6 +72,9 @@ class CMainFrame : public wxFrame {
     wxAuiToolBar* ToolBar(int resource) const;
     bool ToolBarShown(int resource) const;
     void ShowToolBar(int resource, bool show);
+    // The button of `command`, on whichever bar holds it, shows `icon`
+    // (ToolIconFace) and is repainted.
+    void SetToolBarImage(int command, int icon);
     void ShowStatusBar(bool show);
     ModelessFormRegistry& Forms() { return m_Forms; }
     wxChoice* RouteCombo() const { return m_RouteCombo; }

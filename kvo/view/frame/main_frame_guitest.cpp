@@ -206,16 +206,16 @@ TEST_F(MainFrameTest, AButtonNotBuiltSaysSoOnceInTheStatusBar) {
     // No events are pumped in between: the view's timers say their own
     // notices when they tick.
     ::testing::internal::CaptureStderr();
-    Click(frame, 128, kCmdStandardExtra);
+    Click(frame, 128, kCmdFileOpen);
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage),
-              "Not built yet: the last button of the standard bar.");
+              "Not built yet: opening a document (Open).");
     frame->SetPaneText(CMainFrame::kPaneMessage, "");
-    Click(frame, 128, kCmdStandardExtra);
+    Click(frame, 128, kCmdFileOpen);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(frame->GetPaneText(CMainFrame::kPaneMessage), "") << "said once";
     size_t said = 0;
-    for (size_t at = err.find("the last button of the standard bar"); at != std::string::npos;
-         at = err.find("the last button of the standard bar", at + 1))
+    for (size_t at = err.find("opening a document (Open)"); at != std::string::npos;
+         at = err.find("opening a document (Open)", at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << "one line on standard error: " << err;
     Close(frame);

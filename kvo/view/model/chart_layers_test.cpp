@@ -84,7 +84,7 @@ TEST_F(ChartLayersTest, EveryLayerIsReachedInItsOrderWithItsCondition) {
     std::vector<std::string> notices;
     for (const auto& line : m_Messages.lines)
         if (line.text.rfind("Not built yet: ", 0) == 0) notices.push_back(line.text);
-    EXPECT_EQ(notices, (std::vector<std::string>{"Not built yet: the cursor information box.\n"}));
+    EXPECT_TRUE(notices.empty()) << notices.front();
 }
 
 // The Race Start form's line lies between its two marks on the picture.

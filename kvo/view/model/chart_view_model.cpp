@@ -17,6 +17,7 @@
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_man_over_board.h"
 #include "kvo/view/model/view_routes.h"
+#include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_targets.h"
 #include "kvo/view/targets/target_layer.h"
 #include "platform/profile/profile_store.h"
@@ -314,11 +315,19 @@ void ChartViewModel::ApplyChartRotation() {
             ovSetRotAngle(static_cast<int>(360.0f - (have_heading ? hdg : g_NMEA.m_Cog)));
             break;
         }
-        case 3:
-            // Destination up needs the destination's screen point, which the
-            // route-following code gives; until then the rotation stays as it is.
-            NotBuilt("destination-up chart rotation");
+        case 3: {  // destination up; without a destination the chart stays as it is
+            double lat = 0, lon = 0, bearing = 0;
+            if (!GetDestinationPosition(*this, &lat, &lon)) break;
+            // From the position itself: the point's pixel, read back, could
+            // turn the chart by a whole degree more.
+            CUtils::DistanceBearing(g_NMEA.m_Lat, g_NMEA.m_Lng, lat, lon, nullptr, &bearing);
+            const int angle = ((-static_cast<int>(bearing)) % 360 + 360) % 360;
+            // The ship moves, the destination's bearing with it: a turned
+            // chart under overlays drawn to the new angle would be false.
+            if (angle != ovGetRotAngle()) m_RedrawChart = true;
+            ovSetRotAngle(angle);
             break;
+        }
         default:
             ovSetRotAngle(0);
             break;

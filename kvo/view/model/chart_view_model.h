@@ -225,6 +225,15 @@ class ChartViewModel : public ChartViewStoredValues,
     // Every move over the chart: fix-box hover, read-out, drag rectangle,
     // edge pan, the info mode's hover text and the rubber band.
     void OnMouseMove(kvo::raster::Point p, MouseKeys keys = {});
+    // The pointer left the chart: the cursor information box goes with it.
+    void OnMouseLeave();
+    // The cursor information box beside the pointer is drawn (the measuring
+    // modes, the pointer over the chart, no drag, not decluttered).
+    bool CursorInfoShown() const;
+    // Its lines for the chart position under the pointer: the position, its
+    // distance and bearing from the ship and, while range and bearing points
+    // are placed, from the last of them (cursor_readout.cpp).
+    std::vector<std::string> CursorInfoLines(double lat, double lon) const;
     // The info mode's (and a manual pick's) hover text at the pointer, at
     // the position (lat, lon): a move of more than 2 pixels both ways only
     // moves the hover anchor; a smaller one shows the pop-up beside the

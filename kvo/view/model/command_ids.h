@@ -16,8 +16,6 @@ enum CommandId : int {
     kCmdEditPaste = 57637,
     kCmdEditUndo = 57643,
     kCmdAppAbout = 57664,
-    kCmdOv41Colours = 32771,
-    kCmdStandardExtra = 37207,
 
     // "KVO Tools" (360).
     kCmdZoomIn = 32922,

@@ -42,8 +42,6 @@ const std::vector<CommandRow>& CommandTable() {
             Row(kCmdEditPaste, "Paste", &IgnoreCommand, &DisabledCommand),
             Unprompted(kCmdEditUndo, "Undo", &IgnoreCommand),
             Row(kCmdAppAbout, "the About box", &OnAppAbout),
-            Row(kCmdOv41Colours, "OV41 Colours"),
-            Row(kCmdStandardExtra, "the last button of the standard bar"),
 
             // "KVO Tools"
             Row(kCmdZoomIn, "Zoom In [ I ]", &OnZoomIn),

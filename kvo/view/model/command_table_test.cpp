@@ -70,11 +70,10 @@ TEST(CommandTable, PromptsAreTheStringTableTexts) {
                 << id;
         }
     }
-    // Every button shows a tool tip, but the standard bar's last, whose
-    // purpose nothing names.
+    // Every button shows a tool tip.
     for (const ToolBarDef& bar : MainFrameToolBars())
         for (const ToolButtonDef& b : bar.buttons)
-            if (b.id != kToolSeparator && b.id != kCmdStandardExtra) {
+            if (b.id != kToolSeparator) {
                 EXPECT_NE(CommandToolTip(b.id), "") << b.id;
             }
     // A few as the tool bars' descriptions quote them.
@@ -324,10 +323,10 @@ TEST_F(CommandStates, StandardCommandsActAsTheFrameHasThem) {
 }
 
 TEST_F(CommandStates, ACommandNotBuiltSaysSoOnceInPlainWords) {
-    EXPECT_TRUE(RunCommand(m_View, {kCmdStandardExtra}));
-    EXPECT_TRUE(RunCommand(m_View, {kCmdStandardExtra}));
+    EXPECT_TRUE(RunCommand(m_View, {kCmdFileOpen, CommandSource::kToolBar}));
+    EXPECT_TRUE(RunCommand(m_View, {kCmdFileOpen, CommandSource::kToolBar}));
     EXPECT_EQ(m_Messages.Texts(),
-              std::vector<std::string>{"Not built yet: the last button of the standard bar.\n"});
+              std::vector<std::string>{"Not built yet: opening a document (Open).\n"});
     EXPECT_FALSE(RunCommand(m_View, {12345})) << "no such command";
 }
 

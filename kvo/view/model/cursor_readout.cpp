@@ -153,6 +153,20 @@ void ChartViewModel::UpdateCursorReadout(double lat, double lon, kvo::raster::Po
             {r.lat, r.lng, r.range, r.bearing, r.rbl_range, r.rbl_bearing, r.relative});
 }
 
+std::vector<std::string> ChartViewModel::CursorInfoLines(double lat, double lon) const {
+    std::vector<std::string> lines = {
+        CUtils::FormatCoordinate(lat, "lat", g_NavTools.Coordinates, 3),
+        CUtils::FormatCoordinate(lon, "long", g_NavTools.Coordinates, 3)};
+    const RangeBearing ship = Measure(g_NMEA.m_Lat, g_NMEA.m_Lng, lat, lon);
+    lines.push_back(LeftTrimmed(ship.distance_text + " " + ship.bearing_text));
+    if (m_Mode == kModeRangeAndBearing && m_RBLCount > 0 && m_RBLPoints[0].kind != 0) {
+        const RBLPoint& last = m_RBLPoints[m_RBLCount - 1];
+        const RangeBearing rbl = Measure(last.lat, last.lon, lat, lon);
+        lines.push_back("RBL: " + LeftTrimmed(rbl.distance_text + " " + rbl.bearing_text));
+    }
+    return lines;
+}
+
 // The paint's read-out, for the last point the mouse was seen at.
 void UpdateCursorReadout(ChartViewModel& view) {
     double lat = 0, lon = 0;

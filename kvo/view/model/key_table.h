@@ -9,6 +9,7 @@
 // Adding a key: a row in key_table.cpp; an action of its own in
 // keys_chart.cpp only when the key is more than its command.
 
+#include <string>
 #include <vector>
 
 #include "kvo/view/model/modeless_forms.h"
@@ -85,6 +86,11 @@ void KeyTurnLeft(ChartViewModel& view, const KeyRow& row);
 // keys_datum.cpp
 void KeyResetExpansion(ChartViewModel& view, const KeyRow& row);
 void KeyDatumShift(ChartViewModel& view, const KeyRow& row);
+// "Chart Datum Shift Applied" with the shift in minutes, as key 6 and the
+// start-up post it (degrees in).
+std::string DatumShiftAppliedText(double lat, double lng);
+// The start-up's line of the hub's shift.
+void PostDatumShiftApplied();
 
 // keys_manual_pick.cpp: a waiting manual-target pick is cancelled, else the
 // row's command runs.

@@ -20,6 +20,17 @@ constexpr Colour kBlue = 0xFF0000;  // RGB(0, 0, 255) as 0x00BBGGRR
 
 }  // namespace
 
+std::string DatumShiftAppliedText(double lat, double lng) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, ":\n\tlat= %.2f  lng= %.2f  (minutes)\n", lat * 60, lng * 60);
+    return ResString(kDatumApplied) + buf;
+}
+
+void PostDatumShiftApplied() {
+    PostMessagesPanel(DatumShiftAppliedText(g_NMEA.m_DatumLatOffset, g_NMEA.m_DatumLngOffset), 8,
+                      kBlue, false);
+}
+
 void KeyResetExpansion(ChartViewModel& view, const KeyRow&) {
     ResetExpansion();
     view.FullRedraw();
@@ -34,10 +45,7 @@ void KeyDatumShift(ChartViewModel& view, const KeyRow&) {
         if (lat == 0.0 && lng == 0.0) {
             report = ResString(kDatumNoValues) + ".\n";
         } else {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, ":\n\tlat= %.2f  lng= %.2f  (minutes)\n", lat * 60,
-                          lng * 60);
-            report = ResString(kDatumApplied) + buf;
+            report = DatumShiftAppliedText(lat, lng);
         }
     } else {
         ApplyDatumOffset(&lat, &lng, true);

@@ -16,10 +16,6 @@ void DrawNavigationLinesLayer(DrawContext& ctx) {
     DrawNavigationLines(ctx.view, ctx.dc);
 }
 
-void DrawCursorInfoLayer(DrawContext& ctx) {
-    DrawCursorInfo(ctx.view, ctx.dc);
-}
-
 void DrawPrintOverlayLayer(DrawContext& ctx) {
     if (g_PrintUIShown) DrawPrintOverlay(ctx.view, ctx.dc);
 }

@@ -80,6 +80,9 @@ OwnShipScene OwnShipSceneOf(ChartViewModel& view, const kvo::raster::Rect& clien
     s.simulating = g_NMEA.m_bSimulate != 0;
     s.simulated_heading = g_NMEA.m_SimCourse;
     s.destination = [&view](Point* p) { return GetDestinationScreenPoint(view, p); };
+    s.anti_grounding_report = [&view](const std::string& heading, const std::string& body) {
+        ShowAntiGroundingReport(view, heading, body);
+    };
     return s;
 }
 

@@ -16,6 +16,7 @@
 // along (cos a, sin a). Each call saves the DC's state and restores it.
 
 #include <functional>
+#include <string>
 
 #include "kvo/view/model/view_interaction.h"
 #include "platform/raster/dc.h"
@@ -38,6 +39,9 @@ struct OwnShipScene {
     float simulated_heading = 0;  // degrees magnetic
     // The destination's point in logical coordinates; false without one.
     std::function<bool(kvo::raster::Point*)> destination;
+    // The anti-grounding zone's report (its heading and body) for the
+    // Chart Objects panel; unset, nothing is reported.
+    std::function<void(const std::string&, const std::string&)> anti_grounding_report;
 };
 
 // The scene of the chart view as it is now.

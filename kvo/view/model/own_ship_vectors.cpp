@@ -52,7 +52,7 @@ struct ZoneReport {
 };
 ZoneReport g_LastZoneReport;
 
-void ReportZone(int north, int east, int lookahead, int half_width) {
+void ReportZone(const OwnShipScene& scene, int north, int east, int lookahead, int half_width) {
     if (g_LastZoneReport.made && north == g_LastZoneReport.north && east == g_LastZoneReport.east)
         return;
     int depth = static_cast<int>(g_NavTools.AGdepth);
@@ -62,11 +62,12 @@ void ReportZone(int north, int east, int lookahead, int half_width) {
         StrPrintf("\n%s %i Nm\n%s = %i\n%s = ", ResString(36103).c_str(), lookahead,
                   ResString(36246).c_str(), half_width, ResString(36173).c_str()) +
         CUtils::FormatDepth(depth, g_NavTools.Depths, 4);
-    ShowAntiGroundingReport(ResString(36176), body);
+    if (scene.anti_grounding_report) scene.anti_grounding_report(ResString(36176), body);
     g_LastZoneReport = {true, north, east};
 }
 
-void DrawAntiGroundingZone(DC& dc, const DrawnShipRecord& ship, Point p, bool erase) {
+void DrawAntiGroundingZone(DC& dc, const DrawnShipRecord& ship, const OwnShipScene& scene, Point p,
+                           bool erase) {
     int north = 0, east = 0;
     ovDegree2Merc(ship.lat, ship.lng, &north, &east);
     const double course = CUtils::CompassToScreenAngle(ship.direction);
@@ -86,7 +87,7 @@ void DrawAntiGroundingZone(DC& dc, const DrawnShipRecord& ship, Point p, bool er
         corners[k + 1] = {x, y};
     }
     corners[3] = corners[0];
-    if (!erase) ReportZone(north, east, lookahead, w);
+    if (!erase) ReportZone(scene, north, east, lookahead, w);
     dc.SelectPen(Solid(2, kGreen));
     dc.SelectBrush(Brush::Hatch(kvo::raster::HS_DIAGCROSS, Rgb(192, 255, 192)));
     dc.Polygon(corners, 4);
@@ -255,7 +256,7 @@ void DrawOwnShipVectors(DC& dc, const DrawnShipRecord& ship, const OwnShipScene&
 
     if (nav.AntiGrounding && !scene.perspective && !base &&
         CUtils::IsValidLatLong(ship.lat, ship.lng))
-        DrawAntiGroundingZone(dc, ship, p, erase);
+        DrawAntiGroundingZone(dc, ship, scene, p, erase);
     dc.RestoreDC(saved);
 }
 

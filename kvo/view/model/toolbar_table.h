@@ -30,3 +30,7 @@ const std::vector<ToolBarDef>& MainFrameToolBars();
 
 // The route selector that replaces the first button of the routing bar.
 inline constexpr int kRouteComboWidth = 200;
+// The pictures of the man-over-board button: its own, and in base-station
+// mode, where it adds a target.
+inline constexpr int kManOverBoardButtonIcon = 261;
+inline constexpr int kBaseStationButtonIcon = 260;

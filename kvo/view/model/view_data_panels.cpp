@@ -11,6 +11,7 @@
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/panels/ship_data_panel.h"
 #include "platform/profile/profile_store.h"
+#include "platform/raster/raster.h"
 
 namespace {
 
@@ -64,4 +65,27 @@ void UpdateTitleAndPanels(ChartViewModel& view) {
         ViewPanelForm& wind = view.m_DataPanels->panels[kWindPanel];
         if (wind.m_pWindow) wind.m_pWindow->Repaint();
     }
+}
+
+void ShowAntiGroundingReport(ChartViewModel& view, const std::string& heading,
+                             const std::string& body) {
+    if (!view.m_DataPanels) return;
+    ViewPanelForm& panel = view.m_DataPanels->panels[kChartObjectsPanel];
+    panel.ClearText();
+    panel.PostPanelMessage(heading, 10, kvo::raster::Rgb(40, 128, 40), false);
+    panel.PostPanelMessage(body, 8, kvo::raster::Rgb(0, 0, 0), false);
+}
+
+void SetPanelBackground(ChartViewModel& view, int kind, Colour colour) {
+    if (!view.m_DataPanels || kind < 0 || kind >= kPanelCount) return;
+    ViewPanelForm& panel = view.m_DataPanels->panels[kind];
+    panel.m_BackColour = colour;
+    if (panel.m_pWindow) panel.m_pWindow->BackgroundChanged(colour);
+}
+
+void SetWindPanelNightColours(ChartViewModel& view, bool on) {
+    if (!view.m_DataPanels) return;
+    ViewPanelForm& wind = view.m_DataPanels->panels[kWindPanel];
+    wind.m_NightColours = on ? 1 : 0;
+    if (wind.m_pWindow) wind.m_pWindow->Repaint();
 }

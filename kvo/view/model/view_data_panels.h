@@ -24,3 +24,9 @@ struct ViewDataPanels {
     // before the panel it writes to.
     std::unique_ptr<MessagesPanelSink> sink;
 };
+
+// The night scheme's colours of the data panels: a panel's background
+// (a colour value, red in the low byte), the wind dial's night colours.
+// Nothing before the panels exist.
+void SetPanelBackground(ChartViewModel& view, int kind, Colour colour);
+void SetWindPanelNightColours(ChartViewModel& view, bool on);

@@ -1,19 +1,15 @@
 #pragma once
 // The chart view's life beyond its start-up, without its window: the one
 // initial update, the cursor form brought up from the view's bottom border,
-// the orderly shut-down when the view's window is destroyed, and the night
-// colours.
+// and the orderly shut-down when the view's window is destroyed.
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "kvo/core/util/system_colours.h"
 #include "platform/raster/raster.h"
 
 class ChartViewModel;
-class ViewPanels;
 namespace kvo::profile {
 class ProfileStore;
 }
@@ -75,20 +71,3 @@ void RunViewShutdown(ViewShutdownHost& host);
 // "Canvas Win" of "Settings\\GRIBS\\WindowPos": "%05i %05i %05i %05i" of
 // left, right, top, bottom, as the weather windows' entries there are kept.
 void SaveCanvasWindow(kvo::profile::ProfileStore& profile, const kvo::raster::Rect& window);
-
-// The night-mode colour schemes: 1 grey, 2 red, 3 black; each the 30
-// window colours in the order of SystemColourElements.
-using WindowColourSet = std::array<uint32_t, kSystemColourCount>;
-const WindowColourSet& NightColourScheme(int scheme);
-
-// The "Night Mode Settings" dialog: it edits the brightness (one of 120,
-// 108, ... 12; 120 full) and the scheme; true on OK.
-using NightModeDialog = std::function<bool(int* brightness, int* scheme)>;
-
-// The night-mode command: runs the dialog (without one, the dialog is not
-// built and counts as cancelled), then puts the chart palette, the window
-// colours (`user_colours` for the normal scheme), the targets panel's
-// background and the wind panel's night colours in line with the scheme,
-// and redraws the chart.
-void ShowNightModeSettings(ChartViewModel& view, ViewPanels* panels,
-                           const WindowColourSet& user_colours, const NightModeDialog& dialog);

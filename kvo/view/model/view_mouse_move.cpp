@@ -91,6 +91,10 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
     }
     double lat = 0, lon = 0;
     m_CursorPt = p;
+    m_CursorOverChart = true;
+    // The box follows the pointer: the overlays are painted again (the
+    // chart is not), which takes the box from where it was.
+    if (CursorInfoShown()) Window().Invalidate();
     // Above the horizon of the perspective view the pointer is off the chart
     // as it is beyond the latitude limit, and the read-out keeps its last
     // position.
@@ -129,6 +133,17 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
             m_RubberBand.Draw(*dc, p.x, p.y, false);
             Window().ShowPictureChanges();
         }
+}
+
+void ChartViewModel::OnMouseLeave() {
+    const bool shown = CursorInfoShown();
+    m_CursorOverChart = false;
+    if (shown) Window().Invalidate();
+}
+
+bool ChartViewModel::CursorInfoShown() const {
+    return m_CursorOverChart && !m_Dragging && !m_Declutter &&
+           (m_Mode == kModeNavigationLine || m_Mode == kModeRangeAndBearing);
 }
 
 void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {

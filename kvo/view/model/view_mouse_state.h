@@ -44,6 +44,8 @@ struct ViewMouseState {
     bool m_DisableDoubleClick = false;
     // The last mouse point over the chart, which the paint's read-out uses.
     kvo::raster::Point m_CursorPt;
+    // The pointer is over the chart (from a move until it leaves the window).
+    bool m_CursorOverChart = false;
     // Every second move while auto-panning runs the edge test.
     int m_AutoPanMoves = 0;
     // The read-out as last given (the Cursor form shows it).

@@ -15,6 +15,7 @@
 #include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/view/navigation/arrival_watch.h"
 #include "kvo/view/navigation/n2d_panel.h"
@@ -54,6 +55,14 @@ class ViewNavAlerts : public NavAlerts {
 ViewPanelForm* Panel(ChartViewModel& view, int kind) {
     return view.m_DataPanels ? &view.m_DataPanels->panels[kind] : nullptr;
 }
+
+}  // namespace
+
+void RestartNavigationLeg() {
+    g_NMEA.m_OutLeg.m_LegOriginLat = -99999.0;
+}
+
+namespace {
 
 // The origin of a leg that has none yet is the own position.
 void OriginHereIfNone(kvoNMEA& hub) {
@@ -159,6 +168,12 @@ NavContext NavigationContextOf(ChartViewModel& view) {
     return c;
 }
 
+void RefreshDestinationPanel(ChartViewModel& view) {
+    if (!view.m_DataPanels || !view.Window().PanelShown(kN2DPanel)) return;
+    NavContext c = NavigationContextOf(view);
+    UpdateN2DPanel(c, "", 0, 0.0, 0.0);
+}
+
 void UpdateNavigationPanels(ChartViewModel& view) {
     NavContext c = NavigationContextOf(view);
     ViewPanelForm* panel = c.n2d;
@@ -166,6 +181,19 @@ void UpdateNavigationPanels(ChartViewModel& view) {
     CWaypoint* mobWaypoint = mob.IsActive() ? mob.Waypoint() : nullptr;
     CWaypoint* destination = view.m_Waypoints.GetDestinationWaypoint(nullptr);
     CRoute* route = view.m_Routes.FindActiveRoute(0);
+    // The panel's "Details..." or route button, pressed since the last pass.
+    if (panel && panel->m_ActionRequested) {
+        panel->m_ActionRequested = 0;
+        if (panel->m_Mode == kDetailsButtonMode && destination)
+            OpenWaypointForm(view, *destination);
+        else if ((panel->m_Mode == 1 || panel->m_Mode == 2) && route)
+            view.m_RouteEditor.OpenRouteDialog(route);
+        else
+            panel->ShowRouteButtons(false);
+        // The form may have changed or removed what was found above.
+        destination = view.m_Waypoints.GetDestinationWaypoint(nullptr);
+        route = view.m_Routes.FindActiveRoute(0);
+    }
     if (mobWaypoint)
         ToManOverBoard(c, panel, mob, *mobWaypoint);
     else if (destination)
@@ -174,6 +202,8 @@ void UpdateNavigationPanels(ChartViewModel& view) {
         ToRouteMark(c, panel, *route);
     else
         NoDestination(c, panel);
+    if (view.m_DataPanels)
+        view.m_DataPanels->menu.EnableDestinationCheck(g_NMEA.m_OutLeg.m_bLegActive == 0);
 }
 
 void WatchArrivalAndAnchor(ChartViewModel& view) {
@@ -197,14 +227,19 @@ void UpdateTargetAndNavigationPanels(ChartViewModel& view) {
                            view.m_Routes, CUtcClock::Now());
 }
 
-bool GetDestinationScreenPoint(ChartViewModel& view, kvo::raster::Point* p) {
+bool GetDestinationPosition(ChartViewModel& view, double* lat, double* lon) {
     const ManOverBoard& mob = view.Mob();
     CWaypoint* current = nullptr;
-    double lat = 0, lon = 0;
     if (!FindDestination(mob.IsActive() ? mob.Waypoint() : nullptr, view.m_Waypoints, view.m_Routes,
-                         &lat, &lon, &current))
+                         lat, lon, &current))
         return false;
     view.m_Waypoints.SetCurrentWaypoint(current);
+    return true;
+}
+
+bool GetDestinationScreenPoint(ChartViewModel& view, kvo::raster::Point* p) {
+    double lat = 0, lon = 0;
+    if (!GetDestinationPosition(view, &lat, &lon)) return false;
     DegreeToScreen(lat, lon, &p->x, &p->y, 0);
     return true;
 }

@@ -7,6 +7,14 @@
 
 class ChartViewModel;
 
+// The hub's leg starts afresh from the ship: the next second's pass takes
+// the own position as its origin.
+void RestartNavigationLeg();
+
+// The destination panel, when shown, written afresh without a label, start
+// time or position (the night scheme changed its colours).
+void RefreshDestinationPanel(ChartViewModel& view);
+
 // The context of one pass, with the clock read now.
 NavContext NavigationContextOf(ChartViewModel& view);
 // The 1999 ms tick's targets panel (in its detail mode) and navigation panel.

@@ -58,5 +58,10 @@ void ChartViewModel::OnDraw(kvo::raster::DC& dc, const kvo::raster::Rect& client
     m_LastShipPos[1] = g_NMEA.m_Lng;
     DrawContext window{*this, dc, client, clip, printing};
     DrawLayers(window, LayerSurface::kWindow, pass);
+    // A paint while the pointer drags the range and bearing band (each move
+    // of the cursor information box brings one) keeps the band on the new
+    // picture, where the next move takes it from.
+    if (!printing && m_RubberBand.m_Active && CursorInfoShown())
+        m_RubberBand.Draw(dc, m_CursorPt.x, m_CursorPt.y, false);
     m_InDraw = false;
 }

@@ -10,6 +10,7 @@
 #include "kvo/view/dialogs/routes/waypoint_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_handlers.h"
+#include "kvo/view/model/view_navigation.h"
 #include "kvo/view/model/view_routes.h"
 
 namespace {
@@ -61,7 +62,7 @@ int OpenWaypointForm(ChartViewModel& view, CWaypoint& wp) {
     const int alarmBefore = wp.alarm, destinationBefore = wp.destination;
     WaypointForm form(wp);
     form.m_Beep = &BeepError;
-    form.m_RestartLeg = [] { NotBuilt("starting the navigation leg afresh from the ship"); };
+    form.m_RestartLeg = &RestartNavigationLeg;
     form.m_Redraw = [&view] { view.FullRedraw(); };
     form.m_Centre = [&view, &wp] {
         int north = 0, east = 0;

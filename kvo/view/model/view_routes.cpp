@@ -5,7 +5,6 @@
 #include "kvo/view/model/view_routes.h"
 
 #include "chartlib/ovlib.h"
-#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/routes/route.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
@@ -19,6 +18,7 @@
 #include "kvo/view/model/chart_layers.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/view_navigation.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/weather/pasttrack/past_track.h"
@@ -139,7 +139,10 @@ void ConnectEditorWindows(ChartViewModel& view) {
     editor.m_ShowRouteToolBar = [&view](bool shown) {
         view.Window().ShowToolBar(kRouteBar, shown);
     };
-    editor.m_RestartLeg = [] { NotBuilt("restarting the cross-track reference of the route leg"); };
+    editor.m_RestartLeg = &RestartNavigationLeg;
+    // The panel's cross-track warning counts as not shown: a ship still off
+    // the new leg is warned again.
+    editor.m_ResetXteAlarm = [&view] { view.m_XteWarningShown = false; };
 }
 
 }  // namespace

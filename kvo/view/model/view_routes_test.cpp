@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/routes/route.h"
@@ -76,6 +77,7 @@ class ViewRoutes : public kvo::viewtest::ViewModelTest {
         }
         if (auto* wp = dynamic_cast<WaypointForm*>(&form)) {
             waypointsOpened.push_back(wp->Waypoint().name);
+            if (tickDestination) wp->OnDestination(true);
             return kResultOk;
         }
         return routeDialogResult;
@@ -102,6 +104,7 @@ class ViewRoutes : public kvo::viewtest::ViewModelTest {
     std::string typedName;
     int nameResult = kResultOk;
     bool pressMore = false;
+    bool tickDestination = false;
     int deleteAnswer = kvo::view::kResultYes;
     int routeDialogResult = kResultCancel;
 };
@@ -239,6 +242,64 @@ TEST_F(ViewRoutes, AllRoutesMakesRoutesOfThePastTrackAndOfASearchAroundTheHomePo
     EXPECT_NEAR(search->GetFirstTurnMark()->m_Lat, lat, 1e-9) << "Start at the home position";
     EXPECT_NEAR(search->GetFirstTurnMark()->m_Lon, lon, 1e-9);
     EXPECT_EQ(m_View.m_Routes.GetCount(), 1);
+}
+
+// Reset XTE of the route dialog and the waypoint dialog's Destination tick
+// start the leg afresh: the next second's pass puts its origin at the ship.
+TEST_F(ViewRoutes, ResetXteAndTheDestinationTickStartTheLegAtTheShip) {
+    Command(kCmdRoutingTool);
+    Click(200, 300);
+    Click(400, 300);
+    CRoute* route = m_View.m_Routes.GetSelectedRoute();
+    ASSERT_NE(route, nullptr);
+    m_View.m_Routes.SetActiveRoute(route, 0);
+    OutputLeg& leg = g_NMEA.m_OutLeg;
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+    } cases[] = {
+        {"Reset XTE",
+         [&] {
+             routeDialogResult = kRouteDialogResetXte;
+             Command(kCmdRouteDetails);
+             routeDialogResult = kResultCancel;
+         }},
+        {"the Destination tick",
+         [&] {
+             m_View.m_Routes.SetActiveRoute(route, 1);
+             Command(kCmdRoutingTool);  // route mode off
+             Command(kCmdMarkChartPlaceAWaypoint);
+             Click(600, 200);  // a new waypoint
+             tickDestination = true;
+             Click(600, 200);  // its own form
+             tickDestination = false;
+             Command(kCmdMarkChartPlaceAWaypoint);
+         }},
+    };
+    for (const Case& c : cases) {
+        g_NMEA.m_Lat = 32.70;
+        g_NMEA.m_Lng = -79.80;
+        leg.m_LegOriginLat = -99999.0;  // a leg begun here
+        m_View.OnTimer(1000);
+        ASSERT_EQ(leg.m_bLegActive, 1) << c.how;
+        ASSERT_DOUBLE_EQ(leg.m_LegOriginLat, 32.70) << c.how;
+        // The ship sails on; the panel had warned of the cross-track error.
+        g_NMEA.m_Lat = 32.71;
+        g_NMEA.m_Lng = -79.79;
+        m_View.m_XteWarningShown = true;
+        c.act();
+        m_View.OnTimer(1000);
+        EXPECT_DOUBLE_EQ(leg.m_LegOriginLat, 32.71) << c.how;
+        EXPECT_DOUBLE_EQ(leg.m_LegOriginLng, -79.79) << c.how;
+    }
+    // Reset XTE takes the warning back, so a ship still off the leg hears it again.
+    m_View.m_Routes.SetActiveRoute(route, 0);
+    m_View.m_XteWarningShown = true;
+    routeDialogResult = kRouteDialogResetXte;
+    Command(kCmdRoutingTool);
+    m_View.m_Routes.SetSelectedRoute(route);
+    Command(kCmdRouteDetails);
+    EXPECT_FALSE(m_View.m_XteWarningShown);
 }
 
 TEST_F(ViewRoutes, WaypointModeAddsOpensMovesAndCopiesWaypoints) {

@@ -12,22 +12,6 @@ void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
     view.m_Waypoints.SaveOrLoadWaypoints(save);
 }
 
-void ShowAntiGroundingReport(const std::string&, const std::string&) {
-    NotBuilt("the anti-grounding panel");
-}
-
-void DrawCursorInfo(ChartViewModel&, kvo::raster::DC&) {
-    NotBuilt("the cursor information box");
-}
-
-void ManOverBoardButtonIcons(ChartViewModel&) {
-    NotBuilt("the man-over-board button's icons");
-}
-
-void LoadFuelRateTable(const std::string&) {
-    NotBuilt("the fuel-rate table");
-}
-
 void SetUpSpeechChannels() {
     g_TalkingPilot.SetUp(kvo::profile::AppProfile());
 }

@@ -14,16 +14,15 @@
 //                          GetDestinationScreenPoint, DrawNavigationLines,
 //                          UpdateNavigationPanels, WatchArrivalAndAnchor
 //                          (built: view_navigation.cpp),
-//   and overlays           ShowAntiGroundingReport, UpdateCursorReadout,
-//                          DrawCursorInfo, DrawFixBox (built:
+//   and overlays           ShowAntiGroundingReport (built:
+//                          view_data_panels.cpp), UpdateCursorReadout,
+//                          DrawFixBox (built:
 //                          own_ship_label.cpp), DrawPrintOverlay and
 //                          CreatePrintButtons (built: commands_print.cpp),
 //                          UpdateTitleAndPanels
-//                          (built: the title and the ship's data panel),
-//                          ManOverBoardButtonIcons
+//                          (built: the title and the ship's data panel)
 //   the hub's own parts    StartLogReplay, SimulateStep (built: the hub's
-//                          replay and simulation), LoadFuelRateTable,
-//                          SetUpSpeechChannels
+//                          replay and simulation), SetUpSpeechChannels
 
 #include <string>
 
@@ -43,15 +42,17 @@ void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
 void CreateDataPanels(ChartViewModel& view);
 // The destination's point (logical coordinates); false without one.
 bool GetDestinationScreenPoint(ChartViewModel& view, kvo::raster::Point* point);
-// The anti-grounding panel's report: its heading line and its body.
-void ShowAntiGroundingReport(const std::string& heading, const std::string& body);
+// The same destination's position (degrees); false without one.
+bool GetDestinationPosition(ChartViewModel& view, double* lat, double* lon);
+// The anti-grounding zone's report in the Chart Objects panel: its
+// heading line and its body, in place of what the panel said before.
+void ShowAntiGroundingReport(ChartViewModel& view, const std::string& heading,
+                             const std::string& body);
 void UpdateCursorReadout(ChartViewModel& view);
 void DrawNavigationLines(ChartViewModel& view, kvo::raster::DC& dc);
-void DrawCursorInfo(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawFixBox(ChartViewModel& view, kvo::raster::DC& dc);
 void DrawPrintOverlay(ChartViewModel& view, kvo::raster::DC& dc);
 void CreatePrintButtons(ChartViewModel& view);
-void ManOverBoardButtonIcons(ChartViewModel& view);
 // The 1000 ms tick's GPS waypoint, destination and navigation panel.
 void UpdateNavigationPanels(ChartViewModel& view);
 // The 1999 ms tick's target panel, window title, own-ship and wind panels.
@@ -63,5 +64,4 @@ void WatchArrivalAndAnchor(ChartViewModel& view);
 // 1 when the replay started (the hub's answer).
 int StartLogReplay(const std::string& path);
 void SimulateStep();
-void LoadFuelRateTable(const std::string& data_root);
 void SetUpSpeechChannels();

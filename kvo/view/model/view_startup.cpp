@@ -11,6 +11,7 @@
 
 #include "chartlib/ovlib.h"
 #include "chartlib/world_chart.h"
+#include "kvo/core/settings/fuel_engine.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/serial_port_settings.h"
 #include "kvo/core/settings/settings_store.h"
@@ -26,6 +27,9 @@
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/dialogs/routes/race_start_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/key_table.h"
+#include "kvo/view/model/toolbar_table.h"
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_seams.h"
 #include "kvo/weather/pasttrack/past_track.h"
@@ -62,7 +66,8 @@ void ChartViewModel::RunStartupSequence() {
 
     step("preparing toolbars");
     window.ShowToolBar(kRouteBar, m_TbRoutes != 0);
-    ManOverBoardButtonIcons(*this);
+    window.SetToolBarImage(kCmdManOverBoard, g_NavTools.BaseStationMode ? kBaseStationButtonIcon
+                                                                        : kManOverBoardButtonIcon);
 
     step("loading waypoints");
     SaveOrLoadWaypoints(*this, false);
@@ -108,7 +113,7 @@ void ChartViewModel::RunStartupSequence() {
     step("creating NMEA form");
     ConnectHub();
     window.CreateForm(FormId::kRawNmeaData);
-    LoadFuelRateTable(root);
+    if (!root.empty()) g_NMEA.m_Fuel.LoadRateFile(CUtils::ResolveNoCase(root, kFuelRateFile));
 
     // The ports' numbers, speeds and line settings from the application key;
     // ports 3 and 4 open first, by the view itself.
@@ -198,6 +203,7 @@ bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root)
 
     // The stored chart datum shift, kept in the hub for the key that toggles it.
     ApplyDatumOffset(&g_NMEA.m_DatumLatOffset, &g_NMEA.m_DatumLngOffset, false);
+    PostDatumShiftApplied();
 
     Window().ShowWaitCursor(true);
     m_PastTrack->LoadLastTrack("", false);

@@ -10,6 +10,8 @@
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/targets/target_layer.h"
 #include "kvo/view/targets/targets_startup.h"
 
@@ -31,6 +33,17 @@ class ViewRadarLink : public RadarViewLink {
     void ResetRubberBand() override { m_View.m_RBLCount = 0; }
     void RedrawChart() override { m_View.FullRedraw(); }
     void ShowCursorForm() override { m_View.Window().ShowForm(FormId::kCursor); }
+    void RunConversions() override { m_View.Window().OpenConversions(); }
+    void SetManOverBoardButtonImage(int icon) override {
+        m_View.Window().SetToolBarImage(kCmdManOverBoard, icon);
+    }
+    // The panel's details and the base station's navigation line measure
+    // from it; the ship's number tells a new record at the same address.
+    void ShowSelectedTarget(CTargets* target) override {
+        if (!m_View.m_DataPanels) return;
+        m_View.m_DataPanels->panels[kTargetsPanel].m_pTarget = target;
+        m_View.m_NavState.shownMmsi = target ? target->m_Mmsi : 0;
+    }
 
   private:
     ChartViewModel& m_View;

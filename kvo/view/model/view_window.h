@@ -55,6 +55,9 @@ class ViewWindow {
     // 361, 263) and its status bar.
     virtual bool ToolBarShown(int /*resource*/) const { return false; }
     virtual void ShowToolBar(int /*resource*/, bool /*show*/) {}
+    // The face of a command's tool-bar button becomes the program's picture
+    // `icon` (261 the man-over-board button, 260 its base-station form).
+    virtual void SetToolBarImage(int /*command*/, int /*icon*/) {}
     virtual bool StatusBarShown() const { return false; }
     virtual void ShowStatusBar(bool /*show*/) {}
 
@@ -110,6 +113,9 @@ class ViewWindow {
     // (NotBuilt).
     // The "Ship's Form" options sheet; the chart is redrawn after it.
     virtual void OpenOptions();
+    // The same sheet opened at its "Conversions" page (the Acquired Targets'
+    // "Con&versions").
+    virtual void OpenConversions() { OpenOptions(); }
     // The About box with its system report.
     virtual void ShowAbout();
     // "Night Mode Settings" and "Coverage Borders Settings".

@@ -93,6 +93,10 @@ void PanelMenuForm::OnTogglePanel(int id) {
     UpdateShowHideButtons();
 }
 
+void PanelMenuForm::EnableDestinationCheck(bool enable) {
+    Window().EnableItem(int{kMenuFirstCheck} + int{kN2DPanel}, enable);
+}
+
 void PanelMenuForm::OnShowAll() {
     for (int kind = 0; kind < kPanelCount; ++kind) Entry(kind) = 1;
     SetChecks();

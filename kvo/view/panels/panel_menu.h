@@ -68,6 +68,9 @@ class PanelMenuForm {
     void OnHideAll();
     void OnClose() { Window().Show(false); }
     void UpdateShowHideButtons();
+    // The "&Destination" check can be changed only while no destination is
+    // navigated (the panel shows it otherwise).
+    void EnableDestinationCheck(bool enable);
     // Every 100 ms while shown: panels and switches agree again; a
     // re-arrangement asked for by Show All is done.
     void OnTimer(int id);

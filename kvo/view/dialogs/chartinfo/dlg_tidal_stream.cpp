@@ -1,7 +1,11 @@
 #include "kvo/view/dialogs/chartinfo/dlg_tidal_stream.h"
 
 #include <wx/button.h>
+#include <wx/image.h>
 #include <wx/stattext.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "kvo/view/dialogs/dlg_window_colours.h"
 
@@ -26,6 +30,27 @@ constexpr Place kPlaces[] = {
     {F::kForwardDayId, 96, 32, 16, 14},   {F::kForwardMonthId, 113, 32, 16, 14},
     {F::kNowId, 5, 52, 44, 14},           {F::kHideId, 80, 52, 44, 14},
 };
+
+// The face of a step button: its "<" or ">" drawn as one or two dark
+// arrow heads, which a button of the template's small size shows where the
+// toolkit's padding leaves no room for the text.
+wxBitmap StepArrows(const std::string& text) {
+    constexpr int kHeight = 11, kHead = 6;
+    const int heads = static_cast<int>(text.size());
+    const bool back = text[0] == '<';
+    const int width = kHead * heads + 1;
+    wxImage image(width, kHeight);
+    image.SetAlpha();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < width; ++x) {
+            // Within a head, the filled part narrows from its base to its tip.
+            const int along = back ? x % kHead : kHead - 1 - x % kHead;
+            const bool inside = x < kHead * heads && std::abs(y - kHeight / 2) <= along;
+            image.SetRGB(x, y, 40, 40, 40);
+            image.SetAlpha(x, y, inside ? 255 : 0);
+        }
+    return wxBitmap(image);
+}
 
 wxRect PlaceOf(int id) {
     for (const Place& p : kPlaces)
@@ -53,9 +78,16 @@ void CDlgTidalStream::CreateControls() {
             control =
                 new wxStaticText(this, b.id, b.text, r.GetPosition(), r.GetSize(),
                                  wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
-        else
+        else if (b.seconds != 0) {
+            auto* step = new wxButton(this, b.id, "", r.GetPosition(), r.GetSize());
+            step->SetBitmap(StepArrows(b.text));
+            // The text stays the button's name, for a reader of the screen.
+            step->SetName(wxString::FromUTF8(b.text));
+            control = step;
+        } else {
             control = new wxButton(this, b.id == F::kHideId ? wxID_OK : b.id, b.text,
                                    r.GetPosition(), r.GetSize());
+        }
         control->SetToolTip(b.tip);
     }
     // The template's Cancel button is there, hidden.

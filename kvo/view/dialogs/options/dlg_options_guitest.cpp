@@ -21,7 +21,9 @@
 #include "kvo/view/dialogs/options/dlg_fuel_settings.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/options_test_support.h"
+#include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -433,10 +435,17 @@ TEST_F(OptionsSheetWindow, FuelPageShowsTheTanksAndFollowsTheEngine) {
     sheet.CopyIn();
     CDlgOptions dialog(nullptr, sheet);
     int bar = -1, rpm_after = 0;
-    std::string percent, level_gallons, rpm_shown;
+    std::string percent, level_gallons, rpm_shown, name;
+    bool name_clear_of_capacity = false;
     const int result = RunByHand(dialog, [&] {
         ASSERT_TRUE(dialog.ShowPage(CDlgOptionsForm::kFuelEngine));
         wxWindow& page = *dialog.PageWindow(CDlgOptionsForm::kFuelEngine);
+        // The tank's name and its capacity side by side, neither over the other.
+        auto* name_label = Control<wxStaticText>(page, 2741);
+        name = name_label->GetLabel().utf8_string();
+        name_clear_of_capacity =
+            !name_label->GetRect().Intersects(Control<wxStaticText>(page, 2742)->GetRect()) &&
+            name_label->GetBestSize().x <= name_label->GetSize().x;
         bar = Control<wxGauge>(page, 2711)->GetValue();
         percent = Control<wxStaticText>(page, 2744)->GetLabel().utf8_string();
         auto* volume = Control<wxChoice>(page, 2701);
@@ -453,6 +462,8 @@ TEST_F(OptionsSheetWindow, FuelPageShowsTheTanksAndFollowsTheEngine) {
     });
     EXPECT_EQ(result, kResultOk);
     sheet.Finish(result);
+    EXPECT_EQ(name, "Tank 1");
+    EXPECT_TRUE(name_clear_of_capacity);
     EXPECT_EQ(bar, 25);
     EXPECT_EQ(percent, "25%");
     EXPECT_EQ(level_gallons, "50 Gal");
@@ -492,6 +503,33 @@ TEST_F(OptionsSheetWindow, FuelSettingsTakeWhatIsTypedAndTheTableListsTheRateFil
     EXPECT_EQ(total, "300.0") << "the total follows at once";
     EXPECT_FLOAT_EQ(fuel.m_BurnRate, 12.5f);
     EXPECT_EQ(fuel.m_FuelRateReceived, 0) << "a typed rate is no longer the measured one";
+}
+
+// OK without touching the rate keeps the stored rate: the edit shows a
+// look-up (here 0, no table and no speed), and that is no rate the user gave.
+TEST_F(OptionsSheetWindow, FuelSettingsOkWithoutTypingARateKeepsTheStoredRate) {
+    CFuelEngine& fuel = g_NMEA.m_Fuel;
+    for (FuelRateRow& row : fuel.m_FuelRates) row = FuelRateRow{};
+    fuel.m_BurnRate = 8.5f;
+    fuel.m_FuelRateReceived = 0;
+    fuel.m_ManualRpmSet = 0;
+    g_NMEA.m_Sog = 0.0f;
+    CDlgFuelSettings settings(nullptr);
+    std::string shown;
+    const int result = RunByHand(settings, [&] {
+        shown = Control<wxTextCtrl>(settings, CDlgFuelSettings::kRate)->GetValue().utf8_string();
+        // Typing a remaining volume saves the controls too.
+        Control<wxTextCtrl>(settings, CDlgFuelSettings::kFirstRemaining)->SetValue("40");
+        Click(Control<wxButton>(settings, wxID_OK));
+    });
+    EXPECT_EQ(result, kResultOk);
+    EXPECT_EQ(shown, "0");
+    EXPECT_FLOAT_EQ(fuel.m_Tanks[0].remaining, 40.0f);
+    EXPECT_FLOAT_EQ(fuel.m_BurnRate, 8.5f);
+    kvo::testing::TempDir dir;
+    kvo::profile::ProfileStore store(dir.path() / "kvo.ini");
+    ASSERT_TRUE(SaveFuelSettings(store, fuel));
+    EXPECT_EQ(store.GetInt(kFuelEngineSection, "MANUALBurnRate", 0), 85);
 }
 
 }  // namespace

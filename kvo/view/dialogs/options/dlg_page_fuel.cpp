@@ -156,21 +156,28 @@ class CDlgOptions_Fuel : public COptionsPageWindow {
             }
     }
 
-    static void Set(wxStaticText* t, const std::string& text) {
+    // True when the text changed.
+    static bool Set(wxStaticText* t, const std::string& text) {
         const wxString shown = wxString::FromUTF8(text);
-        if (t->GetLabel() != shown) t->SetLabel(shown);
+        if (t->GetLabel() == shown) return false;
+        t->SetLabel(shown);
+        return true;
     }
 
     void Show(const P::Display& d) {
         m_Volume->SetSelection(d.volume_units);
         m_Currency->SetSelection(d.currency);
+        bool renamed = false;
         for (int t = 0; t < 4; ++t) {
             m_Bars[t]->SetValue(d.bars[t]);
             Set(m_Percents[t], d.percents[t]);
             Set(m_Capacities[t], d.capacities[t] + " " + d.unit);
             Set(m_Levels[t], d.levels[t] + " " + d.unit);
-            if (t < 3) Set(m_Names[t], d.tank_names[t]);
+            if (t < 3) renamed |= Set(m_Names[t], d.tank_names[t]);
         }
+        // A name grows its label: the columns beside it make room, rather
+        // than the capacities being drawn over it.
+        if (renamed) Layout();
         Set(m_Remaining, d.remaining + " " + d.unit);
         Set(m_BurnRate, d.burn_rate + " " + d.rate_unit);
         Set(m_Cost, d.cost);

@@ -12,13 +12,17 @@
 void CDlgFuelSettingsForm::LoadControls() {
     const CFuelEngine& fuel = g_NMEA.m_Fuel;
     m_Rate = CDlgOptions_FuelForm::BurnRateShown();
+    m_RateShown = m_Rate;
+    m_RateTyped = false;
     for (int i = 0; i < CFuelEngine::kTanks; ++i)
         m_Remaining[i] = CUtils::FloatToText(fuel.m_Tanks[i].remaining, 0);
 }
 
 void CDlgFuelSettingsForm::SaveControls() {
     CFuelEngine& fuel = g_NMEA.m_Fuel;
-    fuel.m_BurnRate = m_Rate;
+    // The rate shown is often a look-up, not the stored rate: only a rate
+    // the user typed replaces it.
+    if (m_RateTyped) fuel.m_BurnRate = m_Rate;
     // A text that is no volume (yet) leaves the tank as it was: OK refuses it.
     for (int i = 0; i < CFuelEngine::kTanks; ++i)
         if (const auto v = RemainingVolume(m_Remaining[i]))
@@ -40,6 +44,9 @@ std::string CDlgFuelSettingsForm::Check() const {
 }
 
 void CDlgFuelSettingsForm::OnRateChanged() {
+    // The window fills the edit too; that is no typing.
+    if (!m_RateTyped && m_Rate == m_RateShown) return;
+    m_RateTyped = true;
     SaveControls();
     g_NMEA.m_Fuel.m_FuelRateReceived = 0;
 }

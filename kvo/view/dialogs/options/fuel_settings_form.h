@@ -13,8 +13,9 @@ class CDlgFuelSettingsForm {
   public:
     // The edits that are not the record's own fields, as the form shows them.
     void LoadControls();
-    // ... and into the record: the consumption rate into the burn rate, the
-    // remaining volumes read as numbers; one that is no volume is not taken.
+    // ... and into the record: the consumption rate into the burn rate once
+    // the user has typed one, the remaining volumes read as numbers; one that
+    // is no volume is not taken.
     void SaveControls();
     // A remaining volume typed: a number, 0 or more, else nothing.
     static std::optional<double> RemainingVolume(const std::string& text);
@@ -35,10 +36,15 @@ class CDlgFuelSettingsForm {
     // read its controls).
     void OnVolumeChanged() { SaveControls(); }
     // The consumption rate changed: typed, so no longer the measured one.
+    // The same rate as shown (the window filling its edit) is no change.
     void OnRateChanged();
 
     float m_Rate = 0.0f;         // "Consumption Rate"
     std::string m_Remaining[3];  // "Volume Remaining" 1-3, whole numbers
+
+  private:
+    float m_RateShown = 0.0f;  // what LoadControls put in the edit
+    bool m_RateTyped = false;
 };
 
 class CDlgFuelCalibrateForm {

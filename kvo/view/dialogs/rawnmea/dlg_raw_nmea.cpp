@@ -229,7 +229,8 @@ void CDlgRawNmea::MakeSatellitePage() {
 void CDlgRawNmea::MakeButtonRow(wxSizer* top) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (auto [id, label] :
-         {std::pair{int(kCtlShowGotoWpt), "Show \"GOTO\" NMEA Wpt on Chart"},
+         {std::pair{int(kCtlClearWindow), "Clear Window"},
+          std::pair{int(kCtlShowGotoWpt), "Show \"GOTO\" NMEA Wpt on Chart"},
           std::pair{int(kCtlDampen), "Dampen && Calibrate ..."},
           std::pair{int(kCtlSyncPc), "Sync &PC"}, std::pair{int(kCtlRefresh), "Refresh"},
           std::pair{int(kCtlQuit), "Quit"}, std::pair{int(kCtlClose), "Close"}}) {
@@ -285,6 +286,8 @@ void CDlgRawNmea::BindControls() {
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
         if (m_Form.OnQuit() || IsShown()) Show(false);
     });
+    Bind(
+        wxEVT_BUTTON, [](wxCommandEvent&) { g_NMEA.OnClearWindow(); }, kCtlClearWindow);
     // "Refresh" shows the hub's values again, over what was typed.
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { ShowValues(false); }, kCtlRefresh);

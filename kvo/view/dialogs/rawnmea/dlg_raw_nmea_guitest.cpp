@@ -240,6 +240,26 @@ TEST_F(RawNmeaWindowTest, AHundredThousandLinesAtTopSpeedLeaveOtherTimersFiring)
 // user types stays over the next sentences and is taken by "Quit"; a value
 // that is no number is refused by "Close", said, and the speed kept; a
 // check box is taken despite a refused value; Enter takes what is typed.
+// "Clear Window" empties the raw text, and the summary counts from nothing.
+TEST_F(RawNmeaWindowTest, ClearWindowEmptiesTheTextAndTheCounts) {
+    FeedRmc("120000.00,A,3240.0000,N,07950.0000,W,6.0,45.0,160526,,,A");
+    ASSERT_TRUE(PumpUntil([this] { return RawText().find("GPRMC") != std::string::npos; }))
+        << RawText();
+    ASSERT_FALSE(g_NMEA.m_SentenceCounts.empty());
+    Click(kCtlClearWindow);
+    EXPECT_EQ(RawText(), "");
+    EXPECT_TRUE(g_NMEA.m_SentenceCounts.empty());
+    // The summary a line shows counts the lines before it.
+    g_NMEA.OnShowNmeaSummary(1);
+    FeedRmc("120001.00,A,3240.0100,N,07950.0000,W,6.0,45.0,160526,,,A");
+    FeedRmc("120002.00,A,3240.0200,N,07950.0000,W,6.0,45.0,160526,,,A");
+    EXPECT_TRUE(PumpUntil([this] {
+        return RawText().find("TOTAL NMEA SENTENCES RECEIVED = 1, (1 different)") !=
+               std::string::npos;
+    })) << RawText();
+    g_NMEA.OnShowNmeaSummary(0);
+}
+
 TEST_F(RawNmeaWindowTest, TheShipsDataBoxesFollowTheHubAndQuitTakesWhatWasTyped) {
     for (const RawNmeaForm::ValueBox& v : RawNmeaForm::ValueBoxes())
         ASSERT_NE(Box(v.id), nullptr) << v.label;

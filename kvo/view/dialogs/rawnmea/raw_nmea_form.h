@@ -53,6 +53,7 @@ enum RawNmeaFormControl : int {
     kCtlSyncPc = 1347,
     kCtlQuit = 1004,
     kCtlRefresh = 1005,
+    kCtlClearWindow = 1052,
     kCtlClose = 1,
 };
 

@@ -6,7 +6,6 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/targets/targets.h"
-#include "kvo/view/dialogs/targets/missing_services.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 
 namespace {
@@ -221,7 +220,8 @@ void CDlgManualTarget::OnDetailChanged(int index) {
 void CDlgManualTarget::OnBaseStationMode(int checked) {
     m_BaseStationMode = checked ? 1 : 0;
     g_NavTools.BaseStationMode = m_BaseStationMode;
-    kvo::targets::missing::SetBaseStationToolbarImage(m_BaseStationMode ? kBaseStationOnIcon
+    if (m_pRadar && m_pRadar->m_pView)
+        m_pRadar->m_pView->SetManOverBoardButtonImage(m_BaseStationMode ? kBaseStationOnIcon
                                                                         : kBaseStationOffIcon);
     if (!m_BaseStationMode) return;
     if (m_pRadar && m_pRadar->m_pView) m_pRadar->m_pView->ShowCursorForm();

@@ -11,13 +11,4 @@ bool TargetsChannelEnabled() {
     return g_TalkingPilot.m_Targets.m_bEnabled != 0;
 }
 
-void RunConversionsDialog() {
-    NotBuilt("the coordinate conversions dialog");
-}
-
-void SetBaseStationToolbarImage(int icon) {
-    NotBuilt("the base-station mode tool-bar image");
-    (void)icon;
-}
-
 }  // namespace kvo::targets::missing

@@ -8,9 +8,5 @@ namespace kvo::targets::missing {
 // The Talking Pilot's targets channel: its switch turns the spoken target
 // warnings on.
 bool TargetsChannelEnabled();
-// The coordinate conversion dialog ("Con&versions").
-void RunConversionsDialog();
-// The main frame's tool-bar image 8 (the base-station mode icon 260 or 261).
-void SetBaseStationToolbarImage(int icon);
 
 }  // namespace kvo::targets::missing

@@ -12,7 +12,6 @@
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/friends_form.h"
 #include "kvo/view/dialogs/targets/manual_target_form.h"
-#include "kvo/view/dialogs/targets/missing_services.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "platform/shell/shell_open.h"
 
@@ -178,7 +177,7 @@ void CRadar::OnAlarms() {
 }
 
 void CRadar::OnConversions() {
-    kvo::targets::missing::RunConversionsDialog();
+    if (m_pView) m_pView->RunConversions();
 }
 
 void CRadar::OnMore() {

@@ -74,6 +74,7 @@ int CRadar::SetSelectedTarget(CTargets* target) {
     if (m_pChartSelection) m_pChartSelection->m_Selected = 0;
     m_pChartSelection = target;
     if (target) target->m_Selected = 1;
+    if (m_pView) m_pView->ShowSelectedTarget(target);
     return 1;
 }
 

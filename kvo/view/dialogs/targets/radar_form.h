@@ -41,6 +41,12 @@ class RadarViewLink {
     virtual void RedrawChart() = 0;
     // The Cursor form shown (a base station reads its position there).
     virtual void ShowCursorForm() = 0;
+    // The selected target (or none) is the one the Targets panel shows.
+    virtual void ShowSelectedTarget(CTargets* /*target*/) {}
+    // The man-over-board button's picture (260 in base-station mode, 261 else).
+    virtual void SetManOverBoardButtonImage(int /*icon*/) {}
+    // The coordinate conversions ("Con&versions"), run modally.
+    virtual void RunConversions() {}
 };
 
 // The modal runs the commands start; the window layer runs the windows.
