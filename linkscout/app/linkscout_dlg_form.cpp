@@ -206,6 +206,17 @@ PortSlots LinkscoutDlgForm::SlotsToSave() const {
     return s;
 }
 
+std::vector<DevicePin> LinkscoutDlgForm::DevicesToPin() const {
+    std::vector<DevicePin> pins;
+    for (int i = 1; i <= kSlots; ++i) {
+        const int com = GetPortFromSlot(i);
+        for (const PortRow& row : rows)
+            if (com >= 1 && row.item == com && !row.device.empty())
+                pins.emplace_back(com, row.device);
+    }
+    return pins;
+}
+
 std::string LinkscoutDlgForm::SaveAndExitMessage() const {
     if (!auto_mode_) return std::string(kTextCloseKvoFirst) + " ...";
     std::string text;

@@ -78,6 +78,8 @@ class LinkscoutDlgForm {
 
     // The values the save flows write: the slots as shown.
     PortSlots SlotsToSave() const;
+    // The devices behind the slots' COM numbers, as the list shows them.
+    std::vector<DevicePin> DevicesToPin() const;
     // The Save && Exit question.
     std::string SaveAndExitMessage() const;
     // The Save question (the hidden Save asks only outside auto mode).

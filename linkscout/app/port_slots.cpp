@@ -1,6 +1,7 @@
 #include "linkscout/app/port_slots.h"
 
 #include "linkscout/app/linkscout_strings.h"
+#include "platform/serial/serial_devices.h"
 
 namespace linkscout {
 
@@ -27,7 +28,8 @@ PortSlots LoadPortSettings(const kvo::profile::ProfileStore& store) {
     return s;
 }
 
-bool SavePortSettings(kvo::profile::ProfileStore& store, const PortSlots& s) {
+bool SavePortSettings(kvo::profile::ProfileStore& store, const PortSlots& s,
+                      const std::vector<DevicePin>& pins) {
     if (!store.Reload()) return false;
     // One save for the twenty, told back; the batch then has nothing left to save.
     kvo::profile::ProfileBatch batch(store);
@@ -40,6 +42,10 @@ bool SavePortSettings(kvo::profile::ProfileStore& store, const PortSlots& s) {
     for (const auto& [family, values] : families)
         for (int i = 1; i <= kSlots; ++i)
             store.WriteInt(kApp, SlotValueName(family, i), (*values)[i]);
+    // KVO opens exactly the device the user chose under that number.
+    kvo::serial::SerialPortMap map(store, [] { return std::vector<std::string>{}; });
+    for (const auto& [com, device] : pins)
+        if (com >= 1 && !device.empty()) map.Pin(com, device);
     return store.Save();
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/profile/profile_store.h"
 
@@ -31,10 +33,15 @@ std::string SlotValueName(const char* family, int slot);
 // The twenty values, each falling back to its default when missing or not a number.
 PortSlots LoadPortSettings(const kvo::profile::ProfileStore& store);
 
+// A slot's COM number and the device it means on this machine.
+using DevicePin = std::pair<int, std::string>;
+
 // Re-reads the file first (KVO may have written it meanwhile), changes only
-// the twenty values and saves once, atomically. False when the save failed
-// (the store's LastError says why).
-bool SavePortSettings(kvo::profile::ProfileStore& store, const PortSlots& slots);
+// the twenty values and the port map's entries of `pins` (a number already
+// pinned keeps its device), and saves once, atomically. False when the save
+// failed (the store's LastError says why).
+bool SavePortSettings(kvo::profile::ProfileStore& store, const PortSlots& slots,
+                      const std::vector<DevicePin>& pins = {});
 
 // The rate boxes' entries, and the entry a stored rate selects.
 inline constexpr std::array<const char*, 6> kRateEntries{"4800",  "9600",  "19200",
