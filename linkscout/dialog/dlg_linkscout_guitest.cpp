@@ -1,0 +1,165 @@
+// Linkscout's dialog as the user drives it, on a machine of three
+// pseudo-terminal "adapters": a GPS and AIS receiver replaying its log, a
+// modem answering "ATi", and a silent port. Refresh lists them, Test for
+// Data tells them apart (and stops on Esc), ADD takes the offered port and
+// Save && Exit writes the twenty values and pins the device for KVO.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <atomic>
+#include <thread>
+
+#include "linkscout/dialog/dlg_linkscout.h"
+#include "platform/profile/profile_store.h"
+#include "platform/serial/serial_devices.h"
+#include "platform/sound/recording_sound.h"
+#include "platform/sound/sound_output.h"
+#include "testing/gui_fixture.h"
+#include "testing/pty_pair.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kvo::testing::PtyPair;
+using linkscout::CLinkscoutDlg;
+
+struct LinkscoutDialogTest : kvo::testing::GuiTest {
+    void SetUp() override {
+        GuiTest::SetUp();
+        kvo::sound::SetSoundOutput(std::make_shared<kvo::sound::RecordingSound>());
+        std::filesystem::create_directories(ById());
+        gps = std::make_unique<PtyPair>(ById() / "usb-A_GPS_Receiver-if00");
+        modem = std::make_unique<PtyPair>(ById() / "usb-B_Modem-if00");
+        silent = std::make_unique<PtyPair>(ById() / "usb-C_Silent-if00");
+        std::string log =
+            kvo::testing::ReadFileText(kvo::testing::TestDataFile("ais/ais-nmea.log"));
+        std::string sentences;
+        for (char c : log.substr(log.find('$'), 4000))
+            sentences += c == '\n' ? "\r\n" : std::string(1, c);
+        talkers.emplace_back([this, sentences] {
+            for (size_t at = 0; !done; at = (at + 200) % sentences.size()) {
+                gps->Send(sentences.substr(at, 200), 100ms);
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        talkers.emplace_back([this] {
+            while (!done)
+                if (modem->Receive(5, 50ms).find("ATi") != std::string::npos)
+                    modem->Send("\r\nOK\r\nCourier V.Everything MODEM\r\nOK\r\n", 100ms);
+        });
+    }
+    void TearDown() override {
+        done = true;
+        for (std::thread& t : talkers) t.join();
+        kvo::sound::SetSoundOutput(nullptr);
+        GuiTest::TearDown();
+    }
+    std::filesystem::path ById() const { return Dir() / "root" / "dev" / "serial" / "by-id"; }
+    linkscout::LinkscoutSetup Setup() const {
+        linkscout::LinkscoutSetup s;
+        s.auto_mode = true;
+        s.program_folder = Dir().string();
+        s.roots.dev = Dir() / "root" / "dev";
+        s.roots.sys = Dir() / "root" / "sys";
+        return s;
+    }
+    static void Press(wxWindow& dialog, int id) {
+        wxWindow* button = dialog.FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    static std::string Cell(wxWindow& dialog, long row, int column) {
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(linkscout::kIdPortList));
+        return list->GetItemText(row, column).utf8_string();
+    }
+    static std::string Label(wxWindow& dialog, int id) {
+        return dialog.FindWindow(id)->GetLabel().utf8_string();
+    }
+
+    std::unique_ptr<PtyPair> gps, modem, silent;
+    std::atomic<bool> done{false};
+    std::vector<std::thread> talkers;
+};
+
+TEST_F(LinkscoutDialogTest, RefreshTestAddAndSaveAndExit) {
+    CLinkscoutDlg dialog(nullptr, Setup());
+    Answer("Linkscout", kvo::view::kResultShowWindow);
+    Answer("message box", kvo::view::kResultOk);
+    bool checked = false;
+    dialog.CallAfter([&] {
+        EXPECT_EQ(dialog.GetTitle().utf8_string(), "\"Linkscout\"  Identify & Configure");
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(linkscout::kIdPortList));
+        ASSERT_EQ(list->GetItemCount(), 3);
+        EXPECT_EQ(Cell(dialog, 0, 1), "COM1");
+        EXPECT_EQ(Cell(dialog, 0, 3), "Opens OK");
+        EXPECT_EQ(Cell(dialog, 2, 1), "COM3");
+        EXPECT_EQ(Label(dialog, linkscout::kIdStatus), "All found ports are listed");
+        EXPECT_EQ(Label(dialog, linkscout::kIdSlotText[1]), "COM1");
+
+        // Esc while testing ends the test, not the dialog.
+        Press(dialog, linkscout::kIdTestForData);
+        EXPECT_TRUE(dialog.TestRunning());
+        Press(dialog, wxID_CANCEL);
+        ASSERT_TRUE(PumpUntil([&] { return !dialog.TestRunning(); }, 30000));
+        auto* log = static_cast<wxTextCtrl*>(dialog.FindWindow(linkscout::kIdLog));
+        EXPECT_NE(log->GetValue().utf8_string().find("... aborted ..."), std::string::npos);
+        EXPECT_TRUE(dialog.IsShown());
+
+        // The slot first: choosing one re-captions ADD from the list's selection.
+        Press(dialog, linkscout::kIdSelectSlot[2]);
+        Press(dialog, linkscout::kIdTestForData);
+        ASSERT_TRUE(PumpUntil([&] { return !dialog.TestRunning(); }, 60000));
+        EXPECT_EQ(Cell(dialog, 0, 4), "Yes");
+        EXPECT_EQ(Cell(dialog, 0, 5), "4800");
+        EXPECT_EQ(Cell(dialog, 0, 6), " GPS ");
+        EXPECT_EQ(Cell(dialog, 1, 4), "");
+        EXPECT_EQ(Cell(dialog, 1, 5), "4800");
+        EXPECT_EQ(Cell(dialog, 1, 6), "MODEM ");
+        EXPECT_EQ(Cell(dialog, 2, 4), "");
+        EXPECT_EQ(Cell(dialog, 2, 5), "----");
+        EXPECT_EQ(Label(dialog, linkscout::kIdStatus), "Testing complete.");
+        EXPECT_EQ(Label(dialog, linkscout::kIdAdd), "ADD >>  COM1 ");
+
+        Press(dialog, linkscout::kIdAdd);
+        EXPECT_EQ(Label(dialog, linkscout::kIdSlotText[2]), "COM1");
+        Press(dialog, linkscout::kIdRemove[1]);
+        checked = true;
+        Press(dialog, wxID_OK);
+    });
+    EXPECT_EQ(dialog.RunModal(), kvo::view::kResultOk);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(Asked("Port 1 - ADD\nPort 2 - COM1:4800\nPort 3 - ADD\nPort 4 - ADD\n"));
+
+    kvo::profile::ProfileStore saved(kvo::profile::AppProfile().path());
+    EXPECT_EQ(saved.GetInt("", "COMM Port", 0), -1);
+    EXPECT_EQ(saved.GetInt("", "COMM Port2", 0), 1);
+    EXPECT_EQ(saved.GetInt("", "COMM Baud2", 0), 4800);
+    EXPECT_EQ(saved.GetInt("", "COMM Alive2", 0), 1);
+    EXPECT_EQ(saved.GetInt("", "COMM Checksums4", 7), 0);
+    // KVO opens exactly that device, whatever else is plugged in meanwhile.
+    PtyPair newcomer(ById() / "usb-0_First-if00");
+    kvo::serial::SerialPortMap map(saved, [&] {
+        return kvo::serial::ListSerialDevices(Dir() / "root" / "dev", Dir() / "root" / "sys");
+    });
+    EXPECT_EQ(map.DevicePath(1), gps->Path());
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "!Linkscout.txt")) << "only Quit writes it";
+}
+
+TEST_F(LinkscoutDialogTest, QuitWritesTheDiagnosticsAndNoPortValue) {
+    CLinkscoutDlg dialog(nullptr, Setup());
+    Answer("Linkscout", kvo::view::kResultShowWindow);
+    dialog.CallAfter([&] { Press(dialog, wxID_CANCEL); });
+    EXPECT_EQ(dialog.RunModal(), kvo::view::kResultCancel);
+    kvo::profile::ProfileStore saved(kvo::profile::AppProfile().path());
+    EXPECT_FALSE(saved.Find("", "COMM Port"));
+    const std::string text = kvo::testing::ReadFileText(Dir() / "!Linkscout.txt");
+    EXPECT_EQ(text.rfind("Linkscout Diagnostic Output\r\nUTC: ", 0), 0u);
+    EXPECT_NE(text.find("\tCOM2\t--\tOpens OK\t??\t??\t???\r\n"), std::string::npos) << text;
+}
+
+}  // namespace
