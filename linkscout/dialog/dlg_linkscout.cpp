@@ -12,7 +12,9 @@
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "linkscout/app/diagnostics_file.h"
 #include "linkscout/app/linkscout_strings.h"
+#include "linkscout/dialog/dlg_alarm_tester.h"
 #include "platform/profile/profile_store.h"
+#include "platform/serial/serial_devices.h"
 #include "platform/serial/termios_port.h"
 #include "platform/sound/sound_output.h"
 #include "platform/uiqueue/ui_queue.h"
@@ -100,6 +102,8 @@ CLinkscoutDlg::CLinkscoutDlg(wxWindow* parent, LinkscoutSetup setup)
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnTestForData(); }, kIdTestForData);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddPort(); }, kIdAdd);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAlarmTester(); }, kIdAlarmTester);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveAndExit(); }, wxID_OK);
     Bind(
@@ -223,6 +227,9 @@ void CLinkscoutDlg::CreateControls() {
     main->Add(group, 0, wxALL | wxEXPAND, 6);
 
     auto* end = new wxBoxSizer(wxHORIZONTAL);
+    auto* alarm = new wxButton(this, kIdAlarmTester, "&Alarm Tester ...");
+    alarm->SetToolTip("Test the optional Alarm accessory - uses Port1");
+    end->Add(alarm);
     end->AddStretchSpacer();
     auto* quit = new wxButton(this, wxID_CANCEL, "Quit");
     quit->SetToolTip("Exit Linkscout and cancel all new settings");
@@ -434,6 +441,19 @@ void CLinkscoutDlg::OnSaveLog() {
                    MessageButtons::kOk, MessageIcon::kError);
     else
         MessageBox(this, DiagnosticsSavedMessage(path), kDiagnosticsSavedCaption);
+}
+
+void CLinkscoutDlg::OnAlarmTester() {
+    FromControls();
+    // Slot 1 as shown, saved or not; "auto" names no port to send to.
+    const int com = m_Dlg.GetPortFromSlot(1) >= 1 ? m_Dlg.GetPortFromSlot(1) : -1;
+    const DeviceRoots roots = m_Setup.roots;
+    const kvo::serial::SerialPortMap map(kvo::profile::AppProfile(), [roots] {
+        return kvo::serial::ListSerialDevices(roots.dev, roots.sys);
+    });
+    CDlgAlarmTester tester(this, com, m_Dlg.GetBaudFromSlot(1), com >= 1 ? map.DevicePath(com) : "",
+                           m_Setup.make_port);
+    tester.RunModal();
 }
 
 std::string CLinkscoutDlg::DiagnosticsNow() const {

@@ -32,6 +32,7 @@ enum LinkscoutControlId : int {
     kIdStatus = 1009,
     kIdLog = 1011,
     kIdRefresh = 1001,
+    kIdAlarmTester = 1015,
     kIdTestForData = 1049,
     kIdHideLog = 1058,
     kIdClearLog = 1056,
@@ -70,6 +71,7 @@ class CLinkscoutDlg : public CDlgBase {
     void OnSaveAndExit();
     void OnQuit();
     void OnSaveLog();
+    void OnAlarmTester();
 
   protected:
     void CreateControls() override;

@@ -12,9 +12,11 @@
 #include <atomic>
 #include <thread>
 
+#include "linkscout/dialog/dlg_alarm_tester.h"
 #include "linkscout/dialog/dlg_linkscout.h"
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_devices.h"
+#include "platform/serial/termios_port.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/sound_output.h"
 #include "testing/gui_fixture.h"
@@ -153,13 +155,61 @@ TEST_F(LinkscoutDialogTest, RefreshTestAddAndSaveAndExit) {
 TEST_F(LinkscoutDialogTest, QuitWritesTheDiagnosticsAndNoPortValue) {
     CLinkscoutDlg dialog(nullptr, Setup());
     Answer("Linkscout", kvo::view::kResultShowWindow);
-    dialog.CallAfter([&] { Press(dialog, wxID_CANCEL); });
+    Answer("Alarms", kvo::view::kResultCancel);
+    dialog.CallAfter([&] {
+        // The tester takes slot 1 as shown.
+        Press(dialog, linkscout::kIdAlarmTester);
+        Press(dialog, wxID_CANCEL);
+    });
     EXPECT_EQ(dialog.RunModal(), kvo::view::kResultCancel);
     kvo::profile::ProfileStore saved(kvo::profile::AppProfile().path());
     EXPECT_FALSE(saved.Find("", "COMM Port"));
+    EXPECT_TRUE(Asked("Alarms:    (using COM1,4800)"));
     const std::string text = kvo::testing::ReadFileText(Dir() / "!Linkscout.txt");
     EXPECT_EQ(text.rfind("Linkscout Diagnostic Output\r\nUTC: ", 0), 0u);
     EXPECT_NE(text.find("\tCOM2\t--\tOpens OK\t??\t??\t???\r\n"), std::string::npos) << text;
+}
+
+// The module on a pseudo-terminal: the sentence built from the lists goes
+// out as shown, and the query's reply comes back into "Rx:".
+TEST_F(LinkscoutDialogTest, TheAlarmTesterSendsAndQueriesTheModule) {
+    PtyPair kam;
+    linkscout::CDlgAlarmTester tester(nullptr, 2, 4800, kam.Path(),
+                                      [] { return std::make_unique<kvo::serial::TermiosPort>(); });
+    Answer("Alarms", kvo::view::kResultShowWindow);
+    std::string received, reply;
+    tester.CallAfter([&] {
+        auto* tx = static_cast<wxTextCtrl*>(tester.FindWindow(linkscout::kIdAlarmTx));
+        EXPECT_EQ(tester.GetTitle().utf8_string(), "Alarms:    (using COM2,4800)");
+        EXPECT_EQ(tx->GetValue().utf8_string().rfind("$PKVOA,1,0,0*", 0), 0u);
+
+        auto* on = static_cast<wxToggleButton*>(tester.FindWindow(linkscout::kIdAlarmOnOff));
+        on->SetValue(true);
+        wxCommandEvent toggled(wxEVT_TOGGLEBUTTON, linkscout::kIdAlarmOnOff);
+        toggled.SetEventObject(on);
+        on->GetEventHandler()->ProcessEvent(toggled);
+        wxSpinEvent up(wxEVT_SPIN_UP, linkscout::kIdAlarmSpin);
+        up.SetEventObject(tester.FindWindow(linkscout::kIdAlarmSpin));
+        tester.FindWindow(linkscout::kIdAlarmSpin)->GetEventHandler()->ProcessEvent(up);
+        const std::string sentence = tx->GetValue().utf8_string();
+        EXPECT_EQ(sentence.rfind("$PKVOA,1,1,0,0,4,500,2,5000*", 0), 0u) << sentence;
+
+        Press(tester, linkscout::kIdAlarmSend);
+        received = kam.Receive(sentence.size(), 5s);
+        EXPECT_EQ(received, sentence);
+
+        std::thread module([&] {
+            if (kam.Receive(11, 5s) == "$PKVOI*56\r\n") kam.Send("$PKVOI,KAM 2.1*00\r\n");
+        });
+        Press(tester, linkscout::kIdAlarmIdentify);
+        auto* rx = static_cast<wxTextCtrl*>(tester.FindWindow(linkscout::kIdAlarmRx));
+        EXPECT_TRUE(PumpUntil([&] { return !tester.Busy(); }, 20000));
+        module.join();
+        reply = rx->GetValue().utf8_string();
+        Press(tester, wxID_OK);
+    });
+    tester.RunModal();
+    EXPECT_EQ(reply, "$PKVOI,KAM 2.1*00\r\n");
 }
 
 }  // namespace
