@@ -17,6 +17,7 @@ packages=(
   poppler-utils ghostscript
   libtcd-dev xtide-data tcd-utils python3-astral
   clang libclang-rt-14-dev
+  libusb-1.0-0-dev
 )
 
 missing=()

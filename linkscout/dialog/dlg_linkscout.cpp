@@ -11,6 +11,7 @@
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "linkscout/app/diagnostics_file.h"
+#include "linkscout/app/garmin_probe.h"
 #include "linkscout/app/linkscout_strings.h"
 #include "linkscout/dialog/dlg_alarm_tester.h"
 #include "platform/profile/profile_store.h"
@@ -58,6 +59,7 @@ std::string SlotTip(const char* text, int slot) {
 
 CLinkscoutDlg::CLinkscoutDlg(wxWindow* parent, LinkscoutSetup setup)
     : CDlgBase(parent, m_Named, kDialogTitle), m_Setup(std::move(setup)), m_Dlg(m_Setup.auto_mode) {
+    if (!m_Setup.usb_host) m_Setup.usb_host = [] { return kvo::usb::MakeLibusbHost(); };
     if (!m_Setup.make_port)
         m_Setup.make_port = [] { return std::make_unique<kvo::serial::TermiosPort>(); };
 
@@ -370,6 +372,19 @@ void CLinkscoutDlg::OnRefresh() {
     for (const PortRow& row : m_Dlg.rows)
         if (row.status.find("[5]") != std::string::npos)
             AppendLog(row.com + ": " + row.identified + "\r\n");
+    const GarminAnswer garmin = GarminIdentify(*m_Setup.usb_host());
+    if (!garmin.error.empty()) AppendLog("Garmin USB GPS: " + garmin.error + "\r\n");
+    if (!garmin.product.empty()) {
+        PortRow row;
+        row.com = "USB";
+        row.description = "Garmin GPS";
+        row.status = "OK";
+        row.nmea = "No";
+        row.baud = "N/A";
+        row.identified = garmin.product;
+        row.item = kGarminItem;
+        m_Dlg.rows.push_back(row);
+    }
     m_List->DeleteAllItems();
     ShowRows();
     SetStatus(kTextAllFound);

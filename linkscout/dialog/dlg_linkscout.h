@@ -23,6 +23,7 @@
 #include "linkscout/app/linkscout_dlg_form.h"
 #include "linkscout/app/port_discovery.h"
 #include "linkscout/app/port_test_run.h"
+#include "platform/usb/usb_link.h"
 
 namespace linkscout {
 
@@ -54,6 +55,8 @@ struct LinkscoutSetup {
     DeviceRoots roots;
     // A fresh port for each test; the real serial port unless a test says.
     std::function<std::unique_ptr<kvo::serial::SerialLine>()> make_port;
+    // The USB the Garmin probe looks at; the machine's unless a test says.
+    std::function<std::unique_ptr<kvo::usb::UsbHost>()> usb_host;
 };
 
 class CLinkscoutDlg : public CDlgBase {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <thread>
 
+#include "linkscout/app/garmin_probe.h"
 #include "linkscout/dialog/dlg_alarm_tester.h"
 #include "linkscout/dialog/dlg_linkscout.h"
 #include "platform/profile/profile_store.h"
@@ -66,6 +67,7 @@ struct LinkscoutDialogTest : kvo::testing::GuiTest {
         s.program_folder = Dir().string();
         s.roots.dev = Dir() / "root" / "dev";
         s.roots.sys = Dir() / "root" / "sys";
+        s.usb_host = [this] { return std::make_unique<kvo::usb::SimulatedUsbHost>(garmin); };
         return s;
     }
     static void Press(wxWindow& dialog, int id) {
@@ -84,6 +86,7 @@ struct LinkscoutDialogTest : kvo::testing::GuiTest {
     }
 
     std::unique_ptr<PtyPair> gps, modem, silent;
+    std::shared_ptr<kvo::usb::SimulatedUsbDevice> garmin;
     std::atomic<bool> done{false};
     std::vector<std::thread> talkers;
 };
@@ -153,10 +156,29 @@ TEST_F(LinkscoutDialogTest, RefreshTestAddAndSaveAndExit) {
 }
 
 TEST_F(LinkscoutDialogTest, QuitWritesTheDiagnosticsAndNoPortValue) {
+    // A Garmin GPS on USB in its own protocol, answering the probe.
+    garmin = std::make_shared<kvo::usb::SimulatedUsbDevice>();
+    garmin->vendor = linkscout::kGarminVendor;
+    garmin->product = linkscout::kGarminProduct;
+    garmin->interrupt_in.push_back(linkscout::GarminPacket(0, 6));
+    kvo::usb::Bytes product = {0x37, 0x01, 0x2c, 0x01, 'G', 'P', 'S',
+                               'm',  'a',  'p',  ' ',  '7', '6', 0};
+    garmin->interrupt_in.push_back(linkscout::GarminPacket(20, 255, product));
     CLinkscoutDlg dialog(nullptr, Setup());
     Answer("Linkscout", kvo::view::kResultShowWindow);
     Answer("Alarms", kvo::view::kResultCancel);
+    Answer("message box", kvo::view::kResultOk);
     dialog.CallAfter([&] {
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(linkscout::kIdPortList));
+        ASSERT_EQ(list->GetItemCount(), 4);
+        EXPECT_EQ(Cell(dialog, 3, 1), "USB");
+        EXPECT_EQ(Cell(dialog, 3, 2), "Garmin GPS");
+        EXPECT_EQ(Cell(dialog, 3, 4), "No");
+        EXPECT_EQ(Cell(dialog, 3, 5), "N/A");
+        EXPECT_EQ(Cell(dialog, 3, 6), "GPSmap 76");
+        // A click on it tells how to make it an NMEA source.
+        list->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        EXPECT_TRUE(Asked("Garmin USB-type GPS Device"));
         // The tester takes slot 1 as shown.
         Press(dialog, linkscout::kIdAlarmTester);
         Press(dialog, wxID_CANCEL);
