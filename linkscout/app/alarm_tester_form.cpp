@@ -160,25 +160,10 @@ std::string QueryAlarmModule(kvo::serial::SerialLine& port, const std::string& d
         port.Close();
         return Format("COM%i couldn't send data", com);
     }
-    std::string reply;
-    const auto start = hooks.clock.now();
-    auto last = start;
-    char buffer[256];
-    while (reply.size() < 1000 && !(hooks.stop && hooks.stop->load())) {
-        const int n = port.Read(
-            buffer, static_cast<int>(std::min<size_t>(sizeof buffer, 1000 - reply.size())));
-        const auto now = hooks.clock.now();
-        if (n > 0) {
-            reply.append(buffer, static_cast<size_t>(n));
-            last = now;
-            continue;
-        }
-        if (port.GetBaud() < 0) {
-            port.Close();
-            return "data rec. error";
-        }
-        if (now - start >= 6s || (!reply.empty() && now - last >= 3s)) break;
-        hooks.clock.pause(10ms);
+    const std::string reply = ReadWindow(port, 1000, hooks, 3s, 6s);
+    if (reply.empty() && port.GetBaud() < 0) {
+        port.Close();
+        return "data rec. error";
     }
     port.Close();
     return reply.empty() ? "no data rec" : reply;

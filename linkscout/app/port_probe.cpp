@@ -44,7 +44,8 @@ void SetPortTestMarker(kvo::profile::ProfileStore& store, int com, bool running)
     store.WriteInt(kMarkerSection, MarkerName(com), running ? 1 : 0);
 }
 
-std::string ReadWindow(kvo::serial::SerialLine& port, size_t most, const ProbeHooks& hooks) {
+std::string ReadWindow(kvo::serial::SerialLine& port, size_t most, const ProbeHooks& hooks,
+                       std::chrono::milliseconds gap, std::chrono::milliseconds total) {
     const auto start = hooks.clock.now();
     auto last = start;
     std::string got;
@@ -58,7 +59,7 @@ std::string ReadWindow(kvo::serial::SerialLine& port, size_t most, const ProbeHo
             last = now;
             continue;
         }
-        if (now - start >= 2s || (!got.empty() && now - last >= 1s)) break;
+        if (now - start >= total || (!got.empty() && now - last >= gap)) break;
         hooks.clock.pause(10ms);
     }
     return got;
@@ -96,7 +97,7 @@ ProbeOutcome ProbePort(kvo::serial::SerialLine& port, const ProbeRequest& reques
         // What came at the previous rate is not heard at this one.
         port.Purge();
         if (!request.bluetooth) Prompt(port, hooks);
-        const std::string received = ReadWindow(port, kReadMost, hooks);
+        const std::string received = ReadWindow(port, kReadMost, hooks, 1s, 2s);
         if (port.GetBaud() < 0) {
             line += "* Data receive error *\r\n";
         } else if (received.empty()) {

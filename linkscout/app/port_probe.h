@@ -49,9 +49,10 @@ bool PortTestMarkerSet(const kvo::profile::ProfileStore& store, int com);
 // Re-reads the profile before writing, as KVO writes it meanwhile.
 void SetPortTestMarker(kvo::profile::ProfileStore& store, int com, bool running);
 
-// Reads what comes within a window of one second after the last byte and
-// two seconds in all, at most `most` bytes; stops early on a stop request.
-std::string ReadWindow(kvo::serial::SerialLine& port, size_t most, const ProbeHooks& hooks);
+// Reads what comes until `gap` passes after the last byte or `total` in
+// all, at most `most` bytes; stops early on a stop request.
+std::string ReadWindow(kvo::serial::SerialLine& port, size_t most, const ProbeHooks& hooks,
+                       std::chrono::milliseconds gap, std::chrono::milliseconds total);
 
 ProbeOutcome ProbePort(kvo::serial::SerialLine& port, const ProbeRequest& request,
                        kvo::profile::ProfileStore& store, const ProbeHooks& hooks);
