@@ -23,7 +23,7 @@ Bytes ProductData(const std::string& description, bool zero = true) {
     return data;
 }
 
-// The packet cut into the 64-byte pieces the interrupt pipe delivers.
+// The packet cut into the 64-byte chunks the interrupt pipe delivers.
 void Interrupt(SimulatedUsbDevice& d, const Bytes& packet) {
     for (size_t at = 0; at < packet.size(); at += 64)
         d.interrupt_in.emplace_back(
@@ -32,11 +32,11 @@ void Interrupt(SimulatedUsbDevice& d, const Bytes& packet) {
     if (packet.size() % 64 == 0) d.interrupt_in.emplace_back();
 }
 
-TEST(GarminProbe, ProductDescriptionInPieces) {
+TEST(GarminProbe, ProductDescriptionInChunks) {
     auto d = Garmin();
     Interrupt(*d, GarminPacket(0, 6, {1, 2, 3, 4}));
     const std::string description =
-        "GPSmap 76CSx Software Version 3.00 with a name long enough for two pieces";
+        "GPSmap 76CSx Software Version 3.00 with a name long enough for two chunks";
     Interrupt(*d, GarminPacket(20, 255, ProductData(description)));
     SimulatedUsbHost host(d);
     const GarminAnswer a = GarminIdentify(host);
