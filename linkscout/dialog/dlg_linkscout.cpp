@@ -424,7 +424,12 @@ bool CLinkscoutDlg::SaveSlots() {
 }
 
 void CLinkscoutDlg::OnSaveAndExit() {
-    if (m_Run->Running()) m_Run->Stop();
+    // The test's worker writes its port markers to the profile: the save
+    // waits until it has stopped.
+    if (m_Run->Running()) {
+        m_Run->Stop();
+        return;
+    }
     FromControls();
     if (MessageBox(this, m_Dlg.SaveAndExitMessage(), kTextSaveCaption, MessageButtons::kOkCancel) !=
         kvo::view::kResultOk)
