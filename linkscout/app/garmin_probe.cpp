@@ -76,13 +76,13 @@ std::optional<Packet> AwaitPacket(kvo::usb::UsbLink& link, uint8_t type, uint16_
 }  // namespace
 
 Bytes GarminPacket(uint8_t type, uint16_t id, const Bytes& data) {
-    Bytes p(kHeader, 0);
+    Bytes p(kHeader + data.size(), 0);
     p[0] = type;
     p[4] = static_cast<uint8_t>(id);
     p[5] = static_cast<uint8_t>(id >> 8);
     for (int i = 0; i < 4; ++i)
         p[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(data.size() >> (8 * i));
-    p.insert(p.end(), data.begin(), data.end());
+    for (size_t i = 0; i < data.size(); ++i) p[kHeader + i] = data[i];
     return p;
 }
 

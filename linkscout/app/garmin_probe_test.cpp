@@ -18,7 +18,7 @@ std::shared_ptr<SimulatedUsbDevice> Garmin() {
 
 Bytes ProductData(const std::string& description, bool zero = true) {
     Bytes data = {0x37, 0x01, 0x2c, 0x01};  // product 311, software 3.00
-    data.insert(data.end(), description.begin(), description.end());
+    for (char c : description) data.push_back(static_cast<uint8_t>(c));
     if (zero) data.push_back(0);
     return data;
 }

@@ -234,8 +234,4 @@ std::string LinkscoutDlgForm::SaveAndExitMessage() const {
     return text;
 }
 
-std::string LinkscoutDlgForm::SaveMessage() {
-    return kTextCloseKvoFirst;
-}
-
 }  // namespace linkscout

@@ -82,8 +82,6 @@ class LinkscoutDlgForm {
     std::vector<DevicePin> DevicesToPin() const;
     // The Save && Exit question.
     std::string SaveAndExitMessage() const;
-    // The Save question (the hidden Save asks only outside auto mode).
-    static std::string SaveMessage();
 
   private:
     bool auto_mode_;

@@ -21,8 +21,6 @@ inline constexpr char kTextSaveCaption[] = "Save New KVO COM PORT Settings";
 inline constexpr char kTextCloseKvoFirst[] =
     "If KVO is running, it must be \nclosed before pressing OK";
 inline constexpr char kTextInstalledPorts[] = "Installed COM Ports:";
-inline constexpr char kTextAllPorts[] = "All COM Ports";
-inline constexpr char kTextInstalledPortsNoColon[] = "Installed COM Ports";
 inline constexpr char kTextGarminCaption[] = "Garmin USB-type GPS Device";
 inline constexpr char kTextGarminAdvice[] =
     "Your Garmin GPS is set to \"Garmin Protocol\".\nThis proprietary data format is not currently "
@@ -31,9 +29,5 @@ inline constexpr char kTextGarminAdvice[] =
     "with a \"Serial Data Cable\" (supplied by Garmin)\n\nAfter preparing the Garmin for NMEA "
     "serial "
     "interface, your Garmin will appear\nin this list as a \"COM\" device ...";
-inline constexpr char kTextSkipTip[] =
-    "Tick the box to skip testing this port.\nMay be required if testing this port \"freezes\" "
-    "your "
-    "computer.";
 
 }  // namespace linkscout
