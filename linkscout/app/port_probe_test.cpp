@@ -164,7 +164,8 @@ TEST(PortProbe, IdentifiesAReceiverOnATerminal) {
     talker.join();
     EXPECT_EQ("4800", out.rate) << log;
     EXPECT_EQ(1, out.nmea);
-    EXPECT_EQ(" GPS ", out.status);
+    // An AIS sentence heard first is named too.
+    EXPECT_TRUE(out.status == " GPS " || out.status == " AIS GPS ") << out.status;
 }
 
 }  // namespace

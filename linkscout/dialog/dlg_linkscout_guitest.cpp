@@ -121,7 +121,10 @@ TEST_F(LinkscoutDialogTest, RefreshTestAddAndSaveAndExit) {
         ASSERT_TRUE(PumpUntil([&] { return !dialog.TestRunning(); }, 60000));
         EXPECT_EQ(Cell(dialog, 0, 4), "Yes");
         EXPECT_EQ(Cell(dialog, 0, 5), "4800");
-        EXPECT_EQ(Cell(dialog, 0, 6), " GPS ");
+        // Where the listening starts in the stream decides whether an AIS
+        // sentence comes first and is named too.
+        const std::string identified = Cell(dialog, 0, 6);
+        EXPECT_TRUE(identified == " GPS " || identified == " AIS GPS ") << identified;
         EXPECT_EQ(Cell(dialog, 1, 4), "");
         EXPECT_EQ(Cell(dialog, 1, 5), "4800");
         EXPECT_EQ(Cell(dialog, 1, 6), "MODEM ");
