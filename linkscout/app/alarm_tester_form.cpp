@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "kvo/core/util/text_edit.h"
+
 namespace linkscout {
 
 namespace {
@@ -12,12 +14,6 @@ std::string Format(const char* format, auto... values) {
     char text[256];
     std::snprintf(text, sizeof text, format, values...);
     return text;
-}
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "kvo/core/util/text_edit.h"
 #include "linkscout/app/linkscout_strings.h"
 
 namespace linkscout {
@@ -15,11 +16,6 @@ bool IsSlot(int slot) {
 
 int NextSlot(int slot) {
     return slot % kSlots + 1;
-}
-
-void EraseAll(std::string& text, const std::string& what) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-        text.erase(at, what.size());
 }
 
 }  // namespace
@@ -149,10 +145,10 @@ std::string LinkscoutDlgForm::ChooseNmeaPorts(const std::vector<PortRow>& rows) 
 
     // What a row carries besides GPS.
     auto others = [](std::string id) {
-        EraseAll(id, std::string(kTextNmeaDevices) + ": ");
-        EraseAll(id, "GPS");
-        EraseAll(id, " ");
-        EraseAll(id, ",");
+        ReplaceAll(id, std::string(kTextNmeaDevices) + ": ", "");
+        ReplaceAll(id, "GPS", "");
+        ReplaceAll(id, " ", "");
+        ReplaceAll(id, ",", "");
         return id;
     };
     auto hasGps = [](const Found& f) { return f.identified.find("GPS") != std::string::npos; };

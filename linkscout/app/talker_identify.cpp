@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "kvo/core/util/text_edit.h"
+
 namespace linkscout {
 
 namespace {
@@ -98,12 +100,6 @@ constexpr NamedCode kMakers[] = {
 std::string Find(const NamedCode* begin, const NamedCode* end, std::string_view code) {
     const auto it = std::find_if(begin, end, [&](const NamedCode& c) { return c.code == code; });
     return it == end ? std::string() : std::string(it->name);
-}
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
 }
 
 std::string Upper(std::string text) {
