@@ -19,6 +19,7 @@ packages=(
   clang libclang-rt-14-dev
   libsecret-1-dev libsecret-tools gnome-keyring gpsd
   libgmime-3.0-dev mpack xclip
+  libusb-1.0-0-dev
 )
 
 missing=()

@@ -108,7 +108,6 @@ void kvoNMEA::OnSetupComPorts() {
     std::string text = ResString(37059);
     if (error != ENOENT) text += StrPrintf("\n\n(%s: %s)", program.c_str(), std::strerror(error));
     AskUser(text, ResString(37060), UserPrompt::kOk);
-    if (error == ENOENT) NotBuilt(std::string(kConfigurator) + ", the serial-port configurator");
 }
 
 void kvoNMEA::OnConfiguratorEnded(int /*status*/) {

@@ -238,20 +238,17 @@ TEST_F(PortPanel, SetupComPortsRunsTheConfiguratorBesideTheProgramAndReadsAllFiv
     EXPECT_EQ(t.window.refreshes, 1);
 }
 
-TEST_F(PortPanel, AMissingConfiguratorIsSaidOnceAndTheProgramGoesOn) {
+TEST_F(PortPanel, AMissingConfiguratorIsSaidAndTheProgramGoesOn) {
     launcher.result = ENOENT;
     t.hub.OnSetupComPorts();
     ASSERT_EQ(prompt.asked.size(), 2u);
     EXPECT_EQ(prompt.asked[1].rfind("Unable to Run Linkscout: Linkscout.EXE is used", 0), 0u);
     EXPECT_FALSE(view.ports.lent);
-    int notices = 0;
     for (const RecordingPanel::Line& line : panel.lines)
-        if (line.text.find("Not built yet: Linkscout, the serial-port configurator.") !=
-            std::string::npos)
-            ++notices;
-    EXPECT_EQ(notices, 1);
+        EXPECT_EQ(line.text.find("Not built yet"), std::string::npos) << line.text;
     t.hub.OnSetupComPorts();
-    EXPECT_EQ(panel.lines.size(), 1u) << "said once per run";
+    EXPECT_EQ(prompt.asked.size(), 4u) << "asked and told again";
+    EXPECT_FALSE(view.ports.lent);
 }
 
 TEST_F(PortPanel, TheDeviceListNamesEachComNumbersDevice) {

@@ -54,7 +54,9 @@ int RecordingPort::Open(const std::string& path, int com, int user, int in_queue
 bool RecordingPort::Setup(int speed) {
     calls.push_back("setup " + std::to_string(speed));
     if (!IsOpen()) return false;
+    std::lock_guard lock(mutex_);
     baud = speed;
+    talk_pending_ = !talk_.empty();
     return true;
 }
 
@@ -67,6 +69,15 @@ bool RecordingPort::SetHandshaking(bool hardware) {
 int RecordingPort::Read(char* buffer, int size) {
     std::lock_guard lock(mutex_);
     if (!open_) return 0;
+    if (talk_pending_) {
+        talk_pending_ = false;
+        std::string heard = talk_;
+        if (baud != talk_speed_)
+            for (char& c : heard)
+                c = static_cast<char>((static_cast<unsigned char>(c) ^ 0x5a) | 0x80);
+        uint32_t wparam = 0;
+        inbox_.Deliver(heard.data(), heard.size(), &wparam);
+    }
     return ReadInbox(inbox_, buffer, size, notify_, user_);
 }
 
@@ -127,6 +138,12 @@ void RecordingPort::Feed(const std::string& bytes) {
     uint32_t wparam = 0;
     if (inbox_.Deliver(bytes.data(), bytes.size(), &wparam))
         PostPortNotification(notify_, wparam, user_);
+}
+
+void RecordingPort::TalkAt(int speed, const std::string& bytes) {
+    std::lock_guard lock(mutex_);
+    talk_speed_ = speed;
+    talk_ = bytes;
 }
 
 void RecordingPort::SetLost(bool lost) {

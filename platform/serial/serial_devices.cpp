@@ -1,10 +1,16 @@
 #include "platform/serial/serial_devices.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <set>
 #include <tuple>
@@ -27,6 +33,7 @@ int KindRank(const std::string& name) {
     if (name.rfind("ttyUSB", 0) == 0) return 0;
     if (name.rfind("ttyACM", 0) == 0) return 1;
     if (name.rfind("ttyS", 0) == 0) return 2;
+    if (name.rfind("rfcomm", 0) == 0) return 4;
     return 3;
 }
 
@@ -64,7 +71,9 @@ std::vector<std::string> ListSerialDevices(const fs::path& dev, const fs::path& 
     std::vector<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(sys / "class" / "tty", ec)) {
         std::error_code ignore;
-        if (!fs::exists(e.path() / "device", ignore)) continue;  // virtual terminals, ptys
+        const bool bluetooth = e.path().filename().string().rfind("rfcomm", 0) == 0;
+        // Virtual consoles and ptys have no device; a Bluetooth link has none either.
+        if (!bluetooth && !fs::exists(e.path() / "device", ignore)) continue;
         if (IsEmptyUartSlot(e.path())) continue;
         names.push_back(e.path().filename().string());
     }
@@ -77,6 +86,50 @@ std::vector<std::string> ListSerialDevices(const fs::path& dev, const fs::path& 
         result.push_back(p.string());
     }
     return result;
+}
+
+namespace {
+
+std::string FirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+std::string DeviceDescription(const std::string& path, const fs::path& sys) {
+    const std::string name = fs::path(Canonical(path)).filename().string();
+    if (name.rfind("rfcomm", 0) == 0) return "Bluetooth";
+    std::error_code ec;
+    fs::path at = fs::canonical(sys / "class" / "tty" / name / "device", ec);
+    if (ec) return {};
+    const fs::path top = fs::weakly_canonical(sys, ec);
+    // The USB device that carries these values sits a few levels above the
+    // terminal's interface.
+    for (int depth = 0; depth < 8 && at != top && at.has_relative_path();
+         ++depth, at = at.parent_path()) {
+        const std::string product = FirstLine(at / "product");
+        const std::string maker = FirstLine(at / "manufacturer");
+        if (product.empty() && maker.empty()) continue;
+        std::string text = maker;
+        if (!product.empty()) text += (text.empty() ? "" : " ") + product;
+        if (const std::string serial = FirstLine(at / "serial"); !serial.empty())
+            text += " (" + serial + ")";
+        return text;
+    }
+    return {};
+}
+
+int TryExclusiveOpen(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) error = errno;
+    ::close(fd);
+    return error;
 }
 
 std::string DeviceGroup(const std::string& path) {
@@ -121,6 +174,38 @@ std::string SerialPortMap::DevicePath(int com) const {
     for (int n = 1; n < com && unmapped < free.size(); ++n)
         if (!IsPinned(n)) ++unmapped;
     return unmapped < free.size() ? free[unmapped] : std::string();
+}
+
+int SerialPortMap::ComNumber(const std::string& path) const {
+    const std::string wanted = Canonical(path);
+    std::set<std::string> named;
+    for (const std::string& key : store_.ValueNames(kSection)) {
+        const auto value = store_.Find(kSection, key);
+        if (!value || value->empty()) continue;
+        if (Canonical(*value) == wanted && key.size() > 3) {
+            const std::string digits = key.substr(3);
+            if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() <= 9)
+                return std::stoi(digits);
+        }
+        named.insert(Canonical(*value));
+    }
+    // Unnamed devices go to the numbers without a value, in order.
+    size_t index = 0;
+    bool found = false;
+    for (const std::string& p : lister_()) {
+        const std::string c = Canonical(p);
+        if (named.count(c)) continue;
+        if (c == wanted) {
+            found = true;
+            break;
+        }
+        ++index;
+    }
+    if (!found) return 0;
+    for (int n = 1;; ++n) {
+        if (IsPinned(n)) continue;
+        if (index-- == 0) return n;
+    }
 }
 
 void SerialPortMap::Pin(int com, const std::string& path) {

@@ -24,11 +24,23 @@ namespace kvo::serial {
 // dev/serial/by-id (sorted; they name the adapter, not the socket it is
 // plugged into, so they survive reboots and re-plugging), then the other
 // terminal devices with hardware behind them (sys/class/tty/<name>/device),
-// sorted by kind (ttyUSB, ttyACM, then others) and number, leaving out
+// sorted by kind (ttyUSB, ttyACM, ttyS, then others) and number, leaving out
 // those a by-id name already gives and built-in UART slots that report no
-// chip (type 0). The roots are parameters so tests can build a machine.
+// chip (type 0), and last the Bluetooth serial links (rfcomm), which have no
+// hardware of their own behind them. The roots are parameters so tests can
+// build a machine.
 std::vector<std::string> ListSerialDevices(const std::filesystem::path& dev = "/dev",
                                            const std::filesystem::path& sys = "/sys");
+
+// What the device is, for a person choosing among them: the maker, product
+// and serial number of the USB device behind it (from sysfs), "Bluetooth"
+// for an rfcomm link, empty when nothing is known.
+std::string DeviceDescription(const std::string& path, const std::filesystem::path& sys = "/sys");
+
+// Opens the device as a port would (non-blocking, so a line waiting for
+// carrier never hangs it, and locked against a second opener) and closes it
+// again: 0 when that worked, else the error number (EWOULDBLOCK for a held lock).
+int TryExclusiveOpen(const std::string& path);
 
 // The group that owns the device (the one a user must join to open it), or
 // empty when the path cannot be examined.
@@ -45,6 +57,9 @@ class SerialPortMap {
     // The device path of COM number `com` (1 and above); empty when there
     // is no device for it.
     std::string DevicePath(int com) const;
+    // The COM number that means the device at `path` (the reverse of
+    // DevicePath, links and their targets alike); 0 when none does.
+    int ComNumber(const std::string& path) const;
     // True when the profile names the device of `com` itself.
     bool IsPinned(int com) const;
     // Writes the device `com` reached into the profile (after it opened).

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <limits>
 
+#include "platform/serial/termios_port.h"
+#include "testing/pty_pair.h"
 #include "testing/test_support.h"
 
 namespace kvo::serial {
@@ -69,6 +72,54 @@ TEST(SerialDevices, AdaptersByIdFirstThenHardwareTerminalsInNumberOrder) {
                         }));
 }
 
+TEST(SerialDevices, BluetoothLinksComeLast) {
+    Machine m;
+    m.Terminal("rfcomm0", false);
+    m.Terminal("ttyS0", true, 4);
+    m.Terminal("ttyUSB0", true);
+    EXPECT_EQ(m.List(),
+              (std::vector<std::string>{m.Dev("ttyUSB0"), m.Dev("ttyS0"), m.Dev("rfcomm0")}));
+}
+
+// The USB device's values sit above the terminal's interface in sysfs.
+TEST(SerialDevices, DescriptionsComeFromTheUsbDeviceBehindTheTerminal) {
+    Machine m;
+    m.Terminal("ttyUSB0", false);
+    m.Terminal("ttyUSB1", false);
+    m.Terminal("ttyS0", true, 4);
+    m.Terminal("rfcomm0", false);
+    const fs::path usb = m.sys() / "devices" / "pci0" / "usb1" / "1-1";
+    fs::create_directories(usb / "1-1:1.0" / "ttyUSB0");
+    kvo::testing::WriteFileText(usb / "manufacturer", "FTDI\n");
+    kvo::testing::WriteFileText(usb / "product", "FT232R USB UART\n");
+    kvo::testing::WriteFileText(usb / "serial", "A1B2C3\n");
+    fs::create_directory_symlink(usb / "1-1:1.0" / "ttyUSB0", m.sys() / "class/tty/ttyUSB0/device");
+    const fs::path bare = m.sys() / "devices" / "pci0" / "usb2" / "2-1";
+    fs::create_directories(bare / "2-1:1.0");
+    kvo::testing::WriteFileText(bare / "product", "USB-Serial Controller");
+    fs::create_directory_symlink(bare / "2-1:1.0", m.sys() / "class/tty/ttyUSB1/device");
+    m.ById("usb-FTDI_FT232R_A1B2C3-if00-port0", "ttyUSB0");
+
+    EXPECT_EQ(DeviceDescription(m.Id("usb-FTDI_FT232R_A1B2C3-if00-port0"), m.sys()),
+              "FTDI FT232R USB UART (A1B2C3)");
+    EXPECT_EQ(DeviceDescription(m.Dev("ttyUSB1"), m.sys()), "USB-Serial Controller");
+    EXPECT_EQ(DeviceDescription(m.Dev("ttyS0"), m.sys()), "");
+    EXPECT_EQ(DeviceDescription(m.Dev("rfcomm0"), m.sys()), "Bluetooth");
+    EXPECT_EQ(DeviceDescription(m.Dev("ttyUSB9"), m.sys()), "");
+}
+
+TEST(SerialDevices, TheOpenTestTellsAFreePortFromAHeldOne) {
+    kvo::testing::PtyPair instrument;
+    EXPECT_EQ(TryExclusiveOpen(instrument.Path()), 0);
+    TermiosPort held;
+    ASSERT_EQ(held.Open(instrument.Path(), 1, 0, 1000, 1000, {}), kPortOk);
+    const int busy = TryExclusiveOpen(instrument.Path());
+    EXPECT_TRUE(busy == EBUSY || busy == EWOULDBLOCK) << busy;
+    held.Close();
+    EXPECT_EQ(TryExclusiveOpen(instrument.Path()), 0);
+    EXPECT_EQ(TryExclusiveOpen("/dev/ttyNoSuchDevice7"), ENOENT);
+}
+
 TEST(SerialDevices, AMachineWithoutSerialDevicesListsNone) {
     kvo::testing::TempDir empty;
     EXPECT_TRUE(ListSerialDevices(empty / "dev", empty / "sys").empty());
@@ -125,6 +176,17 @@ TEST_F(MapFixture, APinnedDeviceKeepsItsNumberWhileUnpluggedAndWhenOthersArrive)
 
     map.Pin(1, "/dev/ttyS0");
     EXPECT_EQ(map.DevicePath(1), "/dev/serial/by-id/usb-A") << "a pin is never moved";
+}
+
+TEST_F(MapFixture, EachDeviceHasTheNumberThatMeansIt) {
+    store.WriteString(SerialPortMap::kSection, "COM3", "/dev/serial/by-id/usb-B");
+    store.WriteString(SerialPortMap::kSection, "COM1", "");
+    SerialPortMap map = Map();
+    EXPECT_EQ(map.ComNumber("/dev/serial/by-id/usb-B"), 3);
+    EXPECT_EQ(map.ComNumber("/dev/serial/by-id/usb-A"), 2);
+    EXPECT_EQ(map.ComNumber("/dev/ttyS0"), 4);
+    EXPECT_EQ(map.ComNumber("/dev/ttyUSB9"), 0);
+    for (const std::string& d : devices) EXPECT_EQ(map.DevicePath(map.ComNumber(d)), d);
 }
 
 // A number far past the machine's devices (a mistyped profile value) has no

@@ -108,6 +108,11 @@ class RecordingPort : public SerialLine {
     void Feed(const std::string& bytes);
     // The device vanishes: the speed reads -1 until closed.
     void SetLost(bool lost);
+    // An instrument on the line that sends `bytes` at `speed`: after each
+    // Setup, the next Read finds them when the speeds agree, and as much
+    // line noise (no "$" or "!" in it) when they do not, as a receiver set to
+    // the wrong rate hears. An empty `bytes` removes the instrument.
+    void TalkAt(int speed, const std::string& bytes);
 
     // What Open answers (kPortOk or a PortError) and the error number.
     int open_result = kPortOk;
@@ -128,6 +133,9 @@ class RecordingPort : public SerialLine {
     PortInbox inbox_;
     std::shared_ptr<PortNotify> notify_;
     int user_ = 0;
+    int talk_speed_ = 0;
+    std::string talk_;
+    bool talk_pending_ = false;
 };
 
 // Posts one notification to the UI thread; it is dropped when the port's
