@@ -18,6 +18,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/port_panel_controls.h"
+#include "kvo/targets/targets.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
 #include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
@@ -203,6 +204,25 @@ TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
     EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "COM1");
     ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90)));
     EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }, 3000));
+}
+
+// The own transponder beside the GPS, its MMSI not stored: its reports come
+// as VDO (a class B position report 2 m off the fix, as gpsdecode reads it)
+// and are the own ship's, never a target 2 m away graded as a collision.
+TEST_F(OwnShipPtyTest, TheOwnTransponderIsNeverATarget) {
+    g_NavTools.ShipStaticData.MMSI = 0;
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
+    const std::string vdo = "!AIVDO,1,1,,A,B3P7okh0:>qqr`1jL>hp@e65iP06,0*50\r\n";
+    const long decoded = g_NMEA.m_nAisReceived;
+    for (int report = 0; report < 3; ++report)
+        ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90) + vdo));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return g_NMEA.m_nAisReceived >= decoded + 3; }, 5000));
+    view->OnTimer(1000);
+    EXPECT_TRUE(g_NMEA.m_TargetList.empty()) << g_NMEA.m_TargetList.front()->m_Mmsi;
+    EXPECT_NEAR(g_NMEA.m_Lat, 12.5, 0.0001);
+    EXPECT_NEAR(g_NMEA.m_Lng, -61.25, 0.0001);
 }
 
 // The Raw NMEA Data window made at start-up, hidden: its COM page's port
