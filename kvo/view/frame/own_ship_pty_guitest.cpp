@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/port_panel_controls.h"
+#include "kvo/hub/raw_window_ids.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
@@ -25,6 +27,8 @@
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/panels/dlg_vp.h"
+#include "kvo/view/panels/view_panel.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/dc.h"
 #include "platform/uiqueue/ui_queue.h"
@@ -223,6 +227,70 @@ TEST_F(OwnShipPtyTest, TheOwnTransponderIsNeverATarget) {
     EXPECT_TRUE(g_NMEA.m_TargetList.empty()) << g_NMEA.m_TargetList.front()->m_Mmsi;
     EXPECT_NEAR(g_NMEA.m_Lat, 12.5, 0.0001);
     EXPECT_NEAR(g_NMEA.m_Lng, -61.25, 0.0001);
+}
+
+// The hub's steady clock, moved on by the test: the fix watchdog's 4 s
+// pass without a wait.
+int64_t g_ClockAhead = 0;
+int64_t ClockAhead() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() +
+           g_ClockAhead;
+}
+
+// The receiver stops: at the watchdog's next pass (4510 ms) the title, the
+// ship's data panel and the label box say the fix is lost beside the last
+// values, which stay; the next fix takes the words away again.
+TEST_F(OwnShipPtyTest, AReceiverThatStopsShowsTheFixLost) {
+    kvo::profile::AppProfile().WriteInt("Settings\\Windows", "VP_SHIP", 1);
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    for (int id : ChartViewModel::kTimerIds) view->KillTimer(id);
+    auto* raw = dynamic_cast<CDlgRawNmea*>(m_Start.frame->Forms().Window(FormId::kRawNmeaData));
+    ASSERT_NE(raw, nullptr);
+    raw->KillTimer(kServiceTimerId);
+    const auto savedClock = g_NMEA.m_pClockMs;
+    g_ClockAhead = 0;
+    g_NMEA.m_pClockMs = &ClockAhead;
+    g_NavTools.Label = 2;
+    CDlgVP* ship = view->PanelWindow(kShipPanel);
+    ASSERT_NE(ship, nullptr);
+    const auto title = [&] { return m_Start.frame->GetTitle().utf8_string(); };
+    const auto shipText = [&] { return ship->TextArea()->GetValue().utf8_string(); };
+    const auto tick = [&] {
+        g_NMEA.OnTimer(kServiceTimerId);
+        view->OnTimer(1999);
+        view->OnTimer(1000);
+        view->FullRedraw();
+        view->Update();
+        Pump(2);
+    };
+
+    ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 28, 5.2, 28)));
+    ASSERT_TRUE(PumpWithPortsUntil([] { return g_NMEA.m_bFixValid == 1; }, 5000));
+    tick();
+    EXPECT_NE(title().find("5.2"), std::string::npos) << title();
+    EXPECT_EQ(title().find("GPS Invalid"), std::string::npos) << title();
+    EXPECT_EQ(shipText().find("GPS Invalid"), std::string::npos) << shipText();
+    const int liveHeight = g_NavTools.FixBoxRect.bottom - g_NavTools.FixBoxRect.top;
+    EXPECT_GT(liveHeight, 0);
+
+    g_ClockAhead = 4600;  // nothing since the fix
+    tick();
+    EXPECT_EQ(g_NMEA.m_bFixValid, 0);
+    EXPECT_NE(title().find("GPS Invalid"), std::string::npos) << title();
+    EXPECT_NE(title().find("5.2"), std::string::npos) << "the last speed beside it: " << title();
+    EXPECT_NE(shipText().find("GPS Invalid"), std::string::npos) << shipText();
+    EXPECT_NE(shipText().find("5.2"), std::string::npos) << shipText();
+    EXPECT_GT(g_NavTools.FixBoxRect.bottom - g_NavTools.FixBoxRect.top, liveHeight)
+        << "the label box says so in a line of its own";
+
+    ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 28, 5.2, 28)));
+    ASSERT_TRUE(PumpWithPortsUntil([] { return g_NMEA.m_bFixValid == 1; }, 5000));
+    tick();
+    EXPECT_EQ(title().find("GPS Invalid"), std::string::npos) << title();
+    EXPECT_EQ(g_NavTools.FixBoxRect.bottom - g_NavTools.FixBoxRect.top, liveHeight);
+    g_NMEA.m_pClockMs = savedClock;
 }
 
 // The Raw NMEA Data window made at start-up, hidden: its COM page's port
