@@ -210,6 +210,27 @@ TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
     EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }, 3000));
 }
 
+// The port map written by hand as the README shows it: KVO opens the
+// device it names as COM1, and the fixes written into it move the ship.
+TEST_F(OwnShipPtyTest, APortMapWrittenAsTheReadmeShowsItOpensItsDevice) {
+    const std::string readme = kvo::testing::ReadFileText(kvo::testing::SourceDir() / "README.md");
+    const size_t from = readme.find("`[Settings");
+    ASSERT_NE(from, std::string::npos);
+    const std::string header = readme.substr(from + 1, readme.find('`', from + 1) - from - 1);
+    kvo::profile::ProfileStore& p = kvo::profile::AppProfile();
+    ASSERT_TRUE(p.DeleteSection("Settings\\SerialPorts"));
+    kvo::testing::WriteFileText(p.path(),
+                                p.Serialise() + header + "\nCOM1=" + m_Gps->Path() + "\n");
+    ASSERT_TRUE(p.Reload());
+    ASSERT_EQ(p.GetString("Settings\\SerialPorts", "COM1", ""), m_Gps->Path()) << header;
+
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
+    ASSERT_TRUE(m_Gps->Send(Fix(12.625, -61.375, 90, 4, 90)));
+    EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.625) < 1e-6; }, 3000));
+}
+
 // The own transponder beside the GPS, its MMSI not stored: its reports come
 // as VDO (a class B position report 2 m off the fix, as gpsdecode reads it)
 // and are the own ship's, never a target 2 m away graded as a collision.
