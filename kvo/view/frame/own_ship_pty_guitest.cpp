@@ -231,6 +231,32 @@ TEST_F(OwnShipPtyTest, APortMapWrittenAsTheReadmeShowsItOpensItsDevice) {
     EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.625) < 1e-6; }, 3000));
 }
 
+// A live run: the first fix, off the view, brings the chart to the ship
+// once; a later fix off the view leaves the chart where the user has it.
+TEST_F(OwnShipPtyTest, TheFirstFixOffTheViewBringsTheChartToTheShipOnce) {
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    for (int id : ChartViewModel::kTimerIds) view->KillTimer(id);
+    const wxSize size = view->GetClientSize();
+    const auto onView = [&](double lat, double lon) {
+        int x = 0, y = 0;
+        return DegreeToScreen(lat, lon, &x, &y, 0) && x >= 0 && x < size.x && y >= 0 && y < size.y;
+    };
+    double lat = 0, lon = 0;
+    ScreenToDegree(size.x * 3, size.y / 2, &lat, &lon, 0);
+    ASSERT_FALSE(onView(lat, lon));
+    ASSERT_TRUE(m_Gps->Send(Fix(lat, lon, 90, 4, 90)));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return std::fabs(g_NMEA.m_Lng - lon) < 1e-5; }, 3000));
+    view->OnTimer(1000);
+    EXPECT_TRUE(onView(lat, lon)) << "the chart went to the ship";
+
+    ScreenToDegree(-size.x * 2, size.y / 2, &lat, &lon, 0);
+    ASSERT_TRUE(m_Gps->Send(Fix(lat, lon, 90, 4, 90)));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return std::fabs(g_NMEA.m_Lng - lon) < 1e-5; }, 3000));
+    view->OnTimer(1000);
+    EXPECT_FALSE(onView(lat, lon)) << "only the first fix moves the chart";
+}
+
 // The own transponder beside the GPS, its MMSI not stored: its reports come
 // as VDO (a class B position report 2 m off the fix, as gpsdecode reads it)
 // and are the own ship's, never a target 2 m away graded as a collision.
