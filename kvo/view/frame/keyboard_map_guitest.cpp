@@ -70,6 +70,34 @@ TEST_F(KeyboardMap, AltSpaceOpensGotoOnTheChartCentreAndF1TheShortcutsCard) {
     Pump();
 }
 
+// The arrow keys typed on the keyboard move the chart by 32 pixels at every
+// press, each from where the one before left it.
+TEST_F(KeyboardMap, EveryPressOfAnArrowKeyPansTheChart) {
+    CMainFrame* frame = Open();
+    CTesselView* view = frame->GetActiveView();
+    FocusView(view);
+    for (int press = 0; press < 3; ++press) {
+        int north = 0, east = 0;
+        ovGetHome(&north, &east);
+        int x0 = 0, y0 = 0;
+        ovMerc2Screen(east, north, &x0, &y0);
+        m_Sim.Char(WXK_LEFT);
+        ASSERT_TRUE(PumpUntil([&] {
+            int n = 0, e = 0;
+            ovGetHome(&n, &e);
+            return n != north || e != east;
+        })) << "press "
+            << press;
+        Pump(5);
+        int x = 0, y = 0;
+        ovMerc2Screen(east, north, &x, &y);
+        EXPECT_NEAR(x - x0, 32, 1) << "press " << press << ": the old centre moves right";
+        EXPECT_NEAR(y - y0, 0, 1) << "press " << press;
+    }
+    frame->Close(true);
+    Pump();
+}
+
 // With Num Lock off the numeric pad's arrows, page and edit keys are those
 // keys, as on the keyboard the key tables were written for.
 TEST_F(KeyboardMap, NumericPadMovementKeysAreTheirMainKeys) {
