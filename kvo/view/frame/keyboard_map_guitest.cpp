@@ -98,6 +98,35 @@ TEST_F(KeyboardMap, EveryPressOfAnArrowKeyPansTheChart) {
     Pump();
 }
 
+// "+" and "-" of the main keyboard zoom as the numeric pad's do, with and
+// without Shift as the toolkit reports them ("+" or "=", "-" or "_").
+TEST_F(KeyboardMap, TheMainKeyboardsPlusAndMinusZoom) {
+    CMainFrame* frame = Open();
+    CTesselView* view = frame->GetActiveView();
+    FocusView(view);
+    ovSetLevel(5);
+    view->FullRedraw();
+    Pump(5);
+    const struct {
+        int key;
+        int modifiers;
+        int step;
+    } keys[] = {{'+', wxMOD_NONE, 1},
+                {'-', wxMOD_NONE, -1},
+                {'=', wxMOD_SHIFT, 1},
+                {'-', wxMOD_SHIFT, -1},
+                {'=', wxMOD_NONE, 1}};
+    for (const auto& k : keys) {
+        const int level = ovGetLevel();
+        m_Sim.Char(k.key, k.modifiers);
+        EXPECT_TRUE(PumpUntil([&] { return ovGetLevel() == level + k.step; }, 3000))
+            << static_cast<char>(k.key) << " modifiers " << k.modifiers << ": level " << level
+            << " to " << ovGetLevel();
+    }
+    frame->Close(true);
+    Pump();
+}
+
 // With Num Lock off the numeric pad's arrows, page and edit keys are those
 // keys, as on the keyboard the key tables were written for.
 TEST_F(KeyboardMap, NumericPadMovementKeysAreTheirMainKeys) {
