@@ -55,6 +55,11 @@ void OnNightModeSettings(ChartViewModel& view, const CommandCall&) {
     view.Window().RunNightModeForm();
 }
 
+// Checked while the charts' coverage borders are shown.
+CommandState UpdateChartBoundingBoxes(const ChartViewModel& view, int) {
+    return {true, view.m_ShowBoundingBoxes != 0};
+}
+
 void OnCoverageBordersSettings(ChartViewModel& view, const CommandCall&) {
     view.Window().RunCoverageBordersForm();
 }
