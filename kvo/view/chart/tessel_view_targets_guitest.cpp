@@ -275,6 +275,29 @@ TEST_F(TargetsOnChartTest, AManualTargetIsPickedOnTheChartByClicks) {
     EXPECT_EQ(g_NMEA.m_TargetList.size(), 2u);
 }
 
+// A right click while a manual target waits for its position cancels the
+// pick and searches nothing ("No info in this point" would be a question
+// the test does not expect).
+TEST_F(TargetsOnChartTest, ARightClickCancelsAManualTargetPick) {
+    Answer("Manual Target", kvo::view::kResultShowWindow);
+    ClickWhenShown(CDlgManualTargetWindow::kIdClick);
+    wxCommandEvent manual(wxEVT_BUTTON, 1095);
+    TargetsWindow().FindWindow(1095)->GetEventHandler()->ProcessEvent(manual);
+    ASSERT_EQ(g_CursorId, 245);
+    ASSERT_LT(g_Radar.m_PickState, 0);
+    wxMouseEvent right(wxEVT_RIGHT_DOWN);
+    right.m_x = 300;
+    right.m_y = 200;
+    right.SetEventObject(&View());
+    View().GetEventHandler()->ProcessEvent(right);
+    EXPECT_EQ(g_Radar.m_PickState, CRadar::kPickNone);
+    EXPECT_EQ(g_CursorId, 206) << "the normal mode again";
+    EXPECT_FALSE(View().QuickInfoShown());
+    const size_t targets = g_NMEA.m_TargetList.size();
+    LeftClick(300, 200);
+    EXPECT_EQ(g_NMEA.m_TargetList.size(), targets) << "the next click picks nothing";
+}
+
 TEST_F(TargetsOnChartTest, ChartTargetsShowsTheFormOrInInfoModeRunsTheFriends) {
     auto t = std::make_unique<CTargets>();
     t->m_Mmsi = 244000041;

@@ -243,6 +243,9 @@ class ChartViewModel : public ChartViewStoredValues,
     void OnMarkChartPlaceAWaypoint();
     // The rubber band's figure removed from the picture and the band idle.
     void DropRubberBand();
+    // The band's figure taken off and the band reset, as the targets form
+    // asks; the range-and-bearing points stay.
+    void StopRubberBand();
     // The click's steps in range and bearing and in waypoint mode.
     void PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys keys);
     void WaypointClick(kvo::raster::Point p, double lat, double lon, MouseKeys keys);
