@@ -298,6 +298,33 @@ TEST_F(TargetsOnChartTest, ARightClickCancelsAManualTargetPick) {
     EXPECT_EQ(g_NMEA.m_TargetList.size(), targets) << "the next click picks nothing";
 }
 
+// Measuring range and bearing, "Chart TARGETS" stops the elastic line but
+// keeps the legs measured: the next click goes on from the last point. A
+// manual target's end keeps them too.
+TEST_F(TargetsOnChartTest, ChartTargetsAndAManualTargetKeepTheMeasuredLegs) {
+    PaintOnOwnShip(9);
+    View().OnCommand(kCmdRangeAndBearingLines, CommandSource::kToolBar);
+    LeftClick(300, 200);
+    LeftClick(400, 260);
+    ASSERT_EQ(View().m_RBLCount, 2);
+    View().OnCommand(kCmdChartTargets, CommandSource::kToolBar);
+    Pump(3);
+    EXPECT_EQ(View().m_RBLCount, 2) << "Chart TARGETS";
+    EXPECT_FALSE(View().m_RubberBand.m_Active);
+    View().OnCommand(kCmdChartTargets, CommandSource::kToolBar);
+    Pump(3);
+    LeftClick(500, 300);
+    EXPECT_EQ(View().m_RBLCount, 3) << "the chain goes on";
+
+    Answer("Manual Target", kResultOk, [](DialogForm& form) {
+        auto& f = dynamic_cast<CDlgManualTarget&>(form);
+        f.m_Name = "Buoy";
+        f.m_MmsiText.clear();
+    });
+    g_Radar.OnManualAddTarget();
+    EXPECT_EQ(View().m_RBLCount, 3) << "the end of a manual target";
+}
+
 TEST_F(TargetsOnChartTest, ChartTargetsShowsTheFormOrInInfoModeRunsTheFriends) {
     auto t = std::make_unique<CTargets>();
     t->m_Mmsi = 244000041;
