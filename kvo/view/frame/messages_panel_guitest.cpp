@@ -10,6 +10,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/view/chart/tessel_view.h"
@@ -21,6 +22,7 @@
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/panels/dlg_vp.h"
 #include "kvo/view/panels/dlg_vp_menu.h"
+#include "kvo/view/panels/view_panel.h"
 #include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
 
@@ -125,6 +127,33 @@ TEST_F(MessagesPanelTest, EveryEndSaysItsCauseInTheMessageLog) {
         EXPECT_EQ(said, runs) << e.how << ": " << log;
     }
     wxTheApp->SetSignalHandler(SIGTERM, nullptr);
+}
+
+// Five runs on one profile: every View Panel opens where it closed, at its
+// size, to the pixel.
+TEST_F(MessagesPanelTest, ThePanelsKeepTheirPlacesAndSizesOverFiveRuns) {
+    std::vector<std::vector<PanelRect>> runs;
+    for (int run = 0; run < 5; ++run) {
+        KvoStart start = KvoStartUp({Dir() / "program", 0});
+        ASSERT_TRUE(start.run) << "exit code " << start.exit_code;
+        CTesselView* view = start.frame->GetActiveView();
+        Pump(10);
+        std::vector<PanelRect> rects;
+        for (int kind = 0; kind < kPanelCount; ++kind) rects.push_back(view->PanelWindowRect(kind));
+        runs.push_back(rects);
+        start.frame->Close(true);
+        Pump();
+        start.doc.reset();
+        start.lock.reset();
+    }
+    for (int kind = 0; kind < kPanelCount; ++kind) {
+        const PanelRect& first = runs[1][kind];
+        const PanelRect& last = runs.back()[kind];
+        EXPECT_EQ(last.right - last.left, first.right - first.left) << "panel " << kind;
+        EXPECT_EQ(last.bottom - last.top, first.bottom - first.top) << "panel " << kind;
+        EXPECT_EQ(last.left, first.left) << "panel " << kind;
+        EXPECT_EQ(last.top, first.top) << "panel " << kind;
+    }
 }
 
 // Key V opens the panel menu beside the mouse cursor and closes it again;
