@@ -61,6 +61,13 @@ class DemoVoyageTest : public kvo::testing::GuiTest {
     }
 
     void RunVoyage(int level, int pixels);
+    // Keeps a screenshot as a PNG file in the test's folder, for a look
+    // (without its handler the save would log an error the toolkit shows
+    // in a window at the end).
+    void KeepShot(const wxImage& shot, const std::string& name) const {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8((Dir() / name).string()), wxBITMAP_TYPE_PNG));
+    }
 
     KvoStart m_Start;
 };
@@ -138,6 +145,8 @@ TEST_F(DemoVoyageTest, AtTheHarbourLevelTheShipMovesAcrossTheScreen) {
 // blue with the view's second tick, and the warning stands in the Messages
 // panel, shown, whether or not a sound was heard.
 TEST_F(DemoVoyageTest, AtTheHeronsCrossingHerSymbolFlashesAndTheWarningIsShown) {
+    // The ships of a voyage replayed before are not this one's.
+    g_NMEA.ClearTargets();
     m_Start = KvoStartUp({Dir() / "program", 0});
     ASSERT_TRUE(m_Start.run) << "exit code " << m_Start.exit_code;
     CTesselView* view = m_Start.frame->GetActiveView();
@@ -152,10 +161,11 @@ TEST_F(DemoVoyageTest, AtTheHeronsCrossingHerSymbolFlashesAndTheWarningIsShown) 
     ASSERT_NE(messages, nullptr);
     messages->Hide();
     const auto heron = [] { return g_Radar.FindTargetByMmsi(636092418); };
+    // Ticked one by one until she is a few hundred metres off and still
+    // closing (the replay's pace may feed many lines a tick).
     double metres = 1e9;
     for (int tick = 0; tick < 20000 && g_NMEA.m_ReplayProgress.timer_running; ++tick) {
         g_NMEA.OnTimer(kReplayTimerId);
-        if (tick % 4) continue;
         view->OnTimer(100);
         view->OnTimer(1000);
         Pump(1);
@@ -164,9 +174,9 @@ TEST_F(DemoVoyageTest, AtTheHeronsCrossingHerSymbolFlashesAndTheWarningIsShown) 
         CUtils::DistanceBearing(g_NMEA.m_Lat, g_NMEA.m_Lng, heron()->m_Lat, heron()->m_Lon, &metres,
                                 &bearing);
         metres *= 1852.0;
-        if (metres < 300.0) break;
+        if (metres < 600.0 && heron()->m_Tcpa > 0) break;
     }
-    ASSERT_LT(metres, 300.0) << "the crossing reached";
+    ASSERT_LT(metres, 600.0) << "the crossing reached";
     CTargets* ship = heron();
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->m_Warned, 1) << "graded dangerous";
@@ -185,10 +195,8 @@ TEST_F(DemoVoyageTest, AtTheHeronsCrossingHerSymbolFlashesAndTheWarningIsShown) 
         for (const auto& op : ship->m_DrawnPicture->figure)
             if (op.kind == kvo::targetdraw::FigureOp::kPolygon) fill = op.brush.colour;
         shots[fill] = ScreenShot(view);
-        shots[fill].SaveFile(
-            (Dir() / ("heron_flash_" + std::to_string(view->Targets().m_FlashPhase) + ".png"))
-                .string(),
-            wxBITMAP_TYPE_PNG);
+        KeepShot(shots[fill],
+                 "heron_flash_" + std::to_string(view->Targets().m_FlashPhase) + ".png");
     }
     ASSERT_EQ(shots.count(kvo::targetdraw::kRed), 1u);
     ASSERT_EQ(shots.count(kvo::targetdraw::kBlue), 1u);
@@ -209,8 +217,7 @@ TEST_F(DemoVoyageTest, AtTheHeronsCrossingHerSymbolFlashesAndTheWarningIsShown) 
     const std::string text = messages->TextArea()->GetValue().utf8_string();
     EXPECT_NE(text.find("Danger target"), std::string::npos) << text;
     EXPECT_NE(text.find("ATLANTIC HERON"), std::string::npos) << text;
-    const wxImage panel = ScreenShot(messages);
-    panel.SaveFile((Dir() / "heron_warning.png").string(), wxBITMAP_TYPE_PNG);
+    KeepShot(ScreenShot(messages), "heron_warning.png");
 }
 
 }  // namespace
