@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/program_end.h"
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/uiqueue/ui_queue.h"
@@ -13,22 +14,6 @@
 namespace {
 
 std::optional<int> g_requested_exit;
-
-// A session end or `kill` sends SIGTERM (Ctrl+C in a terminal SIGINT, a
-// logout or a closed terminal SIGHUP): the program closes as if the user
-// closed the window, so the tool-bar layout, the window placement and every
-// setting are saved and the chart library is closed. The toolkit calls this from its event loop,
-// not from the signal.
-void CloseOnSignal(int) {
-    if (!wxTheApp) return;
-    if (wxWindow* top = wxTheApp->GetTopWindow())
-        top->Close(true);
-    else
-        wxTheApp->ExitMainLoop();
-    // The closed frame is deleted when the loop next goes idle; with no
-    // input arriving, nothing else would wake it.
-    wxWakeUpIdle();
-}
 
 // A toolkit assertion is told on standard error and the program goes on: a
 // modal assertion box would hold the chart at sea, and a program closing on
@@ -44,8 +29,8 @@ void TellToolkitAssertion(const wxString& file, int line, const wxString& func,
 // here and acted on once the window is up.
 volatile std::sig_atomic_t g_signal_during_startup = 0;
 
-extern "C" void RememberSignal(int) {
-    g_signal_during_startup = 1;
+extern "C" void RememberSignal(int signal) {
+    g_signal_during_startup = signal;
 }
 
 }  // namespace
@@ -71,13 +56,20 @@ bool CTesselApp::OnInit() {
     m_Start = KvoStartUp({}, files);
     if (!m_Start.run) {
         g_requested_exit = m_Start.exit_code;
+        SayProgramEnds("the start-up did not complete (exit code " +
+                       std::to_string(m_Start.exit_code) + ")");
         return false;
     }
     SetTopWindow(m_Start.frame);
-    SetSignalHandler(SIGTERM, CloseOnSignal);
-    SetSignalHandler(SIGINT, CloseOnSignal);
-    SetSignalHandler(SIGHUP, CloseOnSignal);
-    if (g_signal_during_startup) CallAfter([] { CloseOnSignal(0); });
+    // A session end or `kill` sends SIGTERM (Ctrl+C in a terminal SIGINT, a
+    // logout or a closed terminal SIGHUP): the program closes as if the user
+    // closed the window, so every setting is saved and the chart library is
+    // closed. The toolkit calls the handler from its event loop.
+    SetSignalHandler(SIGTERM, CloseProgramOnSignal);
+    SetSignalHandler(SIGINT, CloseProgramOnSignal);
+    SetSignalHandler(SIGHUP, CloseProgramOnSignal);
+    if (g_signal_during_startup)
+        CallAfter([] { CloseProgramOnSignal(static_cast<int>(g_signal_during_startup)); });
     return true;
 }
 

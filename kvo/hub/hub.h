@@ -588,6 +588,9 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // past-track points are stamped with the computer's time, not the fix's.
     uint8_t m_DeadReckoning = 0;
     int m_bFixValid = 0;
+    // The fix watchdog cleared the fix (the receiver went quiet); the last
+    // values stay shown, said to be stale, until a valid fix comes again.
+    int m_bFixLost = 0;
     NmeaViewLink* m_pView = nullptr;
     RawNmeaWindowLink* m_pWindow = nullptr;
 

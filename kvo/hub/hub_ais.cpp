@@ -220,12 +220,14 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
     const int32_t mmsi = record->m_Mmsi;
     CTargets* known = FindTarget(mmsi);
 
-    // The own transponder's position reports feed the own ship, never a
-    // target; a report without a position (no fix at the transponder) is
-    // not stored, so the own ship does not jump to 0, 0.
+    // The own transponder's reports feed the own ship, never a target: a
+    // VDO is its own whatever MMSI is stored (often none), a VDM with the
+    // stored MMSI too. A report without a position (no fix at the
+    // transponder) is not stored, so the own ship does not jump to 0, 0.
     const int ownMmsi = g_NavTools.ShipStaticData.MMSI;
-    if (mmsi != 0 && mmsi == ownMmsi && (type <= 3 || type == 18)) {
-        if (IsOwnShipPosition(*record)) {
+    const bool ownPosition = type <= 3 || type == 18;
+    if (kind == "VDO" || (mmsi != 0 && mmsi == ownMmsi && ownPosition)) {
+        if (ownPosition && IsOwnShipPosition(*record)) {
             const CTargets& r = *record;
             const float cog = IsCogNotAvailable(r.m_Cog) ? 0.0f : r.m_Cog;
             m_Hdg = r.m_Heading == kHeadingNotAvailable ? cog : r.m_Heading;

@@ -227,6 +227,7 @@ int kvoNMEA::OnRMC(NmeaSentence& s) {
     // Status "V" still moves the ship and sets the speeds; only the fix flag
     // tells the rest of the program not to trust them.
     m_bFixValid = (s.Text(2) == "A") ? 1 : 0;
+    if (m_bFixValid) m_bFixLost = 0;
     m_GpsTime = NmeaDateTimeToTime(date, time, 0);
     SetOwnPosition(s.Text(3), s.First(4), s.Text(5), s.First(6), s.port);
     SetSogCog(s.Text(7), s.empty[8] ? std::string() : s.Text(8));
@@ -276,6 +277,7 @@ int kvoNMEA::OnGGA(NmeaSentence& s) {
     }
     // The quality first, so that a fix at exactly 0,0 ends up not valid.
     m_bFixValid = (s.Text(6) == "0") ? 0 : 1;
+    if (m_bFixValid) m_bFixLost = 0;
     SetOwnPosition(s.Text(2), s.First(3), s.Text(4), s.First(5), s.port);
     m_Altitude = static_cast<float>(s.Value(9));
     return 1;

@@ -17,6 +17,7 @@ void kvoNMEA::ServiceTick() {
     if (m_bFixValid) {
         if (ClockMs() - m_FixClock > kFixTimeoutMs) {
             m_bFixValid = 0;
+            m_bFixLost = 1;
             ClearSatellites();
         } else if (m_Lat == 0.0 && m_Lng == 0.0) {
             m_bFixValid = 0;

@@ -241,6 +241,8 @@ bool RouteEditor::OnEditModeClick(int x, int y, double lat, double lon) {
             m_RubberBand.ClearSecond();
             m_RubberBand.SetSecond(route->m_pNextMark);
             if (!route->m_pNextMark) m_RubberBand.m_Lat2 = lat, m_RubberBand.m_Lon2 = lon;
+        } else {
+            Tell(ResString(37036), ResString(37035));
         }
         Redraw();
         return true;

@@ -131,6 +131,12 @@ TEST_F(Editor, InsertAndDeleteModes) {
     Click(32.69, -79.93);
     EXPECT_EQ(Names(r), (std::vector<std::string>{"Start", "INS-1", "TP-1", "TP-2"}));
     EXPECT_NEAR(r.GetTurnMarkAt(1, 0)->m_Lat, 32.69, 1e-9);
+    // With no mark selected to insert after, the click is refused and said.
+    r.ClearSelection();
+    told.clear();
+    Click(32.695, -79.94);
+    EXPECT_EQ(told, std::vector<std::string>{"Can't add more RTMs"});
+    EXPECT_EQ(Names(r), (std::vector<std::string>{"Start", "INS-1", "TP-1", "TP-2"}));
     editor.OnCommand(kRouteInsertMarks);
     EXPECT_EQ(routes.m_InsertMarksMode, 0);
     EXPECT_TRUE(editor.m_DrawingNewRoute);

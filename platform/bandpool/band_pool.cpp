@@ -1,5 +1,7 @@
 #include "platform/bandpool/band_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -78,9 +80,16 @@ void BandPool::Run(int bands, const std::function<void(int)>& work) {
     done_.wait(lock, [this] { return inHand_ == 0; });
 }
 
+int BandPool::UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 BandPool* BandPool::Shared() {
     static const std::unique_ptr<BandPool> pool = []() -> std::unique_ptr<BandPool> {
-        const int processors = static_cast<int>(std::thread::hardware_concurrency());
+        const int processors = UsableProcessors();
         const int helpers = std::min(7, processors - 1);
         if (helpers < 1) return nullptr;
         return std::make_unique<BandPool>(helpers);

@@ -29,8 +29,12 @@ class BandPool {
     void Run(int bands, const std::function<void(int band)>& work);
 
     // The program's pool, made at first use: one helper fewer than there
-    // are processors, at most seven; none (null) on one processor.
+    // are processors the process may run on, at most seven; none (null) on
+    // one processor.
     static BandPool* Shared();
+    // The processors the process may run on (its affinity mask), which a
+    // pinned process has fewer of than the machine.
+    static int UsableProcessors();
 
   private:
     void Serve();

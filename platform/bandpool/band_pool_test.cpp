@@ -3,6 +3,7 @@
 #include "platform/bandpool/band_pool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <vector>
 
@@ -27,6 +28,35 @@ TEST(BandPool, EveryBandRunsOnceARoundAndItsWritesAreThereWhenRunReturns) {
             }
         }
     }
+}
+
+// Pinned to the first two of `all`, the pool it makes: 0 when it is the
+// pool of two threads.
+int PoolWhenPinnedToTwo(const cpu_set_t& all) {
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int pinned = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && pinned < 2; ++cpu) {
+        if (!CPU_ISSET(cpu, &all)) continue;
+        CPU_SET(cpu, &two);
+        ++pinned;
+    }
+    if (sched_setaffinity(0, sizeof two, &two) != 0) return 2;
+    if (BandPool::UsableProcessors() != 2) return 3;
+    const BandPool* pool = BandPool::Shared();
+    return pool && pool->Threads() == 2 ? 0 : 4;
+}
+
+// A process pinned to two processors (taskset, a container's quota) gets
+// the pool of two: one helper beside the caller, not one per processor
+// of the machine.
+TEST(BandPoolDeathTest, APinnedProcessSizesThePoolByItsProcessors) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 3) GTEST_SKIP() << "fewer than three processors to pin to";
+    EXPECT_EXIT(std::exit(PoolWhenPinnedToTwo(all)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

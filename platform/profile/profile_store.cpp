@@ -83,6 +83,27 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
+// A section header's name: the program writes a backslash doubled (and
+// "]" and the control characters escaped); one written by hand as INI
+// files show it, "Settings\SerialPorts" with one backslash, names the same
+// section. Parts of names begin with a capital, so a hand-written "\n",
+// "\r" or "\t" does not occur.
+std::string UnescapeSectionName(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] != '\\' ||
+            (next != '\\' && next != ']' && next != 'n' && next != 'r' && next != 't')) {
+            out += text[i];
+            continue;
+        }
+        ++i;
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
+    }
+    return out;
+}
+
 // Position of the first `c` from `from` on that no backslash escapes.
 size_t FindUnescaped(std::string_view line, char c, size_t from = 0) {
     for (size_t i = from; i < line.size(); ++i) {
@@ -333,7 +354,7 @@ void ProfileStore::Parse(const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[' && FindUnescaped(line, ']', 1) == line.size() - 1) {
-            current = Unescape(std::string_view(line).substr(1, line.size() - 2));
+            current = UnescapeSectionName(std::string_view(line).substr(1, line.size() - 2));
             if (!FindSection(current)) sections_.push_back({current, {}});
             continue;
         }

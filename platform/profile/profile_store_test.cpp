@@ -59,6 +59,25 @@ TEST(ProfileStore, AProfileWithoutAFileIsSeededFromTheStarter) {
     EXPECT_EQ(ProfileStore(dir / "kvo.ini").GetInt("Settings", "Level", 0), 5);
 }
 
+// A section written by hand as an INI file shows it, with one backslash
+// between its parts, is the section the program writes with two.
+TEST(ProfileStore, ASectionWithOneOrTwoBackslashesIsOneSection) {
+    TempDir dir;
+    kvo::testing::WriteFileText(dir / "kvo.ini",
+                                "[Settings\\SerialPorts]\nCOM1=/dev/ttyUSB0\n"
+                                "[Settings\\\\SerialPorts]\nCOM2=/dev/ttyUSB1\n"
+                                "[Odd\\]Name]\nKey=1\n");
+    ProfileStore p(dir / "kvo.ini");
+    EXPECT_EQ(p.GetString("Settings\\SerialPorts", "COM1", ""), "/dev/ttyUSB0");
+    EXPECT_EQ(p.GetString("Settings\\SerialPorts", "COM2", ""), "/dev/ttyUSB1");
+    EXPECT_EQ(p.GetInt("Odd]Name", "Key", 0), 1);
+    p.WriteString("Settings\\SerialPorts", "COM3", "/dev/ttyS0");
+    ProfileStore q(dir / "kvo.ini");
+    EXPECT_EQ(q.ValueNames("Settings\\SerialPorts"),
+              (std::vector<std::string>{"COM1", "COM2", "COM3"}));
+    EXPECT_EQ(q.GetInt("Odd]Name", "Key", 0), 1);
+}
+
 TEST(ProfileStore, MissingAndMalformedValuesGiveTheDefault) {
     TempDir dir;
     kvo::testing::WriteFileText(dir / "kvo.ini",

@@ -150,6 +150,11 @@ kvo::raster::Rect CTesselView::ClientRect() const {
     return {0, 0, size.x, size.y};
 }
 
+kvo::raster::Rect CTesselView::ScreenRect() const {
+    const wxRect r = GetScreenRect();
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
 bool CTesselView::ShiftHeld() const {
     return wxGetKeyState(WXK_SHIFT);
 }

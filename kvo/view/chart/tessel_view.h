@@ -64,6 +64,7 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     // ViewWindow
     void Invalidate() override;
     kvo::raster::Rect ClientRect() const override;
+    kvo::raster::Rect ScreenRect() const override;
     kvo::raster::DC* PictureDC() override { return m_WindowDC.get(); }
     void ShowPictureChanges() override;
     bool ShiftHeld() const override;

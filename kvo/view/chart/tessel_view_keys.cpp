@@ -19,11 +19,24 @@ bool IsAccelerator(const wxKeyEvent& event, int key) {
     return false;
 }
 
+// A key of the chart's tables stays with the chart: the toolkit's default
+// handling of an arrow key or Tab would move the keyboard focus away from
+// the view, and the next press would never reach it.
+bool IsChartKey(int key) {
+    for (const auto* table : {&FirstKeyTable(), &SecondKeyTable()})
+        for (const KeyRow& row : *table)
+            if (row.key == key) return true;
+    return false;
+}
+
 }  // namespace
 
 void CTesselView::OnKeyDownEvent(wxKeyEvent& event) {
     // Keys pressed with Alt are the system's and never reach the chart keys.
     const int key = event.AltDown() ? 0 : VirtualKeyOf(event);
-    if (key && !IsAccelerator(event, key) && OnKeyDown(key)) return;
+    if (key && !IsAccelerator(event, key)) {
+        const bool stop = OnKeyDown(key);
+        if (stop || IsChartKey(key)) return;
+    }
     event.Skip();
 }

@@ -2,6 +2,7 @@
 // commands with their cursors, clicks by mode, the wheel, the middle
 // button, the info mode's pop-up and the rubber band on the picture.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
+#include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
+#include "kvo/view/dialogs/rawnmea/raw_nmea_form.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/command_ids.h"
@@ -266,6 +269,32 @@ TEST_F(ChartMouseTest, WaypointClicksNameMoveAndCopy) {
     EXPECT_NEAR(pier->lat, lat, 1e-4);
     EXPECT_NEAR(pier->lon, lon, 1e-4);
     Command(kCmdMarkChartPlaceAWaypoint);
+}
+
+// The Raw NMEA Data window's "Disable Double-Click to Open" ticked: a double
+// click on the chart leaves the window closed; unticked, it opens it.
+TEST_F(ChartMouseTest, DisableDoubleClickToOpenKeepsTheRawDataWindowClosed) {
+    auto* raw = dynamic_cast<CDlgRawNmea*>(m_Frame->Forms().Window(FormId::kRawNmeaData));
+    ASSERT_NE(raw, nullptr);
+    auto* box = dynamic_cast<wxCheckBox*>(raw->Control(kCtlNoDblClickOpen));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetLabel(), "Disable Double-Click to Open");
+    const auto tick = [&](bool on) {
+        box->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, kCtlNoDblClickOpen);
+        event.SetEventObject(box);
+        event.SetInt(on ? 1 : 0);
+        box->ProcessWindowEvent(event);
+    };
+    tick(true);
+    raw->Hide();
+    Send(wxEVT_LEFT_DCLICK, Centre().x, Centre().y);
+    Pump(5);
+    EXPECT_FALSE(raw->IsShown()) << "disabled";
+    tick(false);
+    Send(wxEVT_LEFT_DCLICK, Centre().x, Centre().y);
+    EXPECT_TRUE(PumpUntil([&] { return raw->IsShown(); }, 3000));
+    raw->Hide();
 }
 
 }  // namespace

@@ -308,6 +308,56 @@ TEST_F(TargetsOnChartTest, AManualTargetIsPickedOnTheChartByClicks) {
     EXPECT_EQ(g_NMEA.m_TargetList.size(), 2u);
 }
 
+// A right click while a manual target waits for its position cancels the
+// pick and searches nothing ("No info in this point" would be a question
+// the test does not expect).
+TEST_F(TargetsOnChartTest, ARightClickCancelsAManualTargetPick) {
+    Answer("Manual Target", kvo::view::kResultShowWindow);
+    ClickWhenShown(CDlgManualTargetWindow::kIdClick);
+    wxCommandEvent manual(wxEVT_BUTTON, 1095);
+    TargetsWindow().FindWindow(1095)->GetEventHandler()->ProcessEvent(manual);
+    ASSERT_EQ(g_CursorId, 245);
+    ASSERT_LT(g_Radar.m_PickState, 0);
+    wxMouseEvent right(wxEVT_RIGHT_DOWN);
+    right.m_x = 300;
+    right.m_y = 200;
+    right.SetEventObject(&View());
+    View().GetEventHandler()->ProcessEvent(right);
+    EXPECT_EQ(g_Radar.m_PickState, CRadar::kPickNone);
+    EXPECT_EQ(g_CursorId, 206) << "the normal mode again";
+    EXPECT_FALSE(View().QuickInfoShown());
+    const size_t targets = g_NMEA.m_TargetList.size();
+    LeftClick(300, 200);
+    EXPECT_EQ(g_NMEA.m_TargetList.size(), targets) << "the next click picks nothing";
+}
+
+// Measuring range and bearing, "Chart TARGETS" stops the elastic line but
+// keeps the legs measured: the next click goes on from the last point. A
+// manual target's end keeps them too.
+TEST_F(TargetsOnChartTest, ChartTargetsAndAManualTargetKeepTheMeasuredLegs) {
+    PaintOnOwnShip(9);
+    View().OnCommand(kCmdRangeAndBearingLines, CommandSource::kToolBar);
+    LeftClick(300, 200);
+    LeftClick(400, 260);
+    ASSERT_EQ(View().m_RBLCount, 2);
+    View().OnCommand(kCmdChartTargets, CommandSource::kToolBar);
+    Pump(3);
+    EXPECT_EQ(View().m_RBLCount, 2) << "Chart TARGETS";
+    EXPECT_FALSE(View().m_RubberBand.m_Active);
+    View().OnCommand(kCmdChartTargets, CommandSource::kToolBar);
+    Pump(3);
+    LeftClick(500, 300);
+    EXPECT_EQ(View().m_RBLCount, 3) << "the chain goes on";
+
+    Answer("Manual Target", kResultOk, [](DialogForm& form) {
+        auto& f = dynamic_cast<CDlgManualTarget&>(form);
+        f.m_Name = "Buoy";
+        f.m_MmsiText.clear();
+    });
+    g_Radar.OnManualAddTarget();
+    EXPECT_EQ(View().m_RBLCount, 3) << "the end of a manual target";
+}
+
 TEST_F(TargetsOnChartTest, ChartTargetsShowsTheFormOrInInfoModeRunsTheFriends) {
     auto t = std::make_unique<CTargets>();
     t->m_Mmsi = 244000041;

@@ -59,9 +59,19 @@ TEST_F(DialogCommands, KeysAndButtonsRunTheDialogs) {
         dynamic_cast<CoverageBordersDialogForm&>(form).m_Borders.m_HideAll = 1;
     });
     view->m_ShowBoundingBoxes = 1;
+    // The toggles bar's "B" button shows the borders' state.
+    wxAuiToolBar* toggles = frame->ToolBar(358);
+    ASSERT_NE(toggles, nullptr);
+    // The bar asks for its buttons' states when the toolkit goes idle.
+    const auto bordersChecked = [&] {
+        Pump(5);
+        return toggles->GetToolToggled(kCmdChartBoundingBoxes);
+    };
+    EXPECT_TRUE(bordersChecked());
     g_DlgGribViewer.m_ShowGribs = 0;  // with the GRIB overlay, B is its text size
     Key(view, 'B');
     EXPECT_EQ(view->m_ShowBoundingBoxes, 0) << "\"Hide All\" took the borders off";
+    EXPECT_FALSE(bordersChecked());
 
     Answer("About KVO", kResultOk);
     wxAuiToolBar* bar = frame->ToolBar(128);

@@ -83,6 +83,63 @@ TEST_F(KeyboardMap, AltSpaceOpensGotoOnTheChartCentreAndF1TheShortcutsCard) {
     Pump();
 }
 
+// The arrow keys typed on the keyboard move the chart by 32 pixels at every
+// press, each from where the one before left it.
+TEST_F(KeyboardMap, EveryPressOfAnArrowKeyPansTheChart) {
+    CMainFrame* frame = Open();
+    CTesselView* view = frame->GetActiveView();
+    FocusView(view);
+    for (int press = 0; press < 3; ++press) {
+        int north = 0, east = 0;
+        ovGetHome(&north, &east);
+        int x0 = 0, y0 = 0;
+        ovMerc2Screen(east, north, &x0, &y0);
+        m_Sim.Char(WXK_LEFT);
+        ASSERT_TRUE(PumpUntil([&] {
+            int n = 0, e = 0;
+            ovGetHome(&n, &e);
+            return n != north || e != east;
+        })) << "press "
+            << press;
+        Pump(5);
+        int x = 0, y = 0;
+        ovMerc2Screen(east, north, &x, &y);
+        EXPECT_NEAR(x - x0, 32, 1) << "press " << press << ": the old centre moves right";
+        EXPECT_NEAR(y - y0, 0, 1) << "press " << press;
+    }
+    frame->Close(true);
+    Pump();
+}
+
+// "+" and "-" of the main keyboard zoom as the numeric pad's do, with and
+// without Shift as the toolkit reports them ("+" or "=", "-" or "_").
+TEST_F(KeyboardMap, TheMainKeyboardsPlusAndMinusZoom) {
+    CMainFrame* frame = Open();
+    CTesselView* view = frame->GetActiveView();
+    FocusView(view);
+    ovSetLevel(5);
+    view->FullRedraw();
+    Pump(5);
+    const struct {
+        int key;
+        int modifiers;
+        int step;
+    } keys[] = {{'+', wxMOD_NONE, 1},
+                {'-', wxMOD_NONE, -1},
+                {'=', wxMOD_SHIFT, 1},
+                {'-', wxMOD_SHIFT, -1},
+                {'=', wxMOD_NONE, 1}};
+    for (const auto& k : keys) {
+        const int level = ovGetLevel();
+        m_Sim.Char(k.key, k.modifiers);
+        EXPECT_TRUE(PumpUntil([&] { return ovGetLevel() == level + k.step; }, 3000))
+            << static_cast<char>(k.key) << " modifiers " << k.modifiers << ": level " << level
+            << " to " << ovGetLevel();
+    }
+    frame->Close(true);
+    Pump();
+}
+
 // With Num Lock off the numeric pad's arrows, page and edit keys are those
 // keys, as on the keyboard the key tables were written for.
 TEST_F(KeyboardMap, NumericPadMovementKeysAreTheirMainKeys) {

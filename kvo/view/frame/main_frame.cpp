@@ -19,6 +19,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/tessel_view.h"
+#include "kvo/view/frame/program_end.h"
 #include "kvo/view/model/app_title.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
@@ -126,6 +127,7 @@ wxAuiPaneInfo& Docked(wxAuiPaneInfo& info, DockSide side) {
 
 CMainFrame::CMainFrame(CTesselDoc* doc)
     : wxFrame(), m_pDoc(doc), m_Timer(this, kTimerId), m_Placement(PreCreateWindow()) {
+    ForgetProgramEnd();
     // The window opens at the restored rectangle; the application maximises
     // it after the warning when the placement asks for that.
     const ScreenRect& r = m_Placement.normal;
@@ -393,6 +395,8 @@ void CMainFrame::StorePlacement() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // A close a signal or the core asked for has said so already.
+    SayProgramEnds("the main window was closed");
     if (!m_ClosingStored) {
         m_ClosingStored = true;
         m_Timer.Stop();

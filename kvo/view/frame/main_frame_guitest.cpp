@@ -5,6 +5,8 @@
 #include <wx/choice.h>
 #include <wx/statusbr.h>
 
+#include <cstdio>
+
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
@@ -131,6 +133,12 @@ TEST_F(MainFrameTest, ClosingKeepsLayoutAndPlacementAndClosesTheChartLibrary) {
     frame->DockManager().GetPane(frame->ToolBar(358)).Show().Float();
     frame->DockManager().Update();
     Pump();
+    // "Canvas Win" keeps the chart view's rectangle on the screen.
+    const wxRect canvas = view->GetScreenRect();
+    char kept[64];
+    std::snprintf(kept, sizeof kept, "%05i %05i %05i %05i", canvas.x, canvas.x + canvas.width,
+                  canvas.y, canvas.y + canvas.height);
+    ASSERT_GT(canvas.x + canvas.y, 0) << "the view lies inside its frame";
     kvo::chartlib::StartRecording();
     Close(frame);
     auto calls = kvo::chartlib::RecordedCalls();
@@ -142,6 +150,7 @@ TEST_F(MainFrameTest, ClosingKeepsLayoutAndPlacementAndClosesTheChartLibrary) {
     EXPECT_TRUE(profile.Find(CMainFrame::kDockProfile, CMainFrame::kDockValue).has_value());
     EXPECT_GT(profile.GetInt("Settings\\Windows", "pos_right", 0),
               profile.GetInt("Settings\\Windows", "pos_left", 0));
+    EXPECT_EQ(profile.GetString("Settings\\GRIBS\\WindowPos", "Canvas Win", ""), kept);
     // The settings were saved with the chart level the library still knew.
     EXPECT_TRUE(profile.Find("Settings", "Level").has_value());
 

@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,12 +19,16 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/port_panel_controls.h"
+#include "kvo/hub/raw_window_ids.h"
+#include "kvo/targets/targets.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
 #include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/panels/dlg_vp.h"
+#include "kvo/view/panels/view_panel.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/dc.h"
 #include "platform/uiqueue/ui_queue.h"
@@ -207,6 +212,136 @@ TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
     EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "COM1");
     ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90)));
     EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }));
+}
+
+// The port map written by hand as the README shows it: KVO opens the
+// device it names as COM1, and the fixes written into it move the ship.
+TEST_F(OwnShipPtyTest, APortMapWrittenAsTheReadmeShowsItOpensItsDevice) {
+    const std::string readme = kvo::testing::ReadFileText(kvo::testing::SourceDir() / "README.md");
+    const size_t from = readme.find("`[Settings");
+    ASSERT_NE(from, std::string::npos);
+    const std::string header = readme.substr(from + 1, readme.find('`', from + 1) - from - 1);
+    kvo::profile::ProfileStore& p = kvo::profile::AppProfile();
+    ASSERT_TRUE(p.DeleteSection("Settings\\SerialPorts"));
+    kvo::testing::WriteFileText(p.path(),
+                                p.Serialise() + header + "\nCOM1=" + m_Gps->Path() + "\n");
+    ASSERT_TRUE(p.Reload());
+    ASSERT_EQ(p.GetString("Settings\\SerialPorts", "COM1", ""), m_Gps->Path()) << header;
+
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
+    ASSERT_TRUE(m_Gps->Send(Fix(12.625, -61.375, 90, 4, 90)));
+    EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.625) < 1e-6; }, 3000));
+}
+
+// A live run: the first fix, off the view, brings the chart to the ship
+// once; a later fix off the view leaves the chart where the user has it.
+TEST_F(OwnShipPtyTest, TheFirstFixOffTheViewBringsTheChartToTheShipOnce) {
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    for (int id : ChartViewModel::kTimerIds) view->KillTimer(id);
+    const wxSize size = view->GetClientSize();
+    const auto onView = [&](double lat, double lon) {
+        int x = 0, y = 0;
+        return DegreeToScreen(lat, lon, &x, &y, 0) && x >= 0 && x < size.x && y >= 0 && y < size.y;
+    };
+    double lat = 0, lon = 0;
+    ScreenToDegree(size.x * 3, size.y / 2, &lat, &lon, 0);
+    ASSERT_FALSE(onView(lat, lon));
+    ASSERT_TRUE(m_Gps->Send(Fix(lat, lon, 90, 4, 90)));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return std::fabs(g_NMEA.m_Lng - lon) < 1e-5; }, 3000));
+    view->OnTimer(1000);
+    EXPECT_TRUE(onView(lat, lon)) << "the chart went to the ship";
+
+    ScreenToDegree(-size.x * 2, size.y / 2, &lat, &lon, 0);
+    ASSERT_TRUE(m_Gps->Send(Fix(lat, lon, 90, 4, 90)));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return std::fabs(g_NMEA.m_Lng - lon) < 1e-5; }, 3000));
+    view->OnTimer(1000);
+    EXPECT_FALSE(onView(lat, lon)) << "only the first fix moves the chart";
+}
+
+// The own transponder beside the GPS, its MMSI not stored: its reports come
+// as VDO (a class B position report 2 m off the fix, as gpsdecode reads it)
+// and are the own ship's, never a target 2 m away graded as a collision.
+TEST_F(OwnShipPtyTest, TheOwnTransponderIsNeverATarget) {
+    g_NavTools.ShipStaticData.MMSI = 0;
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_Ports.Port(1).IsOpen());
+    const std::string vdo = "!AIVDO,1,1,,A,B3P7okh0:>qqr`1jL>hp@e65iP06,0*50\r\n";
+    const long decoded = g_NMEA.m_nAisReceived;
+    for (int report = 0; report < 3; ++report)
+        ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90) + vdo));
+    ASSERT_TRUE(PumpWithPortsUntil([&] { return g_NMEA.m_nAisReceived >= decoded + 3; }, 5000));
+    view->OnTimer(1000);
+    EXPECT_TRUE(g_NMEA.m_TargetList.empty()) << g_NMEA.m_TargetList.front()->m_Mmsi;
+    EXPECT_NEAR(g_NMEA.m_Lat, 12.5, 0.0001);
+    EXPECT_NEAR(g_NMEA.m_Lng, -61.25, 0.0001);
+}
+
+// The hub's steady clock, moved on by the test: the fix watchdog's 4 s
+// pass without a wait.
+int64_t g_ClockAhead = 0;
+int64_t ClockAhead() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() +
+           g_ClockAhead;
+}
+
+// The receiver stops: at the watchdog's next pass (4510 ms) the title, the
+// ship's data panel and the label box say the fix is lost beside the last
+// values, which stay; the next fix takes the words away again.
+TEST_F(OwnShipPtyTest, AReceiverThatStopsShowsTheFixLost) {
+    kvo::profile::AppProfile().WriteInt("Settings\\Windows", "VP_SHIP", 1);
+    CTesselView* view = StartKvo();
+    ASSERT_NE(view, nullptr);
+    for (int id : ChartViewModel::kTimerIds) view->KillTimer(id);
+    auto* raw = dynamic_cast<CDlgRawNmea*>(m_Start.frame->Forms().Window(FormId::kRawNmeaData));
+    ASSERT_NE(raw, nullptr);
+    raw->KillTimer(kServiceTimerId);
+    const auto savedClock = g_NMEA.m_pClockMs;
+    g_ClockAhead = 0;
+    g_NMEA.m_pClockMs = &ClockAhead;
+    g_NavTools.Label = 2;
+    CDlgVP* ship = view->PanelWindow(kShipPanel);
+    ASSERT_NE(ship, nullptr);
+    const auto title = [&] { return m_Start.frame->GetTitle().utf8_string(); };
+    const auto shipText = [&] { return ship->TextArea()->GetValue().utf8_string(); };
+    const auto tick = [&] {
+        g_NMEA.OnTimer(kServiceTimerId);
+        view->OnTimer(1999);
+        view->OnTimer(1000);
+        view->FullRedraw();
+        view->Update();
+        Pump(2);
+    };
+
+    ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 28, 5.2, 28)));
+    ASSERT_TRUE(PumpWithPortsUntil([] { return g_NMEA.m_bFixValid == 1; }, 5000));
+    tick();
+    EXPECT_NE(title().find("5.2"), std::string::npos) << title();
+    EXPECT_EQ(title().find("GPS Invalid"), std::string::npos) << title();
+    EXPECT_EQ(shipText().find("GPS Invalid"), std::string::npos) << shipText();
+    const int liveHeight = g_NavTools.FixBoxRect.bottom - g_NavTools.FixBoxRect.top;
+    EXPECT_GT(liveHeight, 0);
+
+    g_ClockAhead = 4600;  // nothing since the fix
+    tick();
+    EXPECT_EQ(g_NMEA.m_bFixValid, 0);
+    EXPECT_NE(title().find("GPS Invalid"), std::string::npos) << title();
+    EXPECT_NE(title().find("5.2"), std::string::npos) << "the last speed beside it: " << title();
+    EXPECT_NE(shipText().find("GPS Invalid"), std::string::npos) << shipText();
+    EXPECT_NE(shipText().find("5.2"), std::string::npos) << shipText();
+    EXPECT_GT(g_NavTools.FixBoxRect.bottom - g_NavTools.FixBoxRect.top, liveHeight)
+        << "the label box says so in a line of its own";
+
+    ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 28, 5.2, 28)));
+    ASSERT_TRUE(PumpWithPortsUntil([] { return g_NMEA.m_bFixValid == 1; }, 5000));
+    tick();
+    EXPECT_EQ(title().find("GPS Invalid"), std::string::npos) << title();
+    EXPECT_EQ(g_NavTools.FixBoxRect.bottom - g_NavTools.FixBoxRect.top, liveHeight);
+    g_NMEA.m_pClockMs = savedClock;
 }
 
 // The Raw NMEA Data window made at start-up, hidden: its COM page's port

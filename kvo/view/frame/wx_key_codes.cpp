@@ -47,6 +47,12 @@ constexpr KeyPair kKeys[] = {
     {kVkSubtract, WXK_NUMPAD_SUBTRACT},
     {kVkSubtract, WXK_SUBTRACT},
     {kVkSlash, '/'},
+    // "+" and "-" of the main keyboard, as the toolkit reports the keys
+    // with and without Shift on the common layouts.
+    {kVkAdd, '+'},
+    {kVkAdd, '='},
+    {kVkSubtract, '-'},
+    {kVkSubtract, '_'},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <wx/dirdlg.h>
 
 #include "kvo/view/dialogs/dlg_message_box.h"
+#include "kvo/view/frame/program_end.h"
 
 bool WxUserPrompt::MessageBox(const std::string& text, const std::string& caption,
                               Buttons buttons) {
@@ -33,6 +34,7 @@ std::string WxUserPrompt::ChooseFolder(const std::string& title) {
 
 void WxUserPrompt::RequestQuit(int exitCode) {
     m_RequestedExit = exitCode;
+    SayProgramEnds("the program asked to end (exit code " + std::to_string(exitCode) + ")");
     if (wxTheApp && wxTheApp->IsMainLoopRunning()) {
         wxTheApp->SetExitOnFrameDelete(true);
         wxTheApp->ExitMainLoop();

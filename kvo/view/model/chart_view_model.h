@@ -252,6 +252,9 @@ class ChartViewModel : public ChartViewStoredValues,
     void OnMarkChartPlaceAWaypoint();
     // The rubber band's figure removed from the picture and the band idle.
     void DropRubberBand();
+    // The band's figure taken off and the band reset, as the targets form
+    // asks; the range-and-bearing points stay.
+    void StopRubberBand();
     // The click's steps in range and bearing and in waypoint mode.
     void PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys keys);
     void WaypointClick(kvo::raster::Point p, double lat, double lon, MouseKeys keys);
@@ -286,6 +289,11 @@ class ChartViewModel : public ChartViewStoredValues,
     // The start-up replays the data root's autoplay log: the chart goes to
     // the ship at the log's first fix (view_replay.cpp).
     bool m_CentreAtReplayFix = false;
+    // A live run: the first fix from a serial port brings the chart to the
+    // ship once when the ship lies off the view. `m_FixClockAtStart` tells
+    // that fix from the hub's state before.
+    bool m_CentreAtLiveFix = false;
+    int64_t m_FixClockAtStart = 0;
     // The own ship moved past a threshold since it was last drawn, or the
     // radar cursor moved while it is shown.
     bool OwnShipChanged(const DrawnShipRecord& now) const;

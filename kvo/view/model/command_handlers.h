@@ -50,6 +50,7 @@ CommandState UpdatePerspectiveEnabled(const ChartViewModel& view, int id);
 // commands_forms.cpp
 void OnNightModeSettings(ChartViewModel& view, const CommandCall& call);
 void OnCoverageBordersSettings(ChartViewModel& view, const CommandCall& call);
+CommandState UpdateChartBoundingBoxes(const ChartViewModel& view, int id);
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall& call);
 void OnChartTargets(ChartViewModel& view, const CommandCall& call);
 CommandState UpdateChartTargets(const ChartViewModel& view, int id);

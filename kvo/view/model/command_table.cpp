@@ -101,7 +101,7 @@ const std::vector<CommandRow>& CommandTable() {
             Row(kCmdShowSpotSoundings, "Show spot soundings [F5]", &OnShowSpotSoundings,
                 &UpdateShowSpotSoundings, kCheck),
             Row(kCmdChartBoundingBoxes, "the Coverage Borders Settings [B]",
-                &OnCoverageBordersSettings),
+                &OnCoverageBordersSettings, &UpdateChartBoundingBoxes, kCheck),
             Row(kCmdNightModeSettings, "the Night Mode Settings [F7]", &OnNightModeSettings,
                 nullptr, kCheck),
             Row(kCmdToggleTextDisplay, "Toggle Text Display", &OnDisplayToggle,

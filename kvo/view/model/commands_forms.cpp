@@ -20,7 +20,7 @@ CommandState UpdateAlarmsAndSpeech(const ChartViewModel& view, int) {
 // In the info mode with the targets form hidden the command runs the
 // friends dialog instead; otherwise it shows or hides the form.
 void OnChartTargets(ChartViewModel& view, const CommandCall&) {
-    view.m_RBLCount = 0;
+    view.StopRubberBand();
     if (!view.Window().FormShown(FormId::kTargets) && view.m_Mode == kModeInfo) {
         g_Radar.OnFriends();
         g_NMEA.ApplyFriendsToTargets();
@@ -53,6 +53,11 @@ CommandState UpdateGribWeatherOverlays(const ChartViewModel&, int) {
 
 void OnNightModeSettings(ChartViewModel& view, const CommandCall&) {
     view.Window().RunNightModeForm();
+}
+
+// Checked while the charts' coverage borders are shown.
+CommandState UpdateChartBoundingBoxes(const ChartViewModel& view, int) {
+    return {true, view.m_ShowBoundingBoxes != 0};
 }
 
 void OnCoverageBordersSettings(ChartViewModel& view, const CommandCall&) {

@@ -41,7 +41,11 @@ void KeyDatumShift(ChartViewModel& view, const KeyRow&) {
     double& lng = g_NMEA.m_DatumLngOffset;
     std::string report;
     if (lat == 0.0 && lng == 0.0) {
-        ApplyDatumOffset(&lat, &lng, false);
+        // A shift the chart refuses was said "not applied" by its box.
+        if (ApplyDatumOffset(&lat, &lng, false) != 0) {
+            view.FullRedraw();
+            return;
+        }
         if (lat == 0.0 && lng == 0.0) {
             report = ResString(kDatumNoValues) + ".\n";
         } else {

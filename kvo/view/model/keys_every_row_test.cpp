@@ -304,6 +304,17 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
              EXPECT_EQ(last.colour, 0xFF0000u) << "pure blue";
              EXPECT_FALSE(last.bold);
          }},
+        // 100 degrees: the chart refuses it and its box says so; nothing
+        // else claims it was applied, and the next press applies it again
+        // rather than resetting a shift that never was.
+        {"6 with a shift the chart refuses", '6', false, false,
+         [&] { kvo::profile::AppProfile().WriteString("Settings", "LAT Offset", "6000"); },
+         [&] {
+             kvo::profile::AppProfile().DeleteValue("Settings", "LAT Offset");
+             EXPECT_FALSE(Said("Chart Datum Shift Applied"));
+             EXPECT_EQ(g_NMEA.m_DatumLatOffset, 0.0);
+             EXPECT_EQ(g_NMEA.m_DatumLngOffset, 0.0);
+         }},
         {"6 with a shift applied", '6', false, false,
          [&] {
              g_NMEA.m_DatumLatOffset = 0.01;

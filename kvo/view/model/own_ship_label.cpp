@@ -51,6 +51,8 @@ std::string OwnShipLabelText(double lat, double lon, double* course) {
     std::string t = StrPrintf(
         "  %s,   %s  \n", CUtils::FormatCoordinate(lat, "lat", g_NavTools.Coordinates, 4).c_str(),
         CUtils::FormatCoordinate(lon, "long", g_NavTools.Coordinates, 4).c_str());
+    // The last fix's values, said to be stale.
+    if (n.m_bFixLost) t = " " + ResString(35685) + ":\n" + t;
     double c = n.m_Cog;
     double v = n.m_Sog;
     if (n.m_bSimulate) {

@@ -15,6 +15,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_form.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_routes.h"
 
@@ -36,6 +37,16 @@ constexpr int kRightClickReach = 0x11;
 }  // namespace
 
 void ChartViewModel::OnRButtonDown(kvo::raster::Point p) {
+    // A manual target waiting for its position: the right button cancels
+    // the pick and does nothing else.
+    if (g_Radar.m_PickState < 0) {
+        g_Radar.m_PickState = CRadar::kPickNone;
+        for (int i = 0; i < 2; ++i) g_Radar.m_PickedLat[i] = g_Radar.m_PickedLon[i] = 0.0;
+        g_CursorId = ModeCursor(kModeNormal, m_LargeCursors);
+        Window().HideQuickInfo();
+        StopRubberBand();
+        return;
+    }
     m_Dragging = false;
     m_DragRectShown = false;
     // The library counts y up from the view's bottom.

@@ -213,7 +213,8 @@ void ChartViewModel::OnLButtonDblClk(kvo::raster::Point, MouseKeys keys) {
         FullRedraw();
         return;
     }
-    if (!m_DisableDoubleClick && !m_RawWindowShown) {
+    // The raw data window's own check box "Disable Double-Click to Open".
+    if (!g_NMEA.m_bNoDblClickOpen && !m_RawWindowShown) {
         Window().ShowForm(FormId::kRawNmeaData);
         m_RawWindowShown = true;
         return;

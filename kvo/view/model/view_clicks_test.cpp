@@ -251,11 +251,12 @@ TEST_F(ViewClicks, DoubleClicksOpenTheOptionsOrTheRawDataWindowEveryOtherTime) {
     EXPECT_FALSE(m_FakeWindow.FormShown(FormId::kRawNmeaData)) << "the second only clears the flag";
     m_View.OnLButtonDblClk({10, 10});
     EXPECT_TRUE(m_FakeWindow.FormShown(FormId::kRawNmeaData)) << "the third shows it again";
-    m_View.m_DisableDoubleClick = true;
+    g_NMEA.m_bNoDblClickOpen = 1;
     m_FakeWindow.forms[FormId::kRawNmeaData] = false;
     m_View.m_RawWindowShown = false;
     m_View.OnLButtonDblClk({10, 10});
     EXPECT_FALSE(m_FakeWindow.FormShown(FormId::kRawNmeaData));
+    g_NMEA.m_bNoDblClickOpen = 0;
 }
 
 TEST(WheelSteps, ByZoomedDisplayScale) {

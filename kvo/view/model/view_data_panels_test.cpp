@@ -47,7 +47,8 @@ TEST_F(ViewDataPanelsTest, TheStartUpMakesTheSevenPanelsInTheirSavedPlaces) {
     ViewPanels& panels = m_View.m_DataPanels->panels;
     EXPECT_EQ(panels[kMessagesPanel].m_Title, "Messages");
     EXPECT_EQ(panels[kShipPanel].m_Title, "Ship's Data");
-    EXPECT_EQ(m_FakeWindow.placed[kMessagesPanel], (PanelPlacement{300, 200, 301, 300}));
+    // Read back at the width it was saved with.
+    EXPECT_EQ(m_FakeWindow.placed[kMessagesPanel], (PanelPlacement{300, 200, 300, 300}));
     const PanelPlacements defaults = panels.ArrangePanels(m_FakeWindow.main_window);
     EXPECT_EQ(m_FakeWindow.placed[kShipPanel].x, defaults[kShipPanel].x);
     EXPECT_EQ(m_FakeWindow.placed[kShipPanel].y, defaults[kShipPanel].y);

@@ -34,6 +34,11 @@ void ChartViewModel::DropRubberBand() {
     m_RubberBand.m_Active = false;
 }
 
+void ChartViewModel::StopRubberBand() {
+    DropRubberBand();
+    m_RubberBand.Reset();
+}
+
 std::array<RangeBearingPoint, kRangeBearingPoints> ChartViewModel::RangeBearingChain() const {
     std::array<RangeBearingPoint, kRangeBearingPoints> points;
     bool chain = m_RBLPoints[0].kind != 0;

@@ -38,10 +38,8 @@ struct ViewMouseState {
     // The middle-button press point: the drag rectangle spans from it to
     // the pointer.
     kvo::raster::Point m_DragStart;
-    // The raw NMEA window was opened by a double click; its check box
-    // "Disable Double-Click to Open".
+    // The raw NMEA window was opened by a double click.
     bool m_RawWindowShown = false;
-    bool m_DisableDoubleClick = false;
     // The last mouse point over the chart, which the paint's read-out uses.
     kvo::raster::Point m_CursorPt;
     // The pointer is over the chart (from a move until it leaves the window).

@@ -5,6 +5,7 @@
 #include "kvo/view/model/view_replay.h"
 
 #include "chartlib/ovlib.h"
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_seams.h"
@@ -17,7 +18,25 @@ void SimulateStep() {
     g_NMEA.SimulateStep();
 }
 
+namespace {
+
+void CentreAtLiveFix(ChartViewModel& view) {
+    if (!g_NMEA.m_bFixValid || g_NMEA.m_FixClock == view.m_FixClockAtStart) return;
+    view.m_CentreAtLiveFix = false;
+    int x = 0, y = 0;
+    const kvo::raster::Rect client = view.Window().ClientRect();
+    if (DegreeToScreen(g_NMEA.m_Lat, g_NMEA.m_Lng, &x, &y, 0) && x >= client.left &&
+        x < client.right && y >= client.top && y < client.bottom)
+        return;
+    int north = 0, east = 0;
+    ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &north, &east);
+    view.CentreChartAt(north, east);
+}
+
+}  // namespace
+
 void CentreAtReplayFix(ChartViewModel& view) {
+    if (view.m_CentreAtLiveFix) CentreAtLiveFix(view);
     if (!view.m_CentreAtReplayFix) return;
     // The replay ended (or never ran) before a fix: nothing to follow.
     if (!g_NMEA.m_ReplayProgress.timer_running) {

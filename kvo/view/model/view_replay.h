@@ -7,4 +7,6 @@ class ChartViewModel;
 // The 1000 ms tick: once the autoplay log the start-up replays gives its
 // first fix, the chart is centred on the ship (the stored home may lie
 // anywhere), as "Centre at Ship" would; later fixes leave the chart alone.
+// A live run's first fix from a port does the same when the ship is off
+// the view.
 void CentreAtReplayFix(ChartViewModel& view);

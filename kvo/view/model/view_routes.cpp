@@ -179,6 +179,9 @@ void OnRoutingToolCommand(ChartViewModel& view, const CommandCall&) {
         view.SetMode(kModeNormal);
         return;
     }
+    // The route editor has its own band: the view's elastic line of the
+    // mode before stops, or two would follow the mouse.
+    if (view.m_Mode != kModeRoutingTool) view.DropRubberBand();
     view.m_RouteEditor.m_PickTolerance = g_PickRadius;
     view.m_RouteEditor.m_AlternateCursors = view.m_LargeCursors;
     view.m_RouteEditor.OnRoutingTool();

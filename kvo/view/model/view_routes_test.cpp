@@ -144,6 +144,18 @@ TEST_F(ViewRoutes, ClicksInRouteModeDrawARouteWhereTheUserClicked) {
     EXPECT_FALSE(m_Window.bars[263]);
 }
 
+// Route mode started while measuring: the view's own elastic line stops,
+// so only the route editor's band follows the mouse.
+TEST_F(ViewRoutes, RouteModeStopsTheViewsOwnRubberBand) {
+    Command(kCmdNavigationLineFromShip);
+    ASSERT_TRUE(m_View.m_RubberBand.m_Active);
+    Command(kCmdRoutingTool);
+    EXPECT_EQ(m_View.m_Mode, kModeRoutingTool);
+    EXPECT_FALSE(m_View.m_RubberBand.m_Active);
+    EXPECT_FALSE(m_View.m_RubberBand.m_Drawn);
+    Command(kCmdRouteExit);
+}
+
 TEST_F(ViewRoutes, CancellingTheNameDrawsNoRoute) {
     Command(kCmdRoutingTool);
     nameResult = kResultCancel;

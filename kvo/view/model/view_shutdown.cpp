@@ -60,7 +60,7 @@ class ChartViewShutdown : public ViewShutdownHost {
         m_View.m_DataPanels.reset();
     }
     void SaveCanvasWindow() override {
-        if (Started()) ::SaveCanvasWindow(kvo::profile::AppProfile(), m_View.Window().ClientRect());
+        if (Started()) ::SaveCanvasWindow(kvo::profile::AppProfile(), m_View.Window().ScreenRect());
     }
     void SaveGribSettings() override { m_View.Window().StopWeatherWindows(); }
     void RemoveAllRoutes() override {

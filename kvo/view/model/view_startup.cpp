@@ -174,6 +174,9 @@ void ChartViewModel::RunStartupSequence() {
         PostMessagesPanel(ResString(37025) + "\n", 8, kBlack, false);
         StartLogReplay(autoplay);
         m_CentreAtReplayFix = true;
+    } else {
+        m_CentreAtLiveFix = true;
+        m_FixClockAtStart = g_NMEA.m_FixClock;
     }
 
     step("preparing NMEA log file");

@@ -28,9 +28,9 @@ class ViewRadarLink : public RadarViewLink {
         else
             m_View.SetMode(kModeNormal);
     }
-    // The range-and-bearing points are drawn with the chart: a redraw
-    // erases them.
-    void ResetRubberBand() override { m_View.m_RBLCount = 0; }
+    // The elastic line stops; the range-and-bearing legs measured so far
+    // stay, so the next click goes on from the last point.
+    void ResetRubberBand() override { m_View.StopRubberBand(); }
     void RedrawChart() override { m_View.FullRedraw(); }
     void ShowCursorForm() override { m_View.Window().ShowForm(FormId::kCursor); }
     void RunConversions() override { m_View.Window().OpenConversions(); }

@@ -40,6 +40,8 @@ class ViewWindow {
     virtual void Invalidate() {}
     // The client rectangle in view pixels.
     virtual kvo::raster::Rect ClientRect() const { return {}; }
+    // The window's rectangle on the screen, in screen pixels.
+    virtual kvo::raster::Rect ScreenRect() const { return ClientRect(); }
     // The DC on the picture the window shows, for drawing between paints
     // (the one-second pass); nullptr while there is none.
     virtual kvo::raster::DC* PictureDC() { return nullptr; }

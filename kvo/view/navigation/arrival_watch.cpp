@@ -24,6 +24,7 @@ constexpr double kGpsArrivalMetres = 50.0;
 constexpr double kMetresPerNm = 1852.0;
 constexpr double kNmPerMetre = 0.0005399568034557236;
 const std::string kSeparator = "\n--------------------\n";
+const std::string kMobWaypointName = "M.O.B.";
 
 std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
@@ -166,9 +167,26 @@ void TurnMarks(NavContext& c) {
     Advance(c, *route, *mark, abeam != 0);
 }
 
+// The man-overboard waypoint is made where the ship is, inside its zone:
+// its arrival is one only after the ship has been outside.
+bool MobNotYetLeft(NavContext& c, const CWaypoint* wpt, bool inside) {
+    if (!wpt || wpt->name != kMobWaypointName) {
+        // A later man overboard's waypoint may take this one's address.
+        c.state.mobDestination = nullptr;
+        return false;
+    }
+    if (c.state.mobDestination != wpt) {
+        c.state.mobDestination = wpt;
+        c.state.mobLeftZone = false;
+    }
+    if (!inside) c.state.mobLeftZone = true;
+    return !c.state.mobLeftZone;
+}
+
 void DestinationArrival(NavContext& c) {
     bool inside = false;
     CWaypoint* wpt = c.waypoints.GetDestinationWaypoint(&inside);
+    if (MobNotYetLeft(c, wpt, inside)) return;
     if (!wpt || !inside) {
         c.state.arrivalArmed = true;
         return;

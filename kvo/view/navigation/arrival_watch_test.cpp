@@ -172,6 +172,31 @@ TEST_F(Watch, TheDestinationArrivalReArmsOnceItIsNoLongerTheDestination) {
     g_NMEA.m_bOutAPB = 0;
 }
 
+// Man overboard: the "M.O.B." waypoint is made where the ship is, inside its
+// own zone. Its arrival alarm arms only once the ship has been outside it,
+// so the autopilot stays as set and the alarm comes on the way back.
+TEST_F(Watch, TheManOverboardArrivalArmsOnlyOnceTheShipHasBeenOutside) {
+    routes.SetActiveRoute(route, 1);
+    g_NMEA.m_bAutopilot = 1;
+    g_NMEA.m_bOutAPB = 1;
+    ShipAt(50.0);
+    CWaypoint* mob = waypoints.AddWaypoint(50.0, kLon, "M.O.B.");
+    mob->destination = 1;
+    mob->alarm = 1;
+    mob->alarm_radius = 50.0;
+    Tick(3);
+    EXPECT_EQ(CountContaining(messages, "Waypoint Arrival Zone Alarm\n"), 0);
+    EXPECT_TRUE(g_NMEA.IsAutopilotOutputOn()) << "as the user set it";
+    EXPECT_EQ(mob->destination, 1);
+    EXPECT_EQ(mob->alarm, 1);
+    ShipAt(50.002);  // about 220 m on
+    Tick();
+    ShipAt(50.0002);  // back at the casualty
+    Tick();
+    EXPECT_EQ(CountContaining(messages, "Waypoint Arrival Zone Alarm\n"), 1);
+    g_NMEA.m_bOutAPB = 0;
+}
+
 TEST_F(Watch, AGpsWaypointWithinFiftyMetresIsAnnouncedOnce) {
     routes.SetActiveRoute(route, 1);
     g_NMEA.m_WptLat = 50.0;

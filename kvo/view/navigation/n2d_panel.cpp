@@ -19,6 +19,8 @@ constexpr float kOnCourseBelow = 1.4f;
 constexpr double kSpeakWithin = 1.0;  // Nm
 constexpr double kMetresPerNm = 1852.0;
 constexpr int kTwoBeeps = 2;
+// What the time lines show without an arrival, as the waypoint dialog does.
+const std::string kNoTimeText = "--";
 const std::string kXteAlarmTitle = "XTE Alarm";
 
 std::string TrimLeft(std::string s) {
@@ -191,15 +193,20 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const std::string pct =
         hub.m_Sog > 0 ? StrPrintf("  (%0.1f%%)", vmg / hub.m_Sog * 100.0) : std::string();
     panel->PostPanelMessage(nav.GetSpeedUnitLabel(1) + pct + "\n", 8, kNavWhite, false);
+    // Not closing on the destination (stopped, crossing its bearing or
+    // sailing away): no arrival, so no time to go and no ETA.
+    const bool arrives = vmg > 0.0 && hours > 0.0;
     panel->PostPanelMessage("TTG: ", 8, kNavWhite, false);
-    panel->PostPanelMessage(CUtils::FormatDuration(hours, 0) + "\n", 10, kNavWhite, true);
-    if (speaking && c.alerts.TimeBox())
+    panel->PostPanelMessage((arrives ? CUtils::FormatDuration(hours, 0) : kNoTimeText) + "\n", 10,
+                            kNavWhite, true);
+    if (speaking && arrives && c.alerts.TimeBox())
         timePhrase = ResString(36218) + " " + CUtils::FormatDuration(hours, 1);
     panel->PostPanelMessage("ETA: ", 8, kNavWhite, false);
     const CUtcClock clock;
     const int64_t eta = c.now + int64_t(std::trunc(hours * 3600.0));
-    panel->PostPanelMessage(clock.FormatTimeStyle(clock.UtcToLocal(eta), 6) + "(LT)", 9, kNavWhite,
-                            true);
+    panel->PostPanelMessage(
+        arrives ? clock.FormatTimeStyle(clock.UtcToLocal(eta), 6) + "(LT)" : kNoTimeText, 9,
+        kNavWhite, true);
     ShowPanelWindow(panel);
 
     if (speaking && !c.alerts.SpeechBusy()) {

@@ -141,14 +141,40 @@ TEST_F(Destination, TheLinesOfAShipStoppedOnTheCourseLine) {
     EXPECT_EQ(got[9], (Line{"N\n", 14, kNavCyan, true}));
     EXPECT_EQ(got[10],
               (Line{"\nXTE[L]" + CUtils::FormatDistance(0.0, 1, 1) + "\n", 13, kNavBlack, true}));
-    // SOG 0: VMG 0 without a percentage, no time to go, the ETA now.
+    // SOG 0: VMG 0 without a percentage; no arrival, so no time to go and
+    // no ETA.
     EXPECT_EQ(got[11], (Line{"VMG: ", 8, kNavWhite, false}));
     EXPECT_EQ(got[12], (Line{CUtils::FormatSpeed(0.0f, 1, 0, 1), 10, kNavWhite, true}));
     EXPECT_EQ(got[13], (Line{nav.GetSpeedUnitLabel(1) + "\n", 8, kNavWhite, false}));
-    EXPECT_EQ(got[15], (Line{CUtils::FormatDuration(0.0, 0) + "\n", 10, kNavWhite, true}));
-    EXPECT_EQ(got[17],
-              (Line{clock.FormatTimeStyle(clock.UtcToLocal(now), 6) + "(LT)", 9, kNavWhite, true}));
+    EXPECT_EQ(got[15], (Line{"--\n", 10, kNavWhite, true}));
+    EXPECT_EQ(got[17], (Line{"--", 9, kNavWhite, true}));
     EXPECT_EQ(got.size(), 18u);
+}
+
+// Sailing away from the destination (VMG below 0) or across its bearing
+// (VMG 0) gives no time to go and no ETA; closing on it gives both.
+TEST_F(Destination, TimeToGoAndEtaOnlyWhileClosingOnTheDestination) {
+    const CUtcClock clock;
+    const struct {
+        float cog;
+        bool arrives;
+    } cases[] = {{180.0f, false}, {90.0f, false}, {0.0f, true}};
+    for (const auto& k : cases) {
+        g_NMEA.m_Sog = 8.5f;
+        g_NMEA.m_Cog = k.cog;
+        Pass();
+        const std::vector<Line> got = Lines(n2d);
+        ASSERT_GE(got.size(), 4u) << k.cog;
+        EXPECT_EQ(got[got.size() - 4].text, "TTG: ");
+        const std::string ttg = k.arrives ? CUtils::FormatDuration(10.0 / 8.5, 0) + "\n" : "--\n";
+        EXPECT_EQ(got[got.size() - 3].text, ttg) << k.cog;
+        const std::string eta =
+            k.arrives
+                ? clock.FormatTimeStyle(clock.UtcToLocal(now + int64_t(10.0 / 8.5 * 3600)), 6) +
+                      "(LT)"
+                : "--";
+        EXPECT_EQ(got.back().text, eta) << k.cog;
+    }
 }
 
 TEST_F(Destination, TheVmgPercentageAndTheSideOfTheCrossTrackError) {

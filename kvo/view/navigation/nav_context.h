@@ -17,6 +17,7 @@
 
 class CNavTools;
 class CRouteList;
+class CWaypoint;
 class CWaypointList;
 class cQuickInfoForm;
 class kvoNMEA;
@@ -74,6 +75,10 @@ struct NavState {
     bool anchorReported = false;
     int markReachCount = 0;  // 0 none, 1 detected, 2 warned
     bool arrivalArmed = true;
+    // The man-overboard waypoint last seen as the destination, and whether
+    // the ship has since been outside its zone (it is made inside it).
+    const CWaypoint* mobDestination = nullptr;
+    bool mobLeftZone = false;
     bool gpsArrivalArmed = true;
     // The destination panel's caption still has to be set.
     bool captionPending = true;

@@ -133,8 +133,10 @@ std::string UpdateWindowTitle(const ShipDataView& view, const kvoNMEA& hub, cons
         // The station is named as the own ship is (the AIS static data).
         title = "KVH Mode - Base Station: " + nav.ShipStaticData.Name;
     } else {
-        title = StrPrintf(" %s  %s   - Tidewisp - (KVOv%s by Kestrane)", speed.c_str(),
-                          course.c_str(), view.version.c_str());
+        // Stale values are said to be so beside them.
+        const std::string lost = hub.m_bFixLost ? "  (" + ResString(35685) + ")" : "";
+        title = StrPrintf(" %s  %s%s   - Tidewisp - (KVOv%s by Kestrane)", speed.c_str(),
+                          course.c_str(), lost.c_str(), view.version.c_str());
     }
     if (view.panel && view.shown && view.switched_on)
         WritePanel(*view.panel, view.colour_scheme, hub, nav, speed, course);

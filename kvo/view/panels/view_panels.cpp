@@ -128,11 +128,17 @@ PanelPlacements ViewPanels::RestorePanelLayout(const kvo::profile::ProfileStore&
         const auto value = [&](const char* what, int def) {
             return profile.GetInt(kWindowsSection, StrPrintf("VP%i_%s", kind, what), def);
         };
-        PanelRect r{value("left", 0), value("top", 0), value("right", 20), value("bottom", 20)};
+        const PanelRect r{value("left", 0), value("top", 0), value("right", 20),
+                          value("bottom", 20)};
         if (std::abs(r.right - r.left) < kSmallestSaved ||
-            std::abs(r.bottom - r.top) < kSmallestSaved)
-            r = DefaultPlace(kind, main_window);
-        places[kind] = {r.left, r.top, r.right - r.left + 1, r.bottom - r.top};
+            std::abs(r.bottom - r.top) < kSmallestSaved) {
+            const PanelRect d = DefaultPlace(kind, main_window);
+            places[kind] = {d.left, d.top, d.Width() + 1, d.Height()};
+            continue;
+        }
+        // Saved with its right edge outside the window (left + width), so
+        // the width is read back as it was; one more would grow it each run.
+        places[kind] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
     }
     return places;
 }

@@ -80,7 +80,7 @@ TEST_F(Panels, ASavedRectangleUnder50PixelsIsIgnoredAnd50IsUsed) {
         bool used;
     } cases[] = {
         {300, 200, 349, 400, false},  // 49 wide
-        {300, 200, 350, 400, true},   // 50 wide: becomes 51 wide
+        {300, 200, 350, 400, true},   // 50 wide: stays 50 wide
         {300, 200, 500, 249, false},  // 49 high
         {300, 200, 500, 250, true},
         {350, 200, 300, 400, true},  // the width counts either way round
@@ -94,7 +94,7 @@ TEST_F(Panels, ASavedRectangleUnder50PixelsIsIgnoredAnd50IsUsed) {
         const PanelPlacement p =
             panels.RestorePanelLayout(profile, kMainWindow)[kChartObjectsPanel];
         if (c.used) {
-            EXPECT_EQ(p, (PanelPlacement{c.left, c.top, c.right - c.left + 1, c.bottom - c.top}));
+            EXPECT_EQ(p, (PanelPlacement{c.left, c.top, c.right - c.left, c.bottom - c.top}));
         } else {
             EXPECT_EQ(p, (PanelPlacement{1920 - 200 - 40, 80, 201, 330}));
         }
@@ -116,7 +116,7 @@ TEST_F(Panels, TheShipPanelsScaleAndCompactFormComeBack) {
 }
 
 // A panel's place is kept across runs: what its destruction writes, the
-// next start reads back.
+// next start reads back, its size to the pixel (never a pixel wider).
 TEST_F(Panels, APlaceSavedAtExitIsThePlaceAtTheNextStart) {
     panels[kWindPanel].OnDestroy(profile, {400, 300, 650, 620});
     profile.Save();
@@ -125,7 +125,7 @@ TEST_F(Panels, APlaceSavedAtExitIsThePlaceAtTheNextStart) {
     ViewPanels again(next_log, 1.5f);
     again.CreateDataPanels(200, 330, 24);
     EXPECT_EQ(again.RestorePanelLayout(next, kMainWindow)[kWindPanel],
-              (PanelPlacement{400, 300, 251, 320}));
+              (PanelPlacement{400, 300, 250, 320}));
 }
 
 }  // namespace

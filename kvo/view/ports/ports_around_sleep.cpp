@@ -22,8 +22,13 @@ std::string BaudKey(int port) {
 
 void ClosePortsBeforeSleep(SerialPortControl& ports, kvo::profile::ProfileStore& store) {
     kvo::profile::ProfileBatch batch(store);
-    for (int port = 1; port <= 4; ++port)
-        store.WriteInt("", RestoreKey(port), ports.OpenSerialPort(true, port, 0, kCloseBaud));
+    for (int port = 1; port <= 4; ++port) {
+        // A port already closed is left as it is: closing it again would
+        // forget that the user closed it, and the keep-alive would open it.
+        const bool open = ports.OpenedComNumber(port) > 0;
+        store.WriteInt("", RestoreKey(port),
+                       open ? ports.OpenSerialPort(true, port, 0, kCloseBaud) : -1);
+    }
 }
 
 void ReopenPortsAfterResume(SerialPortControl& ports, kvo::profile::ProfileStore& store) {

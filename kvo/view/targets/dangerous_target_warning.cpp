@@ -3,6 +3,7 @@
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/speech/speech_output.h"
+#include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 #include "kvo/targets/targets.h"
@@ -11,6 +12,7 @@
 namespace {
 constexpr size_t kAnnouncementDuz = 199;
 constexpr int kCollisionSignal = 7;
+constexpr Colour kWarningRed = 0x0000FF;  // RGB(255, 0, 0)
 }  // namespace
 
 void DangerWarningOutputs::SoundCollisionAlarm() {
@@ -27,6 +29,20 @@ bool DangerWarningOutputs::SpeechBusy() {
 
 void DangerWarningOutputs::Speak(const std::string& text) {
     StartSpeakTextThread(text);
+}
+
+void DangerWarningOutputs::ShowWarning(const std::string& text) {
+    PostMessagesPanel("\n" + text + "\n", 10, kWarningRed, true);
+    ShowMessagesPanel();
+}
+
+std::string DangerTargetShownWarning(const CTargets& target, double distanceNm, double bearing) {
+    std::string name = target.m_Name;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty()) name = "MMSI " + std::to_string(target.m_Mmsi);
+    return ResString(36312) + ": " + name + "  " +
+           CUtils::FormatDistance(distanceNm, g_NavTools.Distances, 0) + " " + ResString(36019) +
+           " " + CUtils::FormatHeading(bearing, false, 0.0, 0.0, g_NavTools.CompassDecimal);
 }
 
 std::string DangerTargetAnnouncement(double distanceNm, double bearing) {
@@ -65,9 +81,10 @@ int WarnIfDangerous(CTargets& target, const OwnShipMotion& own, int safeNm, int 
     if (target.m_Warned) return 1;
     target.m_Warned = 1;
     outputs.SoundCollisionAlarm();
+    double distance = 0.0, bearing = 0.0;
+    CUtils::DistanceBearing(own.lat, own.lon, target.m_Lat, target.m_Lon, &distance, &bearing);
+    outputs.ShowWarning(DangerTargetShownWarning(target, distance, bearing));
     if (outputs.TargetsChannelEnabled()) {
-        double distance = 0.0, bearing = 0.0;
-        CUtils::DistanceBearing(own.lat, own.lon, target.m_Lat, target.m_Lon, &distance, &bearing);
         if (!outputs.SpeechBusy() && distance < kAnnouncedWithinNm)
             outputs.Speak(DangerTargetAnnouncement(distance, bearing));
     }

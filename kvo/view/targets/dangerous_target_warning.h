@@ -3,8 +3,10 @@
 // draws: a target is dangerous while own ship runs towards its closest
 // point of approach, the CPA distance is below the safe distance and the
 // target moves at least at the ignore-stationary speed. The first time in
-// an approach it sounds the collision alarm (signal 7) and, with the Talking
-// Pilot's targets channel on, is announced with its range and bearing.
+// an approach it sounds the collision alarm (signal 7), is written in the
+// Messages panel, which is shown (a sailor without sound still sees it),
+// and, with the Talking Pilot's targets channel on, is announced with its
+// range and bearing.
 
 #include <string>
 
@@ -23,6 +25,8 @@ class DangerWarningOutputs {
     virtual bool SpeechBusy();
     // Speaks the text on a worker of its own; never waits.
     virtual void Speak(const std::string& text);
+    // The warning's line in the Messages panel, which is brought up.
+    virtual void ShowWarning(const std::string& text);
 };
 
 // Own ship as the test takes it: position, COG (degrees true), SOG (kn).
@@ -42,6 +46,10 @@ int WarnIfDangerous(CTargets& target, const OwnShipMotion& own, int safeNm, int 
 // "Danger target", the distance, "Bearing" and the bearing with its "°T"
 // spoken as " degrees.", double blanks made single; at most 199 characters.
 std::string DangerTargetAnnouncement(double distanceNm, double bearing);
+
+// The line shown: "Danger target", the target's name (its MMSI without
+// one), the distance, "Bearing" and the bearing as the panels write it.
+std::string DangerTargetShownWarning(const CTargets& target, double distanceNm, double bearing);
 
 // Targets this far or farther are not announced.
 inline constexpr double kAnnouncedWithinNm = 50.0;

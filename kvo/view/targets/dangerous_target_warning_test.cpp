@@ -150,6 +150,11 @@ TEST(DangerousTarget, AnnouncedOnlyWithTheChannelOnSpeechFreeAndWithinFiftyMiles
         EXPECT_EQ(WarnIfDangerous(*t, own, 2, 15, out), 1) << c.what;
         EXPECT_EQ(out.alarms, 1) << c.what << ": the alarm sounds all the same";
         EXPECT_EQ(out.spoken.size(), c.spoken) << c.what;
+        // Shown whether or not it is spoken (or heard).
+        ASSERT_EQ(out.shown.size(), 1u) << c.what;
+        EXPECT_EQ(out.shown[0].rfind("Danger target: ", 0), 0u) << out.shown[0];
+        WarnIfDangerous(*t, own, 2, 15, out);
+        EXPECT_EQ(out.shown.size(), 1u) << c.what << ": once per approach";
     }
 }
 

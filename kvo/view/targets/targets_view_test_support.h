@@ -17,10 +17,12 @@ class RecordingWarnings : public DangerWarningOutputs {
     bool TargetsChannelEnabled() override { return channel; }
     bool SpeechBusy() override { return busy; }
     void Speak(const std::string& text) override { spoken.push_back(text); }
+    void ShowWarning(const std::string& text) override { shown.push_back(text); }
     int alarms = 0;
     bool channel = true;
     bool busy = false;
     std::vector<std::string> spoken;
+    std::vector<std::string> shown;
 };
 
 }  // namespace targettest

@@ -70,7 +70,8 @@ void MercToLogicalPoints(const SectorPoint* merc, kvo::raster::Point* out, int c
 // Reset: both shifts 0 and the library's offset cleared. Otherwise the
 // shifts (degrees) from "LAT Offset" and "LNG Offset" (minutes) and, unless
 // both are 0, the offset at the chart centre handed to the library; a
-// refusal is said in a message box. The library's result (0 accepted).
+// refusal is said in a message box and leaves both shifts 0. The library's
+// result (0 accepted).
 int ApplyDatumOffset(double* latShift, double* lonShift, bool reset);
 // Light sectors on, and their animation on or off.
 void SetLightAnimation(int on);

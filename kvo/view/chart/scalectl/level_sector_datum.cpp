@@ -73,7 +73,12 @@ int ApplyDatumOffset(double* latShift, double* lonShift, bool reset) {
     int shiftedNorth = 0, shiftedEast = 0;
     ovDegree2Merc(lat + *latShift, lon + *lonShift, &shiftedNorth, &shiftedEast);
     const int result = ovSetDatumOffset(north - shiftedNorth, east - shiftedEast);
-    if (result != 0) AskUser(ResString(kDatumRefused), "KVO");
+    if (result != 0) {
+        // Not applied: no shift is held, so nothing is later reset.
+        *latShift = 0.0;
+        *lonShift = 0.0;
+        AskUser(ResString(kDatumRefused), "KVO");
+    }
     return result;
 }
 

@@ -294,6 +294,9 @@ bool AlarmSettingsForm::OnAdd() {
 
 void AlarmSettingsForm::OnRemove() {
     if (m_nSelectedRow < 0) return;
+    // The first sound's "Enable" is the alarm's own on/off switch: removing
+    // the first sound of an alarm that is on never switches the alarm off.
+    if (m_nSelectedRow == 0 && m_Rows.size() > 1 && m_Rows[0].enable) m_Rows[1].enable = 1;
     m_Rows.erase(m_Rows.begin() + m_nSelectedRow);
     m_nSelectedRow = -1;
 }

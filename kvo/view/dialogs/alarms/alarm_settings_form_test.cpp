@@ -262,6 +262,29 @@ TEST_F(AlarmSettingsDialog, RemovedSoundsNeitherSoundNorComeBack) {
     }
 }
 
+// The first sound of an alarm that is on removed: the next sound becomes the
+// first, and the alarm stays on (the first sound's "Enable" is the alarm's
+// own switch), whatever that sound's own box said.
+TEST_F(AlarmSettingsDialog, RemovingTheFirstSoundKeepsTheAlarmOn) {
+    formtest::LoadFreshAlarmSettings();
+    AlarmSound& lo = g_NavTools.DepthLo;
+    lo.defs[0].enable = 1;
+    form.OnInitDialog();
+    form.OnKindChanged(S::kNarrator);
+    ASSERT_TRUE(form.OnAdd());
+    form.OnRowSelected(1);
+    form.OnEnableChanged(0);
+    form.WriteRowsToAlarm();
+    ASSERT_EQ(lo.def_count, 2);
+    form.OnInitDialog();
+    form.OnRowSelected(0);
+    form.OnRemove();
+    form.WriteRowsToAlarm();
+    EXPECT_EQ(lo.def_count, 1);
+    EXPECT_EQ(lo.defs[0].type, "TTS") << "the narrator's sound is the first now";
+    EXPECT_EQ(lo.defs[0].enable, 1) << "the alarm is still on";
+}
+
 TEST_F(AlarmSettingsDialog, BrowseAsksForAWavFileInTheSoundFolder) {
     const S::BrowseRequest r = form.Browse();
     EXPECT_EQ(r.title, "Select a WAV File...");

@@ -110,6 +110,11 @@ class CDlgCartoInfoForm : public DialogForm {
     float m_High1Time = 0, m_High2Time = 0, m_Low1Time = 0, m_Low2Time = 0;
     // A slot is used even when its height is exactly 0.0 cm.
     bool m_High1Used = false, m_High2Used = false, m_Low1Used = false, m_Low2Used = false;
+    // The day's highest high water and lowest low water, of the slots in
+    // use; a day without one (a tide's day is longer than the calendar's)
+    // takes its highest or lowest sample.
+    float DayHighest() const;
+    float DayLowest() const;
     float m_HeightNow = 0;  // metres
     bool m_HoverMarkerShown = false;
 

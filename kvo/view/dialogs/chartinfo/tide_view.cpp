@@ -206,6 +206,18 @@ uint16_t CDlgCartoInfoForm::PredictTideDay(uint16_t limit) {
     return static_cast<uint16_t>(s);
 }
 
+float CDlgCartoInfoForm::DayHighest() const {
+    if (m_High1Used && m_High2Used) return std::max(m_High1, m_High2);
+    if (m_High1Used) return m_High1;
+    return m_DuzHeight;
+}
+
+float CDlgCartoInfoForm::DayLowest() const {
+    if (m_Low1Used && m_Low2Used) return std::min(m_Low1, m_Low2);
+    if (m_Low1Used) return m_Low1;
+    return m_MinHeight;
+}
+
 void CDlgCartoInfoForm::ScanTideDay() {
     m_DuzHeight = -10000;
     m_MinHeight = 10000;
@@ -302,7 +314,7 @@ void CDlgCartoInfoForm::UpdateTideTexts() {
     const double r = RateOfRise(hours) * 0.01;
     const char* trend = TrendWord(r);
 
-    const double range = (std::max(m_High1, m_High2) - std::min(m_Low1, m_Low2)) * 0.01;
+    const double range = (DayHighest() - DayLowest()) * 0.01;
     m_Range = Depth(range, 1);
     if (m_Today)
         m_NowLine = "NOW: " + Depth(m_HeightNow, 4) + " " + trend + " at " +

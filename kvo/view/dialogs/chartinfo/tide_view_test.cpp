@@ -56,6 +56,24 @@ TEST_F(TideView, TheDayComesFromTheLibraryInTheStationsStandardTime) {
     EXPECT_EQ(form_.PredictTideDay(100), 0xFFFF);  // more values than asked for
 }
 
+// A day with two high waters and one low water (a tide's day is longer
+// than the calendar's): the range is from the low water, the free second
+// low-water slot is no low water of 0 cm.
+TEST_F(TideView, TheRangeCountsOnlyTheHighAndLowWatersOfTheDay) {
+    std::vector<float> h;
+    for (int k = 0; k < 144; ++k)
+        h.push_back(
+            static_cast<float>(120 + 80 * std::cos(2 * 3.14159265358979 * (k - 10) / 124.0)));
+    form_.m_Heights = h;
+    form_.ScanTideDay();
+    ASSERT_TRUE(form_.m_High1Used && form_.m_High2Used && form_.m_Low1Used);
+    ASSERT_FALSE(form_.m_Low2Used);
+    form_.UpdateTideTexts();
+    const double range = (std::max(form_.m_High1, form_.m_High2) - form_.m_Low1) * 0.01;
+    EXPECT_NEAR(range, 1.6, 0.01);
+    EXPECT_EQ(form_.m_Range, CUtils::FormatDepth(range, 0, 1));
+}
+
 TEST_F(TideView, HighAndLowWatersByTheirSlots) {
     // Three highs (every 8 hours, a little higher each): the first and the
     // last are kept, and the range uses them.

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The latitude field's limit, degrees either side of the equator.
+constexpr double kLatitudeDuz = 80.0;
+
 constexpr int kCardinalLetterError = 35686;  // "Cardinal letter is not one of following"
 constexpr int kLevelNotSelected = 35687;
 constexpr long kMinScale = 1000;
@@ -59,7 +62,7 @@ struct FieldRule {
 };
 
 const FieldRule kFields[] = {
-    {"Latitude degrees", &GotoPositionForm::m_LatDeg, -80, 80, false, false},
+    {"Latitude degrees", &GotoPositionForm::m_LatDeg, -kLatitudeDuz, kLatitudeDuz, false, false},
     {"Latitude minutes", &GotoPositionForm::m_LatMin, 0, 60, true, false},
     {"Latitude seconds", &GotoPositionForm::m_LatSec, 0, 60, true, false},
     {"Longitude degrees", &GotoPositionForm::m_LonDeg, -180, 180, false, false},
@@ -112,7 +115,10 @@ GotoPositionForm::GotoPositionForm() {
 }
 
 void GotoPositionForm::PreFill(double lat, double lon, long scale, int level) {
-    const DmsSplit la = SplitForGoto(lat), lo = SplitForGoto(lon);
+    // Within the latitude field's range (the charts end at 80 degrees), so
+    // OK without a change passes there too.
+    const DmsSplit la = SplitForGoto(std::clamp(lat, -kLatitudeDuz, kLatitudeDuz));
+    const DmsSplit lo = SplitForGoto(lon);
     m_LatDeg = std::to_string(la.degrees);
     m_LatMin = std::to_string(la.minutes);
     m_LatSec = SecondsText(la.seconds);

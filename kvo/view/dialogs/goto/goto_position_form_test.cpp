@@ -43,6 +43,16 @@ TEST(GotoPosition, PreFillSplitsTheCentreAndAlwaysPassesTheChecks) {
     // A zoomed scale beyond the field's range is pre-filled at its limit.
     EXPECT_EQ(Filled(0, 0, 90000000).m_Scale, "60000000");
     EXPECT_EQ(Filled(0, 0, 400).m_Scale, "1000");
+    // A centre beyond the latitude field's 80 degrees is pre-filled at 80,
+    // on its own side, so OK without a change goes there.
+    for (double lat : {82.5, -85.0, 80.2}) {
+        const GotoPositionForm polar = Filled(lat, 15.0);
+        EXPECT_EQ(polar.m_LatDeg, "80") << lat;
+        EXPECT_EQ(polar.m_LatMin, "0") << lat;
+        EXPECT_EQ(polar.m_LatSec, "0") << lat;
+        EXPECT_EQ(polar.m_NS, lat < 0 ? "S" : "N") << lat;
+        EXPECT_EQ(polar.Check(), "") << lat;
+    }
 }
 
 TEST(GotoPosition, RangesAreCheckedFieldByField) {
