@@ -61,6 +61,9 @@ void GuiTest::TearDown() {
     SetUserPrompt(nullptr);
     kvo::view::SetModalAnswerer(nullptr);
     unsetenv("KVO_RUNTIME_DIR");
+    // The start-up names this test's demo cards to the card readers; the
+    // next test's start-up names its own.
+    unsetenv("KVO_CARD_SETUP");
     kvo::chartlib::ResetForTests();
 }
 
