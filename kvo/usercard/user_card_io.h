@@ -88,6 +88,12 @@ class CUserCardIO {
     // after the error box.
     long BackupToDisk(const std::string& cardName, const std::string& target, int type);
 
+    // The selected user-card slot's file copied whole to the other user-card
+    // slot under the same name and type. FS_OK, or the error number after
+    // the error box ("File already exists" when the other card has it); a
+    // copy that fails part-way leaves no entry behind.
+    int CopyToOtherSlot(const std::string& cardName, int type);
+
     // ---- errors and colours ------------------------------------------------
     static std::string CardErrorText(int result);
     void ShowCardError(int result);

@@ -461,3 +461,57 @@ TEST_F(UserCardIOTest, TrackOfAThousandPointsToPastTrackAndRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserCardIOTest, CopyToTheOtherSlotIsTheWholeFileOnceOnly) {
+    Format();
+    {
+        auto io = Card();
+        ASSERT_TRUE(io->SelectSlot(1));
+        ASSERT_TRUE(io->OpenWrite("MARKS", 3));
+        ASSERT_TRUE(io->WriteHeader());
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(io->WaypointToCard(NumberedWaypoint(i)));
+        ASSERT_TRUE(io->CloseWrite());
+        EXPECT_EQ(io->CopyToOtherSlot("MARKS.003", 3), FS_OK);
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(io->CopyToOtherSlot("MARKS.003", 3), CS_E_EXISTS);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "File already exists");
+    }
+    EXPECT_EQ(Listing("B:"), std::vector<std::string>{"MARKS.003"});
+    auto io = Card();
+    const std::filesystem::path left = root_.Path("left.003"), right = root_.Path("right.003");
+    ASSERT_TRUE(io->SelectSlot(1));
+    ASSERT_GT(io->BackupToDisk("MARKS", left.string(), 3), 1000);
+    ASSERT_TRUE(io->SelectSlot(2));
+    ASSERT_GT(io->BackupToDisk("MARKS", right.string(), 3), 1000);
+    EXPECT_EQ(kvo::testing::ReadFileText(left), kvo::testing::ReadFileText(right));
+
+    // Right to left, where the left card is too small for it: no entry stays.
+    MemoryCard tiny(Row("PEROM 128 KB"));
+    CUserCardIO small({tiny.device(), right_.device(), nullptr, nullptr},
+                      [this](const std::string& text, const std::string& caption) {
+                          boxes_.push_back({text, caption});
+                      });
+    ASSERT_EQ(FS_Format("A:TINY"), FS_OK);
+    CRoute route;
+    route.m_Name = "BIG";
+    for (int i = 0; i < 1500; ++i) route.AddTurnMark(50 + i * 1e-4, -1, "A mark with a long name");
+    ASSERT_TRUE(small.SelectSlot(2));
+    ASSERT_GT(small.RouteToCard(route), 0);
+    ASSERT_TRUE(small.SelectSlot(1));
+    ASSERT_TRUE(small.OpenWrite("FILLER", 4));
+    ASSERT_TRUE(small.WriteHeader());
+    for (int i = 0; i < 700; ++i) ASSERT_TRUE(small.WaypointToCard(NumberedWaypoint(i))) << i;
+    ASSERT_TRUE(small.CloseWrite());
+    ASSERT_TRUE(small.SelectSlot(2));
+    boxes_.clear();
+    EXPECT_EQ(small.CopyToOtherSlot("BIG", 4), CS_E_FULL);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, "Disk Full");
+    ASSERT_TRUE(small.SelectSlot(1));
+    EXPECT_EQ(small.OpenRead("BIG", 4), CS_E_NOT_FOUND);
+}
+
+}  // namespace
