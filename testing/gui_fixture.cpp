@@ -69,6 +69,9 @@ void GuiTest::TearDown() {
     unsetenv("KVO_RUNTIME_DIR");
     unsetenv("MAILDIR");
     unsetenv("XDG_DOWNLOAD_DIR");
+    // The start-up names this test's demo cards to the card readers; the
+    // next test's start-up names its own.
+    unsetenv("KVO_CARD_SETUP");
     kvo::chartlib::ResetForTests();
 }
 

@@ -21,6 +21,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/waypoint.h"
+#include "kvo/usercard/user_card_io.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
 #include "kvo/view/dialogs/routes/dlg_race_start.h"
@@ -111,6 +112,21 @@ class RoutesOnChartTest : public kvo::testing::ChartFrameGuiTest {
         e.SetInt(on);
         e.SetEventObject(&box);
         box.GetEventHandler()->ProcessEvent(e);
+    }
+    // The files of a card slot as the card lists them ("NAME.TYP").
+    static std::vector<std::string> CardFiles(int slot) {
+        CUserCardIO card;
+        std::vector<std::string> names;
+        DirContext dir;
+        if (!card.SelectSlot(slot) || FS_OpenDir(nullptr, &dir) != FS_OK) return names;
+        while (FS_ReadDir(&dir) == FS_OK) {
+            if (dir.entry->type == 0) continue;
+            char name[FS_FILE_NAME_DUZ];
+            BuildFileName(name, dir.entry->name, dir.entry->type);
+            names.push_back(name);
+        }
+        FS_CloseDir(&dir);
+        return names;
     }
     static void SelectRow(wxListCtrl& list, long row) {
         list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
@@ -215,10 +231,10 @@ TEST_F(RoutesOnChartTest, AllRoutesLoadsAFileAndUnloadsItAfterWritingIt) {
         auto& loaded = In<wxListCtrl>(dialog, CRoutesAll::kIdLoaded);
         ASSERT_EQ(loaded.GetItemCount(), 2);
         EXPECT_EQ(View().m_Routes.GetCount(), 2);
-        // The user card, not built, says so; the GPS capture runs from the
-        // start and its button switches it by its caption.
+        // The demo cards hold a card in the left slot; the GPS capture runs
+        // from the start and its button switches it by its caption.
         EXPECT_EQ(dialog.FindWindow(CRoutesAll::kIdUserCard)->GetLabel().utf8_string(),
-                  "No Orvane UserCard found");
+                  "Save to Left UserCard");
         wxWindow* capture = dialog.FindWindow(CRoutesAll::kIdCapture);
         EXPECT_TRUE(capture->IsEnabled());
         EXPECT_EQ(capture->GetLabel().utf8_string(), "Stop Capture");
@@ -235,6 +251,13 @@ TEST_F(RoutesOnChartTest, AllRoutesLoadsAFileAndUnloadsItAfterWritingIt) {
         for (long i = 0; i < loaded.GetItemCount(); ++i)
             loaded.SetItemState(i, 0, wxLIST_STATE_SELECTED);
         SelectRow(loaded, 0);
+        // The chosen route onto the left card, listed there as a route file.
+        ASSERT_TRUE(dialog.FindWindow(CRoutesAll::kIdUserCard)->IsEnabled());
+        Press(dialog, CRoutesAll::kIdUserCard);
+        EXPECT_TRUE(Asked("KVO Route Saved to UserCard"));
+        const std::vector<std::string> onCard = CardFiles(1);
+        ASSERT_EQ(onCard.size(), 2u);
+        EXPECT_EQ(onCard.back().substr(onCard.back().size() - 4), ".004") << onCard.back();
         EXPECT_EQ(dialog.FindWindow(CRoutesAll::kIdUnload)->GetLabel().utf8_string(),
                   "Unload 1 selected Route");
         Press(dialog, CRoutesAll::kIdUnload);

@@ -6,8 +6,6 @@
 #include "kvo/core/util/panel_messages.h"
 #include "platform/cardsetup/card_setup.h"
 
-DeviceDescr* g_UserCardDevices[5];
-
 void StartUserCardDevices(const std::string& data_root) {
     // cardstore reads the set-up itself; the demo set-up is named to it only
     // when the user has none, so that a fresh installation shows its cards.

@@ -12,6 +12,7 @@
 #include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
+#include "kvo/usercard/user_card_io.h"
 #include "kvo/view/dialogs/routes/search_routes_form.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +56,35 @@ void AllRoutesForm::Init() {
     } else {
         m_NameEdit = "no route selected";
     }
+    UpdateUserCardButton(false);
+}
+
+void AllRoutesForm::UpdateUserCardButton(bool enable) {
+    static const char* const kCaptions[] = {"No Orvane UserCard found", "Save to Left UserCard",
+                                            "Save to Right UserCard", "Save to Left MM UserCard",
+                                            "Save to Right MM UserCard"};
+    CUserCardIO card;
+    m_CardKind = card.IsCardInA()       ? 1
+                 : card.IsCardInB()     ? 2
+                 : card.ChangeToTrx(17) ? 3
+                 : card.ChangeToTrx(18) ? 4
+                                        : 0;
+    m_UserCardCaption = kCaptions[m_CardKind];
+    m_UserCardEnabled = m_CardKind != 0 && enable;
+}
+
+int AllRoutesForm::OnSaveToUserCard() {
+    const std::vector<CRoute*> selected = SelectedRoutes();
+    if (selected.empty() || m_CardKind == 0) return 0;
+    CUserCardIO card(
+        [this](const std::string& text, const std::string& caption) { Tell(text, caption); });
+    if (!card.SelectSlot(m_CardKind)) return 0;
+    CRoute* route = selected.front();
+    const int written = card.RouteToCard(*route);
+    if (written > 0)
+        Tell(StrPrintf("Route: %s\n\n\t%i %s", route->m_Name.c_str(), written, "TurnMarks Saved"),
+             "KVO Route Saved to UserCard");
+    return written;
 }
 
 void AllRoutesForm::SetFolder(const std::string& folder) {
@@ -136,6 +166,7 @@ void AllRoutesForm::SelectLoaded(const std::set<int>& rows) {
         m_Colour = row.route->m_Colour;
         m_ActiveCheck = row.route->m_Active;
     }
+    UpdateUserCardButton(m_SelectedLoaded.size() == 1);
 }
 
 std::vector<CRoute*> AllRoutesForm::SelectedRoutes() const {
@@ -153,7 +184,7 @@ ButtonState AllRoutesForm::Button(int id) const {
                     StrPrintf(n == 1 ? "Unload %i selected Route" : "Unload %i selected Routes",
                               int(n))};
         case 1294:
-            return {false, m_CardKind ? "" : "No Orvane UserCard found"};
+            return {m_UserCardEnabled, m_UserCardCaption};
         case 1280:
         case 1284:
             return {n > 0, ""};

@@ -5,8 +5,8 @@
 // written), reversing and the route properties; the GPS side (the route a
 // GPS sends while the dialog is open, a loaded route's file sent as RTE and
 // WPL sentences one every fifth 500 ms tick), the past track saved as a
-// route and the search routes. The user-card copy is not built yet: its
-// button is present and disabled. UI thread only.
+// route, the search routes and the copy of a route onto a user card. UI
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -115,6 +115,14 @@ class AllRoutesForm : public DialogForm {
     // The 500 ms timer.
     void OnTimer();
 
+    // "Save to UserCard ..." (1294): the card places are probed in the order
+    // left, right, left MM, right MM; the first with a card gives the kind
+    // and the caption. Enabled when a card was found and `enable` is set.
+    void UpdateUserCardButton(bool enable);
+    // The first selected route onto the card found; the number of turn
+    // marks written (the card's error box on failure).
+    int OnSaveToUserCard();
+
     // What the window does for the form. Yes/No: true for Yes (empty: No).
     std::function<bool(const std::string& text, const std::string& caption)> m_AskYesNo;
     std::function<void(const std::string& text, const std::string& caption)> m_Tell;
@@ -125,7 +133,7 @@ class AllRoutesForm : public DialogForm {
     std::string m_NameEdit = "no route selected";  // edit 1180
     uint32_t m_Colour = 255;
     int m_ActiveCheck = 0;
-    int m_CardKind = 0;  // no user-card reader is looked for yet
+    int m_CardKind = 0;  // the card slot found, 0 for none
 
   private:
     std::vector<CRoute*> SelectedRoutes() const;
@@ -138,6 +146,8 @@ class AllRoutesForm : public DialogForm {
     std::string m_SendCaption = "GPS Waypoints";
     bool m_SendCaptionShown = false;
     std::string m_CaptureCaption = "Capture &GPS ...";
+    std::string m_UserCardCaption = "No Orvane UserCard found";
+    bool m_UserCardEnabled = false;
     int m_Progress = 0;
     bool m_Sending = false;
     std::vector<std::string> m_RteSentences;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "chartlib/ovlib.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/hub/hub_test_support.h"
 #include "kvo/routes/route.h"
@@ -14,15 +15,44 @@
 #include "kvo/routes/test_data_root.h"
 #include "kvo/routes/test_messages.h"
 #include "kvo/routes/waypoint.h"
+#include "kvo/usercard/user_card_io.h"
 #include "kvo/view/dialogs/routes/gps_send_text.h"
 #include "kvo/view/dialogs/routes/gps_test_link.h"
 #include "kvo/view/dialogs/routes/search_routes_form.h"
 #include "kvo/view/dialogs/routes/waypoint_form.h"
+#include "platform/cardsetup/card_setup.h"
 #include "testing/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The card readers the test names: none, or a copy of the demo cards (the
+// copy is written to, the checkout's cards never).
+class TestCards {
+  public:
+    TestCards() { Use("usb = no\nparallel = no\ntrx = no\n"); }
+    ~TestCards() {
+        unsetenv(kvo::cards::kCardSetupVariable);
+        kvo::chartlib::ResetForTests();
+    }
+    void UseDemoCards() {
+        fs::copy(kvo::testing::SourceDir() / "demo" / "Cards", dir_.path() / "demo",
+                 fs::copy_options::recursive);
+        Point(dir_.path() / "demo" / "cards.ini");
+    }
+
+  private:
+    void Use(const std::string& text) {
+        kvo::testing::WriteFileText(dir_.path() / "cards.ini", text);
+        Point(dir_.path() / "cards.ini");
+    }
+    void Point(const fs::path& setup) {
+        setenv(kvo::cards::kCardSetupVariable, setup.c_str(), 1);
+        kvo::chartlib::ResetForTests();
+    }
+    kvo::testing::TempDir dir_;
+};
 
 struct AllRoutes : ::testing::Test {
     CRoute* Add(const std::string& name) {
@@ -32,6 +62,7 @@ struct AllRoutes : ::testing::Test {
         return r;
     }
     kvo::routes::testing::TempDataRoot data;
+    TestCards cards;
     CRouteList routes;
 };
 
@@ -42,6 +73,7 @@ TEST_F(AllRoutes, OneLoadedRouteOpensSelectedWithItsButtons) {
     EXPECT_EQ(form.m_NameEdit, "Wando");
     EXPECT_TRUE(form.Button(1285).enabled);
     EXPECT_EQ(form.Button(1279).caption, "Unload 1 selected Route");
+    // No card reader is set up.
     EXPECT_EQ(form.Button(1294).caption, "No Orvane UserCard found");
     EXPECT_FALSE(form.Button(1294).enabled);
     // The GPS: capture runs from the start; a route to send is selected;
@@ -359,6 +391,47 @@ TEST_F(AllRoutesGps, PastTrackAndSearchRoutesMakeLoadedRoutes) {
     };
     EXPECT_EQ(form.OnCreateAutoRoutes(), nullptr);
     EXPECT_EQ(form.LoadedRows().size(), 2u);
+}
+
+TEST_F(AllRoutes, ARouteIsSavedToTheLeftUserCard) {
+    cards.UseDemoCards();
+    CRoute* route = Add("Solent Round");
+    for (int i = 0; i < 10; ++i) route->AddTurnMark(50.7 + i * 0.01, -1.3, StrPrintf("TM%i", i));
+    AllRoutesForm form(routes);
+    std::vector<std::string> boxes;
+    form.m_Tell = [&](const std::string& text, const std::string& caption) {
+        boxes.push_back(caption + ": " + text);
+    };
+    form.Init();
+    EXPECT_EQ(form.Button(1294).caption, "Save to Left UserCard");
+    EXPECT_FALSE(form.Button(1294).enabled);  // until a route is chosen
+    form.SelectLoaded({});
+    EXPECT_FALSE(form.Button(1294).enabled);
+    form.SelectLoaded({0});
+    ASSERT_TRUE(form.Button(1294).enabled);
+
+    EXPECT_EQ(form.OnSaveToUserCard(), 12);
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{
+                  "KVO Route Saved to UserCard: Route: Solent Round\n\n\t12 TurnMarks Saved"});
+    CUserCardIO card;
+    ASSERT_TRUE(card.SelectSlot(1));
+    std::vector<std::string> names;
+    DirContext dir;
+    ASSERT_EQ(FS_OpenDir(nullptr, &dir), FS_OK);
+    while (FS_ReadDir(&dir) == FS_OK) {
+        if (dir.entry->type == 0) continue;
+        char name[FS_FILE_NAME_DUZ];
+        BuildFileName(name, dir.entry->name, dir.entry->type);
+        names.push_back(name);
+    }
+    FS_CloseDir(&dir);
+    EXPECT_EQ(names, (std::vector<std::string>{"HARBOURS.003", "SolentRo.004"}));
+
+    // Saved twice: the card already has it, and says so.
+    boxes.clear();
+    EXPECT_EQ(form.OnSaveToUserCard(), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error using ORVANE UserCard: File already exists"});
 }
 
 }  // namespace

@@ -323,6 +323,14 @@ void CRoutesAll::MakeButtons(wxSizer* column) {
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
             TransferDataFromWindow();
+            m_All.OnSaveToUserCard();
+            ShowForm();
+        },
+        kIdUserCard);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            TransferDataFromWindow();
             m_All.OnPastTrackToRoute();
             ShowForm();
         },

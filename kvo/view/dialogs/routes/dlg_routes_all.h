@@ -4,7 +4,7 @@
 // arrow buttons between them, unloading, the properties of the one
 // selected loaded route, the GPS route (1277) with its capture and send
 // buttons and its 500 ms timer, the past track as a route and the search
-// routes. The user card is present and disabled until it is built.
+// routes, and the selected route saved to the user card found.
 
 #include <wx/timer.h>
 
