@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include "kvo/core/settings/fuel_engine.h"
 #include "kvo/core/util/panel_messages.h"
@@ -77,8 +78,13 @@ float LookUp(const FuelRateRow (&rows)[CFuelEngine::kRateRows], T value, Key key
             // In double: the differences of far-apart values must not overflow.
             const double share = (double(value) - double(before)) / (double(at) - double(before));
             const double rate = a.burn_rate + (double(b.burn_rate) - a.burn_rate) * share;
-            // Tenths, as the page shows the burn rate.
-            return static_cast<float>(std::trunc(double(float(rate)) * 10.0) * 0.1);
+            // Tenths, as the page shows the burn rate, cut at float precision, so
+            // a row's own rate (2.3f) stays 2.3 and is not cut to 2.2 by its
+            // double digits.
+            const double tenths = rate * 10.0;
+            if (!(std::fabs(tenths) < double(std::numeric_limits<float>::max())))
+                return static_cast<float>(rate);
+            return static_cast<float>(std::trunc(static_cast<float>(tenths)) * 0.1);
         }
         passed = k;
     }

@@ -218,7 +218,9 @@ TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
 // device it names as COM1, and the fixes written into it move the ship.
 TEST_F(OwnShipPtyTest, APortMapWrittenAsTheReadmeShowsItOpensItsDevice) {
     const std::string readme = kvo::testing::ReadFileText(kvo::testing::SourceDir() / "README.md");
-    const size_t from = readme.find("`[Settings");
+    const size_t to = readme.find("SerialPorts]`");
+    ASSERT_NE(to, std::string::npos);
+    const size_t from = readme.rfind("`[", to);
     ASSERT_NE(from, std::string::npos);
     const std::string header = readme.substr(from + 1, readme.find('`', from + 1) - from - 1);
     kvo::profile::ProfileStore& p = kvo::profile::AppProfile();
