@@ -72,7 +72,7 @@ FsResult NextByte(int16_t handle, uint8_t* byte) {
 }
 
 FsResult ReadNumber(int16_t handle, int width, Got* got, uint32_t* value) {
-    uint8_t count;
+    uint8_t count = 0;
     FsResult r = NextByte(handle, &count);
     if (r != FS_OK) return r;
     // The end mark is tested first: in version 0 files it is the 0 count.
@@ -87,7 +87,7 @@ FsResult ReadNumber(int16_t handle, int width, Got* got, uint32_t* value) {
     if (count != width) return CS_R_BAD_COUNT;
     uint32_t v = 0;
     for (int i = 0; i < width; ++i) {
-        uint8_t b;
+        uint8_t b = 0;
         if ((r = NextByte(handle, &b)) != FS_OK) return r;
         v |= static_cast<uint32_t>(b) << (8 * i);
     }
@@ -97,7 +97,7 @@ FsResult ReadNumber(int16_t handle, int width, Got* got, uint32_t* value) {
 }
 
 FsResult ReadAny(int16_t handle, int keep, Got* got, uint8_t* bytes, int* length) {
-    uint8_t count;
+    uint8_t count = 0;
     *length = 0;
     FsResult r = NextByte(handle, &count);
     if (r != FS_OK) return r;
@@ -107,7 +107,7 @@ FsResult ReadAny(int16_t handle, int keep, Got* got, uint8_t* bytes, int* length
     }
     *got = count == 0 ? Got::Absent : Got::Value;
     for (int i = 0; i < count; ++i) {
-        uint8_t b;
+        uint8_t b = 0;
         if ((r = NextByte(handle, &b)) != FS_OK) return r;
         if (i < keep) bytes[(*length)++] = b;
     }
@@ -116,12 +116,12 @@ FsResult ReadAny(int16_t handle, int keep, Got* got, uint8_t* bytes, int* length
 
 FsResult SkipToEnd(int16_t handle) {
     for (;;) {
-        uint8_t count;
+        uint8_t count = 0;
         FsResult r = NextByte(handle, &count);
         if (r != FS_OK) return r;
         if (count == Reader().endMark) return FS_OK;
         for (int i = 0; i < count; ++i) {
-            uint8_t skipped;
+            uint8_t skipped = 0;
             if ((r = NextByte(handle, &skipped)) != FS_OK) return r;
         }
     }
