@@ -11,6 +11,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/dialogs/routes/race_start_form.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/user_card_devices.h"
 #include "kvo/view/model/view_data_panels.h"
@@ -89,6 +90,11 @@ ChartViewModel::~ChartViewModel() {
     if (g_NMEA.m_pView == m_pHubLink.get()) g_NMEA.m_pView = nullptr;
     // g_Radar outlives every view: it must not reach this one afterwards.
     if (g_Radar.m_pView == m_RadarLink.get()) g_Radar.m_pView = nullptr;
+    // So does the Race Start form, whose timer redraws this view.
+    if (g_DlgRaceStart.m_pWaypoints == &m_Waypoints) {
+        g_DlgRaceStart.m_pWaypoints = nullptr;
+        g_DlgRaceStart.m_Redraw = nullptr;
+    }
     CloseChartLibrary();
 }
 
