@@ -18,6 +18,7 @@
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/hub/hub_state_test_support.h"
 #include "kvo/hub/port_panel_controls.h"
 #include "kvo/hub/raw_window_ids.h"
 #include "kvo/targets/targets.h"
@@ -210,8 +211,16 @@ TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
     m_Gps = std::make_unique<kvo::testing::PtyPair>(Dir() / "gps");
     ASSERT_TRUE(PumpWithPortsUntil([&] { return view->m_Ports.Port(1).IsOpen(); }));
     EXPECT_EQ(m_Start.frame->GetPaneText(CMainFrame::kPanePorts), "COM1");
-    ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90)));
-    EXPECT_TRUE(PumpWithPortsUntil([] { return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6; }));
+    // A receiver sends its fix every second: the first lines may reach the
+    // device before the port's reader is back on it.
+    auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    EXPECT_TRUE(PumpWithPortsUntil([&] {
+        if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(1)) {
+            last = std::chrono::steady_clock::now();
+            m_Gps->Send(Fix(12.5, -61.25, 90, 4, 90));
+        }
+        return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6;
+    }));
 }
 
 // The port map written by hand as the README shows it: KVO opens the
@@ -302,6 +311,9 @@ TEST_F(OwnShipPtyTest, AReceiverThatStopsShowsTheFixLost) {
     auto* raw = dynamic_cast<CDlgRawNmea*>(m_Start.frame->Forms().Window(FormId::kRawNmeaData));
     ASSERT_NE(raw, nullptr);
     raw->KillTimer(kServiceTimerId);
+    // The hub and the label style are the program's: put back at the end.
+    hubtest::ScopedHubState hubState;
+    const int savedLabel = g_NavTools.Label;
     const auto savedClock = g_NMEA.m_pClockMs;
     g_ClockAhead = 0;
     g_NMEA.m_pClockMs = &ClockAhead;
@@ -344,6 +356,8 @@ TEST_F(OwnShipPtyTest, AReceiverThatStopsShowsTheFixLost) {
     EXPECT_EQ(title().find("GPS Invalid"), std::string::npos) << title();
     EXPECT_EQ(g_NavTools.FixBoxRect.bottom - g_NavTools.FixBoxRect.top, liveHeight);
     g_NMEA.m_pClockMs = savedClock;
+    g_ClockAhead = 0;
+    g_NavTools.Label = savedLabel;
 }
 
 // The Raw NMEA Data window made at start-up, hidden: its COM page's port
