@@ -154,9 +154,11 @@ std::string CUserCardIO::ListedName(const std::string& entryName, int type) {
     return TextAsUtf8(shown) + TypeExtension(type);
 }
 
-int16_t CUserCardIO::OpenRead(const std::string& base, int type) {
-    std::string name = EndsWithType(base, type) ? base.substr(0, base.size() - 4) : base;
-    // Longer names are cut as the card cuts a path's name.
+namespace {
+
+// Opens the entry of the current device named `name` (cut to 8 as the card
+// cuts a path's name) of `type`; the handle, or the error number.
+int16_t OpenEntry(std::string name, int type) {
     if (name.size() > sizeof DirEntry{}.name) name.resize(sizeof DirEntry{}.name);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     DirContext dir;
@@ -173,6 +175,16 @@ int16_t CUserCardIO::OpenRead(const std::string& base, int type) {
     FS_CloseDir(&dir);
     if (r != FS_OK && r != CS_E_NOT_FOUND) h = r;
     GetErrno();
+    return h;
+}
+
+}  // namespace
+
+int16_t CUserCardIO::OpenRead(const std::string& base, int type) {
+    // The name as it stands first: an entry may hold a dot of its own.
+    int16_t h = OpenEntry(base, type);
+    if (h == CS_E_NOT_FOUND && EndsWithType(base, type))
+        h = OpenEntry(base.substr(0, base.size() - 4), type);
     if (h >= 0) {
         m_Handle = h;
         m_Writing = false;

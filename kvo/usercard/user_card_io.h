@@ -69,10 +69,11 @@ class CUserCardIO {
     // "NONAME" when nothing is left, then ".%03i" of the type. A ":" or "."
     // of a name never picks another drive or type.
     static std::string CardFileName(const std::string& base, int type);
-    // Opens the file of the current device whose entry holds `base` (its
-    // ".%03i" of the type dropped, letter case as the card ignores it) and
-    // `type`, found by a walk of the directory, never through a path: an
-    // entry name holding ":" or "." is opened as it is, and nothing else.
+    // Opens the file of the current device whose entry holds `base` (or
+    // `base` without its ".%03i" of the type; letter case as the card
+    // ignores it) and `type`, found by a walk of the directory, never
+    // through a path: an entry name holding ":", "/" or "." opens as it is,
+    // and no name reaches another drive or type.
     // The handle, or the error number.
     int16_t OpenRead(const std::string& base, int type);
     FsResult LoadStart();
@@ -110,9 +111,9 @@ class CUserCardIO {
     long BackupToDisk(const std::string& cardName, const std::string& target, int type);
 
     // The selected user-card slot's file copied whole to the other user-card
-    // slot under its safe card name (CardFileName) and the same type. FS_OK, or the error number after
-    // the error box ("File already exists" when the other card has it); a
-    // copy that fails part-way leaves no entry behind.
+    // slot under its safe card name (CardFileName) and the same type. FS_OK, or the error number
+    // after the error box ("File already exists" when the other card has it); a copy that fails
+    // part-way leaves no entry behind.
     int CopyToOtherSlot(const std::string& cardName, int type);
 
     // ---- errors and colours ------------------------------------------------

@@ -369,6 +369,57 @@ TEST_F(UserCardIOTest, BackupIsTheWholeFileByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(root_.Path("x.003")));
 }
 
+TEST_F(UserCardIOTest, EntriesNamedWithAnyBytesOpenAsTheyAreAndOnlyThemselves) {
+    Format();
+    const std::pair<std::string, std::string> names[] = {
+        {"QQCOLON", "B:X"}, {"QQSLASH", "../a/b"}, {"QQDOT", "A.003"}, {"QQCTRL", "x\x01y"}};
+    {
+        auto io = Card();
+        ASSERT_TRUE(io->SelectSlot(1));
+        for (const auto& [plain, odd] : names) {
+            ASSERT_TRUE(io->OpenWrite(plain, 3));
+            ASSERT_TRUE(io->WriteHeader());
+            CWaypoint w = NumberedWaypoint(0);
+            w.note = plain;
+            ASSERT_TRUE(io->WaypointToCard(w));
+            ASSERT_TRUE(io->CloseWrite());
+        }
+    }
+    // As another program may have named them: the entries' own bytes.
+    std::vector<uint8_t>& image = left_.bytes();
+    for (const auto& [plain, odd] : names) {
+        std::string from = plain, to = odd;
+        from.resize(8, ' ');
+        to.resize(8, ' ');
+        auto at = std::search(image.begin(), image.end(), from.begin(), from.end());
+        ASSERT_NE(at, image.end()) << plain;
+        std::copy(to.begin(), to.end(), at);
+    }
+    auto io = Card();
+    ASSERT_TRUE(io->SelectSlot(1));
+    FsResult error = -1;
+    const auto files = io->ListFiles(&error);
+    EXPECT_EQ(error, FS_OK);
+    std::vector<std::string> listed;
+    for (const auto& f : files) listed.push_back(CUserCardIO::ListedName(f.name, f.type));
+    EXPECT_EQ(listed, (std::vector<std::string>{"B:X.003", "../a/b.003", "A.003.003", "x?y.003"}));
+    for (size_t i = 0; i < files.size(); ++i) {
+        const CUserCardIO::CardEntry& f = files[i];
+        // Each opens by its entry and holds the mark written under it.
+        ASSERT_GE(io->OpenRead(f.name, f.type), 0) << f.name;
+        ASSERT_EQ(io->LoadStart(), FS_OK);
+        MERStructure m;
+        ASSERT_EQ(io->LoadMark(m), FS_OK);
+        EXPECT_EQ(std::string(m.Description), names[i].first);
+        io->CloseRead();
+    }
+    // "B:X" never reaches the other drive's "X", and no name picks a type.
+    EXPECT_EQ(io->OpenRead("X", 3), CS_E_NOT_FOUND);
+    EXPECT_EQ(io->OpenRead("B:X", 4), CS_E_NOT_FOUND);
+    EXPECT_EQ(io->OpenRead("A", 3), CS_E_NOT_FOUND);
+    EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(UserCardIOTest, FullCardSaysDiskFullAndLeavesNoEntry) {
     Format();
     CRoute route;

@@ -4,11 +4,13 @@
 // the edits, All Routes loading and unloading a route file, and the
 // waypoint dialog with its shape choice.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -28,6 +30,7 @@
 #include "kvo/view/dialogs/routes/dlg_route.h"
 #include "kvo/view/dialogs/routes/dlg_routes_all.h"
 #include "kvo/view/dialogs/routes/dlg_search_routes.h"
+#include "kvo/view/dialogs/routes/dlg_user_card.h"
 #include "kvo/view/dialogs/routes/dlg_waypoint.h"
 #include "kvo/view/dialogs/routes/dlg_waypoints_all.h"
 #include "kvo/view/dialogs/routes/route_prompt_forms.h"
@@ -38,6 +41,7 @@
 #include "kvo/view/model/modeless_forms.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/model/view_routes.h"
+#include "kvo/weather/pasttrack/past_track.h"
 #include "testing/gui_fixture.h"
 
 namespace {
@@ -313,7 +317,8 @@ namespace {
 
 TEST_F(RoutesOnChartTest, AllWaypointsFromF10ListsTheDefaultFileAndItsGpsButtonsGoByTheirCaptions) {
     Answer("message box", kResultCancel);
-    Answer("All Waypoints", kResultOk, [this](DialogForm&) {
+    size_t pointsBefore = 0;
+    Answer("All Waypoints", kResultOk, [this, &pointsBefore](DialogForm&) {
         CDlgWaypointsAll& dialog = Dialog<CDlgWaypointsAll>();
         auto& files = In<wxListCtrl>(dialog, CDlgWaypointsAll::kIdFiles);
         const long row = files.FindItem(-1, "!default.wpt");
@@ -334,10 +339,35 @@ TEST_F(RoutesOnChartTest, AllWaypointsFromF10ListsTheDefaultFileAndItsGpsButtons
         EXPECT_TRUE(dialog.FindWindow(CDlgWaypointsAll::kIdToGps)->IsEnabled());
         Press(dialog, CDlgWaypointsAll::kIdToGps);
         EXPECT_EQ(capture->GetLabel().utf8_string(), "Stop Capture");
-        // The user card is not built: its side stays disabled.
-        EXPECT_FALSE(dialog.FindWindow(CDlgWaypointsAll::kIdCardSource)->IsEnabled());
+        // The demo cards: the radio lists the last place found, the card
+        // image on the TRX reader's medium, with its track, which goes into
+        // the past track through the user-card dialog's "Track".
+        auto& radio = In<wxRadioButton>(dialog, CDlgWaypointsAll::kIdCardSource);
+        radio.SetValue(true);
+        wxCommandEvent pick(wxEVT_RADIOBUTTON, CDlgWaypointsAll::kIdCardSource);
+        pick.SetEventObject(&radio);
+        radio.GetEventHandler()->ProcessEvent(pick);
+        EXPECT_EQ(dialog.FindWindow(CDlgWaypointsAll::kIdSlotCaption)->GetLabel().utf8_string(),
+                  "[Right MM Slot]");
+        auto& cardFiles = In<wxListCtrl>(dialog, CDlgWaypointsAll::kIdCardFiles);
+        ASSERT_EQ(cardFiles.GetItemCount(), 1);
+        EXPECT_EQ(cardFiles.GetItemText(0, 0).utf8_string(), "PASSAGE.008");
+        EXPECT_EQ(cardFiles.GetItemText(0, 1).utf8_string(), "TRACK");
+        SelectRow(cardFiles, 0);
+        pointsBefore = View().m_PastTrack->Count();
+        Answer("ORVANE UserCard", kvo::view::kResultShowWindow, [](DialogForm&) {
+            wxTheApp->CallAfter([] {
+                CDlgUserCard* card = FindTopLevel<CDlgUserCard>();
+                ASSERT_NE(card, nullptr);
+                Press(*card, card->FindWindow(CDlgUserCardForm::kIdTrack)->IsEnabled()
+                                 ? int(CDlgUserCardForm::kIdTrack)
+                                 : int(wxID_CANCEL));
+            });
+        });
+        Press(dialog, CDlgWaypointsAll::kIdCardToFile);
     });
     View().OnCommand(kCmdAllWaypoints, CommandSource::kAccelerator);
+    EXPECT_EQ(View().m_PastTrack->Count(), pointsBefore + 40) << "the demo track's 40 points";
     EXPECT_TRUE(Asked("GPS COM Port Not Configured"));
     EXPECT_FALSE(Asked("Not built yet"));
 }

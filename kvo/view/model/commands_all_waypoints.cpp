@@ -1,6 +1,7 @@
 // "All Waypoints" (F10, the Mark Chart button in the info mode, and the
 // waypoint dialog's "Show All..."): the waypoint file manager on the view's
-// waypoint list; the chart shows what it loaded, unloaded or deleted.
+// waypoint list; the chart shows what it loaded, unloaded or deleted, and a
+// card track it copied into the past track.
 
 #include "kvo/view/dialogs/routes/all_waypoints_form.h"
 #include "kvo/view/dialogs/routes/waypoint_form.h"
@@ -9,6 +10,7 @@
 
 void RunAllWaypoints(ChartViewModel& view) {
     AllWaypointsForm form(view.m_Waypoints);
+    form.m_PastTrack = view.m_PastTrack.get();
     form.m_OpenWaypoint = [&view](CWaypoint& wp) {
         WaypointForm dialog(wp);
         dialog.m_Redraw = [&view] { view.FullRedraw(); };

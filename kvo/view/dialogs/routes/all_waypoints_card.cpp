@@ -203,8 +203,7 @@ void AllWaypointsForm::OnCopyFileToCard() {
     }
     if (failed) {
         Tell(StrPrintf("'%s'\n\n%s.\n\n%i %s.", file.c_str(),
-                       "An error occurred while saving file to UserCard", saved,
-                       "Waypoints Saved"),
+                       "An error occurred while saving file to UserCard", saved, "Waypoints Saved"),
              kSaveCaption);
         return;
     }
@@ -237,13 +236,13 @@ void AllWaypointsForm::OnCopyCardFile() {
 }
 
 int AllWaypointsForm::CopyRecords(CUserCardIO& card, const CardRow& row, int target) {
-    const char* folderName = target == Target::kRouteFile ? "Routes"
+    const char* folderName = target == Target::kRouteFile  ? "Routes"
                              : target == Target::kTextFile ? "LogFiles"
                              : target == Target::kBackup   ? "UserCard"
                                                            : "Waypoints";
-    const std::string ext = target == Target::kRouteFile  ? ".rte"
-                            : target == Target::kTextFile ? ".txt"
-                            : target == Target::kBackup   ? StrPrintf(".%03i", row.number)
+    const std::string ext = target == Target::kRouteFile     ? ".rte"
+                            : target == Target::kTextFile    ? ".txt"
+                            : target == Target::kBackup      ? StrPrintf(".%03i", row.number)
                             : target == Target::kWaypointXml ? ".gpx"
                                                              : ".wpt";
     const std::string folder = target == Target::kTrack ? "" : CopyFolder(folderName);
@@ -284,7 +283,8 @@ int AllWaypointsForm::CopyRecords(CUserCardIO& card, const CardRow& row, int tar
         for (const TrackStructure& p : points)
             CUserCardIO::TrackToPastTrackPoint(p, m_PastTrack->AddPastTrackPoint());
         for (const MarkRecord& m : marks)
-            if (!m.routeEnd) CUserCardIO::MarkToPastTrackPoint(m.mark, m_PastTrack->AddPastTrackPoint());
+            if (!m.routeEnd)
+                CUserCardIO::MarkToPastTrackPoint(m.mark, m_PastTrack->AddPastTrackPoint());
         return 0;
     }
 
@@ -330,8 +330,8 @@ int AllWaypointsForm::CopyRecords(CUserCardIO& card, const CardRow& row, int tar
         if (!file.text.empty()) files.push_back(file);
         for (DiskFile& f : files) f.text = kvo::routes::ToFileLineEnds(f.text);
     } else if (target == Target::kTextFile) {
-        DiskFile file{name, track ? CUserCardIO::TrackText({}, true)
-                                  : CUserCardIO::MarkText({}, true)};
+        DiskFile file{name,
+                      track ? CUserCardIO::TrackText({}, true) : CUserCardIO::MarkText({}, true)};
         for (const TrackStructure& p : points) file.text += CUserCardIO::TrackText(p, false);
         for (const MarkRecord& m : marks) file.text += CUserCardIO::MarkText(m.mark, false);
         count = int(points.size() + marks.size());
@@ -348,7 +348,8 @@ int AllWaypointsForm::CopyRecords(CUserCardIO& card, const CardRow& row, int tar
         count = int(waypoints.size());
         std::vector<const CWaypoint*> gpx;
         for (const auto& wp : waypoints) gpx.push_back(wp.get());
-        if (target == Target::kWaypointXml) files.push_back({name, kvo::routes::GpxDocumentText(gpx)});
+        if (target == Target::kWaypointXml)
+            files.push_back({name, kvo::routes::GpxDocumentText(gpx)});
     }
     if (count == 0) return 0;
 
@@ -371,7 +372,8 @@ int AllWaypointsForm::CopyRecords(CUserCardIO& card, const CardRow& row, int tar
         }
     }
     if (!written) {
-        Tell("\"" + name + ext + "\" could not be written: " + error, "Error using ORVANE UserCard");
+        Tell("\"" + name + ext + "\" could not be written: " + error,
+             "Error using ORVANE UserCard");
         return 0;
     }
     Tell(StrPrintf("%i ", count) + "points converted",
