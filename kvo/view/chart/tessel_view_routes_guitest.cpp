@@ -365,6 +365,15 @@ TEST_F(RoutesOnChartTest, AllWaypointsFromF10ListsTheDefaultFileAndItsGpsButtons
             });
         });
         Press(dialog, CDlgWaypointsAll::kIdCardToFile);
+        // "Right" lists the card image; pressed again, the right user card
+        // behind it.
+        Press(dialog, CDlgWaypointsAll::kIdCardRight);
+        EXPECT_EQ(dialog.FindWindow(CDlgWaypointsAll::kIdSlotCaption)->GetLabel().utf8_string(),
+                  "[Right MM Slot]");
+        Press(dialog, CDlgWaypointsAll::kIdCardRight);
+        EXPECT_EQ(dialog.FindWindow(CDlgWaypointsAll::kIdSlotCaption)->GetLabel().utf8_string(),
+                  "[Right Slot]");
+        EXPECT_EQ(cardFiles.GetItemCount(), 3) << "the marks, the route and the track";
     });
     View().OnCommand(kCmdAllWaypoints, CommandSource::kAccelerator);
     EXPECT_EQ(View().m_PastTrack->Count(), pointsBefore + 40) << "the demo track's 40 points";

@@ -107,6 +107,24 @@ void AllWaypointsForm::ProbeCards(CUserCardIO& card, bool present[5]) {
 }
 
 void AllWaypointsForm::ListUserCard(int request) {
+    m_LastSlotButton = 0;
+    ListSlot(request, true);
+}
+
+void AllWaypointsForm::ListCardAgain() {
+    // The card just written, even where a TRX place on its side would come first.
+    m_LastSlotButton = 0;
+    ListSlot(card_slot, card_slot == 3 || card_slot == 4);
+}
+
+void AllWaypointsForm::OnSlotButton(int side) {
+    const int trx = side == 1 ? 3 : 4;
+    const bool again = m_LastSlotButton == side && m_ListedSlot == trx;
+    ListSlot(side, !again);
+    m_LastSlotButton = side;
+}
+
+void AllWaypointsForm::ListSlot(int request, bool trxFirst) {
     CUserCardIO card([this](const std::string& t, const std::string& c) { Tell(t, c); });
     bool present[5];
     ProbeCards(card, present);
@@ -119,8 +137,9 @@ void AllWaypointsForm::ListUserCard(int request) {
         return;
     }
     int slot = 0;
-    if (request == 1 || request == 3) slot = present[3] ? 3 : present[1] ? 1 : 0;
-    if (request == 2 || request == 4) slot = present[4] ? 4 : present[2] ? 2 : 0;
+    const bool left = request == 1 || request == 3, right = request == 2 || request == 4;
+    if (left) slot = present[3] && (trxFirst || !present[1]) ? 3 : present[1] ? 1 : 0;
+    if (right) slot = present[4] && (trxFirst || !present[2]) ? 4 : present[2] ? 2 : 0;
     for (int s : {1, 3, 2, 4})
         if (slot == 0 && present[s]) slot = s;
     m_SlotCaption = std::string("[") + kSlotNames[slot] + "]";
@@ -177,7 +196,7 @@ void AllWaypointsForm::OnCopyFileToCard() {
     }
     std::vector<std::unique_ptr<CWaypoint>> waypoints;
     if (!kvo::routes::ReadWaypointFile(path, waypoints).opened) {
-        ListUserCard(card_slot);
+        ListCardAgain();
         return;
     }
     CUserCardIO card([this](const std::string& t, const std::string& c) { Tell(t, c); });
@@ -211,7 +230,7 @@ void AllWaypointsForm::OnCopyFileToCard() {
         Tell(StrPrintf("%s: ", "Waypoint file") + "\"" + file + "\"" + "  " +
                  StrPrintf("\n\n\t%i %s.", saved, "Waypoints Saved"),
              "KVO Waypoints Saved to UserCard");
-    ListUserCard(card_slot);
+    ListCardAgain();
 }
 
 // ------------------------------------------------------- card file to disk

@@ -144,8 +144,11 @@ class AllWaypointsForm : public DialogForm {
     // Request 0 to 4: the places probed, a slot chosen by the request and
     // its files listed.
     void ListUserCard(int request);
-    void OnLeftSlot() { ListUserCard(1); }
-    void OnRightSlot() { ListUserCard(2); }
+    // "Left" and "Right": the side's TRX place before its user card; the
+    // same button pressed again while that TRX place is listed lists the
+    // user card behind it.
+    void OnLeftSlot() { OnSlotButton(1); }
+    void OnRightSlot() { OnSlotButton(2); }
     void SelectCardRow(int row);
     int SelectedCardRow() const { return m_SelectedCardRow; }
     // 1315: the selected waypoint file onto the card as a mark file.
@@ -179,12 +182,16 @@ class AllWaypointsForm : public DialogForm {
     void StepProgress();
     std::string FileRowName(int row) const;
     void ProbeCards(CUserCardIO& card, bool present[5]);
+    void ListSlot(int request, bool trxFirst);
+    void OnSlotButton(int side);
+    void ListCardAgain();
     int CopyRecords(CUserCardIO& card, const CardRow& row, int target);
 
     int card_slot = 0;
     std::vector<CardRow> m_CardRows;
     int m_SelectedCardRow = -1;
     int m_ListedSlot = -1;
+    int m_LastSlotButton = 0;  // the side pressed last, 0 after any other listing
     std::string m_SlotCaption = "Left Slot";
     bool m_CardSourceShown = false;
     bool m_LeftSlotEnabled = false, m_RightSlotEnabled = false;

@@ -278,6 +278,15 @@ TEST_F(CardCopiesWindow, LeftListsTheTrxCardBeforeTheLeftUserCard) {
         Press(d, Dlg::kIdCardLeft);
         EXPECT_EQ(Slot(d), "[Left MM Slot]");
         EXPECT_EQ(Rows(d, Dlg::kIdCardFiles), std::vector<std::string>{"ROUTE01.004"});
+        EXPECT_EQ(Rows(d, Dlg::kIdCardFiles, 1), std::vector<std::string>{"ROUTE"});
+        EXPECT_EQ(Rows(d, Dlg::kIdCardFiles, 2), std::vector<std::string>{"4"});
+        // Pressed again, "Left" reaches the user card behind the TRX card,
+        // and then the TRX card again.
+        Press(d, Dlg::kIdCardLeft);
+        EXPECT_EQ(Slot(d), "[Left Slot]");
+        EXPECT_EQ(Rows(d, Dlg::kIdCardFiles), std::vector<std::string>{"HARBOURS.003"});
+        Press(d, Dlg::kIdCardLeft);
+        EXPECT_EQ(Slot(d), "[Left MM Slot]");
     });
 }
 
@@ -400,6 +409,43 @@ TEST_F(CardCopiesWindow, ARouteComesBackAsARouteFileAndATrackIntoThePastTrack) {
     std::vector<std::string> right;
     for (const auto& e : card.ListFiles()) right.push_back(CUserCardIO::ListedName(e.name, e.type));
     EXPECT_EQ(right, std::vector<std::string>{"ROUTE01.004"});
+}
+
+TEST_F(CardCopiesWindow, ACardFileOfTwoRoutesGivesTwoRouteFiles) {
+    Setup("left.img", "");
+    {
+        CUserCardIO card;
+        ASSERT_TRUE(card.SelectSlot(1));
+        const int16_t h = FS_OpenW("TWO.4");
+        ASSERT_GE(h, 0);
+        HeaderFileStructure header;
+        P2C_InitHeaderFileStructure(&header);
+        ASSERT_EQ(P2C_Do_Save_Start_DateTime(h, 0, 9, 2024 & 0xFF, 6, 1, &header), FS_OK);
+        for (int route = 1; route <= 2; ++route) {
+            for (int i = 0; i < 2 + route; ++i) {
+                MERStructure m;
+                P2C_InitMERStructure(&m);
+                m.Type = 1;
+                m.RouteNumber = static_cast<uint16_t>(route);
+                std::snprintf(m.Name, sizeof m.Name, "R%d-%d", route, i + 1);
+                ovDegree2Merc(50.7 + i * 0.01, -1.3 - route * 0.1, &m.y, &m.x);
+                ASSERT_EQ(P2C_MER_File_Add_Data(h, &m), FS_OK);
+            }
+            ASSERT_EQ(P2C_Create_File_Add_Break(h), FS_OK);
+        }
+        ASSERT_EQ(FS_CloseW(h), FS_OK);
+    }
+    Answer("message box", kResultOk);
+    Run([&](Dlg& d) {
+        PickCardSource(d);
+        CopyCardFile(d, "TWO.004", Card::kIdRouteFile);
+    });
+    EXPECT_TRUE(Asked("7 points converted"));
+    EXPECT_EQ(FilesOf("Routes", "TWO"), (std::vector<std::string>{"TWO001.rte", "TWO002.rte"}));
+    CRoute first, second;
+    EXPECT_EQ(first.GetFromFile((DataRoot() / "Routes" / "TWO001.rte").string()), 3);
+    EXPECT_EQ(second.GetFromFile((DataRoot() / "Routes" / "TWO002.rte").string()), 4);
+    EXPECT_EQ(second.m_Name, "[UC] TWO002.rte");
 }
 
 TEST_F(CardCopiesWindow, CancelChangesNothingOnDiskOrCard) {
