@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <future>
@@ -154,6 +155,7 @@ CLinkscoutDlg::CLinkscoutDlg(wxWindow* parent, LinkscoutSetup setup)
 CLinkscoutDlg::~CLinkscoutDlg() {
     *m_Closing = true;
     m_Run.reset();
+    m_Garmin.reset();
 }
 
 void CLinkscoutDlg::CreateControls() {
@@ -311,10 +313,10 @@ void CLinkscoutDlg::ToControls() {
 
 void CLinkscoutDlg::ShowRows() {
     const auto& rows = m_Dlg.rows;
-    if (m_List->GetItemCount() != static_cast<int>(rows.size())) {
-        m_List->DeleteAllItems();
-        for (size_t i = 0; i < rows.size(); ++i) m_List->InsertItem(static_cast<long>(i), "");
-    }
+    // Rows come and go at the end: the others keep their selection.
+    const long count = static_cast<long>(rows.size());
+    while (m_List->GetItemCount() > count) m_List->DeleteItem(m_List->GetItemCount() - 1);
+    while (m_List->GetItemCount() < count) m_List->InsertItem(m_List->GetItemCount(), "");
     for (size_t i = 0; i < rows.size(); ++i) {
         const long item = static_cast<long>(i);
         const PortRow& r = rows[i];
@@ -372,23 +374,32 @@ void CLinkscoutDlg::OnRefresh() {
     for (const PortRow& row : m_Dlg.rows)
         if (row.status.find("[5]") != std::string::npos)
             AppendLog(row.com + ": " + row.identified + "\r\n");
-    const GarminAnswer garmin = GarminIdentify(*m_Setup.usb_host());
-    if (!garmin.error.empty()) AppendLog("Garmin USB GPS: " + garmin.error + "\r\n");
-    if (!garmin.product.empty()) {
-        PortRow row;
-        row.com = "USB";
-        row.description = "Garmin GPS";
-        row.status = "OK";
-        row.nmea = "No";
-        row.baud = "N/A";
-        row.identified = garmin.product;
-        row.item = kGarminItem;
-        m_Dlg.rows.push_back(row);
-    }
+    // The USB row comes when the probe has answered; a refresh meanwhile
+    // takes the answer of the probe still going.
+    m_Garmin->Start(m_Setup.usb_host(), [this](const GarminAnswer& g) { ShowGarmin(g); });
     m_List->DeleteAllItems();
     ShowRows();
     SetStatus(kTextAllFound);
     ToControls();
+}
+
+void CLinkscoutDlg::ShowGarmin(const GarminAnswer& garmin) {
+    if (!garmin.error.empty()) AppendLog("Garmin USB GPS: " + garmin.error + "\r\n");
+    if (garmin.product.empty()) return;
+    auto& rows = m_Dlg.rows;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const PortRow& r) { return r.item == kGarminItem; }),
+               rows.end());
+    PortRow row;
+    row.com = "USB";
+    row.description = "Garmin GPS";
+    row.status = "OK";
+    row.nmea = "No";
+    row.baud = "N/A";
+    row.identified = garmin.product;
+    row.item = kGarminItem;
+    rows.push_back(row);
+    ShowRows();
 }
 
 void CLinkscoutDlg::OnTestForData() {

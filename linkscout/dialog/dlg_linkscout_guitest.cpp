@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "linkscout/app/garmin_probe.h"
@@ -173,6 +174,7 @@ TEST_F(LinkscoutDialogTest, QuitWritesTheDiagnosticsAndNoPortValue) {
     Answer("message box", kvo::view::kResultOk);
     dialog.CallAfter([&] {
         auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(linkscout::kIdPortList));
+        ASSERT_TRUE(PumpUntil([&] { return !dialog.GarminProbeRunning(); }, 30000));
         ASSERT_EQ(list->GetItemCount(), 4);
         EXPECT_EQ(Cell(dialog, 3, 1), "USB");
         EXPECT_EQ(Cell(dialog, 3, 2), "Garmin GPS");
@@ -193,6 +195,44 @@ TEST_F(LinkscoutDialogTest, QuitWritesTheDiagnosticsAndNoPortValue) {
     const std::string text = kvo::testing::ReadFileText(Dir() / "!Linkscout.txt");
     EXPECT_EQ(text.rfind("Linkscout Diagnostic Output\r\nUTC: ", 0), 0u);
     EXPECT_NE(text.find("\tCOM2\t--\tOpens OK\t??\t??\t???\r\n"), std::string::npos) << text;
+}
+
+// A Garmin that takes its time to answer: the window is there and in the
+// user's hands meanwhile, the serial ports listed, and the USB row comes
+// when the answer has.
+TEST_F(LinkscoutDialogTest, ASlowGarminLeavesTheWindowLiveAndItsRowComesWhenItAnswers) {
+    garmin = std::make_shared<kvo::usb::SimulatedUsbDevice>();
+    garmin->vendor = linkscout::kGarminVendor;
+    garmin->product = linkscout::kGarminProduct;
+    garmin->interrupt_in.push_back(linkscout::GarminPacket(0, 6));
+    kvo::usb::Bytes product = {0x37, 0x01, 0x2c, 0x01, 'e', 'T', 'r', 'e', 'x', 0};
+    garmin->interrupt_in.push_back(linkscout::GarminPacket(20, 255, product));
+    std::promise<void> answer_now;
+    std::shared_future<void> gate = answer_now.get_future().share();
+    garmin->before_read = [gate] { gate.wait(); };
+    CLinkscoutDlg dialog(nullptr, Setup());
+    Answer("Linkscout", kvo::view::kResultShowWindow);
+    Answer("message box", kvo::view::kResultOk);
+    dialog.CallAfter([&] {
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(linkscout::kIdPortList));
+        EXPECT_TRUE(dialog.GarminProbeRunning());
+        EXPECT_EQ(list->GetItemCount(), 3);
+        EXPECT_EQ(Label(dialog, linkscout::kIdStatus), "All found ports are listed");
+        // The user works on meanwhile: a row chosen for slot 3.
+        Press(dialog, linkscout::kIdSelectSlot[3]);
+        list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        EXPECT_TRUE(PumpUntil([&] {
+            return Label(dialog, linkscout::kIdAdd) == "ADD >> COM2  to Port 3";
+        })) << Label(dialog, linkscout::kIdAdd);
+        answer_now.set_value();
+        EXPECT_TRUE(PumpUntil([&] { return list->GetItemCount() == 4; }, 30000));
+        EXPECT_EQ(Cell(dialog, 3, 1), "USB");
+        EXPECT_EQ(Cell(dialog, 3, 6), "eTrex");
+        EXPECT_EQ(list->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED)
+            << "the new row leaves the user's choice as it was";
+        Press(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.RunModal(), kvo::view::kResultCancel);
 }
 
 // The module on a pseudo-terminal: the sentence built from the lists goes
