@@ -14,7 +14,9 @@
 #include "linkscout/app/diagnostics_file.h"
 #include "linkscout/app/garmin_probe.h"
 #include "linkscout/app/linkscout_strings.h"
+#include "linkscout/dialog/dlg_about.h"
 #include "linkscout/dialog/dlg_alarm_tester.h"
+#include "linkscout/dialog/linkscout_icon.h"
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_devices.h"
 #include "platform/serial/termios_port.h"
@@ -108,6 +110,8 @@ CLinkscoutDlg::CLinkscoutDlg(wxWindow* parent, LinkscoutSetup setup)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnAlarmTester(); }, kIdAlarmTester);
     Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAbout(); }, kIdAbout);
+    Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveAndExit(); }, wxID_OK);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnQuit(); }, wxID_CANCEL);
@@ -150,6 +154,19 @@ CLinkscoutDlg::CLinkscoutDlg(wxWindow* parent, LinkscoutSetup setup)
     };
     m_List->Bind(wxEVT_LIST_ITEM_CHECKED, skip);
     m_List->Bind(wxEVT_LIST_ITEM_UNCHECKED, skip);
+    // A row's tip says how to keep its port from being tested.
+    ListRows()->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        int flags = 0;
+        const wxString tip = W(m_Dlg.ListTip(m_List->HitTest(e.GetPosition(), flags)));
+        if (ListRows()->GetToolTipText() != tip) ListRows()->SetToolTip(tip);
+        e.Skip();
+    });
+}
+
+wxWindow* CLinkscoutDlg::ListRows() const {
+    // The list draws its rows in a window of its own, made before the one
+    // of the column headings.
+    return m_List->GetChildren().empty() ? m_List : m_List->GetChildren().front();
 }
 
 CLinkscoutDlg::~CLinkscoutDlg() {
@@ -180,10 +197,10 @@ void CLinkscoutDlg::CreateControls() {
     m_List = new wxListCtrl(this, kIdPortList, wxDefaultPosition, wxSize(740, 180),
                             wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
     m_List->EnableCheckBoxes(true);
-    m_List->SetToolTip("Shows detail about each Serial (COM) port found");
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
         m_List->InsertColumn(c, kColumns[c].title, kColumns[c].align, kColumns[c].width);
     main->Add(m_List, 1, wxLEFT | wxRIGHT | wxEXPAND, 6);
+    ListRows()->SetToolTip(kTextPortListTip);
 
     m_Add = new wxButton(this, kIdAdd, W(m_Dlg.AddCaption()));
     m_Add->SetToolTip("Manually add the highlighted COM port (above) to a KVO Port");
@@ -233,7 +250,8 @@ void CLinkscoutDlg::CreateControls() {
     auto* end = new wxBoxSizer(wxHORIZONTAL);
     auto* alarm = new wxButton(this, kIdAlarmTester, "&Alarm Tester ...");
     alarm->SetToolTip("Test the optional Alarm accessory - uses Port1");
-    end->Add(alarm);
+    end->Add(alarm, 0, wxRIGHT, 6);
+    end->Add(new wxButton(this, kIdAbout, kTextAboutItem));
     end->AddStretchSpacer();
     auto* quit = new wxButton(this, wxID_CANCEL, "Quit");
     quit->SetToolTip("Exit Linkscout and cancel all new settings");
@@ -267,6 +285,7 @@ void CLinkscoutDlg::CreateControls() {
     m_LogPanel->Add(m_Log, 1, wxEXPAND);
     m_Top->Add(m_LogPanel, 0, wxALL | wxEXPAND, 6);
     SetSizerAndFit(m_Top);
+    SetIcons(LinkscoutIcons());
 }
 
 void CLinkscoutDlg::BeforeRun() {
@@ -485,6 +504,11 @@ void CLinkscoutDlg::OnAlarmTester() {
     CDlgAlarmTester tester(this, com, m_Dlg.GetBaudFromSlot(1), com >= 1 ? map.DevicePath(com) : "",
                            m_Setup.make_port);
     tester.RunModal();
+}
+
+void CLinkscoutDlg::OnAbout() {
+    CAboutDlg about(this);
+    about.RunModal();
 }
 
 std::string CLinkscoutDlg::DiagnosticsNow() const {

@@ -39,6 +39,7 @@ enum LinkscoutControlId : int {
     kIdHideLog = 1058,
     kIdClearLog = 1056,
     kIdSaveLog = 1057,
+    kIdAbout = 16,
 };
 // Per slot 1..4 (index 0 unused).
 inline constexpr int kIdSelectSlot[] = {0, 1048, 1053, 1054, 1055};
@@ -77,6 +78,9 @@ class CLinkscoutDlg : public CDlgBase {
     void OnQuit();
     void OnSaveLog();
     void OnAlarmTester();
+    void OnAbout();
+    // Where the list's rows are drawn (and its pointer tips show).
+    wxWindow* ListRows() const;
 
   protected:
     void CreateControls() override;

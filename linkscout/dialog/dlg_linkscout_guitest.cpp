@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "linkscout/app/garmin_probe.h"
+#include "linkscout/dialog/dlg_about.h"
 #include "linkscout/dialog/dlg_alarm_tester.h"
 #include "linkscout/dialog/dlg_linkscout.h"
+#include "linkscout/dialog/linkscout_icon.h"
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_devices.h"
 #include "platform/serial/termios_port.h"
@@ -233,6 +235,61 @@ TEST_F(LinkscoutDialogTest, ASlowGarminLeavesTheWindowLiveAndItsRowComesWhenItAn
         Press(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(dialog.RunModal(), kvo::view::kResultCancel);
+}
+
+// Over a row the list says how to keep that port from being tested, over
+// the rest what it shows; the About item opens the program's box; the
+// window carries the program's icon.
+TEST_F(LinkscoutDialogTest, TheListsTipsTheAboutBoxAndTheIcon) {
+    CLinkscoutDlg dialog(nullptr, Setup());
+    Answer("Linkscout", kvo::view::kResultShowWindow);
+    Answer("About Linkscout", kvo::view::kResultOk);
+    std::string over_row, below_rows;
+    dialog.CallAfter([&] {
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(linkscout::kIdPortList));
+        wxWindow* rows = list->GetChildren().front();
+        wxRect item;
+        ASSERT_TRUE(list->GetItemRect(0, item));
+        const wxPoint in_rows = item.GetPosition() - rows->GetPosition();
+        auto move = [&](wxPoint at) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.SetPosition(at);
+            motion.SetEventObject(rows);
+            rows->GetEventHandler()->ProcessEvent(motion);
+            return rows->GetToolTipText().utf8_string();
+        };
+        over_row = move(in_rows + wxPoint(120, item.height / 2));
+        below_rows = move(wxPoint(120, rows->GetClientSize().y - 4));
+        Press(dialog, linkscout::kIdAbout);
+        Press(dialog, wxID_CANCEL);
+    });
+    dialog.RunModal();
+    EXPECT_EQ(over_row,
+              "Tick the box to skip testing this port.\nMay be required if testing this port "
+              "\"freezes\" your computer.");
+    EXPECT_EQ(below_rows, "Shows detail about each Serial (COM) port found");
+    EXPECT_TRUE(Asked("About Linkscout"));
+    EXPECT_EQ(dialog.GetIcons().GetIconCount(), 3u);
+
+    Answer("About Linkscout", kvo::view::kResultShowWindow);
+    linkscout::CAboutDlg about(nullptr);
+    std::string name;
+    about.CallAfter([&] {
+        name = about.FindWindow(linkscout::kIdAboutName)->GetLabel().utf8_string();
+        Press(about, wxID_OK);
+    });
+    about.RunModal();
+    EXPECT_EQ(name, "Linkscout");
+
+    // The connector's face on its plate: yellow pins in a dark shell on blue.
+    const wxImage icon = linkscout::LinkscoutIconImage(32).ConvertToImage();
+    SavePicture(linkscout::LinkscoutIconImage(48).ConvertToImage(), "icon48.png");
+    auto colour = [&](int x, int y) {
+        return wxColour(icon.GetRed(x, y), icon.GetGreen(x, y), icon.GetBlue(x, y));
+    };
+    EXPECT_EQ(colour(16, 4), wxColour(30, 80, 150));
+    EXPECT_EQ(colour(16, 13), wxColour(250, 210, 60));
+    EXPECT_EQ(colour(14, 16), wxColour(20, 50, 100));
 }
 
 // The module on a pseudo-terminal: the sentence built from the lists goes
