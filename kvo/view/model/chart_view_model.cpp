@@ -1,4 +1,5 @@
 #include "kvo/view/model/chart_view_model.h"
+
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/alarm_options.h"
 #include "kvo/core/settings/nav_tools.h"
