@@ -27,7 +27,6 @@
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/print_ui.h"
 #include "kvo/view/model/tessel_doc.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "testing/gui_fixture.h"
 #include "testing/test_support.h"

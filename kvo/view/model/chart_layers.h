@@ -1,8 +1,7 @@
 #pragma once
 // The chart view's drawing layers, in the order the paint draws them. The
 // paint and printing walk this one table. Each layer draws on our raster DC
-// through one DrawContext; a layer whose part of the program is not built
-// yet calls that part's seam (view_seams.h), which says so once.
+// through one DrawContext.
 //
 // Adding a layer: fill in its row's draw function in chart_layers.cpp (or
 // add a row at its place in the order), with the function in the

@@ -11,7 +11,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/routes/race_start_form.h"
 #include "kvo/view/model/own_ship_draw.h"
-#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/print_ui.h"
 #include "kvo/view/model/view_test_support.h"
 
 namespace {

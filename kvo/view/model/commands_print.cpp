@@ -6,7 +6,6 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_handlers.h"
 #include "kvo/view/model/print_ui.h"
-#include "kvo/view/model/view_seams.h"
 
 bool g_PrintUIShown = false;
 

@@ -4,6 +4,8 @@
 // point), the bearing relative to the course or the last leg, and the
 // scale a middle-button rectangle would give.
 
+#include "kvo/view/model/cursor_readout.h"
+
 #include <cmath>
 
 #include "chartlib/ovlib.h"
@@ -17,7 +19,6 @@
 #include "kvo/view/dialogs/cursor/cursor_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/modeless_forms.h"
-#include "kvo/view/model/view_seams.h"
 
 namespace {
 

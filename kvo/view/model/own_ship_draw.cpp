@@ -14,7 +14,8 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/view_navigation.h"
 
 using kvo::raster::Brush;
 using kvo::raster::DC;

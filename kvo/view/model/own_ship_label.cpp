@@ -9,7 +9,6 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_seams.h"
 
 namespace {
 

@@ -32,3 +32,6 @@ LabelPlacement PlaceOwnShipLabel(int x, int y, int width, int o, double course);
 // Draws the box for the position on the view's picture (MM_TEXT, client
 // pixels) and remembers its rectangle.
 void DrawOwnShipLabel(ChartViewModel& view, kvo::raster::DC& dc, double lat, double lon);
+
+// The fix box layer: the label box at the ship's position.
+void DrawFixBox(ChartViewModel& view, kvo::raster::DC& dc);

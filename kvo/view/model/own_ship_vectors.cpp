@@ -15,7 +15,6 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/model/own_ship_draw.h"
-#include "kvo/view/model/view_seams.h"
 
 using kvo::raster::Brush;
 using kvo::raster::DC;

@@ -103,3 +103,9 @@ class CPrintUI {
 };
 
 extern CPrintUI g_PrintUI;
+
+// The overlay's buttons are shown; the command that shows them, the buttons
+// made at start-up and the outlines drawn by the paint are commands_print.cpp's.
+extern bool g_PrintUIShown;
+void CreatePrintButtons(ChartViewModel& view);
+void DrawPrintOverlay(ChartViewModel& view, kvo::raster::DC& dc);

@@ -7,7 +7,6 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/auto_pan.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/view_navigation.h"
 #include "kvo/view/model/view_ticks.h"
 #include "kvo/view/ports/port_keep_alive.h"
 

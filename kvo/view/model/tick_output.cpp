@@ -8,8 +8,9 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/model/view_navigation.h"
-#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/view_replay.h"
 #include "kvo/view/model/view_ticks.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/modeless_forms.h"
+#include "kvo/view/model/view_navigation.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_routes.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/view/targets/target_layer.h"
 
 namespace {

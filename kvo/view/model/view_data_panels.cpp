@@ -8,7 +8,6 @@
 #include "kvo/view/model/app_title.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_past_track.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/view/panels/ship_data_panel.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/raster.h"

@@ -30,3 +30,12 @@ struct ViewDataPanels {
 // Nothing before the panels exist.
 void SetPanelBackground(ChartViewModel& view, int kind, Colour colour);
 void SetWindPanelNightColours(ChartViewModel& view, bool on);
+
+// The start-up's panels, their places restored.
+void CreateDataPanels(ChartViewModel& view);
+// The anti-grounding zone's report in the Chart Objects panel: its
+// heading line and its body, in place of what the panel said before.
+void ShowAntiGroundingReport(ChartViewModel& view, const std::string& heading,
+                             const std::string& body);
+// The 1999 ms tick's target panel, window title, own-ship and wind panels.
+void UpdateTitleAndPanels(ChartViewModel& view);

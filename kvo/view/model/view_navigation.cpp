@@ -16,7 +16,6 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/model/view_routes.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/view/navigation/arrival_watch.h"
 #include "kvo/view/navigation/n2d_panel.h"
 #include "kvo/view/navigation/own_ship_panel.h"

@@ -4,6 +4,7 @@
 // the hub, and chooses the destination every second.
 
 #include "kvo/view/navigation/nav_context.h"
+#include "platform/raster/dc.h"
 
 class ChartViewModel;
 
@@ -19,3 +20,15 @@ void RefreshDestinationPanel(ChartViewModel& view);
 NavContext NavigationContextOf(ChartViewModel& view);
 // The 1999 ms tick's targets panel (in its detail mode) and navigation panel.
 void UpdateTargetAndNavigationPanels(ChartViewModel& view);
+
+// The destination's point (logical coordinates); false without one.
+bool GetDestinationScreenPoint(ChartViewModel& view, kvo::raster::Point* point);
+// The same destination's position (degrees); false without one.
+bool GetDestinationPosition(ChartViewModel& view, double* lat, double* lon);
+// The navigation lines layer: the range and bearing chain, the lines to
+// the destination.
+void DrawNavigationLines(ChartViewModel& view, kvo::raster::DC& dc);
+// The 1000 ms tick's GPS waypoint, destination and navigation panel.
+void UpdateNavigationPanels(ChartViewModel& view);
+// The 5050 ms tick's arrival and anchor watch.
+void WatchArrivalAndAnchor(ChartViewModel& view);

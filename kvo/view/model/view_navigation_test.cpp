@@ -4,6 +4,8 @@
 // sentences leave on a second pseudo-terminal until the last mark ends the
 // route. Beside it: the destination point is the MOB waypoint even while
 // a route is active.
+#include "kvo/view/model/view_navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "kvo/routes/route.h"
 #include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/view_data_panels.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_test_support.h"
 #include "kvo/view/navigation/nav_test_support.h"
 #include "kvo/view/panels/view_panels.h"

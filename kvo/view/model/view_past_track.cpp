@@ -7,7 +7,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/view_routes.h"
 
 PastTrackSettingsForm g_DlgPastTrack;
 

@@ -8,7 +8,6 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_seams.h"
 
 int StartLogReplay(const std::string& path) {
     return g_NMEA.PlayLogFile(path);

@@ -1,8 +1,15 @@
 #pragma once
-// The view's side of the hub's log replay (view_replay.cpp; the start and
-// the simulation step are view_seams.h's StartLogReplay and SimulateStep).
+// The view's side of the hub's log replay and simulation.
+
+#include <string>
 
 class ChartViewModel;
+
+// The hub's log replay started from `path`: 1 when it started (the hub's
+// answer).
+int StartLogReplay(const std::string& path);
+// One step of the hub's simulation.
+void SimulateStep();
 
 // The 1000 ms tick: once the autoplay log the start-up replays gives its
 // first fix, the chart is centred on the ship (the stored home may lie

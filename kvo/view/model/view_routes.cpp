@@ -20,7 +20,6 @@
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/view_navigation.h"
 #include "kvo/view/model/view_past_track.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/weather/pasttrack/past_track.h"
 
 namespace {
@@ -208,6 +207,10 @@ CommandState UpdateRouteToolBarCommand(const ChartViewModel& view, int id) {
 void OnRouteBoxChosen(ChartViewModel& view, int line) {
     view.m_RouteEditor.OnRouteComboSelect(line);
     FollowRouteEditor(view);
+}
+
+void SaveOrLoadWaypoints(ChartViewModel& view, bool save) {
+    view.m_Waypoints.SaveOrLoadWaypoints(save);
 }
 
 void SaveOrLoadRoutes(ChartViewModel& view, bool save) {

@@ -29,9 +29,13 @@ CommandState UpdateRouteToolBarCommand(const ChartViewModel& view, int id);
 // Line `line` of the route box was chosen (0: "Select a route ...").
 void OnRouteBoxChosen(ChartViewModel& view, int line);
 
-// The route files (SaveOrLoadRoutes and LoadAutoplayRoute, view_seams.h,
-// are here too). The closing save: every route saved to its file, then
-// removed.
+// The view's waypoint list loaded from or saved to its file.
+void SaveOrLoadWaypoints(ChartViewModel& view, bool save);
+// The route files: every route saved, or the route files loaded.
+void SaveOrLoadRoutes(ChartViewModel& view, bool save);
+// The route the autoplay log names, loaded from `path`.
+void LoadAutoplayRoute(ChartViewModel& view, const std::string& path);
+// The closing save: every route saved to its file, then removed.
 void SaveAndRemoveAllRoutes(ChartViewModel& view);
 
 // The left click in the route tool bar's insert-marks or delete-marks

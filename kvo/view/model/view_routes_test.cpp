@@ -26,7 +26,6 @@
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/command_table.h"
 #include "kvo/view/model/key_codes.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_test_support.h"
 
 namespace {

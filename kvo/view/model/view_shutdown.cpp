@@ -11,7 +11,6 @@
 #include "kvo/view/model/view_lifecycle.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_routes.h"
-#include "kvo/view/model/view_seams.h"
 #include "platform/profile/profile_store.h"
 
 namespace {

@@ -2,9 +2,7 @@
 // program up (forms, panels, the serial ports, the hub's lists and logs,
 // the view's timers), then the chart library and the weather components.
 // Progress shows in the main frame's caption as "KVO Startup ... <step>"
-// and, for the weather steps, in the first status pane. Parts of the
-// program that are not built yet are called through their seams
-// (view_seams.h), which say so once.
+// and, for the weather steps, in the first status pane.
 
 #include <cstdint>
 #include <ctime>
@@ -26,12 +24,16 @@
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/dialogs/routes/race_start_form.h"
+#include "kvo/view/dialogs/talkingpilot/talking_pilot_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/key_table.h"
+#include "kvo/view/model/print_ui.h"
 #include "kvo/view/model/toolbar_table.h"
+#include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/model/view_hub_link.h"
-#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/view_replay.h"
+#include "kvo/view/model/view_routes.h"
 #include "kvo/weather/pasttrack/past_track.h"
 #include "platform/profile/profile_store.h"
 
@@ -96,7 +98,7 @@ void ChartViewModel::RunStartupSequence() {
     window.CreateForm(FormId::kAlarms);
     window.CreateForm(FormId::kDampening);
     window.CreateForm(FormId::kTalkingPilot);
-    SetUpSpeechChannels();
+    g_TalkingPilot.SetUp(kvo::profile::AppProfile());
 
     step("creating cursor form");
     window.CreateForm(FormId::kCursor);

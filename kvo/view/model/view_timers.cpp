@@ -4,7 +4,6 @@
 
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/view/model/view_ticks.h"
 #include "platform/profile/profile_store.h"
 

@@ -1,12 +1,15 @@
-// The layers whose parts of the program are not built yet: each keeps its
-// place in the order and its condition, and calls its part's seam
-// (view_seams.h).
+// The overlay layers whose drawing belongs to another part of the view: each
+// keeps its place in the order and its condition, and calls that part (the
+// cursor read-out, the navigation lines, the print overlay, the fix box).
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/view/model/chart_layers.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/cursor_readout.h"
+#include "kvo/view/model/own_ship_label.h"
+#include "kvo/view/model/print_ui.h"
+#include "kvo/view/model/view_navigation.h"
 
 void UpdateCursorReadoutLayer(DrawContext& ctx) {
     UpdateCursorReadout(ctx.view);

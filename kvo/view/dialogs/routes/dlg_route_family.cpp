@@ -1,8 +1,11 @@
-#include "kvo/view/dialogs/routes/dlg_route_windows.h"
+// The route and waypoint windows as the chart view meets them: run by their
+// forms (with the file chooser the route list asks for), and the modeless
+// Race Start window.
 
+#include "kvo/view/dialogs/dlg_family.h"
 #include "kvo/view/dialogs/dlg_file_chooser.h"
-#include "kvo/view/dialogs/dlg_run_by_form.h"
 #include "kvo/view/dialogs/modal_answerer.h"
+#include "kvo/view/dialogs/routes/dlg_race_start.h"
 #include "kvo/view/dialogs/routes/dlg_route.h"
 #include "kvo/view/dialogs/routes/dlg_route_menu.h"
 #include "kvo/view/dialogs/routes/dlg_routes_all.h"
@@ -31,8 +34,8 @@ constexpr DialogRunner kRunners[] = {
 
 }  // namespace
 
-std::optional<int> RunRouteWindow(wxWindow* parent, DialogForm& form) {
-    for (DialogRunner run : kRunners)
-        if (std::optional<int> result = run(parent, form)) return result;
-    return std::nullopt;
+void RegisterRouteDialogs(DialogFamilyRegistry& registry) {
+    for (DialogRunner run : kRunners) registry.AddRunner(run);
+    registry.AddModeless(FormId::kRaceStart,
+                         [](wxWindow* p) { return new CDlgRaceStart(p, g_DlgRaceStart); });
 }
