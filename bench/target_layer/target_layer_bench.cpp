@@ -24,7 +24,12 @@
 // and of the whole tick, in wall time, in the calling thread's processor
 // time (which leaves out the time other processes took the processor) and
 // in the whole process's (the bands' threads too). Targets: the whole tick
-// under 10 ms, the erase and draw under 5 ms.
+// under 10 ms, the erase and draw under 5 ms. Last, a whole view's raster
+// copied over the view, the yardstick of what touching every pixel once
+// costs, and the aims in one place: the pass the layer uses (the pool's) at
+// most 5 ms wall and 8 ms of the whole process's processor time, the pass
+// on one thread (Redraw) at most 12 times the copy, the whole tick at most
+// 10 ms wall.
 
 #include <algorithm>
 #include <chrono>
@@ -276,9 +281,28 @@ struct World {
 constexpr Passes kAllPasses[] = {Passes::kRedraw, Passes::kBanded, Passes::kComposed,
                                  Passes::kRecorded, Passes::kSeparate};
 
+// What the summary needs of one way: the erase and draw's wall and process
+// medians, and the whole tick's wall median.
+struct PassMedians {
+    double wall = 0, processCpu = 0, wholeWall = 0;
+};
+
+// A whole view's raster copied over the view, kTicks times: the wall median.
+double WholeViewCopyMs() {
+    kvo::raster::Raster clean(kW, kH, 0xC0A080), view(kW, kH, 0);
+    std::vector<double> ms;
+    for (int i = 0; i < kTicks; ++i) {
+        clean.SetPixel(i, 0, static_cast<uint32_t>(i));  // not the same bytes each time
+        const auto t0 = Clock::now();
+        std::copy(clean.Data(), clean.Data() + static_cast<size_t>(kW) * kH, view.Data());
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return Median(ms);
+}
+
 // The five ways ticked in turn, tick by tick, so that a busy machine weighs
-// on each alike; the erase and draw's wall medians.
-std::vector<double> Run(const char* title, short level) {
+// on each alike; the medians of each.
+std::vector<PassMedians> Run(const char* title, short level) {
     Centre(level);
     std::vector<std::unique_ptr<World>> worlds;
     for (Passes p : kAllPasses) worlds.push_back(std::make_unique<World>(p));
@@ -286,10 +310,11 @@ std::vector<double> Run(const char* title, short level) {
         ++g_now;
         for (auto& w : worlds) w->Tick(tick);
     }
-    std::vector<double> medians;
+    std::vector<PassMedians> medians;
     for (const auto& w : worlds) {
         w->Print(title, level);
-        medians.push_back(Median(w->draw.wall));
+        medians.push_back(
+            {Median(w->draw.wall), Median(w->draw.processCpu), Median(w->whole.wall)});
     }
     return medians;
 }
@@ -320,14 +345,32 @@ int main() {
     const kvo::bands::BandPool* pool = kvo::bands::BandPool::Shared();
     std::printf("band threads: %d (%u processors)\n", pool ? pool->Threads() : 1,
                 std::thread::hardware_concurrency());
-    const std::vector<double> everyShip = Run("every ship moves on the screen each second", moving);
-    const std::vector<double> coastalScale = Run("coastal scale", coastal);
+    const std::vector<PassMedians> everyShip =
+        Run("every ship moves on the screen each second", moving);
+    const std::vector<PassMedians> coastalScale = Run("coastal scale", coastal);
     std::printf(
         "erase and draw wall medians, Redraw / banded / composed and banded / composed, recorded "
         "and banded / separate passes: every ship moves %.2f / %.2f / %.2f / %.2f / %.2f ms, "
         "coastal %.2f / %.2f / %.2f / %.2f / %.2f ms\n",
-        everyShip[0], everyShip[1], everyShip[2], everyShip[3], everyShip[4], coastalScale[0],
-        coastalScale[1], coastalScale[2], coastalScale[3], coastalScale[4]);
+        everyShip[0].wall, everyShip[1].wall, everyShip[2].wall, everyShip[3].wall,
+        everyShip[4].wall, coastalScale[0].wall, coastalScale[1].wall, coastalScale[2].wall,
+        coastalScale[3].wall, coastalScale[4].wall);
+    const double copy = WholeViewCopyMs();
+    std::printf("whole-view raster copy (%dx%d, the yardstick): median %.2f ms\n", kW, kH, copy);
+    const auto index = [](Passes p) { return static_cast<size_t>(p); };
+    for (const auto& [title, m] :
+         {std::pair{"every ship moves", &everyShip}, std::pair{"coastal", &coastalScale}}) {
+        const PassMedians& pool = (*m)[index(Passes::kRecorded)];
+        const PassMedians& one = (*m)[index(Passes::kRedraw)];
+        std::printf(
+            "aims, %s: the pool's pass %.2f ms wall (aim <= 5: %s), %.2f ms process processor "
+            "(aim <= 8: %s); one thread %.2f ms = %.1f x the copy (aim <= 12: %s); whole tick "
+            "%.2f ms wall (aim <= 10: %s)\n",
+            title, pool.wall, pool.wall <= 5 ? "met" : "NOT met", pool.processCpu,
+            pool.processCpu <= 8 ? "met" : "NOT met", one.wall, one.wall / copy,
+            one.wall <= 12 * copy ? "met" : "NOT met", pool.wholeWall,
+            pool.wholeWall <= 10 ? "met" : "NOT met");
+    }
     SetActiveChartViewBottom(nullptr);
     return 0;
 }

@@ -70,6 +70,7 @@ int kvoNMEA::StartLogReplay(const std::string& path) {
     if (m_pWindow) {
         m_pWindow->SetTimer(kReplayTimerId, kReplayTimerId);
         if (!asked || m_bVisible) {
+            m_WindowTexts.counters = false;
             for (int id : {kCtlSentenceCount, kCtlBytesRead, kCtlTotalBytes})
                 m_pWindow->SetItemText(id, "0");
         }
@@ -201,6 +202,7 @@ void kvoNMEA::OnTimer(int id) {
             m_ReplayFile.clear();
             m_ReplayFile.seekg(0);
             m_ReplayProgress.bytes_read = 0;
+            DropPendingRawText();
             if (m_pWindow) m_pWindow->SetRawText("");
             m_GpsTime = 0;
             m_Cog = m_Sog = 0;

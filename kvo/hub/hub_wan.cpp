@@ -43,6 +43,7 @@ int kvoNMEA::OnWanText(const std::string& line, uint32_t connectionId) {
     m_nBytes += static_cast<int64_t>(line.size());
     m_nSentences += 1;
     if (m_bVisible && m_pWindow) {
+        m_WindowTexts.counters = false;  // this line's counters are the last
         m_pWindow->SetItemText(kCtlTotalBytes, StrPrintf("%5.2f Kb", m_nBytes / 1024.0));
         m_pWindow->SetItemText(kCtlSentenceCount, StrPrintf("%lld", (long long)m_nSentences));
         m_pWindow->SetItemText(kCtlBytesRead, StrPrintf("%i char", static_cast<int>(line.size())));

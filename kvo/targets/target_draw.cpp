@@ -275,30 +275,33 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
                 std::abs(x) < kExactLogical && std::abs(y) < kExactLogical;
     if (out.keyed) {
         FigureKey& k = *out.key;
-        k.fill = fill;
-        k.circle = circle;
-        k.large = big != 0;
-        k.axisX = axisX;
-        k.axisY = axisY;
-        k.rotation = static_cast<short>(rotation);
-        k.heading = s.m_Heading;
-        k.cog = s.m_Cog;
-        k.sog = s.m_Sog;
-        k.mmsi = m_Mmsi;
-        k.staticReceived = s.m_StaticReceived;
-        k.isFriend = m_IsFriend;
-        k.friendName = m_FriendName;
-        k.callSign = m_CallSign;
-        k.name = m_Name;
-        k.switches = {g_NavTools.Declutter,     g_NavTools.TRGTSpointer,
-                      g_NavTools.TRGTSusecog,   g_NavTools.TRGTSdrawlabel,
-                      g_NavTools.TRGTSshowmmsi, g_NavTools.TRGTSshowcallsign,
-                      g_NavTools.TRGTSshowname, g_NavTools.Vector};
-        if (pic.keyed && !pic.figure.empty() && k == pic.key) {
+        FigureKey::Shape& shape = k.shape;
+        shape.fill = fill;
+        shape.circle = circle;
+        shape.large = big != 0;
+        shape.axisX = axisX;
+        shape.axisY = axisY;
+        shape.rotation = static_cast<short>(rotation);
+        shape.heading = s.m_Heading;
+        shape.cog = s.m_Cog;
+        shape.sog = s.m_Sog;
+        shape.mmsi = m_Mmsi;
+        shape.staticReceived = s.m_StaticReceived;
+        shape.isFriend = m_IsFriend;
+        shape.switches = {g_NavTools.Declutter,     g_NavTools.TRGTSpointer,
+                          g_NavTools.TRGTSusecog,   g_NavTools.TRGTSdrawlabel,
+                          g_NavTools.TRGTSshowmmsi, g_NavTools.TRGTSshowcallsign,
+                          g_NavTools.TRGTSshowname, g_NavTools.Vector};
+        // A tick of thousands of unchanged targets copies no text.
+        if (pic.keyed && !pic.figure.empty() && shape == pic.key.shape && pic.key.name == m_Name &&
+            pic.key.callSign == m_CallSign && pic.key.friendName == m_FriendName) {
             out.reused = true;
             out.cpa.clear();
             return true;
         }
+        k.friendName = m_FriendName;
+        k.callSign = m_CallSign;
+        k.name = m_Name;
     }
 
     const bool drawLabels = g_NavTools.TRGTSdrawlabel && !declutter;

@@ -72,19 +72,24 @@ std::vector<std::string> LabelTexts(const CTargets& t, int staticReceived);
 // that show them, and the direction of the dc's unit-scale axes. Two
 // passes with the same key compose the same figure around the position.
 struct FigureKey {
-    uint32_t fill = 0;
-    bool circle = false;
-    bool large = false;
-    int8_t axisX = 0, axisY = 0;  // +1 or -1
-    short rotation = 0;
-    float heading = 0, cog = 0, sog = 0;
-    int32_t mmsi = 0;
-    int32_t staticReceived = 0;
-    int32_t isFriend = 0;
-    std::string friendName, callSign, name;
-    std::array<int, 8> switches{};  // the drawing switches of the settings
+    // Everything but the label texts, compared at once.
+    struct Shape {
+        uint32_t fill = 0;
+        bool circle = false;
+        bool large = false;
+        int8_t axisX = 0, axisY = 0;  // +1 or -1
+        short rotation = 0;
+        float heading = 0, cog = 0, sog = 0;
+        int32_t mmsi = 0;
+        int32_t staticReceived = 0;
+        int32_t isFriend = 0;
+        std::array<int, 8> switches{};  // the drawing switches of the settings
 
-    bool operator==(const FigureKey&) const = default;
+        bool operator==(const Shape&) const = default;
+    } shape;
+    // The label texts, compared with the target's own where they are and
+    // copied only into a key that is kept.
+    std::string friendName, callSign, name;
 };
 
 // What a target keeps of its last normal pass.

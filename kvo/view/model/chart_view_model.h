@@ -14,6 +14,7 @@
 // pseudo-terminals.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,6 +92,17 @@ class ChartViewModel : public ChartViewStoredValues,
     // the view; later calls do nothing.
     void RunStartupSequence();
     bool StartupDone() const { return m_StartupDone; }
+    // The start-up's steps as they began (its captions and the stages of
+    // the initial update), on the steady clock: the start-up benchmark
+    // prints how long each held the UI thread.
+    struct StartupStep {
+        std::string text;
+        std::chrono::steady_clock::time_point began;
+    };
+    std::vector<StartupStep> m_StartupSteps;
+    void NoteStartupStep(const std::string& text) {
+        m_StartupSteps.push_back({text, std::chrono::steady_clock::now()});
+    }
     // The chart library start-up of the view's initial update, in order:
     // ovgInit, ovgiWinInit(window), StartChartLibrary, ovInitMagvar,
     // ovInitSwapLibState, ApplyChartDisplaySettings. False when the library

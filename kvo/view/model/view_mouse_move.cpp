@@ -160,6 +160,15 @@ void ChartViewModel::ShowHoverInfoAt(kvo::raster::Point p, double lat, double lo
     const int ly = Window().ClientRect().bottom - p.y;
     const bool fast = std::abs(m_HoverAnchor.x - p.x) > kSmallMove &&
                       std::abs(m_HoverAnchor.y - p.y) > kSmallMove;
+    const bool toPanel = keys.shift && m_DataPanels && Window().PanelShown(kChartObjectsPanel);
+    // A fast move only carries the anchor along: the text is built once the
+    // pointer rests, so a sweep over a busy chart costs no look-ups. The
+    // pop-up said what lay at the old anchor and goes.
+    if (fast && !toPanel) {
+        m_HoverAnchor = p;
+        Window().HideQuickInfo();
+        return;
+    }
 
     std::string text;
     if (g_NavTools.ShowMagVarContours) {
@@ -186,7 +195,7 @@ void ChartViewModel::ShowHoverInfoAt(kvo::raster::Point p, double lat, double lo
     m_QuickInfo.m_Text = text + m_QuickInfo.m_Text;
     const std::string title = "Objects at " + CUtils::FormatPosition(lat, lon, 1, 2);
 
-    if (keys.shift && m_DataPanels && Window().PanelShown(kChartObjectsPanel)) {
+    if (toPanel) {
         // Shift sends the text to the Chart Objects panel instead.
         ViewPanelForm& panel = m_DataPanels->panels[kChartObjectsPanel];
         panel.ClearText();
@@ -196,10 +205,6 @@ void ChartViewModel::ShowHoverInfoAt(kvo::raster::Point p, double lat, double lo
     }
     if (m_QuickInfo.m_Text.empty()) {
         Window().HideQuickInfo();
-        return;
-    }
-    if (fast) {
-        m_HoverAnchor = p;
         return;
     }
     Window().ShowQuickInfo(title, m_HoverAnchor);

@@ -60,12 +60,14 @@ TEST_F(MouseMove, InInfoModeThePopUpShowsOnlyWhenThePointerRests) {
     EXPECT_TRUE(m_FakeWindow.quick_info_shown);
     EXPECT_EQ(m_FakeWindow.quick_info_anchor, at);
     EXPECT_EQ(m_View.m_HoverAnchor, at);
-    // 3 and 3 is large: the anchor moves and nothing is shown.
-    m_FakeWindow.quick_info_shown = false;
+    // 3 and 3 is large: the anchor moves, no text is built and the pop-up
+    // of the old anchor goes.
+    m_View.m_QuickInfo.m_Text = "of the old anchor";
     const Point next{at.x + 6, at.y + 5};
     m_View.OnMouseMove(next);
     EXPECT_EQ(m_View.m_HoverAnchor, next);
     EXPECT_FALSE(m_FakeWindow.quick_info_shown);
+    EXPECT_EQ(m_View.m_QuickInfo.m_Text, "of the old anchor");
     // Exactly on the anchor: no text is built.
     m_View.m_QuickInfo.m_Text = "kept";
     m_View.OnMouseMove(next);

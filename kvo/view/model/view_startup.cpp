@@ -60,7 +60,8 @@ void ChartViewModel::RunStartupSequence() {
     if (m_StartupDone) return;
     m_StartupDone = true;
     ViewWindow& window = Window();
-    auto step = [&window](const char* text) {
+    auto step = [this, &window](const char* text) {
+        NoteStartupStep(text);
         window.SetStartupCaption(std::string("KVO Startup ... ") + text);
     };
     kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
@@ -204,15 +205,18 @@ bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root)
     RunStartupSequence();
     // The first paint gives the library its chart region.
     m_LastClientRect = {};
+    NoteStartupStep("starting the chart library");
     if (!StartChartDisplay(window, data_root)) return false;
 
     // The stored chart datum shift, kept in the hub for the key that toggles it.
     ApplyDatumOffset(&g_NMEA.m_DatumLatOffset, &g_NMEA.m_DatumLngOffset, false);
     PostDatumShiftApplied();
 
+    NoteStartupStep("loading the last track");
     Window().ShowWaitCursor(true);
     m_PastTrack->LoadLastTrack("", false);
     Window().ShowWaitCursor(false);
+    NoteStartupStep("centring on the ship");
     CentreOnShipAtStoredLevel();
 
     // Files dropped on the chart are opened by their kind (view_drop.h);
