@@ -3,13 +3,14 @@
 #
 # - demo/GRIBS/INBOX/: the demo data root's forecasts for the demo voyage
 #   into Charleston Harbor, so a fresh checkout has weather to show where the
-#   boat is: a 10 m wind pair and mean sea level pressure on a 0.025 degree
-#   grid round the harbour (32.3N..33.1N, 80.3W..79.3W), wave height,
+#   boat is: a 10 m wind pair and mean sea level pressure on a 0.05 degree
+#   grid round the harbour (32.2N..33.2N, 80.5W..79.1W), wave height,
 #   direction and period and 2 m temperature on a 0.25 degree grid off the
 #   Carolinas (30N..36N, 83W..75W), issued 16 May 2026 12:00 UTC, the
 #   voyage's morning, forecasts every 3 hours. A south-westerly freshens
 #   through the day and a sea breeze sets in across the coast in the
 #   afternoon.
+#   The demo mailbox holds a reply with the temperature forecast.
 # - kvo/weather/testdata/tasman/: the weather tests' forecasts over the
 #   Tasman Sea (20S..60S, 120E..160E): a 10 m wind pair and mean sea level
 #   pressure on a 0.5 degree grid, wave height, direction and period and 2 m
@@ -148,7 +149,7 @@ DEMO=$ROOT/demo/GRIBS/INBOX
 TASMAN_HEAD=$HEAD
 HEAD=$(head 20260516)
 HOURS="0 3 6 9 12"
-FINE="41 33 33.1 -80.3 0.025"
+FINE="29 21 33.2 -80.5 0.05"
 COARSE="33 25 36 -83 0.25"
 : > "$DEMO/charleston_wind.grb"
 for h in $HOURS; do
@@ -167,6 +168,32 @@ done
 forecasts "$DEMO/charleston_temperature.grb" 11 105 2 12 "$COARSE" \
     '273.15 + 24 + 3 * sin(3.14159265 * h / 14) * (inland(lat, lon) > 0 ? 1 : 0.3) - 0.6 * (lat - 32.75)' \
     0 6 12
+# The demo mailbox's one GRIB reply (what `make run` lists without a
+# Maildir of the user's own) carries the temperature forecast.
+rm -f "$ROOT"/demo/Maildir/new/*.demo
+{
+    cat <<MAIL
+From: Saildocs Query Reply <query-reply@saildocs.com>
+To: boat@example.org
+Subject: Saildocs GRIB reply: temperature off the Carolinas
+Date: Sat, 16 May 2026 12:25:00 +0000
+Message-ID: <demo-1@saildocs.example>
+MIME-Version: 1.0
+Content-Type: multipart/mixed; boundary="demo"
+
+--demo
+Content-Type: text/plain; charset=us-ascii
+
+The GRIB file you asked for is attached (a demo reply of the KVO demo data).
+--demo
+Content-Type: application/octet-stream; name="charleston_reply.grb"
+Content-Disposition: attachment; filename="charleston_reply.grb"
+Content-Transfer-Encoding: base64
+
+MAIL
+    base64 -w 76 "$DEMO/charleston_temperature.grb"
+    echo "--demo--"
+} > "$ROOT/demo/Maildir/new/1778934300.M1P1.demo"
 HEAD=$TASMAN_HEAD
 
 # Wind at chosen speeds (knots) and directions (degrees true the wind comes
