@@ -118,6 +118,8 @@ class AllWaypointsForm : public DialogForm {
     void OnSaveGpsList();
     // The 500 ms timer: one send step, or one received waypoint into the list.
     void OnTimer();
+    // The send's state kept for the program run, as a new run has it.
+    static void StartRunForTests();
 
     // ---- What the window does for the form ---------------------------------
     // A Yes/No question: true for Yes. Empty: No.
@@ -128,6 +130,10 @@ class AllWaypointsForm : public DialogForm {
     std::function<int(const std::string& text, const std::string& caption)> m_AbortRetryIgnore;
     // Scrolls GPS row `row` into view.
     std::function<void(int row)> m_ShowGpsRow;
+    // Gives the GPS list's columns these widths (pixels, from the first).
+    std::function<void(const std::vector<int>& widths)> m_SetGpsColumnWidths;
+    // 1307 (hidden): the conversions page, modal.
+    std::function<void()> m_OpenConversions;
     // A waypoint's own dialog (a double click in the list).
     std::function<void(CWaypoint&)> m_OpenWaypoint;
 
