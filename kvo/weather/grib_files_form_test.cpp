@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
+#include <sstream>
 
+#include "kvo/core/util/civil_date.h"
 #include "kvo/weather/grib_overlay_testing.h"
 #include "kvo/weather/recording_grib_canvas.h"
 
@@ -37,6 +43,66 @@ struct Form {
     GribFilesForm form;
     int64_t now = kTasmanIssue;
 };
+
+// A position and time of the demo voyage's log ("$GPRMC" fields).
+struct VoyageFix {
+    double lat = 0, lon = 0;
+    int64_t utc = 0;
+};
+std::vector<VoyageFix> DemoVoyageFixes() {
+    std::ifstream log(kvo::testing::SourceDir() / "demo/LogFiles/!autoplay.log");
+    std::vector<VoyageFix> fixes;
+    std::string line;
+    while (std::getline(log, line)) {
+        if (line.rfind("$GPRMC,", 0) != 0) continue;
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string part; std::getline(fields, part, ',');) f.push_back(part);
+        if (f.size() < 10 || f[2] != "A") continue;
+        auto degrees = [](const std::string& text, int width) {
+            return std::stod(text.substr(0, size_t(width))) +
+                   std::stod(text.substr(size_t(width))) / 60;
+        };
+        VoyageFix fix;
+        fix.lat = degrees(f[3], 2) * (f[4] == "S" ? -1 : 1);
+        fix.lon = degrees(f[5], 3) * (f[6] == "W" ? -1 : 1);
+        const int day = std::stoi(f[9].substr(0, 2)), month = std::stoi(f[9].substr(2, 2));
+        const int year = 2000 + std::stoi(f[9].substr(4, 2));
+        fix.utc = DaysFromCivil(year, unsigned(month), unsigned(day)) * 86400 +
+                  std::stoi(f[1].substr(0, 2)) * 3600 + std::stoi(f[1].substr(2, 2)) * 60 +
+                  std::stoi(f[1].substr(4, 2));
+        fixes.push_back(fix);
+    }
+    return fixes;
+}
+
+// The demo data root's forecasts are for the demo voyage: every message's
+// grid covers the boat's track, and the forecasts span its hours.
+TEST(GribFilesTree, TheDemoInboxCoversTheDemoVoyage) {
+    RecordingPrompt prompt;
+    Form f;
+    const auto fixes = DemoVoyageFixes();
+    ASSERT_GT(fixes.size(), 100u);
+    ASSERT_GT(f.form.BuildTree((kvo::testing::SourceDir() / "demo/GRIBS/INBOX").string(), 0), 0);
+    std::set<std::string> files;
+    int64_t first = INT64_MAX, last = 0;
+    for (int slot = 1; slot <= f.form.m_ItemCount; ++slot) {
+        const GribMessage& m = *f.Record(slot);
+        files.insert(std::filesystem::path(m.m_FilePath).filename().string());
+        first = std::min(first, m.m_ValidTime);
+        last = std::max(last, m.m_ValidTime);
+        for (const VoyageFix& fix : {fixes.front(), fixes.back()}) {
+            EXPECT_LE(fix.lat, m.m_North) << m.m_FilePath;
+            EXPECT_GE(fix.lat, m.m_North - m.m_LatSpan) << m.m_FilePath;
+            EXPECT_GE(fix.lon, m.m_West) << m.m_FilePath;
+            EXPECT_LE(fix.lon, m.m_West + m.m_LonSpan) << m.m_FilePath;
+        }
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"charleston_pressure.grb", "charleston_temperature.grb",
+                                            "charleston_waves.grb", "charleston_wind.grb"}));
+    EXPECT_LE(first, fixes.front().utc);
+    EXPECT_GE(last, fixes.back().utc);
+}
 
 TEST(GribFilesTree, TheTasmanInboxMakesOneGroupOfEveryFileOfThatAreaAndIssue) {
     RecordingPrompt prompt;
