@@ -46,7 +46,7 @@ std::vector<wxPoint> ExpandingSquare(bool clockwise) {
     const int dx[4] = {0, clockwise ? 1 : -1, 0, clockwise ? -1 : 1};
     const int dy[4] = {-1, 0, 1, 0};
     const int step = 5;
-    for (int leg = 0; leg < 8; ++leg) {
+    for (int leg = 0; leg < 10; ++leg) {
         const int length = step * (leg / 2 + 1);
         const wxPoint last = points.back();
         points.emplace_back(last.x + dx[leg % 4] * length, last.y + dy[leg % 4] * length);
