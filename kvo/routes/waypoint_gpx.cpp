@@ -1,5 +1,5 @@
 // GPX 1.1 text of waypoints: the document (made whole, or written to its
-// file piece by piece), its header and footer, one "wpt" element per
+// file in parts), its header and footer, one "wpt" element per
 // waypoint, escaping, GPX times, and the fields a GPX element or attribute
 // sets on import.
 //
@@ -344,7 +344,7 @@ std::string CWaypoint::GpxFooterText(int extensions) {
 
 namespace {
 
-// The writer appends every piece to one growing document: a hundred
+// The writer appends every part to one growing document: a hundred
 // thousand waypoints come to some ninety megabytes, and a string made and
 // dropped per element would cost more than the file's writing.
 void Append(std::string& out, std::string_view indent, std::string_view tag,
@@ -426,10 +426,10 @@ void AppendWaypoint(std::string& w, const CWaypoint& wp, std::string_view latTex
     w.append("</wpt>\n");
 }
 
-// The document goes out in pieces of about this size.
-constexpr size_t kPieceBytes = 1 << 20;
+// The document goes out in parts of about this size.
+constexpr size_t kPartBytes = 1 << 20;
 
-// Hands the whole document to `put` in pieces; false at the first piece
+// Hands the whole document to `put` in parts; false at the first part
 // `put` refuses.
 template <typename Put>
 bool PutGpxDocument(const std::vector<const CWaypoint*>& waypoints, Put&& put) {
@@ -438,17 +438,17 @@ bool PutGpxDocument(const std::vector<const CWaypoint*>& waypoints, Put&& put) {
     positions.reserve(waypoints.size());
     for (const CWaypoint* wp : waypoints)
         positions.emplace_back(GpxLatitude(wp->lat), GpxLongitude(wp->lon));
-    std::string piece = HeaderText(BoundsLine(positions));
-    piece.reserve(kPieceBytes + 4096);
+    std::string part = HeaderText(BoundsLine(positions));
+    part.reserve(kPartBytes + 4096);
     for (size_t i = 0; i < waypoints.size(); ++i) {
-        AppendWaypoint(piece, *waypoints[i], positions[i].first, positions[i].second);
-        if (piece.size() >= kPieceBytes) {
-            if (!put(std::string_view(piece))) return false;
-            piece.clear();
+        AppendWaypoint(part, *waypoints[i], positions[i].first, positions[i].second);
+        if (part.size() >= kPartBytes) {
+            if (!put(std::string_view(part))) return false;
+            part.clear();
         }
     }
-    piece += CWaypoint::GpxFooterText(1);
-    return put(std::string_view(piece));
+    part += CWaypoint::GpxFooterText(1);
+    return put(std::string_view(part));
 }
 
 }  // namespace
@@ -464,8 +464,8 @@ namespace kvo::routes {
 
 std::string GpxDocumentText(const std::vector<const CWaypoint*>& waypoints) {
     std::string text;
-    PutGpxDocument(waypoints, [&text](std::string_view piece) {
-        text.append(piece);
+    PutGpxDocument(waypoints, [&text](std::string_view part) {
+        text.append(part);
         return true;
     });
     return text;
@@ -474,7 +474,7 @@ std::string GpxDocumentText(const std::vector<const CWaypoint*>& waypoints) {
 bool WriteGpxFile(const std::string& path, const std::vector<const CWaypoint*>& waypoints,
                   std::string* error) {
     AtomicFileWriter file(path);
-    PutGpxDocument(waypoints, [&file](std::string_view piece) { return file.Write(piece); });
+    PutGpxDocument(waypoints, [&file](std::string_view part) { return file.Write(part); });
     return file.Commit(error);
 }
 

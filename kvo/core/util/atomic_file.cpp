@@ -121,16 +121,16 @@ AtomicFileWriter::~AtomicFileWriter() {
     if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
-bool AtomicFileWriter::Write(std::string_view piece) {
+bool AtomicFileWriter::Write(std::string_view part) {
     if (fd_ < 0 || errno_ != 0) return false;
-    if (!WriteAll(fd_, piece)) {
+    if (!WriteAll(fd_, part)) {
         errno_ = errno;
         return false;
     }
-    // Starts the piece's write-back without waiting for it: the flush at
+    // Starts the part's write-back without waiting for it: the flush at
     // the end then finds most of a large file already on the disk.
-    ::sync_file_range(fd_, written_, static_cast<off_t>(piece.size()), SYNC_FILE_RANGE_WRITE);
-    written_ += static_cast<long long>(piece.size());
+    ::sync_file_range(fd_, written_, static_cast<off_t>(part.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<long long>(part.size());
     return true;
 }
 

@@ -15,8 +15,8 @@
 bool WriteFileAtomically(const std::string& path, const std::string& text,
                          std::string* error = nullptr, bool replace = true, bool* exists = nullptr);
 
-// The same for a text made piece by piece: a large file never sits whole in
-// memory, and each piece goes on its way to the disk while the next is made.
+// The same for a text made in parts: a large file never sits whole in
+// memory, and each part goes on its way to the disk while the next is made.
 // Nothing takes the file's name before Commit; a writer dropped uncommitted
 // leaves the old file and removes its temporary.
 class AtomicFileWriter {
@@ -26,8 +26,8 @@ class AtomicFileWriter {
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // False once a piece could not be written; Commit then says why.
-    bool Write(std::string_view piece);
+    // False once a part could not be written; Commit then says why.
+    bool Write(std::string_view part);
     // As WriteFileAtomically from the flush on; once.
     bool Commit(std::string* error = nullptr, bool replace = true, bool* exists = nullptr);
 

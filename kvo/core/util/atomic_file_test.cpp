@@ -111,10 +111,10 @@ TEST(AtomicFile, ASaveNeverClearsTheUmaskOtherThreadsCreateFilesWith) {
 
 }  // namespace
 
-// A file written piece by piece is whole only once committed: until then,
+// A file written in parts is whole only once committed: until then,
 // and when the writer is dropped uncommitted, the old file stands and no
 // temporary stays behind; a folder that cannot hold the file says why.
-TEST(AtomicFile, APieceByPieceFileAppearsWholeOnlyWhenCommitted) {
+TEST(AtomicFile, AFileWrittenInPartsAppearsWholeOnlyWhenCommitted) {
     kvo::testing::TempDir dir;
     const fs::path file = dir / "big.gpx";
     WriteFileText(file, "old");
@@ -134,7 +134,7 @@ TEST(AtomicFile, APieceByPieceFileAppearsWholeOnlyWhenCommitted) {
     EXPECT_EQ(temporaries(), 0);
 
     AtomicFileWriter writer(file.string());
-    for (const char* piece : {"one ", "", "two ", "three"}) ASSERT_TRUE(writer.Write(piece));
+    for (const char* part : {"one ", "", "two ", "three"}) ASSERT_TRUE(writer.Write(part));
     EXPECT_EQ(ReadFileText(file), "old");
     std::string error;
     ASSERT_TRUE(writer.Commit(&error)) << error;
