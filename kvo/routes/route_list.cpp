@@ -133,9 +133,18 @@ CRoute* CRouteList::AddNewRoute(double, double, const std::string& name, int) {
 CRoute* CRouteList::LoadRouteFile(const std::string& path, int* read) {
     CRoute* route = AddNewRoute(0, 0, "");
     const int result = route ? route->GetFromFile(path) : -1;
-    if (route) GiveOwnFileName(route);
+    if (route) {
+        GiveOwnFileName(route);
+        ShowNameInRouteCombo(route);
+    }
     if (read) *read = result;
     return route;
+}
+
+// The route's line was added under the name it was made with; the file it
+// then read names it anew.
+void CRouteList::ShowNameInRouteCombo(CRoute* route) {
+    if (RemoveFromRouteCombo(route)) AddToRouteCombo(route);
 }
 
 CRoute* CRouteList::FindRouteOfFile(const std::string& path) const {
@@ -249,6 +258,7 @@ int CRouteList::SaveOrLoadRoutes(bool save) {
         if (!route) break;
         route->GetFromFile(path);
         GiveOwnFileName(route);
+        ShowNameInRouteCombo(route);
         ++loaded;
         choice.title = StrPrintf("[%i] %s", loaded, ResString(35656).c_str());
     }
@@ -334,11 +344,23 @@ int CRouteList::AddToRouteCombo(CRoute* route) {
     return m_pCombo->GetCount();
 }
 
+// The line is found by its route, not by the name it shows: a name looked
+// up could be another route's, or one the route no longer has, and a line
+// left behind would hold a route that is gone.
+int CRouteList::RouteComboLine(const CRoute* route) const {
+    if (!m_pCombo || !route) return -1;
+    for (int line = 1; line < m_pCombo->GetCount(); ++line)
+        if (m_pCombo->GetItemData(line) == route) return line;
+    return -1;
+}
+
 int CRouteList::RemoveFromRouteCombo(CRoute* route) {
-    if (!m_pCombo || !route) return 0;
-    const int line = m_pCombo->FindStringExact(route->m_Name);
-    if (line < 0 || m_pCombo->GetItemData(line) != route) return 0;
+    const int line = RouteComboLine(route);
+    if (line < 0) return 0;
+    const bool shown = m_pCombo->GetCurSel() == line;
     m_pCombo->DeleteString(line);
+    // The box never shows nothing: without its route, the first line.
+    if (shown) m_pCombo->SetCurSel(0);
     return 1;
 }
 

@@ -165,6 +165,9 @@ class CRouteList {
   private:
     void GiveOwnFileName(CRoute* route);
     void SeparateSharedFiles();
+    // The route's line in the route box (never the first), or -1.
+    int RouteComboLine(const CRoute* route) const;
+    void ShowNameInRouteCombo(CRoute* route);
     std::vector<std::unique_ptr<CRoute>> m_Routes;
     CRoute* m_pSelectedRoute = nullptr;
     CRoute* m_pActiveRoute = nullptr;

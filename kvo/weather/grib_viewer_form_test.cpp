@@ -16,9 +16,9 @@
 
 namespace {
 
-using grib_testing::DemoInbox;
-using grib_testing::kDemoIssue;
+using grib_testing::kTasmanIssue;
 using grib_testing::Scene;
+using grib_testing::TasmanInbox;
 using kvo::testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -95,13 +95,13 @@ TEST(GribViewerForm, PlacementsRoundTrip) {
     EXPECT_FALSE(ParseGribWindowRect("00012 00567", r));
 }
 
-// The demo pressure and an older temperature forecast (issued a day before).
+// The Tasman Sea pressure and an older temperature forecast (issued a day before).
 struct TwoIssues {
     TwoIssues() {
         const std::string pressure =
-            kvo::testing::ReadFileText(DemoInbox() / "tasman_pressure.grb");
+            kvo::testing::ReadFileText(TasmanInbox() / "tasman_pressure.grb");
         std::string temperature =
-            kvo::testing::ReadFileText(DemoInbox() / "tasman_temperature.grb");
+            kvo::testing::ReadFileText(TasmanInbox() / "tasman_temperature.grb");
         // The day of each message's reference time.
         for (size_t at = 0; at + 8 < temperature.size();) {
             temperature[at + 8 + 14] = 5;
@@ -160,15 +160,15 @@ TEST(GribViewerForm, ListRulesFollowTheDataTypesAndTheIssueDate) {
     EXPECT_EQ(Selected(l.m_Forecasts), (std::vector<std::string>{"012 hrs"}));
     EXPECT_TRUE(IsGribForecastSelected(12));
     EXPECT_FALSE(IsGribForecastSelected(6));
-    EXPECT_TRUE(IsGribIssueSelected(kDemoIssue, 1));
-    EXPECT_FALSE(IsGribIssueSelected(kDemoIssue - 86400, 1));
-    EXPECT_TRUE(IsGribIssueSelected(kDemoIssue - 86400, 0) == 0);  // its entry went
+    EXPECT_TRUE(IsGribIssueSelected(kTasmanIssue, 1));
+    EXPECT_FALSE(IsGribIssueSelected(kTasmanIssue - 86400, 1));
+    EXPECT_TRUE(IsGribIssueSelected(kTasmanIssue - 86400, 0) == 0);  // its entry went
     EXPECT_TRUE(IsGribKindSelected(2));
     EXPECT_FALSE(IsGribKindSelected(11));
 }
 
 TEST(GribViewerForm, OneDataTypeEntryCoversBothWindComponents) {
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     GribListEntry* wind = nullptr;
     for (GribListEntry& e : scene.viewer.m_Lists.m_DataTypes)
@@ -181,7 +181,7 @@ TEST(GribViewerForm, OneDataTypeEntryCoversBothWindComponents) {
 }
 
 TEST(GribViewerForm, TheWheelStepsThroughTheForecastsAndWraps) {
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(24, {2});
     GribViewerForm& v = scene.viewer;
@@ -254,7 +254,7 @@ TEST(GribViewerForm, LoadGribFilesShowsHidesAndFillsAnEmptyTreeOnce) {
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
     GribViewerForm v;
     v.Attach(g_Grib);
-    v.m_Files.m_InboxFolder = DemoInbox().string();
+    v.m_Files.m_InboxFolder = TasmanInbox().string();
     // A mailbox without replies and an empty outside folder.
     for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(dir / "box" / sub);
     const kvo::mail::MailSettings saved = kvo::mail::CurrentMailSettings();
@@ -289,7 +289,7 @@ TEST(GribViewerForm, AScanThatNeverEndedIsOnlyRepeatedWhenTheUserSaysSo) {
     profile.WriteInt("Settings\\GRIBS", "MAPI_OK", 0);
     GribViewerForm v;
     v.Attach(g_Grib);
-    v.m_Files.m_InboxFolder = DemoInbox().string();
+    v.m_Files.m_InboxFolder = TasmanInbox().string();
     v.m_Files.m_OutsideFolder = dir.path().string() + "/";
     v.OnLoadGribFiles(profile);
     ASSERT_EQ(prompt.boxes.size(), 1u);
@@ -320,17 +320,17 @@ TEST(GribViewerForm, RequestNewDataGivesTheAreaAndTheMailFlagBack) {
 }
 
 TEST(GribViewerForm, SelectGribIssueShowsTheAddedIssueWithItsFirstForecast) {
-    Scene scene(DemoInbox());
-    EXPECT_EQ(SelectGribIssue(kDemoIssue), 0);  // nothing decoded: no issue listed
+    Scene scene(TasmanInbox());
+    EXPECT_EQ(SelectGribIssue(kTasmanIssue), 0);  // nothing decoded: no issue listed
     g_DlgGribViewer.Attach(g_Grib);
-    g_DlgGribViewer.m_Files.m_InboxFolder = DemoInbox().string();
-    g_DlgGribViewer.m_Files.m_Now = [] { return kDemoIssue; };
+    g_DlgGribViewer.m_Files.m_InboxFolder = TasmanInbox().string();
+    g_DlgGribViewer.m_Files.m_Now = [] { return kTasmanIssue; };
     g_DlgGribViewer.m_Files.RefreshTreeFromFolder();
     const GribTreeItem group =
         g_DlgGribViewer.m_Files.m_Tree.Children(g_DlgGribViewer.m_Files.m_Tree.Roots()[0])[0];
     g_DlgGribViewer.m_Files.ToggleTreeItem(group);
-    EXPECT_EQ(SelectGribIssue(kDemoIssue - 3600), 0);
-    EXPECT_EQ(SelectGribIssue(kDemoIssue), 1);
+    EXPECT_EQ(SelectGribIssue(kTasmanIssue - 3600), 0);
+    EXPECT_EQ(SelectGribIssue(kTasmanIssue), 1);
     GribViewerLists& l = g_DlgGribViewer.m_Lists;
     EXPECT_EQ(Selected(l.m_DataTypes).size(), l.m_DataTypes.size());
     EXPECT_EQ(Selected(l.m_IssueDates), (std::vector<std::string>{"06 APR 24 12:00"}));
@@ -408,7 +408,7 @@ TEST(GribSettingsForm, ControlsPicturesAndTheFlagsRule) {
 
 TEST(GribSettingsForm, PreviewRedrawsWithTheRecordAsItStands) {
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(0, {2});
     GribViewerForm& v = scene.viewer;

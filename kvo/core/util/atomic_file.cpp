@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -106,39 +106,69 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error,
-                         bool replace, bool* exists) {
-    if (exists) *exists = false;
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
     RemoveStaleTemporaries(path);
     std::string tmpl = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) {
-        if (error) *error = std::strerror(errno);
+    fd_ = ::mkstemp(tmpl.data());
+    if (fd_ < 0)
+        errno_ = errno;
+    else
+        temp_ = tmpl;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::Write(std::string_view part) {
+    if (fd_ < 0 || errno_ != 0) return false;
+    if (!WriteAll(fd_, part)) {
+        errno_ = errno;
         return false;
     }
-    bool ok = WriteAll(fd, text);
-    int savedErrno = errno;
-    if (ok && ::fsync(fd) != 0) {
+    // Starts the part's write-back without waiting for it: the flush at
+    // the end then finds most of a large file already on the disk.
+    ::sync_file_range(fd_, written_, static_cast<off_t>(part.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<long long>(part.size());
+    return true;
+}
+
+bool AtomicFileWriter::Commit(std::string* error, bool replace, bool* exists) {
+    if (exists) *exists = false;
+    bool ok = fd_ >= 0 && errno_ == 0;
+    int savedErrno = errno_;
+    if (ok && ::fsync(fd_) != 0) {
         ok = false;
         savedErrno = errno;
     }
-    if (::close(fd) != 0 && ok) {
+    if (fd_ >= 0 && ::close(fd_) != 0 && ok) {
         ok = false;
         savedErrno = errno;
     }
+    fd_ = -1;
     if (ok) {
         // mkstemp makes the file 0600; data files are the user's ordinary files.
-        ::chmod(tmpl.c_str(), 0666 & ~g_Umask);
-        if (!PutFileInPlace(tmpl, path, replace, &savedErrno)) {
+        ::chmod(temp_.c_str(), 0666 & ~g_Umask);
+        if (!PutFileInPlace(temp_, path_, replace, &savedErrno)) {
             ok = false;
             if (exists && savedErrno == EEXIST) *exists = true;
         }
     }
     if (!ok) {
-        ::unlink(tmpl.c_str());
+        if (!temp_.empty()) ::unlink(temp_.c_str());
+        temp_.clear();
         if (error) *error = std::strerror(savedErrno);
         return false;
     }
-    SyncFolderOf(path);
+    temp_.clear();
+    SyncFolderOf(path_);
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error,
+                         bool replace, bool* exists) {
+    AtomicFileWriter writer(path);
+    writer.Write(text);
+    return writer.Commit(error, replace, exists);
 }

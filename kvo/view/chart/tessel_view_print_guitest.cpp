@@ -202,7 +202,8 @@ TEST_F(PrintAndDropTest, FilesDroppedOnTheChartOpenByTheirKind) {
     kvo::testing::WriteFileText(from / "plan.rte", "");
     kvo::testing::WriteFileText(from / "passage.log", "");
     kvo::testing::WriteFileText(from / "track.gpx", "<gpx/>");
-    fs::copy_file(DataRoot() / "GRIBS" / "INBOX" / "tasman_wind.grb", from / "tasman_wind.mail");
+    fs::copy_file(kvo::testing::SourceDir() / "kvo/weather/testdata/tasman/tasman_wind.grb",
+                  from / "tasman_wind.mail");
     const int before = View().m_Waypoints.GetCount();
     ChartDropTarget target(View());
     wxArrayString files;

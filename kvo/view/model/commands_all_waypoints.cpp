@@ -16,6 +16,7 @@ void RunAllWaypoints(ChartViewModel& view) {
         dialog.m_Redraw = [&view] { view.FullRedraw(); };
         view.Window().RunModal(dialog);
     };
+    form.m_OpenConversions = [&view] { view.Window().OpenConversions(); };
     view.Window().RunModal(form);
     view.FullRedraw();
 }

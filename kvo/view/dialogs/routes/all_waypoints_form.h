@@ -124,6 +124,8 @@ class AllWaypointsForm : public DialogForm {
     void OnSaveGpsList();
     // The 500 ms timer: one send step, or one received waypoint into the list.
     void OnTimer();
+    // The send's state kept for the program run, as a new run has it.
+    static void StartRunForTests();
 
     // ---- The user card (list 1276, static 1335, 1308, 1309, 1314, 1315) -----
     struct CardRow {
@@ -169,6 +171,10 @@ class AllWaypointsForm : public DialogForm {
     std::function<int(const std::string& text, const std::string& caption)> m_AbortRetryIgnore;
     // Scrolls GPS row `row` into view.
     std::function<void(int row)> m_ShowGpsRow;
+    // Gives the GPS list's columns these widths (pixels, from the first).
+    std::function<void(const std::vector<int>& widths)> m_SetGpsColumnWidths;
+    // 1307 (hidden): the conversions page, modal.
+    std::function<void()> m_OpenConversions;
     // A waypoint's own dialog (a double click in the list).
     std::function<void(CWaypoint&)> m_OpenWaypoint;
 

@@ -262,6 +262,8 @@ void CDlgWaypointsAll::MakeButtons(wxSizer* column) {
     AddButton(this, row, kIdExportText, "Export Wpt List");
     AddButton(this, row, kIdExportGpx, "Export to XML");
     AddButton(this, row, kIdKeyboard, "&Keyboard");
+    // Hidden, as it always was: nothing shows it.
+    AddButton(this, row, kIdConversions, "&Conversions")->Hide();
     row->AddStretchSpacer();
     AddButton(this, row, wxID_OK, "OK");
     AddButton(this, row, wxID_CANCEL, "Cancel");
@@ -273,6 +275,12 @@ void CDlgWaypointsAll::MakeButtons(wxSizer* column) {
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndWith(kvo::view::kResultCancel); }, wxID_CANCEL);
     Bind(
         wxEVT_BUTTON, [](wxCommandEvent&) { OpenOnScreenKeyboard(); }, kIdKeyboard);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (m_All.m_OpenConversions) m_All.m_OpenConversions();
+        },
+        kIdConversions);
     for (const auto& [id, kind] : {std::pair<int, int>{kIdExportText, 1}, {kIdExportGpx, 2}})
         Bind(
             wxEVT_BUTTON,
@@ -297,6 +305,10 @@ void CDlgWaypointsAll::BeforeRun() {
         CDlgUserCard dialog(this, card);
         return dialog.RunModal();
     };
+    m_All.m_SetGpsColumnWidths = [this](const std::vector<int>& widths) {
+        for (size_t i = 0; i < widths.size() && int(i) < m_Gps->GetColumnCount(); ++i)
+            m_Gps->SetColumnWidth(int(i), widths[i]);
+    };
     m_All.Init();
     dynamic_cast<wxRadioButton*>(FindWindow(kIdGpsSource))->SetValue(true);
     ShowSource();
@@ -311,6 +323,7 @@ void CDlgWaypointsAll::AfterRun(int) {
     m_All.m_AbortRetryIgnore = nullptr;
     m_All.m_ShowGpsRow = nullptr;
     m_All.m_RunUserCardDialog = nullptr;
+    m_All.m_SetGpsColumnWidths = nullptr;
 }
 
 void CDlgWaypointsAll::OnFileSelected(long row) {
