@@ -116,7 +116,8 @@ GribMessage* AddGlobal(GribViewerForm& viewer, GribTreeItem group, int parameter
 int main() {
     int failures = 0;
     {
-        GribViewerForm viewer;
+        GribDisplaySettings viewerSettings;
+        GribViewerForm viewer{viewerSettings};
         viewer.Attach(g_Grib);
         const std::filesystem::path tmp =
             std::filesystem::temp_directory_path() / "kvo-grib-overlay-bench";
@@ -140,7 +141,8 @@ int main() {
         ClearGribLists();
     }
     {
-        GribViewerForm viewer;
+        GribDisplaySettings viewerSettings;
+        GribViewerForm viewer{viewerSettings};
         viewer.Attach(g_Grib);
         viewer.m_Files.BuildTree(std::filesystem::temp_directory_path().string(), 0);
         const GribTreeItem root = viewer.m_Files.m_Tree.Roots()[0];

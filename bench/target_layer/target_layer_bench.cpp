@@ -156,7 +156,7 @@ struct Motion {
 
 // One copy of the view and its targets, ticked one way.
 struct World {
-    explicit World(Passes p) : passes(p), raster(kW, kH), dc(raster), radar(hub) {
+    explicit World(Passes p) : passes(p), raster(kW, kH), dc(raster), radar(hub, display) {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) raster.SetPixel(x, y, 0xC0A080 + ((x / 7 + y / 5) & 0x1F));
         dc.SetYUpMapping(kH);
@@ -206,9 +206,9 @@ struct World {
         const Stamp t1 = Take();
         // 2. Every target graded.
         for (int i = 0; i < kTargets; ++i)
-            dangerous[static_cast<size_t>(i)] =
-                WarnIfDangerous(*hub.m_TargetList[static_cast<size_t>(i)], own,
-                                radar.TRGTS_CPA_dist, radar.TRGTS_Stationary, warnings);
+            dangerous[static_cast<size_t>(i)] = WarnIfDangerous(
+                *hub.m_TargetList[static_cast<size_t>(i)], own, radar.m_Display.TRGTS_CPA_dist,
+                radar.m_Display.TRGTS_Stationary, warnings);
         const Stamp t2 = Take();
         // 3. The last drawing erased, the new one drawn.
         long redrawn = 0;
@@ -218,8 +218,9 @@ struct World {
                 passes == Passes::kComposed ? SIZE_MAX
                                             : kvo::targetdraw::ComposedPass::kShortestShared);
             for (int i = 0; i < kTargets; ++i)
-                pass.Redraw(*hub.m_TargetList[static_cast<size_t>(i)], radar.TRGTS_Inactive,
-                            dangerous[static_cast<size_t>(i)], 1, 0, tick & 1);
+                pass.Redraw(*hub.m_TargetList[static_cast<size_t>(i)],
+                            radar.m_Display.TRGTS_Inactive, dangerous[static_cast<size_t>(i)], 1, 0,
+                            tick & 1);
         } else {
             kvo::targetdraw::BandedPass pass(
                 raster, passes == Passes::kBanded ? kvo::bands::BandPool::Shared() : nullptr);
@@ -227,11 +228,11 @@ struct World {
                 CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
                 const int d = dangerous[static_cast<size_t>(i)];
                 if (passes != Passes::kSeparate) {
-                    redrawn += t.Redraw(dc, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                    redrawn += t.Redraw(dc, radar.m_Display.TRGTS_Inactive, d, 1, 0, tick & 1);
                     continue;
                 }
-                t.Draw(dc, 1, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
-                t.Draw(dc, 0, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                t.Draw(dc, 1, 0, radar.m_Display.TRGTS_Inactive, d, 1, 0, tick & 1);
+                t.Draw(dc, 0, 0, radar.m_Display.TRGTS_Inactive, d, 1, 0, tick & 1);
                 ++redrawn;
             }
         }
@@ -270,6 +271,7 @@ struct World {
     kvo::raster::Raster raster;
     kvo::raster::DC dc;
     kvoNMEA hub;
+    TargetDisplaySettings display;
     CRadar radar;
     SilentWarnings warnings;
     std::vector<Motion> motion;

@@ -99,7 +99,8 @@ TEST(GribChartLayer, PopUpText) {
 TEST(GribChartLayer, TheCommandAndTheStartUp) {
     kvo::testing::TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     GribWindowRect placement;
     EXPECT_FALSE(
         v.OnViewInitialUpdate(profile, (kvo::testing::SourceDir() / "demo/").string(), placement));

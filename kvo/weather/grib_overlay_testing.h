@@ -176,7 +176,8 @@ class Scene {
         return nullptr;
     }
 
-    GribViewerForm viewer;
+    GribDisplaySettings viewerSettings;
+    GribViewerForm viewer{viewerSettings};
 };
 
 }  // namespace grib_testing

@@ -39,7 +39,8 @@ std::vector<std::string> Selected(std::vector<GribListEntry>& list) {
 TEST(GribViewerForm, WithoutSetDisplayTheDefaultTextGivesItsValues) {
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm viewer;
+    GribDisplaySettings viewerSettings;
+    GribViewerForm viewer{viewerSettings};
     viewer.m_ShowGribs = 7;
     GribWindowRect placement;
     EXPECT_FALSE(viewer.OnInitDialog(profile, placement));  // "V Win" missing: template position
@@ -84,7 +85,8 @@ TEST(GribViewerForm, WithoutSetDisplayTheDefaultTextGivesItsValues) {
 TEST(GribViewerForm, PlacementsRoundTrip) {
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm viewer;
+    GribDisplaySettings viewerSettings;
+    GribViewerForm viewer{viewerSettings};
     viewer.SavePlacement(profile, {12, 34, 567, 890});
     EXPECT_EQ(profile.GetString("Settings\\GRIBS\\WindowPos", "V Win", ""),
               "00012 00567 00034 00890");
@@ -209,7 +211,8 @@ TEST(GribViewerForm, TheWheelStepsThroughTheForecastsAndWraps) {
 }
 
 TEST(GribAnimation, EachForecastForItsSecondsThenAPauseOnTheFirst) {
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     for (const char* t : {"000 hrs", "006 hrs", "012 hrs", "018 hrs"})
         v.m_Lists.m_Forecasts.push_back({t, 1});
     SelectGribListEntry(v.m_Lists.m_Forecasts, 0);
@@ -239,7 +242,8 @@ TEST(GribAnimation, EachForecastForItsSecondsThenAPauseOnTheFirst) {
     EXPECT_EQ(b.Step(v), 1);
     EXPECT_EQ(b.Step(v), 1);
     // An empty list: entry 0 (nothing) is selected and the step says so.
-    GribViewerForm empty;
+    GribDisplaySettings emptySettings;
+    GribViewerForm empty{emptySettings};
     empty.m_Settings.m_Animate = 1;
     empty.m_Settings.m_AnimateSeconds = "1";
     GribAnimation c;
@@ -252,7 +256,8 @@ TEST(GribViewerForm, LoadGribFilesShowsHidesAndFillsAnEmptyTreeOnce) {
     grib_testing::RecordingPrompt prompt;
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     v.Attach(g_Grib);
     v.m_Files.m_InboxFolder = TasmanInbox().string();
     // A mailbox without replies and an empty outside folder.
@@ -287,7 +292,8 @@ TEST(GribViewerForm, AScanThatNeverEndedIsOnlyRepeatedWhenTheUserSaysSo) {
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
     profile.WriteInt("Settings\\GRIBS", "MAPI_OK", 0);
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     v.Attach(g_Grib);
     v.m_Files.m_InboxFolder = TasmanInbox().string();
     v.m_Files.m_OutsideFolder = dir.path().string() + "/";
@@ -305,7 +311,8 @@ TEST(GribViewerForm, AScanThatNeverEndedIsOnlyRepeatedWhenTheUserSaysSo) {
 TEST(GribViewerForm, RequestNewDataGivesTheAreaAndTheMailFlagBack) {
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     v.m_Files.m_Lat1 = "10";
     v.m_RunRequest = [](GribRequestForm& f) {
         EXPECT_EQ(f.m_Lat1, "10");
@@ -348,7 +355,8 @@ TEST(GribViewerForm, ToolTipsShowAndSettings) {
     EXPECT_EQ(tips[0].m_Control, GribViewerForm::kDataTypes);
     EXPECT_STREQ(tips[0].m_Text, "Loaded Message Types");
     EXPECT_STREQ(tips[7].m_Text, "Enable slide-show");
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     int redraws = 0, runs = 0;
     v.m_InvalidateView = [&] { ++redraws; };
     v.m_RunSettings = [&](GribDisplaySettings& s) {

@@ -281,7 +281,7 @@ TEST_F(ChartOverlaysTest, TheManOverBoardButtonShowsItsPictureAndTheBaseStations
     EXPECT_EQ(face(), "base station");
     manual.OnBaseStationMode(0);
     EXPECT_EQ(face(), "MOB");
-    g_Radar.TRGTSlog2file = 0;
+    g_TargetDisplay.TRGTSlog2file = 0;
     g_NMEA.m_bLogRaw = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/settings/settings_store.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/view/dialogs/routes/race_start_form.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/view_data_panels.h"
@@ -79,7 +80,7 @@ namespace {
 
 SettingsStoreTargets TargetsOf(ChartViewModel& v) {
     return SettingsStoreTargets{
-        g_NavTools,       g_NMEA.m_Fuel,   g_NMEA,         v, g_NMEA.m_WanServer, g_Radar,
+        g_NavTools,       g_NMEA.m_Fuel,   g_NMEA,         v, g_NMEA.m_WanServer, g_TargetDisplay,
         v.m_PortSettings, v.m_OutputPorts, &g_AlarmOptions};
 }
 

@@ -4,6 +4,7 @@
 
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_handlers.h"
@@ -29,7 +30,7 @@ void OnChartTargets(ChartViewModel& view, const CommandCall&) {
         return;
     }
     view.Window().ToggleForm(FormId::kTargets);
-    g_NavTools.TargetCursor = g_Radar.RADARCursor;
+    g_NavTools.TargetCursor = g_TargetDisplay.RADARCursor;
 }
 
 CommandState UpdateChartTargets(const ChartViewModel& view, int) {

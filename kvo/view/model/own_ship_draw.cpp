@@ -12,7 +12,7 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
-#include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/model/view_navigation.h"
@@ -75,8 +75,8 @@ OwnShipScene OwnShipSceneOf(ChartViewModel& view, const kvo::raster::Rect& clien
     s.display_scale = ovGetZoomedDisplayScale();
     // The library's angle read as a signed 16-bit number of degrees.
     s.rotation = static_cast<int16_t>(ovGetRotAngle());
-    s.radar_cursor = g_Radar.RADARCursor != 0;
-    s.radar_range_rings = g_Radar.RADARrangerings != 0;
+    s.radar_cursor = g_TargetDisplay.RADARCursor != 0;
+    s.radar_range_rings = g_TargetDisplay.RADARrangerings != 0;
     s.radar_range = g_NMEA.m_Radar.m_RadarRangeScale;
     s.simulating = g_NMEA.m_bSimulate != 0;
     s.simulated_heading = g_NMEA.m_SimCourse;

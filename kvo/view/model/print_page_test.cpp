@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/targets/targets.h"
-#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/print_ui.h"
 #include "kvo/view/model/view_test_support.h"
 
@@ -113,8 +113,8 @@ TEST_F(PrintPageTest, TargetsArePrintedWhereTheyLieWhateverTheScreensLastPaint) 
     target->m_Cog = 90.0f;
     target->m_Sog = 6.0f;
     g_NMEA.m_TargetList.push_back(std::move(target));
-    const int saved_show_all = g_Radar.TRGTSshowall, saved_show = g_NavTools.ShowTargets;
-    g_Radar.TRGTSshowall = 1;
+    const int saved_show_all = g_TargetDisplay.TRGTSshowall, saved_show = g_NavTools.ShowTargets;
+    g_TargetDisplay.TRGTSshowall = 1;
     g_NavTools.ShowTargets = 1;
 
     const auto print = [this] {
@@ -146,7 +146,7 @@ TEST_F(PrintPageTest, TargetsArePrintedWhereTheyLieWhateverTheScreensLastPaint) 
 
     SetActiveChartViewBottom(nullptr);
     g_NMEA.ClearTargets();
-    g_Radar.TRGTSshowall = saved_show_all;
+    g_TargetDisplay.TRGTSshowall = saved_show_all;
     g_NavTools.ShowTargets = saved_show;
 }
 

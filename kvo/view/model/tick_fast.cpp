@@ -7,7 +7,7 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
-#include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/view/model/chart_layers.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/own_ship_draw.h"
@@ -16,7 +16,7 @@
 #include "kvo/view/model/view_replay.h"
 #include "kvo/view/model/view_ticks.h"
 #include "kvo/weather/grib_chart_layer.h"
-#include "kvo/weather/grib_viewer_form.h"
+#include "kvo/weather/pasttrack/track_settings.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void Tick100(ChartViewModel& view) {
 bool ChartViewModel::OwnShipChanged(const DrawnShipRecord& now) const {
     const DrawnShipRecord& was = m_DrawnShip;
     if (!was.drawn) return true;
-    if (g_Radar.RADARCursor && g_NMEA.m_Radar.m_bRadarCursorMoved) return true;
+    if (g_TargetDisplay.RADARCursor && g_NMEA.m_Radar.m_bRadarCursorMoved) return true;
     return Moved(now.direction, was.direction, kCourseStep) ||
            Moved(now.sog, was.sog, kSpeedStep) || Moved(now.stw, was.stw, kSpeedStep) ||
            Moved(now.heading, was.heading, kHeadingStep) ||
@@ -72,15 +72,14 @@ void ChartViewModel::RedrawOwnShip(kvo::raster::DC& dc, const kvo::raster::Rect&
     m_DrawnShip = now;
     DrawOwnShipAndVectors(dc, m_DrawnShip, scene, false);
     m_DrawnShip.drawn = true;
-    if (m_PastTrack && g_DlgPastTrack.m_Settings.m_Visible)
-        DrawNewestTrackPoint(dc, *m_PastTrack, g_DlgPastTrack.m_Settings,
-                             PastTrackViewOf(*this, client));
+    if (m_PastTrack && g_PastTrackSettings.m_Visible)
+        DrawNewestTrackPoint(dc, *m_PastTrack, g_PastTrackSettings, PastTrackViewOf(*this, client));
     dc.SetROP2(rop);
 }
 
 void Tick1000(ChartViewModel& view) {
     // The weather slide-show's step; a new forecast redraws the chart.
-    GribAnimationTimer(g_DlgGribViewer);
+    GribAnimationTimer();
     TakeGpsWaypoint(view);
     UpdateNavigationPanels(view);
     CentreAtReplayFix(view);

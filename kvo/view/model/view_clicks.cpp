@@ -13,6 +13,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/routes/waypoint.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/modal_answerer.h"
@@ -79,7 +80,7 @@ void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
                 // An edge whose centre has no chart position did nothing above.
                 if (on_pan_edge) return;
                 const int height = Window().ClientRect().Height();
-                if (g_Radar.TRGTSshowall) {
+                if (g_TargetDisplay.TRGTSshowall) {
                     if (CTargets* t = Targets().HitTestTarget(p.x, height - p.y)) {
                         g_Radar.SetSelectedTarget(t);
                         Window().Invalidate();

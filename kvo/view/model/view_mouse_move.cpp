@@ -14,6 +14,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/hub/hub_output_text.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_data_panels.h"
@@ -185,7 +186,7 @@ void ChartViewModel::ShowHoverInfoAt(kvo::raster::Point p, double lat, double lo
     // overlay, and the cells of the last flat drawing lie elsewhere there.
     if (g_DlgGribViewer.m_ShowGribs && !m_Perspective)
         text += GribPopupText(g_Grib.GetCursorText(p.x, ly));
-    if (g_Radar.TRGTSshowall) text += HoverTarget(p, !keys.shift);
+    if (g_TargetDisplay.TRGTSshowall) text += HoverTarget(p, !keys.shift);
     text += PastTrackHoverText(*this, p);
     if (picking) {
         m_QuickInfo.m_bNotice = true;

@@ -11,6 +11,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/routes/route.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/mob/man_over_board.h"
 #include "kvo/view/model/chart_view_model.h"
@@ -215,8 +216,8 @@ void UpdateTargetAndNavigationPanels(ChartViewModel& view) {
         targets && view.Window().PanelShown(kTargetsPanel) && targets->m_DetailMode) {
         TargetPanelInput in{g_NMEA,
                             g_NavTools,
-                            g_Radar.TRGTS_CPA_dist,
-                            g_Radar.TRGTS_CPA_time,
+                            g_TargetDisplay.TRGTS_CPA_dist,
+                            g_TargetDisplay.TRGTS_CPA_time,
                             view.m_NavState.shownMmsi,
                             [](CTargets* t) { g_Radar.SetSelectedTarget(t); }};
         UpdateTargetPanel(*targets, in);

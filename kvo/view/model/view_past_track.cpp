@@ -9,7 +9,7 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_routes.h"
 
-PastTrackSettingsForm g_DlgPastTrack;
+PastTrackSettingsForm g_DlgPastTrack{g_PastTrackSettings};
 
 ViewPastTrackHost::~ViewPastTrackHost() {
     if (m_Window) m_Window->ViewGone();

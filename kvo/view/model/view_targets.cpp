@@ -7,6 +7,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
@@ -79,5 +80,5 @@ std::string ChartViewModel::HoverTarget(kvo::raster::Point p, bool select) {
         Window().Invalidate();
     }
     return t->GetInfoText(g_NMEA.m_Lat, g_NMEA.m_Lng, g_NMEA.m_Cog, g_NMEA.m_Sog,
-                          g_Radar.TRGTS_CPA_time, g_Radar.TRGTS_CPA_dist);
+                          g_TargetDisplay.TRGTS_CPA_time, g_TargetDisplay.TRGTS_CPA_dist);
 }

@@ -27,8 +27,9 @@ TEST(TargetServices, StartReadsTheListsOpensTheLogAndWiresTheHub) {
     WriteFileText(dir / "LogFiles" / "!WAN_list.txt", "Home~10.0.0.2~1001~1~0~0~0~0~0~60~\n");
     {
         hubtest::TestHub t;
-        CRadar radar(t.hub);
-        radar.TRGTSlog2file = 1;
+        TargetDisplaySettings display;
+        CRadar radar(t.hub, display);
+        radar.m_Display.TRGTSlog2file = 1;
         const TargetListsRead read = StartTargetServices(t.hub, radar);
         EXPECT_EQ(read.wanEntries, 1);
         EXPECT_EQ(read.friends, 1);
@@ -76,7 +77,8 @@ TEST(TargetServices, AListFileThatCannotBeReadIsKeptAndSaidOnce) {
         Lines lines;
         EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(logs / name, [&] {
             hubtest::TestHub t;
-            CRadar radar(t.hub);
+            TargetDisplaySettings display;
+            CRadar radar(t.hub, display);
             const TargetListsRead read = StartTargetServices(t.hub, radar);
             return (read.friends < 0) != (read.wanEntries < 0);
         })) << name;
@@ -102,7 +104,8 @@ TEST(TargetServices, AListFileFarBeyondAnyRealOneIsNotReadAndKept) {
     }
     {
         hubtest::TestHub t;
-        CRadar radar(t.hub);
+        TargetDisplaySettings display;
+        CRadar radar(t.hub, display);
         const TargetListsRead read = StartTargetServices(t.hub, radar);
         EXPECT_EQ(read.friends, -1);
         EXPECT_EQ(read.wanEntries, -1);

@@ -228,7 +228,7 @@ void CDlgManualTarget::OnBaseStationMode(int checked) {
     // A base station keeps a record: targets into the AIS log, every
     // received line into the raw log with the UTC time.
     if (!m_pRadar) return;
-    m_pRadar->TRGTSlog2file = 1;
+    m_pRadar->m_Display.TRGTSlog2file = 1;
     m_pRadar->Hub().m_bLogRaw = 1;
     m_pRadar->Hub().m_bInsertZda = 1;
 }

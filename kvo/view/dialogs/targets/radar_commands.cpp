@@ -181,11 +181,11 @@ void CRadar::OnConversions() {
 }
 
 void CRadar::OnMore() {
-    ShowSettings = 1;
+    m_Display.ShowSettings = 1;
 }
 
 void CRadar::OnLess() {
-    ShowSettings = 0;
+    m_Display.ShowSettings = 0;
 }
 
 void CRadar::OnShowAisLog() {

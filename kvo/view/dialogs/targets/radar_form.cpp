@@ -16,7 +16,7 @@
 #include "kvo/targets/ais_friend.h"
 #include "kvo/targets/targets.h"
 
-CRadar& g_Radar = *new CRadar(g_NMEA);
+CRadar& g_Radar = *new CRadar(g_NMEA, g_TargetDisplay);
 
 const CRadar::Column CRadar::kColumns[kColumnCount] = {
     {"MMSI", 0, Column::kLeft, 65},   {"", 36116, Column::kLeft, 108},  // Name
@@ -42,30 +42,30 @@ int Sign(double v) {
 
 }  // namespace
 
-CRadar::CRadar(kvoNMEA& hub) : m_Hub(hub) {
+CRadar::CRadar(kvoNMEA& hub, TargetDisplaySettings& display) : m_Display(display), m_Hub(hub) {
     // The defaults of "Settings\\AIS", for a form the store has not filled.
-    ShowSettings = 0;
-    RADARrangerings = 0;
-    RADARCursor = 1;
-    TRGTSlog2file = 0;
-    TRGTSshowall = 1;
-    TRGTSdangerous = 0;
-    TRGTSlarge = 0;
-    TRGTStracks = 1;
-    TRGTStracksJoin = 0;
-    TRGTSautohide = 0;
-    TRGTSautopurge = 0;
-    TRGTS_Tracklength = 9;
-    TRGTS_Inactive = 9;
-    TRGTS_CPA_time = 2;
-    TRGTS_CPA_dist = 2;
-    TRGTS_Stationary = 15;
+    m_Display.ShowSettings = 0;
+    m_Display.RADARrangerings = 0;
+    m_Display.RADARCursor = 1;
+    m_Display.TRGTSlog2file = 0;
+    m_Display.TRGTSshowall = 1;
+    m_Display.TRGTSdangerous = 0;
+    m_Display.TRGTSlarge = 0;
+    m_Display.TRGTStracks = 1;
+    m_Display.TRGTStracksJoin = 0;
+    m_Display.TRGTSautohide = 0;
+    m_Display.TRGTSautopurge = 0;
+    m_Display.TRGTS_Tracklength = 9;
+    m_Display.TRGTS_Inactive = 9;
+    m_Display.TRGTS_CPA_time = 2;
+    m_Display.TRGTS_CPA_dist = 2;
+    m_Display.TRGTS_Stationary = 15;
 }
 
 CRadar::~CRadar() = default;
 
 int CRadar::LogTargetToAisLog(const CTargets* target) {
-    if (!TRGTSlog2file) return -99999;
+    if (!m_Display.TRGTSlog2file) return -99999;
     if (!target) return 0;
     return m_Hub.m_AisLog.Append(target->GetAisLogLine()) ? 1 : 0;
 }
@@ -82,16 +82,16 @@ int CRadar::SetSelectedTarget(CTargets* target) {
 
 void CRadar::OnInitDialog() {
     m_PendingManual = std::make_unique<CTargets>();
-    TRGTSshowall = 1;
+    m_Display.TRGTSshowall = 1;
     m_Buttons.alarms = ResString(36260) + " " + ResString(36259);
     m_TrackLengthDuz = g_NavTools.BaseStationMode ? kBaseStationTrackLengthDuz : kTrackLengthDuz;
-    TRGTS_Tracklength = std::clamp(TRGTS_Tracklength, 0, m_TrackLengthDuz);
-    TRGTS_Inactive = std::clamp(TRGTS_Inactive, 0, 20);
-    TRGTS_Stationary = std::clamp(TRGTS_Stationary, 0, 20);
-    TRGTS_CPA_time = std::clamp(TRGTS_CPA_time, 0, 5);
-    TRGTS_CPA_dist = std::clamp(TRGTS_CPA_dist, 0, 5);
+    m_Display.TRGTS_Tracklength = std::clamp(m_Display.TRGTS_Tracklength, 0, m_TrackLengthDuz);
+    m_Display.TRGTS_Inactive = std::clamp(m_Display.TRGTS_Inactive, 0, 20);
+    m_Display.TRGTS_Stationary = std::clamp(m_Display.TRGTS_Stationary, 0, 20);
+    m_Display.TRGTS_CPA_time = std::clamp(m_Display.TRGTS_CPA_time, 0, 5);
+    m_Display.TRGTS_CPA_dist = std::clamp(m_Display.TRGTS_CPA_dist, 0, 5);
     // The join switch has a profile key of its own; the drawing reads the copy.
-    g_NavTools.TrackJoin = TRGTStracksJoin;
+    g_NavTools.TrackJoin = m_Display.TRGTStracksJoin;
     EnableTargetButtons(nullptr, false);
     UpdateSliderLabels();
 }
@@ -120,7 +120,7 @@ void CRadar::OnHide() {
     g_NavTools.TRGTSshowmmsi = m_ShowMmsi;
     g_NavTools.TRGTSshowcallsign = m_ShowCallsign;
     g_NavTools.TrackJoin = m_Join;
-    TRGTStracksJoin = m_Join;
+    m_Display.TRGTStracksJoin = m_Join;
     m_Shown = false;
 }
 
@@ -150,23 +150,25 @@ void CRadar::OnDisplaySwitch(const std::string& key, int checked) {
 }
 
 void CRadar::UpdateSliderLabels() {
-    m_TrackLengthLabel = TRGTS_Tracklength == 0
-                             ? ResString(36226) + " : " + ResString(36082)
-                             : StrPrintf("%s %i min", ResString(36226).c_str(), TRGTS_Tracklength);
-    m_InactiveLabel = TRGTS_Inactive == 0 ? ResString(36219) + " : " + ResString(36052)
-                                          : ResString(36219) + StrPrintf(" %i min", TRGTS_Inactive);
-    m_StationaryLabel =
-        ResString(36080) +
-        StrPrintf(" [<%s]",
-                  CUtils::FormatSpeed(TRGTS_Stationary * 0.1f, g_NavTools.Speeds, 1, 0).c_str());
-    m_CpaTimeLabel = StrPrintf("CPA %s %i min", ResString(36175).c_str(), TRGTS_CPA_time);
-    m_CpaDistanceLabel =
-        StrPrintf("CPA %s %s", ResString(36174).c_str(),
-                  CUtils::FormatDistance(TRGTS_CPA_dist, g_NavTools.Distances, 0).c_str());
+    m_TrackLengthLabel =
+        m_Display.TRGTS_Tracklength == 0
+            ? ResString(36226) + " : " + ResString(36082)
+            : StrPrintf("%s %i min", ResString(36226).c_str(), m_Display.TRGTS_Tracklength);
+    m_InactiveLabel = m_Display.TRGTS_Inactive == 0
+                          ? ResString(36219) + " : " + ResString(36052)
+                          : ResString(36219) + StrPrintf(" %i min", m_Display.TRGTS_Inactive);
+    m_StationaryLabel = ResString(36080) +
+                        StrPrintf(" [<%s]", CUtils::FormatSpeed(m_Display.TRGTS_Stationary * 0.1f,
+                                                                g_NavTools.Speeds, 1, 0)
+                                                .c_str());
+    m_CpaTimeLabel = StrPrintf("CPA %s %i min", ResString(36175).c_str(), m_Display.TRGTS_CPA_time);
+    m_CpaDistanceLabel = StrPrintf(
+        "CPA %s %s", ResString(36174).c_str(),
+        CUtils::FormatDistance(m_Display.TRGTS_CPA_dist, g_NavTools.Distances, 0).c_str());
 }
 
 void CRadar::OnTimer500() {
-    g_NavTools.TargetCursor = RADARCursor;
+    g_NavTools.TargetCursor = m_Display.RADARCursor;
     const RadarValues& r = m_Hub.m_Radar;
     m_RadarCursorScaleText = CUtils::DoubleToText(r.m_RadarRangeScale, 2);
     m_RadarCursorPositionText =
@@ -175,8 +177,8 @@ void CRadar::OnTimer500() {
 }
 
 void CRadar::OnTimer4000() {
-    if (!m_Busy && TRGTS_Inactive != 0 && TRGTSautopurge) PurgeInactive();
-    if (TRGTS_Tracklength != 0) PruneTracks();
+    if (!m_Busy && m_Display.TRGTS_Inactive != 0 && m_Display.TRGTSautopurge) PurgeInactive();
+    if (m_Display.TRGTS_Tracklength != 0) PruneTracks();
     if (!m_Shown) return;
     for (size_t i = 0; i < m_Rows.size(); ++i)
         if (m_Rows[i].mmsi >= 0 && FindTargetByMmsi(m_Rows[i].mmsi)) UpdateRow(i);
@@ -207,7 +209,8 @@ int32_t CRadar::GetSelectedMmsi() const {
 
 std::string CRadar::CrashLetter(const CTargets& t) const {
     uint32_t colour = 0;
-    const std::string grade = t.GetRiskText(colour, TRGTS_CPA_time, TRGTS_CPA_dist);
+    const std::string grade =
+        t.GetRiskText(colour, m_Display.TRGTS_CPA_time, m_Display.TRGTS_CPA_dist);
     if (grade == ResString(36249)) return "-";  // ZERO
     if (grade == ResString(36240)) return "V";  // VERY HIGH
     if (grade == ResString(36077)) return "H";  // HIGH
@@ -247,7 +250,10 @@ std::string CRadar::RowText(const CTargets& t, int column) const {
         case 6:
             return StrPrintf("%.1f", ageMinutes);
         case 7:
-            return TRGTS_Inactive != 0 && t.GetAgeSeconds() > TRGTS_Inactive * 60 ? "N" : "Y";
+            return m_Display.TRGTS_Inactive != 0 &&
+                           t.GetAgeSeconds() > m_Display.TRGTS_Inactive * 60
+                       ? "N"
+                       : "Y";
         case 8:
             return CrashLetter(t);
         case 9:
@@ -389,8 +395,8 @@ void CRadar::RemoveTarget(CTargets* target) {
 }
 
 void CRadar::PurgeInactive() {
-    if (m_Busy || m_FormsOpen || TRGTS_Inactive == 0) return;
-    const int64_t limit = static_cast<int64_t>(TRGTS_Inactive) * 60;
+    if (m_Busy || m_FormsOpen || m_Display.TRGTS_Inactive == 0) return;
+    const int64_t limit = static_cast<int64_t>(m_Display.TRGTS_Inactive) * 60;
     int removed = 0;
     auto& list = m_Hub.m_TargetList;
     for (size_t i = list.size(); i-- > 0;) {
@@ -401,14 +407,15 @@ void CRadar::PurgeInactive() {
         ++removed;
     }
     if (removed == 0) return;
-    m_StatusText =
-        StrPrintf("%i ", removed) + ResString(35723) + StrPrintf(" %i min", TRGTS_Inactive);
+    m_StatusText = StrPrintf("%i ", removed) + ResString(35723) +
+                   StrPrintf(" %i min", m_Display.TRGTS_Inactive);
     // The purged targets' symbols go with a redraw of the chart.
     if (m_pView) m_pView->RedrawChart();
 }
 
 void CRadar::PruneTracks() {
-    const int64_t oldest = TargetClockNow() - static_cast<int64_t>(TRGTS_Tracklength) * 60;
+    const int64_t oldest =
+        TargetClockNow() - static_cast<int64_t>(m_Display.TRGTS_Tracklength) * 60;
     for (const auto& t : m_Hub.m_TargetList)
         if (t) t->PruneHistory(oldest);
 }
@@ -454,7 +461,7 @@ void CRadar::UpdateDetails() {
         cpaPosition = ResString(35607);
     } else {
         uint32_t colour = 0;
-        grade = t->GetRiskText(colour, TRGTS_CPA_time, TRGTS_CPA_dist);
+        grade = t->GetRiskText(colour, m_Display.TRGTS_CPA_time, m_Display.TRGTS_CPA_dist);
         cpaPosition = CUtils::FormatCoordinate(t->m_CpaLat, "lat", g_NavTools.Coordinates, 2) +
                       ",  " +
                       CUtils::FormatCoordinate(t->m_CpaLon, "long", g_NavTools.Coordinates, 2);
