@@ -20,18 +20,12 @@ ChartViewModel::ChartViewModel(ViewPortEnvironment ports)
     : m_Ports(m_PortSettings, m_OutputPorts, g_NMEA,
               kvo::serial::SerialPortMap(kvo::profile::AppProfile(), std::move(ports.devices)),
               std::move(ports.factory)),
-      m_SerialAssembly(g_NMEA),
       m_pMob(std::make_unique<ViewManOverBoard>(*this)),
       m_pHubLink(std::make_unique<ChartViewHubLink>(*this)),
       m_DangerOutputs(std::make_unique<DangerWarningOutputs>()),
       m_TargetLayer(std::make_unique<TargetLayer>(g_NMEA, g_Radar, *m_DangerOutputs)),
       m_RadarLink(MakeRadarViewLink(*this)) {
-    m_Ports.SetMessageHandler([this](uint32_t wparam, int lparam) { OnSerialMsg(wparam, lparam); });
     ConnectRouteEditing(*this);
-}
-
-void ChartViewModel::OnSerialMsg(uint32_t wparam, int lparam) {
-    m_SerialAssembly.OnSerialMsg(wparam, lparam, m_Ports);
 }
 
 ManOverBoard& ChartViewModel::Mob() {

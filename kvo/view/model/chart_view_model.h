@@ -33,7 +33,6 @@
 #include "kvo/view/model/view_window.h"
 #include "kvo/view/navigation/nav_context.h"
 #include "kvo/view/navigation/nav_lines.h"
-#include "kvo/view/ports/serial_sentence_assembly.h"
 #include "kvo/view/ports/view_serial_ports.h"
 #include "platform/raster/dc.h"
 #include "platform/serial/serial_devices.h"
@@ -317,11 +316,6 @@ class ChartViewModel : public ChartViewStoredValues,
     bool m_HaveRedrawCourse = false;
     float m_LastRedrawCourse = 0;
 
-    // --- Serial ports (kvo/view/ports) -------------------------------------------
-    // A notification of serial port `lparam` (1-4): its received bytes are
-    // cut into sentences for the hub.
-    void OnSerialMsg(uint32_t wparam, int lparam);
-
     // --- The raw NMEA log (view_raw_log.cpp) -----------------------------------
     // "logfiles\!KVO_NMEA_DATA.log" opened for appending with its header
     // line; a missing folder is said in a message box.
@@ -372,10 +366,9 @@ class ChartViewModel : public ChartViewStoredValues,
     SerialPortSettings m_PortSettings;
     OutputPortSettings m_OutputPorts;
 
-    // The five serial port objects with their re-open counts, and the
-    // sentence assembly of what they receive.
+    // The five serial port objects with their re-open counts; they cut what
+    // they receive into sentences for the hub themselves.
     ViewSerialPorts m_Ports;
-    SerialSentenceAssembly m_SerialAssembly;
     // The past track: what it asks of the windows, and the recorder, made
     // by the first update when the data root is known (null before).
     ViewPastTrackHost m_PastTrackHost{*this};

@@ -145,7 +145,7 @@ int ViewSerialPorts::OpenDevice(int port, int com, int in_queue, int out_queue, 
     if (path->empty()) return kvo::serial::kPortNotFound;
     return m_Ports[port]->Open(*path, com, port, in_queue, out_queue,
                                [this](uint32_t wparam, int lparam) {
-                                   if (m_OnSerialMsg) m_OnSerialMsg(wparam, lparam);
+                                   m_Assembly.OnSerialMsg(wparam, lparam, *this);
                                });
 }
 
