@@ -4,12 +4,13 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_table.h"
 #include "kvo/view/model/key_table.h"
+#include "kvo/weather/grib.h"
 #include "kvo/weather/grib_selection.h"
 #include "kvo/weather/grib_viewer_form.h"
 
 // [*]: large GRIB symbols and texts, redrawn at once while the overlay shows.
 void KeyLargeGribTexts(ChartViewModel& view, const KeyRow&) {
-    GribDisplaySettings& s = g_DlgGribViewer.m_Settings;
+    GribDisplaySettings& s = g_GribDisplay;
     s.m_Large = s.m_Large ? 0 : 1;
     if (g_DlgGribViewer.m_ShowGribs) view.FullRedraw();
 }
@@ -54,7 +55,7 @@ void KeyB(ChartViewModel& view, const KeyRow& row) {
         RunCommand(view, {row.command, CommandSource::kKey});
         return;
     }
-    GribDisplaySettings& s = g_DlgGribViewer.m_Settings;
+    GribDisplaySettings& s = g_GribDisplay;
     s.m_Large = s.m_Large ? 0 : 1;
     view.FullRedraw();
 }

@@ -6,6 +6,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/weather_overlay.h"
+#include "kvo/weather/grib.h"
 #include "kvo/weather/grib_canvas.h"
 #include "kvo/weather/grib_chart_layer.h"
 #include "kvo/weather/grib_viewer_form.h"
@@ -52,6 +53,6 @@ bool StartWeatherOverlay(ChartViewModel& view, const kvo::profile::ProfileStore&
 void StopWeatherOverlay() {
     g_DlgGribViewer.m_InvalidateView = nullptr;
     const GribFilesForm& files = g_DlgGribViewer.m_Files;
-    SaveGribSettings(g_DlgGribViewer.m_Settings, g_DlgGribViewer.m_ShowGribs, files.m_SplitHeight,
+    SaveGribSettings(g_GribDisplay, g_DlgGribViewer.m_ShowGribs, files.m_SplitHeight,
                      files.m_OutsideFolder);
 }

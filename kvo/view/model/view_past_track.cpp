@@ -8,6 +8,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_routes.h"
+#include "kvo/weather/pasttrack/track_settings.h"
 
 PastTrackSettingsForm g_DlgPastTrack{g_PastTrackSettings};
 
@@ -93,7 +94,7 @@ PastTrackView PastTrackViewOf(const ChartViewModel& view, const kvo::raster::Rec
 }
 
 bool PastTrackShown(const ChartViewModel& view) {
-    return view.m_PastTrack && g_ShowPastTrack && g_DlgPastTrack.m_Settings.m_Visible &&
+    return view.m_PastTrack && g_ShowPastTrack && g_PastTrackSettings.m_Visible &&
            !g_NavTools.BaseStationMode;
 }
 
@@ -105,7 +106,7 @@ std::string PastTrackHoverText(ChartViewModel& view, kvo::raster::Point p) {
 }
 
 bool PastTrackLegendClicked(ChartViewModel& view, kvo::raster::Point p) {
-    if (!g_DlgPastTrack.m_Settings.m_ShowScale || g_NavTools.BaseStationMode) return false;
+    if (!g_PastTrackSettings.m_ShowScale || g_NavTools.BaseStationMode) return false;
     if (!g_DlgPastTrack.ColourScaleHitTest(p.x, p.y)) return false;
     view.Window().ToggleForm(FormId::kPastTrack);
     return true;
