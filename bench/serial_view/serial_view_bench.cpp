@@ -40,7 +40,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/targets/targets.h"
-#include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/raster.h"
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     }
     view.CentreOnShipAtStoredLevel();
     g_NavTools.ShowTargets = 1;
-    g_Radar.TRGTSshowall = 1;
+    g_TargetDisplay.TRGTSshowall = 1;
     g_NavTools.TRGTSdrawlabel = g_NavTools.TRGTSshowmmsi = 1;
     g_NavTools.TRGTSshowname = g_NavTools.TRGTSshowcallsign = 1;
     std::vector<Motion> motion = SailTargets(targets);
