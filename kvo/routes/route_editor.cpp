@@ -32,13 +32,23 @@ const char* const kGreatCircleFailed =
     "toolbar.\r\nAll consecutive GC turnmarks after this selected one will be "
     "removed.\r\n\r\n \r\n";
 
+// The band's anchor (or second point) at a mark; none given leaves it.
+void AnchorAt(CRubberBand& band, const CTurnMark* mark) {
+    if (mark) band.SetAnchor(mark->m_Lat, mark->m_Lon);
+}
+
+void SecondAt(CRubberBand& band, const CTurnMark* mark) {
+    if (mark) band.SetSecond(mark->m_Lat, mark->m_Lon);
+}
+
 // The marks before and after the selected one (GetSelectedTurnMark's neighbours).
 void AnchorsAroundSelection(CRoute& route, CRubberBand& band) {
     CTurnMark* selected = route.GetSelectedTurnMark();
-    band.m_Lat1 = band.m_Lon1 = band.m_Lat2 = band.m_Lon2 = 0;
+    band.SetAnchor(0, 0);
+    band.SetSecond(0, 0);
     if (!selected) return;
-    if (route.m_pPrevMark && route.m_pPrevMark != selected) band.SetFirst(route.m_pPrevMark);
-    band.SetSecond(route.m_pNextMark);
+    if (route.m_pPrevMark && route.m_pPrevMark != selected) AnchorAt(band, route.m_pPrevMark);
+    SecondAt(band, route.m_pNextMark);
 }
 
 // The marks before and after `mark` in its route (none at the ends).
@@ -54,14 +64,6 @@ void Neighbours(CRoute& route, const CTurnMark* mark, CTurnMark** before, CTurnM
 }
 
 }  // namespace
-
-void CRubberBand::SetFirst(const CTurnMark* mark) {
-    if (mark) m_Lat1 = mark->m_Lat, m_Lon1 = mark->m_Lon;
-}
-
-void CRubberBand::SetSecond(const CTurnMark* mark) {
-    if (mark) m_Lat2 = mark->m_Lat, m_Lon2 = mark->m_Lon;
-}
 
 void RouteMenuForm::Press(int* wanted) {
     m_DetailsWanted = m_DeleteWanted = m_InsertWanted = m_GreatCircleWanted = 0;
@@ -114,15 +116,15 @@ void RouteEditor::OnRouteToolClick(int x, int y, double lat, double lon, bool sh
         if (hitRoute != selected) {
             m_Routes.SetSelectedRoute(hitRoute);
             m_RubberBand.Reset();
-            m_RubberBand.SetFirst(before);
-            m_RubberBand.SetSecond(after);
+            AnchorAt(m_RubberBand, before);
+            SecondAt(m_RubberBand, after);
         } else if (hit != selectedMark) {
             hitRoute->ClearSelection();
             hit->m_State = 4;
             m_RubberBand.Reset();
             m_RubberBand.m_Drawn = true;
-            m_RubberBand.SetFirst(before);
-            m_RubberBand.SetSecond(after);
+            AnchorAt(m_RubberBand, before);
+            SecondAt(m_RubberBand, after);
         } else {
             RouteMenu(hitRoute, hit, x, y);
             return;
@@ -151,8 +153,8 @@ void RouteEditor::StartNewRoute(double lat, double lon) {
         m_DrawingNewRoute = true;
         CTurnMark* start = route->AddTurnMark(lat, lon, "");
         start->m_Name = ResString(36201);
-        m_RubberBand.SetFirst(lat, lon);
-        m_RubberBand.ClearSecond();
+        m_RubberBand.SetAnchor(lat, lon);
+        m_RubberBand.SetSecond(0, 0);
         m_RubberBand.m_Active = true;
     }
     Redraw();
@@ -180,8 +182,8 @@ void RouteEditor::AddOrMove(int x, int y, double lat, double lon, bool shiftOrCt
         route->ClearSelection();
         CTurnMark* added = route->AddTurnMark(la, lo, name);
         added->m_State = 4;
-        m_RubberBand.SetFirst(la, lo);
-        m_RubberBand.ClearSecond();
+        m_RubberBand.SetAnchor(la, lo);
+        m_RubberBand.SetSecond(0, 0);
     } else {
         mark->m_Lat = lat;
         mark->m_Lon = lon;
@@ -210,7 +212,7 @@ void RouteEditor::RouteMenu(CRoute* route, CTurnMark* mark, int x, int y) {
     route->m_ShowMarkNames = form.m_MarkLabels;
     route->m_AftABeam = form.m_UseAftABeam;
 
-    if (form.m_InsertWanted && route->InsertTurnMark()) m_RubberBand.SetFirst(mark);
+    if (form.m_InsertWanted && route->InsertTurnMark()) AnchorAt(m_RubberBand, mark);
     if (form.m_GreatCircleWanted) {
         route->MakeGreatCircleLeg(1);
         route->m_LabelMode = 0;
@@ -237,10 +239,9 @@ bool RouteEditor::OnEditModeClick(int x, int y, double lat, double lon) {
             mark->m_Lat = lat;
             mark->m_Lon = lon;
             route->GetSelectedTurnMark();
-            m_RubberBand.SetFirst(lat, lon);
-            m_RubberBand.ClearSecond();
-            m_RubberBand.SetSecond(route->m_pNextMark);
-            if (!route->m_pNextMark) m_RubberBand.m_Lat2 = lat, m_RubberBand.m_Lon2 = lon;
+            m_RubberBand.SetAnchor(lat, lon);
+            m_RubberBand.SetSecond(lat, lon);
+            SecondAt(m_RubberBand, route->m_pNextMark);
         } else {
             Tell(ResString(37036), ResString(37035));
         }
@@ -287,7 +288,8 @@ void RouteEditor::OnRoutingTool() {
                  "Click a mark on an existing route to select it for editing, or\r\n* Use the "
                  "Route Toolbar buttons for access to specific functions.\r\n\r\n(Hide this "
                  "window with the yellow Question Mark button)\r\n");
-        m_RubberBand.m_Lat1 = m_RubberBand.m_Lon1 = m_RubberBand.m_Lat2 = m_RubberBand.m_Lon2 = 0;
+        m_RubberBand.SetAnchor(0, 0);
+        m_RubberBand.SetSecond(0, 0);
         m_RubberBand.m_Active = true;
         return;
     }
@@ -334,8 +336,8 @@ void RouteEditor::InsertMarks() {
              "after the two\r\nselected marks of the currently selected route. \r\n\r\n");
     m_RubberBand.Reset();
     m_RubberBand.m_Drawn = true;
-    m_RubberBand.SetFirst(mark);
-    m_RubberBand.ClearSecond();
+    AnchorAt(m_RubberBand, mark);
+    m_RubberBand.SetSecond(0, 0);
 }
 
 void RouteEditor::DeleteMarks() {

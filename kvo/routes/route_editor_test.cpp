@@ -67,8 +67,8 @@ TEST_F(Editor, ClicksDrawANewRouteFromStartThroughTurnPoints) {
     Click(32.74, -79.85);
     EXPECT_EQ(Names(r), (std::vector<std::string>{"Start", "TP-1", "TP-2"}));
     EXPECT_EQ(r.GetSelectedTurnMark()->m_Name, "TP-2");
-    EXPECT_NEAR(editor.m_RubberBand.m_Lat1, 32.74, 1e-9);
-    EXPECT_EQ(editor.m_RubberBand.m_Lat2, 0.0);
+    EXPECT_NEAR(editor.m_RubberBand.m_AnchorLat, 32.74, 1e-9);
+    EXPECT_EQ(editor.m_RubberBand.m_SecondLat, 0.0);
 
     // A second new route offers the next number and the hint to pick instead.
     editor.OnCommand(kRouteNew);

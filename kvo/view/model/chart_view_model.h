@@ -195,6 +195,12 @@ class ChartViewModel : public ChartViewStoredValues,
     bool OnKeyDown(int virtual_key);
 
     // --- Mouse (view_mouse.cpp) -----------------------------------------------
+    // The chart position (or Mercator pair) under a pixel of this view's
+    // client area, for every mouse site: false above the horizon of the
+    // perspective view, where the library has no position, and the outputs
+    // then stay as they were, so nothing is centred, placed or measured there.
+    bool PositionAt(kvo::raster::Point p, double* lat, double* lon) const;
+    bool MercAt(kvo::raster::Point p, int* north, int* east) const;
     // Enters a mode and stores its cursor in g_CursorId.
     void SetMode(int mode);
     // The own-ship pick: the point lies in the square of g_PickRadius
@@ -272,10 +278,6 @@ class ChartViewModel : public ChartViewStoredValues,
     // The waypoint's form, its zone alarm change reported afterwards.
     void ToggleZoneAlarmAt(int index);
     void ArmRangeAndBearingBand();
-    // The range-and-bearing chain as the navigation-lines layer draws it, read
-    // from m_RBLPoints (whose first kind is the lines' mode: 0 off, 1 tied to
-    // the ship, 2 a free chain): each point and whether a leg goes on from it.
-    std::array<RangeBearingPoint, kRangeBearingPoints> RangeBearingChain() const;
     // The quick-info pop-up's text and style (its window is the view's).
     cQuickInfoForm m_QuickInfo;
     kvo::raster::Point m_HoverAnchor{-1, -1};

@@ -104,7 +104,7 @@ void ChartViewModel::UpdateCursorReadout(double lat, double lon, kvo::raster::Po
     const bool measuring =
         m_Mode == kModeRangeAndBearing && m_RBLCount > 0 && m_RBLPoints[0].kind != 0;
     double reference = g_NMEA.m_Cog, bearing = ship.bearing;
-    const RBLPoint& last = m_RBLPoints[measuring ? m_RBLCount - 1 : 0];
+    const RangeBearingPoint& last = m_RBLPoints[measuring ? m_RBLCount - 1 : 0];
     if (measuring) {
         const double from_lat = m_RBLCount == 1 ? g_NMEA.m_Lat : m_RBLPoints[m_RBLCount - 2].lat;
         const double from_lon = m_RBLCount == 1 ? g_NMEA.m_Lng : m_RBLPoints[m_RBLCount - 2].lon;
@@ -161,7 +161,7 @@ std::vector<std::string> ChartViewModel::CursorInfoLines(double lat, double lon)
     const RangeBearing ship = Measure(g_NMEA.m_Lat, g_NMEA.m_Lng, lat, lon);
     lines.push_back(LeftTrimmed(ship.distance_text + " " + ship.bearing_text));
     if (m_Mode == kModeRangeAndBearing && m_RBLCount > 0 && m_RBLPoints[0].kind != 0) {
-        const RBLPoint& last = m_RBLPoints[m_RBLCount - 1];
+        const RangeBearingPoint& last = m_RBLPoints[m_RBLCount - 1];
         const RangeBearing rbl = Measure(last.lat, last.lon, lat, lon);
         lines.push_back("RBL: " + LeftTrimmed(rbl.distance_text + " " + rbl.bearing_text));
     }
@@ -171,6 +171,6 @@ std::vector<std::string> ChartViewModel::CursorInfoLines(double lat, double lon)
 // The paint's read-out, for the last point the mouse was seen at.
 void UpdateCursorReadout(ChartViewModel& view) {
     double lat = 0, lon = 0;
-    if (ScreenToDegree(view.m_CursorPt.x, view.m_CursorPt.y, &lat, &lon, 0))
+    if (view.PositionAt(view.m_CursorPt, &lat, &lon))
         view.UpdateCursorReadout(lat, lon, view.m_CursorPt);
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "kvo/core/util/view_conversions.h"
 #include "kvo/view/model/chart_layers.h"
 #include "kvo/view/model/chart_view_model.h"
 
@@ -31,7 +30,7 @@ void DrawCursorInfoLayer(DrawContext& ctx) {
     if (!view.CursorInfoShown()) return;
     const kvo::raster::Point p = view.m_CursorPt;
     double lat = 0, lon = 0;
-    if (!ScreenToDegree(p.x, p.y, &lat, &lon, 0)) return;
+    if (!view.PositionAt(p, &lat, &lon)) return;
     std::string text;
     for (const std::string& line : view.CursorInfoLines(lat, lon))
         text += (text.empty() ? "" : "\n") + line;

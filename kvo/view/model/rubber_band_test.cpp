@@ -14,7 +14,6 @@ namespace {
 
 using kvo::raster::Point;
 using kvo::raster::Raster;
-using kvo::view::CRubberBand;
 using kvo::viewtest::ViewModelTest;
 
 bool Same(const Raster& a, const Raster& b) {
@@ -179,10 +178,10 @@ TEST_F(RubberBand, TheViewsBandAndTheRouteEditorsDrawTheirOwnFigures) {
     band.Erase(dc_);
     ASSERT_TRUE(Same(picture_, original_));
 
-    ::CRubberBand& route = m_View.m_RouteRubberBand;
+    CRubberBand& route = m_View.m_RouteRubberBand;
     route.Reset();
-    route.SetFirst(lat_, lon_);
-    route.m_Lat2 = lat_ + 0.01, route.m_Lon2 = lon_ + 0.01;
+    route.SetAnchor(lat_, lon_);
+    route.SetSecond(lat_ + 0.01, lon_ + 0.01);
     route.m_Active = true;
     DrawRubberBand(m_View, dc_, end);
     EXPECT_TRUE(Same(picture_, route_ref)) << "the route editor's band";

@@ -34,14 +34,12 @@ bool Moved(double now, double drawn, double step) {
 }  // namespace
 
 // Only while light animation is on; it keeps firing and does nothing otherwise.
-void Tick100(ChartViewModel& view) {
+void DrawLightAnimation(ChartViewModel& view, kvo::raster::DC& dc) {
     if (!view.m_LightAnimate) return;
-    kvo::raster::DC* dc = view.Window().PictureDC();
-    if (!dc) return;
     int north = 0, east = 0;
     ovDegree2Merc(g_NMEA.m_Lat, g_NMEA.m_Lng, &north, &east);
     ovSetFixInfo(east, north, 0, 0);
-    ovgiSetDC(dc);
+    ovgiSetDC(&dc);
     ovgiSetUserPalette(static_cast<short>(view.m_Palette));
     ovLightAnimationTick(0);
     ovgiRestorePalette();
@@ -83,10 +81,11 @@ void Tick1000(ChartViewModel& view) {
     TakeGpsWaypoint(view);
     UpdateNavigationPanels(view);
     CentreAtReplayFix(view);
-    kvo::raster::DC* dc = view.Window().PictureDC();
-    if (!dc) return;
+}
+
+void MoveOwnShipAndTargets(ChartViewModel& view, kvo::raster::DC& dc) {
     const kvo::raster::Rect client = view.Window().ClientRect();
-    view.RedrawOwnShip(*dc, client);
-    MoveTargets(view, *dc, client);
+    view.RedrawOwnShip(dc, client);
+    MoveTargets(view, dc, client);
     view.Window().ShowPictureChanges();
 }

@@ -11,7 +11,6 @@
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_form.h"
@@ -51,8 +50,7 @@ void ChartViewModel::OnRButtonDown(kvo::raster::Point p) {
     m_DragRectShown = false;
     // The library counts y up from the view's bottom.
     const int ly = Window().ClientRect().bottom - p.y;
-    // A point above the horizon of the perspective view has no place.
-    if (!LibraryPointToDegree(p.x, ly, &g_InfoPointLat, &g_InfoPointLon)) return;
+    if (!PositionAt(p, &g_InfoPointLat, &g_InfoPointLon)) return;
 
     std::vector<ovNearObject> found(kRightClickCapacity);
     int capacity = kRightClickCapacity, reach = kRightClickReach;

@@ -44,11 +44,8 @@ constexpr int kWheelThreeStepsBelow = 20000;
 }  // namespace
 
 void ChartViewModel::OnLButtonDown(kvo::raster::Point p, MouseKeys keys) {
-    // The client point (y down) as the library's screen point (y up); above
-    // the horizon of the perspective view it has no position, and nothing
-    // is centred, placed or measured there.
     double lat = 0, lon = 0;
-    const bool placed = LibraryPointToDegree(p.x, Window().ClientRect().bottom - p.y, &lat, &lon);
+    const bool placed = PositionAt(p, &lat, &lon);
     // A click ends a middle-button drag rectangle.
     m_Dragging = false;
     m_DragRectShown = false;
@@ -129,7 +126,7 @@ void ChartViewModel::PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys
         return;
     }
     const int n = m_RBLCount;
-    if (n < 5) {
+    if (n < kRangeBearingPoints - 1) {
         m_RBLPoints[n] = {1, lat, lon};
         m_RBLPoints[n + 1].kind = 0;
         m_RBLCount = n + 1;
@@ -145,7 +142,7 @@ void ChartViewModel::PlaceRangeAndBearingPoint(double lat, double lon, MouseKeys
     }
     // The sixth point ends the measuring; all six stay on the chart.
     BeepClick();
-    m_RBLPoints[5] = {1, lat, lon};
+    m_RBLPoints[kRangeBearingPoints - 1] = {1, lat, lon};
     OnRangeAndBearingLines();
 }
 

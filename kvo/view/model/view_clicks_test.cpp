@@ -157,10 +157,10 @@ TEST_F(ViewClicks, TheSixthRangeAndBearingPointLeavesTheModeAndKeepsThePoints) {
     }
     // The chain the navigation-lines layer draws: tied to the ship, legs 1-4 on.
     EXPECT_EQ(m_View.m_RBLPoints[0].kind, 1);
-    EXPECT_EQ(m_View.RangeBearingChain()[3].continues, 1);
-    EXPECT_EQ(m_View.RangeBearingChain()[4].continues, 0);
+    EXPECT_TRUE(LegGoesOn(m_View.m_RBLPoints, 3));
+    EXPECT_FALSE(LegGoesOn(m_View.m_RBLPoints, 4));
     m_View.OnLButtonDown({400, 100});
-    EXPECT_EQ(m_View.RangeBearingChain()[4].continues, 1) << "the sixth point adds the fifth leg";
+    EXPECT_TRUE(LegGoesOn(m_View.m_RBLPoints, 4)) << "the sixth point adds the fifth leg";
     EXPECT_EQ(m_View.m_Mode, kModeNormal);
     EXPECT_EQ(g_CursorId, 206);
     EXPECT_EQ(m_View.m_RBLCount, 5) << "the sixth point does not count";
@@ -176,7 +176,7 @@ TEST_F(ViewClicks, TheSixthRangeAndBearingPointLeavesTheModeAndKeepsThePoints) {
     m_View.OnLButtonDown({150, 150}, {true, false});
     EXPECT_EQ(m_View.m_RBLPoints[0].kind, 2);
     EXPECT_EQ(m_View.m_RBLCount, 1);
-    EXPECT_EQ(m_View.RangeBearingChain()[0].continues, 0);
+    EXPECT_FALSE(LegGoesOn(m_View.m_RBLPoints, 0));
     EXPECT_NEAR(m_View.m_RubberBand.m_AnchorLat, lat, 1e-6);
     g_NavTools.Wind = wind;
     g_NavTools.WindAlpha = alpha;

@@ -10,7 +10,6 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/waypoint_icons.h"
 #include "kvo/view/model/view_test_support.h"
-#include "kvo/view/model/view_ticks.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ TEST_F(GpsWaypointTick, TheGpsWaypointBecomesTheDestinationAndIsDrawnAtOnce) {
     g_NavTools.CourseLine = 0;
 
     GpsReports(32.75, -79.87, "HARBR");
-    Tick1000(m_View);
+    m_View.OnTimer(1000);
 
     EXPECT_EQ(g_NMEA.m_bShowGotoWpt, 0);
     ASSERT_EQ(m_View.m_Waypoints.GetCount(), 2);
@@ -64,13 +63,13 @@ TEST_F(GpsWaypointTick, TheGpsWaypointBecomesTheDestinationAndIsDrawnAtOnce) {
     EXPECT_GE(m_FakeWindow.picture_shown, 1);
 
     // Nothing waits: the next tick adds nothing.
-    Tick1000(m_View);
+    m_View.OnTimer(1000);
     EXPECT_EQ(m_View.m_Waypoints.GetCount(), 2);
 }
 
 TEST_F(GpsWaypointTick, APositionThatIsNoPositionOnlyClearsTheFlag) {
     GpsReports(0.0, 0.0, "NONE");
-    Tick1000(m_View);
+    m_View.OnTimer(1000);
     EXPECT_EQ(g_NMEA.m_bShowGotoWpt, 0);
     EXPECT_EQ(m_View.m_Waypoints.GetCount(), 0);
 }

@@ -38,6 +38,15 @@ int ModeCursor(int mode, bool large) {
     return 0;
 }
 
+// The library counts y up from the bottom of the view.
+bool ChartViewModel::PositionAt(kvo::raster::Point p, double* lat, double* lon) const {
+    return LibraryPointToDegree(p.x, Window().ClientRect().bottom - p.y, lat, lon);
+}
+
+bool ChartViewModel::MercAt(kvo::raster::Point p, int* north, int* east) const {
+    return LibraryPointToMerc(p.x, Window().ClientRect().bottom - p.y, north, east);
+}
+
 void ChartViewModel::SetMode(int mode) {
     const int cursor = ModeCursor(mode, m_LargeCursors);
     if (!cursor) return;
@@ -100,8 +109,7 @@ void ChartViewModel::OnMButtonUp(kvo::raster::Point p) {
     if (click) {
         int east = 0, north = 0;
         // A point above the horizon of the perspective view has no position.
-        if (LibraryPointToMerc(p.x, Window().ClientRect().bottom - p.y, &north, &east))
-            CentreChartAt(north, east);
+        if (MercAt(p, &north, &east)) CentreChartAt(north, east);
     } else {
         ZoomToDragRect(r);
     }

@@ -39,17 +39,6 @@ void ChartViewModel::StopRubberBand() {
     m_RubberBand.Reset();
 }
 
-std::array<RangeBearingPoint, kRangeBearingPoints> ChartViewModel::RangeBearingChain() const {
-    std::array<RangeBearingPoint, kRangeBearingPoints> points;
-    bool chain = m_RBLPoints[0].kind != 0;
-    for (int i = 0; i < kRangeBearingPoints; ++i) {
-        const bool next = chain && i + 1 < kRangeBearingPoints && m_RBLPoints[i + 1].kind != 0;
-        points[i] = {m_RBLPoints[i].lat, m_RBLPoints[i].lon, next ? 1 : 0};
-        chain = next;
-    }
-    return points;
-}
-
 void ChartViewModel::OnNavigationLineFromShip() {
     if (m_Mode == kModeNavigationLine) {
         SetMode(kModeNormal);
@@ -85,7 +74,7 @@ void ChartViewModel::OnRangeAndBearingLines() {
 
 // Wind and rotation are read afresh each time the mode is entered.
 void ChartViewModel::ArmRangeAndBearingBand() {
-    kvo::view::CRubberBand& band = m_RubberBand;
+    CRubberBand& band = m_RubberBand;
     band.Reset();
     band.SetAnchor(g_NMEA.m_Lat, g_NMEA.m_Lng);
     band.m_EndBox = false;

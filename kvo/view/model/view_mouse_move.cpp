@@ -99,7 +99,7 @@ void ChartViewModel::OnMouseMove(kvo::raster::Point p, MouseKeys keys) {
     // Above the horizon of the perspective view the pointer is off the chart
     // as it is beyond the latitude limit, and the read-out keeps its last
     // position.
-    if (!LibraryPointToDegree(p.x, ly, &lat, &lon)) return;
+    if (!PositionAt(p, &lat, &lon)) return;
     UpdateCursorReadout(lat, lon, p);
     if (std::fabs(lat) > kLatitudeDuz || std::fabs(lon) > kLongitudeDuz) return;
 
@@ -148,9 +148,8 @@ bool ChartViewModel::CursorInfoShown() const {
 }
 
 void ChartViewModel::ShowHoverInfo(kvo::raster::Point p, MouseKeys keys) {
-    const int ly = Window().ClientRect().bottom - p.y;
     double lat = 0, lon = 0;
-    if (!LibraryPointToDegree(p.x, ly, &lat, &lon)) return;
+    if (!PositionAt(p, &lat, &lon)) return;
     if (std::fabs(lat) > kLatitudeDuz || std::fabs(lon) > kLongitudeDuz) return;
     ShowHoverInfoAt(p, lat, lon, keys);
 }

@@ -6,7 +6,8 @@
 #include <map>
 #include <string>
 
-#include "kvo/view/model/rubber_band.h"
+#include "kvo/core/util/rubber_band.h"
+#include "kvo/view/navigation/nav_lines.h"
 #include "platform/raster/dc.h"
 
 class CWaypoint;
@@ -28,10 +29,10 @@ struct MouseKeys {
 };
 
 struct ViewMouseState {
-    kvo::view::CRubberBand m_RubberBand;
+    CRubberBand m_RubberBand;
     // Range and bearing points 1 to 6 (index 0 to 5); m_RBLCount of them
     // placed (0 to 5: the sixth does not count).
-    RBLPoint m_RBLPoints[6];
+    RangeBearingPoint m_RBLPoints[kRangeBearingPoints];
     int m_RBLCount = 0;
     CWaypoint* m_pDragWaypoint = nullptr;  // moved or copied by the next click
     CWaypoint* m_pNewWaypoint = nullptr;   // the waypoint the last click made

@@ -250,9 +250,8 @@ void DrawNavigationLines(ChartViewModel& view, kvo::raster::DC& dc) {
     s.pointLon = view.m_NavLineLon;
     s.declutter = view.m_Declutter;
     if (ViewPanelForm* targets = Panel(view, kTargetsPanel)) s.baseTarget = targets->m_pTarget;
-    const auto chain = view.RangeBearingChain();
     s.rangeBearingMode = view.m_RBLPoints[0].kind;
-    s.points = chain.data();
+    s.points = view.m_RBLPoints;
     DrawNavigationLineBox(dc, s);
     DrawRangeBearingLines(dc, s);
 }

@@ -4,7 +4,6 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/util/panel_messages.h"
-#include "kvo/core/util/view_conversions.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/routes/waypoint_form.h"
@@ -14,12 +13,6 @@
 #include "kvo/view/model/view_routes.h"
 
 namespace {
-
-// The chart position under a view pixel; false above the horizon of the
-// perspective view.
-bool ClickPosition(ChartViewModel& view, kvo::raster::Point p, double* lat, double* lon) {
-    return LibraryPointToDegree(p.x, view.Window().ClientRect().bottom - p.y, lat, lon);
-}
 
 bool ShiftOrCtrl(ChartViewModel& view) {
     return view.Window().ShiftHeld() || view.Window().CtrlHeld();
@@ -35,7 +28,7 @@ void PrepareEditor(ChartViewModel& view) {
 bool OnRouteSubModeClick(ChartViewModel& view, kvo::raster::Point p) {
     if (!view.m_Routes.m_DeleteMarksMode && !view.m_Routes.m_InsertMarksMode) return false;
     double lat = 0, lon = 0;
-    if (!ClickPosition(view, p, &lat, &lon)) return false;
+    if (!view.PositionAt(p, &lat, &lon)) return false;
     PrepareEditor(view);
     if (!view.m_RouteEditor.OnEditModeClick(p.x, p.y, lat, lon)) return false;
     FollowRouteEditor(view);
@@ -44,7 +37,7 @@ bool OnRouteSubModeClick(ChartViewModel& view, kvo::raster::Point p) {
 
 bool OnRouteModeClick(ChartViewModel& view, kvo::raster::Point p) {
     double lat = 0, lon = 0;
-    if (view.m_Mode != kModeRoutingTool || !ClickPosition(view, p, &lat, &lon)) return false;
+    if (view.m_Mode != kModeRoutingTool || !view.PositionAt(p, &lat, &lon)) return false;
     PrepareEditor(view);
     view.m_RouteEditor.OnRouteToolClick(p.x, p.y, lat, lon, ShiftOrCtrl(view));
     FollowRouteEditor(view);

@@ -5,7 +5,6 @@
 #include "kvo/view/model/view_targets.h"
 
 #include "kvo/core/settings/nav_tools.h"
-#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/targets/target_display.h"
 #include "kvo/targets/targets.h"
@@ -66,7 +65,7 @@ bool ChartViewModel::PickManualTargetPosition(kvo::raster::Point p) {
     double lat = 0.0, lon = 0.0;
     // A click above the horizon of the perspective view picks nothing; the
     // pick waits for a click on the chart.
-    if (ScreenToDegree(p.x, p.y, &lat, &lon, 0)) g_Radar.OnChartPick(lat, lon);
+    if (PositionAt(p, &lat, &lon)) g_Radar.OnChartPick(lat, lon);
     return true;
 }
 

@@ -186,6 +186,13 @@ void DrawMeasuredLine(DC& dc, const NavLineScene& s, double lat1, double lon1, d
     dc.RestoreDC(saved);
 }
 
+bool LegGoesOn(const RangeBearingPoint* points, int i) {
+    if (i < 0 || i >= kRangeBearingLegsDuz) return false;
+    for (int k = 0; k <= i + 1; ++k)
+        if (points[k].kind == 0) return false;
+    return true;
+}
+
 int DrawRangeBearingLines(DC& dc, const NavLineScene& s) {
     if (s.rangeBearingMode == 0 || !s.points) return 0;
     const RangeBearingPoint* p = s.points;
@@ -194,11 +201,11 @@ int DrawRangeBearingLines(DC& dc, const NavLineScene& s) {
         DrawMeasuredLine(dc, s, s.hub.m_Lat, s.hub.m_Lng, p[0].lat, p[0].lon, Rgb(0, 0, 255), 1,
                          kvo::raster::PS_DASH);
     int k = 1;
-    for (; k <= kRangeBearingLegsDuz && p[k - 1].continues; ++k)
+    for (; k <= kRangeBearingLegsDuz && LegGoesOn(p, k - 1); ++k)
         DrawMeasuredLine(dc, s, p[k - 1].lat, p[k - 1].lon, p[k].lat, p[k].lon, Rgb(255, 0, 0), 1,
                          kvo::raster::PS_DASH);
     const int legs = k - 1;
-    if (p[0].continues && tied)
+    if (LegGoesOn(p, 0) && tied)
         DrawMeasuredLine(dc, s, s.hub.m_Lat, s.hub.m_Lng, p[legs].lat, p[legs].lon, Rgb(0, 0, 0), 2,
                          kvo::raster::PS_DASH);
     return legs;

@@ -180,7 +180,7 @@ struct Chain : NavFixture {
         kvo::chartlib::ResetForTests();
         ovSetChartRegion(0, 0, 400, 300);
         for (int i = 0; i < kRangeBearingPoints; ++i)
-            points[i] = {50.0 + 0.01 * i, -4.0 + 0.01 * (i % 2), 1};
+            points[i] = {1, 50.0 + 0.01 * i, -4.0 + 0.01 * (i % 2)};
     }
     kvo::raster::Raster raster;
     kvo::raster::DC dc;
@@ -192,12 +192,12 @@ TEST_F(Chain, FiveLegsNeverASixth) {
     s.points = points;
     s.rangeBearingMode = 2;
     EXPECT_EQ(DrawRangeBearingLines(dc, s), 5) << "every point continues";
-    points[2].continues = 0;
+    points[3].kind = 0;
     EXPECT_EQ(DrawRangeBearingLines(dc, s), 2);
-    points[0].continues = 0;
+    points[1].kind = 0;
     EXPECT_EQ(DrawRangeBearingLines(dc, s), 0);
     s.rangeBearingMode = 0;
-    points[0].continues = 1;
+    points[1].kind = 1;
     EXPECT_EQ(DrawRangeBearingLines(dc, s), 0) << "switched off";
 }
 

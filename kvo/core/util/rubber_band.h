@@ -2,32 +2,18 @@
 // The elastic line that follows the mouse over the chart from a fixed chart
 // position (the anchor): range and bearing lines, the navigation line, a
 // dragged waypoint, inserted turn marks, a manual target's fix and the
-// routing tool, and the route editor's line to the mouse (view_routes.h). It
-// is drawn in NOT-XOR with a black pen straight onto the view's picture, so
-// drawing the same figure twice removes it again and no chart redraw is
+// routing tool, and the route editor's line from the mark before the mouse to
+// the mark after it (kvo/routes/route_editor.h). One record serves them all,
+// window-free but for the picture it is drawn on. It is drawn in NOT-XOR with a black pen straight
+// onto the view's picture, so drawing the same figure twice removes it again and no chart redraw is
 // needed while the mouse moves.
 
 #include <cmath>
 
 #include "platform/raster/dc.h"
 
-// One range and bearing point of the chart view.
-struct RBLPoint {
-    // 0 empty (ends the chain), 1 placed in a chain that starts at the ship,
-    // 2 first point of a free chain.
-    int kind = 0;
-    double lat = 0, lon = 0;  // degrees
-};
-
-// In the view's namespace: the route editor keeps a window-free record of
-// its own under the same name (kvo/routes/route_editor.h).
-namespace kvo::view {
-
 class CRubberBand {
   public:
-    CRubberBand() = default;
-    virtual ~CRubberBand() = default;
-
     // Moves the band to the client point (x, y): the figure on the screen is
     // removed (drawn again as it was drawn, whatever the points are now) and,
     // unless `erase_only`, the new one drawn. Nothing happens while the band
@@ -39,7 +25,9 @@ class CRubberBand {
     // Anchor and second point cleared, nothing drawn, the extension, range
     // circle and wind lines off, the end box on; m_Active is kept.
     void Reset();
-    // Anchor (or second point) from a position; latitude 0 means none.
+    // Anchor (or second point) from a position; latitude 0 means none. The
+    // route editor's anchor is the mark before the point placed, its second
+    // point the mark after it.
     void SetAnchor(double lat, double lon) {
         m_AnchorLat = lat;
         m_AnchorLon = lon;
@@ -60,7 +48,7 @@ class CRubberBand {
     bool m_WindLines = false;          // two wind lines from the anchor
     bool m_EndBox = true;              // a square box about the cursor end
     // The box's pixels across, from 20 left of (and above) the end; the route
-    // editor's 41 reaches 20 on either side.
+    // editor's 41 (kRouteEndBoxWidth) reaches 20 on either side.
     int m_EndBoxWidth = 40;
     double m_AnchorLat = 0, m_AnchorLon = 0;
     double m_SecondLat = 0, m_SecondLon = 0;
@@ -73,5 +61,3 @@ class CRubberBand {
     void DrawFigure(kvo::raster::DC& dc, kvo::raster::Point a, kvo::raster::Point e,
                     kvo::raster::Point s) const;
 };
-
-}  // namespace kvo::view

@@ -1,4 +1,4 @@
-#include "kvo/view/model/rubber_band.h"
+#include "kvo/core/util/rubber_band.h"
 
 #include <cmath>
 
@@ -32,8 +32,6 @@ int BeginFigure(kvo::raster::DC& dc) {
 }
 
 }  // namespace
-
-namespace kvo::view {
 
 void CRubberBand::DrawFigure(kvo::raster::DC& dc, Point a, Point e, Point s) const {
     const int r = static_cast<int>(std::hypot(e.x - a.x, e.y - a.y));
@@ -108,5 +106,3 @@ void CRubberBand::Reset() {
     m_Extend = m_RangeCircle = m_WindLines = false;
     m_EndBox = true;
 }
-
-}  // namespace kvo::view
