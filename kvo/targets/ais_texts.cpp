@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "kvo/res/string_table.h"
+#include "kvo/targets/nav_status_texts.h"
 #include "kvo/targets/targets.h"
 
 namespace {
@@ -88,23 +89,8 @@ std::string CTargets::GetShipTypeText(int code, int withSecondLine) {
 }
 
 std::string CTargets::GetNavStatusText(int status) {
-    static const char* const kTexts[16] = {"Motoring",
-                                           "Anchored",
-                                           "Not under command",
-                                           "Restricted Maneuverability",
-                                           "Constrained by draught",
-                                           "Moored",
-                                           "Aground",
-                                           "Fishing",
-                                           "Sailing",
-                                           "High Speed Craft",
-                                           "Wing In Ground",
-                                           "Reserved",
-                                           "Reserved",
-                                           "Reserved",
-                                           "Reserved",
-                                           "Default (not defined)"};
-    return (status >= 0 && status < 16) ? kTexts[status] : "???";
+    const bool known = status >= 0 && status < static_cast<int>(kNavStatusTexts.size());
+    return known ? kNavStatusTexts[status] : "???";
 }
 
 std::string CTargets::GetEpfdText(int code) {
