@@ -12,6 +12,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/routes/data_files.h"
 #include "kvo/routes/folders_and_variation.h"
+#include "kvo/routes/list_cursor.h"
 #include "kvo/routes/text_lines.h"
 
 namespace {
@@ -393,11 +394,9 @@ void CRouteList::ZoomToBounds(double west, double east, double north, double sou
 }
 
 CRoute* CRouteList::GetFirstRoute() {
-    m_Cursor = 0;
-    return m_Routes.empty() ? nullptr : m_Routes.front().get();
+    return CursorFirst(m_Routes, &m_Cursor);
 }
 
 CRoute* CRouteList::GetNextRoute() {
-    if (m_Cursor >= m_Routes.size()) return nullptr;
-    return m_Routes[m_Cursor++].get();
+    return CursorNext(m_Routes, &m_Cursor);
 }
