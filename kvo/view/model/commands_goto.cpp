@@ -3,11 +3,11 @@
 // the chosen level, and is centred on the typed position.
 
 #include "chartlib/ovlib.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/goto/goto_position_form.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/command_handlers.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 void OnGotoPosition(ChartViewModel& view, const CommandCall&) {
     int north = 0, east = 0;

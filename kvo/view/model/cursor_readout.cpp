@@ -15,10 +15,10 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/cursor/cursor_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/modeless_forms.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 namespace {
 

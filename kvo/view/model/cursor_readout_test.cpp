@@ -7,9 +7,9 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/cursor/cursor_form.h"
 #include "kvo/view/model/view_test_support.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/key_table.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "chartlib/ovlib.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/model/chart_layers.h"
 #include "kvo/view/model/chart_view_model.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 // The library draws the charts only when a redraw is due: a flag set by
 // whatever changed what it shows, or a paint of part of the window. Every

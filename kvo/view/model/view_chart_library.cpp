@@ -11,10 +11,10 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/user_card_devices.h"
 #include "kvo/view/model/view_navigation.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "platform/profile/profile_store.h"
 
 std::string g_PickwellPath;

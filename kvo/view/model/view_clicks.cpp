@@ -15,7 +15,6 @@
 #include "kvo/routes/waypoint.h"
 #include "kvo/targets/target_display.h"
 #include "kvo/targets/targets.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
 #include "kvo/view/dialogs/routes/waypoint_form.h"
@@ -25,6 +24,7 @@
 #include "kvo/view/model/view_navigation.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_routes.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "kvo/view/targets/target_layer.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
-#include "kvo/view/chart/scalectl/zoom_to_area.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/view_routes.h"
+#include "kvo/view/scale/zoom_to_area.h"
 #include "kvo/weather/grib_viewer_form.h"
 
 int g_PickRadius = 25;

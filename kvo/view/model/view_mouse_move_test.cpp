@@ -6,10 +6,10 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/key_codes.h"
 #include "kvo/view/model/view_test_support.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "kvo/weather/grib_viewer_form.h"
 
 namespace {

@@ -7,8 +7,6 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/routes/route.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
-#include "kvo/view/chart/scalectl/zoom_to_area.h"
 #include "kvo/view/dialogs/file_choice_form.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
@@ -20,6 +18,8 @@
 #include "kvo/view/model/command_ids.h"
 #include "kvo/view/model/view_navigation.h"
 #include "kvo/view/model/view_past_track.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
+#include "kvo/view/scale/zoom_to_area.h"
 #include "kvo/weather/pasttrack/past_track.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "kvo/hub/port_panel_controls.h"
 #include "kvo/hub/raw_window_ids.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
 #include "kvo/view/dialogs/routes/race_start_form.h"
 #include "kvo/view/dialogs/talkingpilot/talking_pilot_form.h"
@@ -34,6 +33,7 @@
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/model/view_replay.h"
 #include "kvo/view/model/view_routes.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "kvo/weather/pasttrack/past_track.h"
 #include "platform/profile/profile_store.h"
 

@@ -12,8 +12,8 @@
 #include "kvo/routes/route_list.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/routes/waypoint_list.h"
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/navigation/route_progress.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 
 namespace {
 

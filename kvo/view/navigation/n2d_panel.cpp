@@ -10,7 +10,7 @@
 #include "kvo/res/string_table.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
 #include "kvo/routes/waypoint_list.h"
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/navigation/nav_context.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 #include "testing/test_support.h"
 
 namespace navtest {

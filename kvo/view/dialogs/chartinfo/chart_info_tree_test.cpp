@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "chartlib/demo_harbour_fixture.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "platform/shell/shell_open.h"
 #include "testing/test_support.h"
 

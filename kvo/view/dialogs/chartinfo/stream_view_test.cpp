@@ -7,9 +7,9 @@
 
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_test_support.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The quick-info text of the objects near a point, and the box's place.
 
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 
 #include <cstring>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/text_edit.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/chart_info_tree.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 using kvo::raster::Rgb;
 

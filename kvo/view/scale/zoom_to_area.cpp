@@ -1,4 +1,4 @@
-#include "kvo/view/chart/scalectl/zoom_to_area.h"
+#include "kvo/view/scale/zoom_to_area.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 int ZoomToArea(double lon1, double lon2, double lat1, double lat2, int screenWidth,
                int clientHeight) {

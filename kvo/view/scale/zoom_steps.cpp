@@ -1,7 +1,7 @@
 // Zoom steps and display scales through the chart library.
 
 #include "chartlib/ovlib.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 namespace {
 constexpr double kStepIn = 1.2;

@@ -7,7 +7,7 @@
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "platform/profile/profile_store.h"
 
 namespace {

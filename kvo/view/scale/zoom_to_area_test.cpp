@@ -1,13 +1,13 @@
 // Zoom to an area: the scale from the width in longitude, the centre from
 // the middle, corners in either order, across the 180 degree meridian.
 
-#include "kvo/view/chart/scalectl/zoom_to_area.h"
+#include "kvo/view/scale/zoom_to_area.h"
 
 #include <gtest/gtest.h>
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/util/view_conversions.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 namespace {
 

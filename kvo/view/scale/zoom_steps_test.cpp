@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "chartlib/ovlib.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/raster.h"
 #include "testing/test_support.h"

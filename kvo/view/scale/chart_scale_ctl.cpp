@@ -1,6 +1,6 @@
 // The controller's stream and object operations.
 
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 #include <ctime>
 

@@ -1,7 +1,7 @@
 // The controller's stream and object operations on the demo harbour,
 // through the chart library's call recorder.
 
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 #include <gtest/gtest.h>
 

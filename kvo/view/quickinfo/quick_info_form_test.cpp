@@ -1,6 +1,6 @@
 // The quick-info text of the objects under the mouse and the box's place.
 
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 
 #include <gtest/gtest.h>
 
