@@ -49,7 +49,7 @@ bool AisFragmentFromFields(const std::vector<std::string_view>& fields, int port
 }
 
 AisAssembler::Slot* AisAssembler::Find(const AisFragment& part) {
-    for (Slot& slot : slots_) {
+    for (Slot& slot : m_Slots) {
         if (slot.port == part.port && slot.sequenceId == part.sequenceId &&
             slot.channel == part.channel) {
             return &slot;
@@ -59,7 +59,7 @@ AisAssembler::Slot* AisAssembler::Find(const AisFragment& part) {
 }
 
 void AisAssembler::Drop(Slot* slot) {
-    slots_.erase(slots_.begin() + (slot - slots_.data()));
+    m_Slots.erase(m_Slots.begin() + (slot - m_Slots.data()));
 }
 
 AisFragmentStatus AisAssembler::Add(const AisFragment& part, std::string& payload, int& fillBits) {
@@ -74,13 +74,13 @@ AisFragmentStatus AisAssembler::Add(const AisFragment& part, std::string& payloa
         // A first part starts afresh; an unfinished message in the same
         // slot has lost its remaining parts.
         if (!slot) {
-            if (slots_.size() >= kMaxSlots) {
+            if (m_Slots.size() >= kMaxSlots) {
                 Drop(&*std::min_element(
-                    slots_.begin(), slots_.end(),
+                    m_Slots.begin(), m_Slots.end(),
                     [](const Slot& a, const Slot& b) { return a.started < b.started; }));
             }
-            slots_.emplace_back();
-            slot = &slots_.back();
+            m_Slots.emplace_back();
+            slot = &m_Slots.back();
             slot->port = part.port;
             slot->channel = part.channel;
             slot->sequenceId = part.sequenceId;
@@ -88,7 +88,7 @@ AisFragmentStatus AisAssembler::Add(const AisFragment& part, std::string& payloa
         slot->count = part.count;
         slot->nextNumber = 2;
         slot->payload = part.payload;
-        slot->started = ++arrivals_;
+        slot->started = ++m_Arrivals;
         return AisFragmentStatus::kPending;
     }
 

@@ -62,8 +62,8 @@ class AisAssembler {
     // message (the fill bits of its last part).
     AisFragmentStatus Add(const AisFragment& part, std::string& payload, int& fillBits);
     // Drops every unfinished message.
-    void Clear() { slots_.clear(); }
-    size_t PendingCount() const { return slots_.size(); }
+    void Clear() { m_Slots.clear(); }
+    size_t PendingCount() const { return m_Slots.size(); }
 
     // Unfinished messages kept at once; a new one beyond this drops the
     // oldest, so garbage channel texts cannot grow the table.
@@ -84,6 +84,6 @@ class AisAssembler {
     Slot* Find(const AisFragment& part);
     void Drop(Slot* slot);
 
-    std::vector<Slot> slots_;
-    uint64_t arrivals_ = 0;
+    std::vector<Slot> m_Slots;
+    uint64_t m_Arrivals = 0;
 };

@@ -62,12 +62,12 @@ class ComposedPass {
     // Decisions first .. end - 1, which only record writes.
     void LayStretch(size_t first, size_t end, std::vector<PendingPicture>& pending);
 
-    kvo::raster::DC& dc_;
-    kvo::bands::BandPool* pool_;  // null: drawing at once
+    kvo::raster::DC& m_Dc;
+    kvo::bands::BandPool* m_Pool;  // null: drawing at once
     BandedPass bands_;
-    std::vector<Decision> decisions_;
-    size_t shortestShared_;
-    std::unordered_set<const CTargets*> inStretch_;  // the targets of the stretch laid next
+    std::vector<Decision> m_Decisions;
+    size_t m_ShortestShared;
+    std::unordered_set<const CTargets*> m_InStretch;  // the targets of the stretch laid next
 };
 
 }  // namespace kvo::targetdraw

@@ -104,11 +104,11 @@ PendingPicture& UiPending() {
 // Logical points of the view's dc as device pixels around an origin.
 class DevicePlacer {
   public:
-    DevicePlacer(const DC& dc, Point origin) : dc_(dc), origin_(origin) {}
+    DevicePlacer(const DC& dc, Point origin) : m_Dc(dc), m_Origin(origin) {}
     Point At(int x, int y) const {
         Point p{x, y};
-        dc_.LPtoDP(&p);
-        return {p.x - origin_.x, p.y - origin_.y};
+        m_Dc.LPtoDP(&p);
+        return {p.x - m_Origin.x, p.y - m_Origin.y};
     }
     FigureOp& Add(Figure& f, FigureOp::Kind kind, const Pen& pen, const Brush& brush) const {
         f.emplace_back();
@@ -132,8 +132,8 @@ class DevicePlacer {
     }
 
   private:
-    const DC& dc_;
-    Point origin_;
+    const DC& m_Dc;
+    Point m_Origin;
 };
 
 Pen SolidPen(int width, uint32_t colour) {

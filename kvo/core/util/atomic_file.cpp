@@ -106,63 +106,63 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_Path(path) {
     RemoveStaleTemporaries(path);
     std::string tmpl = path + ".tmp-XXXXXX";
-    fd_ = ::mkstemp(tmpl.data());
-    if (fd_ < 0)
-        errno_ = errno;
+    m_Fd = ::mkstemp(tmpl.data());
+    if (m_Fd < 0)
+        m_Errno = errno;
     else
-        temp_ = tmpl;
+        m_Temp = tmpl;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (m_Fd >= 0) ::close(m_Fd);
+    if (!m_Temp.empty()) ::unlink(m_Temp.c_str());
 }
 
 bool AtomicFileWriter::Write(std::string_view part) {
-    if (fd_ < 0 || errno_ != 0) return false;
-    if (!WriteAll(fd_, part)) {
-        errno_ = errno;
+    if (m_Fd < 0 || m_Errno != 0) return false;
+    if (!WriteAll(m_Fd, part)) {
+        m_Errno = errno;
         return false;
     }
     // Starts the part's write-back without waiting for it: the flush at
     // the end then finds most of a large file already on the disk.
-    ::sync_file_range(fd_, written_, static_cast<off_t>(part.size()), SYNC_FILE_RANGE_WRITE);
-    written_ += static_cast<long long>(part.size());
+    ::sync_file_range(m_Fd, m_Written, static_cast<off_t>(part.size()), SYNC_FILE_RANGE_WRITE);
+    m_Written += static_cast<long long>(part.size());
     return true;
 }
 
 bool AtomicFileWriter::Commit(std::string* error, bool replace, bool* exists) {
     if (exists) *exists = false;
-    bool ok = fd_ >= 0 && errno_ == 0;
-    int savedErrno = errno_;
-    if (ok && ::fsync(fd_) != 0) {
+    bool ok = m_Fd >= 0 && m_Errno == 0;
+    int savedErrno = m_Errno;
+    if (ok && ::fsync(m_Fd) != 0) {
         ok = false;
         savedErrno = errno;
     }
-    if (fd_ >= 0 && ::close(fd_) != 0 && ok) {
+    if (m_Fd >= 0 && ::close(m_Fd) != 0 && ok) {
         ok = false;
         savedErrno = errno;
     }
-    fd_ = -1;
+    m_Fd = -1;
     if (ok) {
         // mkstemp makes the file 0600; data files are the user's ordinary files.
-        ::chmod(temp_.c_str(), 0666 & ~g_Umask);
-        if (!PutFileInPlace(temp_, path_, replace, &savedErrno)) {
+        ::chmod(m_Temp.c_str(), 0666 & ~g_Umask);
+        if (!PutFileInPlace(m_Temp, m_Path, replace, &savedErrno)) {
             ok = false;
             if (exists && savedErrno == EEXIST) *exists = true;
         }
     }
     if (!ok) {
-        if (!temp_.empty()) ::unlink(temp_.c_str());
-        temp_.clear();
+        if (!m_Temp.empty()) ::unlink(m_Temp.c_str());
+        m_Temp.clear();
         if (error) *error = std::strerror(savedErrno);
         return false;
     }
-    temp_.clear();
-    SyncFolderOf(path_);
+    m_Temp.clear();
+    SyncFolderOf(m_Path);
     return true;
 }
 

@@ -32,11 +32,11 @@ class AtomicFileWriter {
     bool Commit(std::string* error = nullptr, bool replace = true, bool* exists = nullptr);
 
   private:
-    std::string path_;
-    std::string temp_;
-    int fd_ = -1;
-    int errno_ = 0;
-    long long written_ = 0;
+    std::string m_Path;
+    std::string m_Temp;
+    int m_Fd = -1;
+    int m_Errno = 0;
+    long long m_Written = 0;
 };
 
 // Gives the written temporary `temp` the name `path`. With `replace` a

@@ -24,18 +24,18 @@ class CursorReadout : public ViewModelTest {
         SetActiveChartViewBottom([] { return 600; });
         m_FakeWindow.with_forms = true;
         m_FakeWindow.forms[FormId::kCursor] = true;
-        distances_ = g_NavTools.Distances;
-        depths_ = g_NavTools.Depths;
-        cog_ = g_NMEA.m_Cog;
+        m_Distances = g_NavTools.Distances;
+        m_Depths = g_NavTools.Depths;
+        m_Cog = g_NMEA.m_Cog;
         g_NavTools.Distances = 1;
         ship_lat_ = g_NMEA.m_Lat;
         ship_lon_ = g_NMEA.m_Lng;
     }
     void TearDown() override {
         SetActiveChartViewBottom(nullptr);
-        g_NavTools.Distances = distances_;
-        g_NavTools.Depths = depths_;
-        g_NMEA.m_Cog = cog_;
+        g_NavTools.Distances = m_Distances;
+        g_NavTools.Depths = m_Depths;
+        g_NMEA.m_Cog = m_Cog;
         g_NMEA.m_Lat = ship_lat_;
         g_NMEA.m_Lng = ship_lon_;
         ViewModelTest::TearDown();
@@ -51,8 +51,8 @@ class CursorReadout : public ViewModelTest {
         return CUtils::FormatRelativeBearing(from, to, nullptr, 0);
     }
     double ship_lat_ = 0, ship_lon_ = 0;
-    int distances_ = 0, depths_ = 0;
-    decltype(g_NMEA.m_Cog) cog_ = 0;
+    int m_Distances = 0, m_Depths = 0;
+    decltype(g_NMEA.m_Cog) m_Cog = 0;
 };
 
 TEST_F(CursorReadout, TheShortUnitLabelStartsBeyondSixTenthsOfAMile) {

@@ -29,15 +29,15 @@ class RubberBand : public ViewModelTest {
         ovSetChartRegion(0, 0, 800, 600);
         SetActiveChartViewBottom([] { return 600; });
         // A picture with something on it: a gradient, so every pixel counts.
-        for (int y = 0; y < picture_.Height(); ++y)
-            for (int x = 0; x < picture_.Width(); ++x)
-                picture_.SetPixel(x, y, kvo::raster::Rgb(x % 256, y % 256, (x + y) % 256));
-        original_ = picture_;
+        for (int y = 0; y < m_Picture.Height(); ++y)
+            for (int x = 0; x < m_Picture.Width(); ++x)
+                m_Picture.SetPixel(x, y, kvo::raster::Rgb(x % 256, y % 256, (x + y) % 256));
+        m_Original = m_Picture;
         // The anchor at the view's centre, over the demo harbour.
         int north = 0, east = 0;
         ovDegree2Merc(32.78, -79.92, &north, &east);
         ovHome(north, east);
-        ScreenToDegree(400, 300, &lat_, &lon_, 0);
+        ScreenToDegree(400, 300, &m_Lat, &m_Lon, 0);
     }
     void TearDown() override {
         SetActiveChartViewBottom(nullptr);
@@ -45,18 +45,18 @@ class RubberBand : public ViewModelTest {
     }
     // Whether any pixel outside `keep` differs from the original.
     bool ChangedOutside(const kvo::raster::Rect& keep) const {
-        for (int y = 0; y < picture_.Height(); ++y)
-            for (int x = 0; x < picture_.Width(); ++x) {
+        for (int y = 0; y < m_Picture.Height(); ++y)
+            for (int x = 0; x < m_Picture.Width(); ++x) {
                 const bool inside =
                     x >= keep.left && x <= keep.right && y >= keep.top && y <= keep.bottom;
-                if (!inside && picture_.Pixel(x, y) != original_.Pixel(x, y)) return true;
+                if (!inside && m_Picture.Pixel(x, y) != m_Original.Pixel(x, y)) return true;
             }
         return false;
     }
-    double lat_ = 0, lon_ = 0;
-    Raster picture_{800, 600};
-    Raster original_;
-    kvo::raster::DC dc_{picture_};
+    double m_Lat = 0, m_Lon = 0;
+    Raster m_Picture{800, 600};
+    Raster m_Original;
+    kvo::raster::DC m_Dc{m_Picture};
 };
 
 TEST_F(RubberBand, EveryFigureDrawnTwiceLeavesThePictureAsItWas) {
@@ -71,52 +71,52 @@ TEST_F(RubberBand, EveryFigureDrawnTwiceLeavesThePictureAsItWas) {
     };
     for (const Case& c : cases) {
         CRubberBand band;
-        band.SetAnchor(lat_, lon_);
-        if (c.second) band.SetSecond(lat_ + 0.01, lon_ + 0.01);
+        band.SetAnchor(m_Lat, m_Lon);
+        if (c.second) band.SetSecond(m_Lat + 0.01, m_Lon + 0.01);
         band.m_Extend = c.extend;
         band.m_RangeCircle = c.circle;
         band.m_WindLines = c.wind;
         band.m_EndBox = c.box;
         band.m_WindAngleRad = 0.3;
         band.m_Active = true;
-        band.Draw(dc_, 500, 200, false);
+        band.Draw(m_Dc, 500, 200, false);
         EXPECT_TRUE(band.m_Drawn) << c.what;
-        EXPECT_FALSE(Same(picture_, original_)) << c.what << ": something is drawn";
-        band.Draw(dc_, 520, 240, false);  // the mouse moves on
-        band.Draw(dc_, 520, 240, true);   // and the band goes
-        EXPECT_TRUE(Same(picture_, original_)) << c.what;
-        band.Draw(dc_, 300, 400, false);
-        band.Erase(dc_);
-        EXPECT_TRUE(Same(picture_, original_)) << c.what << " (Erase)";
+        EXPECT_FALSE(Same(m_Picture, m_Original)) << c.what << ": something is drawn";
+        band.Draw(m_Dc, 520, 240, false);  // the mouse moves on
+        band.Draw(m_Dc, 520, 240, true);   // and the band goes
+        EXPECT_TRUE(Same(m_Picture, m_Original)) << c.what;
+        band.Draw(m_Dc, 300, 400, false);
+        band.Erase(m_Dc);
+        EXPECT_TRUE(Same(m_Picture, m_Original)) << c.what << " (Erase)";
     }
 }
 
 TEST_F(RubberBand, AnAnchorNearLatitudeZeroIsNoneAndOnlyTheEndBoxIsDrawn) {
     CRubberBand band;
-    band.SetAnchor(0.00005, lon_);
+    band.SetAnchor(0.00005, m_Lon);
     band.m_Active = true;
-    band.Draw(dc_, 500, 200, false);
+    band.Draw(m_Dc, 500, 200, false);
     EXPECT_EQ(band.m_AnchorPt, (Point{0, 0}));
-    EXPECT_FALSE(Same(picture_, original_));
+    EXPECT_FALSE(Same(m_Picture, m_Original));
     EXPECT_FALSE(ChangedOutside({480, 180, 520, 220}));
 }
 
 TEST_F(RubberBand, IdleOrAtARowOrColumnZeroNothingHappensAndResetKeepsTheActiveFlag) {
     CRubberBand band;
-    band.SetAnchor(lat_, lon_);
-    band.Draw(dc_, 500, 200, false);
-    EXPECT_TRUE(Same(picture_, original_)) << "not active";
+    band.SetAnchor(m_Lat, m_Lon);
+    band.Draw(m_Dc, 500, 200, false);
+    EXPECT_TRUE(Same(m_Picture, m_Original)) << "not active";
     band.m_Active = true;
-    band.Draw(dc_, 0, 200, false);
-    band.Draw(dc_, 500, 0, false);
-    EXPECT_TRUE(Same(picture_, original_));
+    band.Draw(m_Dc, 0, 200, false);
+    band.Draw(m_Dc, 500, 0, false);
+    EXPECT_TRUE(Same(m_Picture, m_Original));
     // The cursor on the anchor: radius 0, nothing to fail on.
     int x = 0, y = 0;
-    DegreeToScreen(lat_, lon_, &x, &y, 0);
+    DegreeToScreen(m_Lat, m_Lon, &x, &y, 0);
     band.m_RangeCircle = band.m_WindLines = band.m_Extend = true;
-    band.Draw(dc_, x, y, false);
-    band.Draw(dc_, x, y, true);
-    EXPECT_TRUE(Same(picture_, original_));
+    band.Draw(m_Dc, x, y, false);
+    band.Draw(m_Dc, x, y, true);
+    EXPECT_TRUE(Same(m_Picture, m_Original));
     band.Reset();
     EXPECT_TRUE(band.m_Active);
     EXPECT_TRUE(band.m_EndBox);
@@ -129,15 +129,15 @@ TEST_F(RubberBand, IdleOrAtARowOrColumnZeroNothingHappensAndResetKeepsTheActiveF
 TEST_F(RubberBand, AnAnchorTakenAwayWhileDrawnStillGoesWithTheFigure) {
     for (bool second : {false, true}) {
         CRubberBand band;
-        band.SetAnchor(lat_, lon_);
-        if (second) band.SetSecond(lat_ + 0.01, lon_ + 0.01);
+        band.SetAnchor(m_Lat, m_Lon);
+        if (second) band.SetSecond(m_Lat + 0.01, m_Lon + 0.01);
         band.m_Active = true;
-        band.Draw(dc_, 500, 200, false);
+        band.Draw(m_Dc, 500, 200, false);
         band.SetAnchor(0, 0);
         band.SetSecond(0, 0);
-        band.Draw(dc_, 520, 240, false);
-        band.Draw(dc_, 520, 240, true);
-        EXPECT_TRUE(Same(picture_, original_)) << (second ? "two legs" : "one leg");
+        band.Draw(m_Dc, 520, 240, false);
+        band.Draw(m_Dc, 520, 240, true);
+        EXPECT_TRUE(Same(m_Picture, m_Original)) << (second ? "two legs" : "one leg");
     }
 }
 
@@ -147,10 +147,10 @@ TEST_F(RubberBand, AnAnchorTakenAwayWhileDrawnStillGoesWithTheFigure) {
 TEST_F(RubberBand, TheViewsBandAndTheRouteEditorsDrawTheirOwnFigures) {
     const Point end{520, 240};
     int ax = 0, ay = 0, sx = 0, sy = 0;
-    DegreeToScreen(lat_, lon_, &ax, &ay, 0);
-    DegreeToScreen(lat_ + 0.01, lon_ + 0.01, &sx, &sy, 0);
+    DegreeToScreen(m_Lat, m_Lon, &ax, &ay, 0);
+    DegreeToScreen(m_Lat + 0.01, m_Lon + 0.01, &sx, &sy, 0);
     // The references, drawn by hand on copies of the picture.
-    Raster band_ref = original_, route_ref = original_;
+    Raster band_ref = m_Original, route_ref = m_Original;
     for (Raster* ref : {&band_ref, &route_ref}) {
         kvo::raster::DC dc(*ref);
         dc.SetROP2(kvo::raster::R2_NOTXORPEN);
@@ -170,23 +170,23 @@ TEST_F(RubberBand, TheViewsBandAndTheRouteEditorsDrawTheirOwnFigures) {
         }
     }
     CRubberBand band;
-    band.SetAnchor(lat_, lon_);
-    band.SetSecond(lat_ + 0.01, lon_ + 0.01);
+    band.SetAnchor(m_Lat, m_Lon);
+    band.SetSecond(m_Lat + 0.01, m_Lon + 0.01);
     band.m_Active = true;
-    band.Draw(dc_, end.x, end.y, false);
-    EXPECT_TRUE(Same(picture_, band_ref)) << "the view's band";
-    band.Erase(dc_);
-    ASSERT_TRUE(Same(picture_, original_));
+    band.Draw(m_Dc, end.x, end.y, false);
+    EXPECT_TRUE(Same(m_Picture, band_ref)) << "the view's band";
+    band.Erase(m_Dc);
+    ASSERT_TRUE(Same(m_Picture, m_Original));
 
     CRubberBand& route = m_View.m_RouteRubberBand;
     route.Reset();
-    route.SetAnchor(lat_, lon_);
-    route.SetSecond(lat_ + 0.01, lon_ + 0.01);
+    route.SetAnchor(m_Lat, m_Lon);
+    route.SetSecond(m_Lat + 0.01, m_Lon + 0.01);
     route.m_Active = true;
-    DrawRubberBand(m_View, dc_, end);
-    EXPECT_TRUE(Same(picture_, route_ref)) << "the route editor's band";
-    DrawRubberBand(m_View, dc_, end, true);
-    EXPECT_TRUE(Same(picture_, original_));
+    DrawRubberBand(m_View, m_Dc, end);
+    EXPECT_TRUE(Same(m_Picture, route_ref)) << "the route editor's band";
+    DrawRubberBand(m_View, m_Dc, end, true);
+    EXPECT_TRUE(Same(m_Picture, m_Original));
     route.m_Active = false;
 }
 

@@ -19,9 +19,9 @@ class UserCards : public ::testing::Test {
   protected:
     void SetUp() override {
         // No set-up of the user's own: an empty config folder.
-        setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", m_Dir.path().c_str(), 1);
         unsetenv(kvo::cards::kCardSetupVariable);
-        kvo::profile::UseAppProfileFile(dir_ / "kvo.ini");
+        kvo::profile::UseAppProfileFile(m_Dir / "kvo.ini");
         kvo::chartlib::ResetForTests();
     }
     void TearDown() override {
@@ -32,7 +32,7 @@ class UserCards : public ::testing::Test {
     // A copy of the checkout's demo root: the card images are opened for
     // writing, which a checkout that is not the user's own refuses.
     std::string DemoRoot() {
-        const std::filesystem::path root = dir_ / "demo";
+        const std::filesystem::path root = m_Dir / "demo";
         if (!std::filesystem::exists(root))
             std::filesystem::copy(kvo::testing::SourceDir() / "demo", root,
                                   std::filesystem::copy_options::recursive);
@@ -50,7 +50,7 @@ class UserCards : public ::testing::Test {
         }
         return names;
     }
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
 };
 
 TEST_F(UserCards, StartUpMountsTheDemoCardInTheRightSlotWithoutASetUp) {
@@ -87,10 +87,10 @@ TEST_F(UserCards, StartUpMountsTheDemoCardInTheRightSlotWithoutASetUp) {
 }
 
 TEST_F(UserCards, TheUsersOwnSetUpIsKept) {
-    kvo::testing::WriteFileText(dir_ / "mine.ini", "usb = no\nparallel = no\n");
-    setenv(kvo::cards::kCardSetupVariable, (dir_ / "mine.ini").c_str(), 1);
+    kvo::testing::WriteFileText(m_Dir / "mine.ini", "usb = no\nparallel = no\n");
+    setenv(kvo::cards::kCardSetupVariable, (m_Dir / "mine.ini").c_str(), 1);
     StartUserCardDevices(DemoRoot());
-    EXPECT_STREQ(std::getenv(kvo::cards::kCardSetupVariable), (dir_ / "mine.ini").c_str());
+    EXPECT_STREQ(std::getenv(kvo::cards::kCardSetupVariable), (m_Dir / "mine.ini").c_str());
     EXPECT_EQ(FS_GetDevicesNum(), 3);
     EXPECT_EQ(FS_GetCurrDeviceLetter(), 10);  // "B:" found no reader: the first entry stays
 }

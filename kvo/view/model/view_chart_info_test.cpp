@@ -34,7 +34,7 @@ class ViewChartInfo : public ViewModelTest {
   protected:
     void SetUp() override {
         ViewModelTest::SetUp();
-        SetUserPrompt(&prompt_);
+        SetUserPrompt(&m_Prompt);
         g_NavTools.Coordinates = 1;
         StartLibrary();
         // The sailor's tide symbols on: the stations are shown, so found.
@@ -62,7 +62,7 @@ class ViewChartInfo : public ViewModelTest {
     }
     void RunCommand(int id) { ::RunCommand(m_View, CommandCall{id, CommandSource::kToolBar}); }
 
-    Prompt prompt_;
+    Prompt m_Prompt;
 };
 
 TEST_F(ViewChartInfo, ARightClickOnTheTideStationOpensCartographicInfoOnItsObjects) {
@@ -85,14 +85,14 @@ TEST_F(ViewChartInfo, ARightClickOnTheTideStationOpensCartographicInfoOnItsObjec
     EXPECT_NE(title.find("32"), std::string::npos);
     EXPECT_NEAR(g_InfoPointLat, kTideLat, 1e-3);
     EXPECT_NEAR(g_InfoPointLon, kTideLon, 1e-3);
-    EXPECT_TRUE(prompt_.seen.empty());
+    EXPECT_TRUE(m_Prompt.seen.empty());
 }
 
 TEST_F(ViewChartInfo, ARightClickWhereNothingLiesSaysSoAndOpensNothing) {
     // The open Atlantic, far from the harbour, at the harbour's level.
     m_View.OnRButtonDown(PixelOf(31.0, -77.0, 31.0, -77.0, 10));
     EXPECT_TRUE(m_FakeWindow.dialogs.empty());
-    EXPECT_EQ(prompt_.seen, std::vector<std::string>{"Sorry: No info in this point"});
+    EXPECT_EQ(m_Prompt.seen, std::vector<std::string>{"Sorry: No info in this point"});
 }
 
 TEST_F(ViewChartInfo, TheInfoModeShowsTheObjectsUnderASteadyPointerAndHidesOverWater) {

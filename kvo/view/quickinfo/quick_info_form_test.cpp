@@ -18,9 +18,9 @@ class QuickInfo : public ::testing::Test {
     void TearDown() override { kvo::chartlib::ResetForTests(); }
     // The text at 32.75 N 79.85 W of the chart file's objects.
     bool TextFor(const std::string& chart) {
-        kvo::testing::WriteFileText(tmp_ / "t.kvc", chart);
+        kvo::testing::WriteFileText(m_Tmp / "t.kvc", chart);
         ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, TestDataFolder().c_str());
-        ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp_.path().c_str());
+        ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, m_Tmp.path().c_str());
         ovInit();
         int n, e, x, y;
         ovDegree2Merc(32.75, -79.85, &n, &e);
@@ -28,10 +28,10 @@ class QuickInfo : public ::testing::Test {
         ovSetLevel(11);
         ovSetChartRegion(0, 0, 800, 600);
         ovMerc2Screen(e, n, &x, &y);
-        return form_.BuildText(x, y, 1773241200);  // 2026-03-11 15:00 UTC
+        return m_Form.BuildText(x, y, 1773241200);  // 2026-03-11 15:00 UTC
     }
-    kvo::testing::TempDir tmp_;
-    cQuickInfoForm form_;
+    kvo::testing::TempDir m_Tmp;
+    cQuickInfoForm m_Form;
 };
 
 TEST_F(QuickInfo, ObjectsAreDescribedByTheirValuesBetweenSeparators) {
@@ -39,7 +39,7 @@ TEST_F(QuickInfo, ObjectsAreDescribedByTheirValuesBetweenSeparators) {
         TextFor("object 17 32.75 -79.85\nattr 80 text Buoy A\nattr 75 list 3\n"
                 "object 242 32.75 -79.85\nattr 80 text Tides here\n"));
     EXPECT_EQ(
-        form_.m_Text,
+        m_Form.m_Text,
         "Lateral buoy: Buoy A : Buoy A  \r\n * red  \r\n---\r\nClick for Prediction Graph\r\n");
 }
 
@@ -50,12 +50,12 @@ TEST_F(QuickInfo, AStreamStationDropsWhatCameBeforeIt) {
                 "Carolina Current\n"
                 "attr 80 text Fort Sumter\n"
                 "object 17 32.75 -79.85\nattr 80 text Buoy B\n"));
-    EXPECT_EQ(form_.m_Text.rfind("Tide Stream Station: Fort Sumter\r\nSpeed ", 0), 0u)
-        << form_.m_Text;
-    EXPECT_NE(form_.m_Text.find("kn, Direction: 313.0\xC2\xB0T\r\n* Click for Prediction Graph *"),
+    EXPECT_EQ(m_Form.m_Text.rfind("Tide Stream Station: Fort Sumter\r\nSpeed ", 0), 0u)
+        << m_Form.m_Text;
+    EXPECT_NE(m_Form.m_Text.find("kn, Direction: 313.0\xC2\xB0T\r\n* Click for Prediction Graph *"),
               std::string::npos);
-    EXPECT_EQ(form_.m_Text.find("Buoy A"), std::string::npos);
-    EXPECT_NE(form_.m_Text.find("Buoy B"), std::string::npos);
+    EXPECT_EQ(m_Form.m_Text.find("Buoy A"), std::string::npos);
+    EXPECT_NE(m_Form.m_Text.find("Buoy B"), std::string::npos);
 }
 
 TEST_F(QuickInfo, ReadyTextsComeFirstAndPortsNameThemselves) {
@@ -63,7 +63,7 @@ TEST_F(QuickInfo, ReadyTextsComeFirstAndPortsNameThemselves) {
         TextFor("object 186 32.75 -79.85\ntext Keep clear\ntext of the channel\n"
                 "port 32.75 -79.85\nattr 80 text Marina X\n"
                 "service 261 32.75 -79.85\nattr 80 text Marina X berths\n"));
-    EXPECT_EQ(form_.m_Text,
+    EXPECT_EQ(m_Form.m_Text,
               "Keep clear\r\nof the channel------------------------\r\n---\r\n"
               "Port : Marina X\r\n* Marina X berths\r\n");
 }
@@ -75,10 +75,10 @@ TEST_F(QuickInfo, LongTextsStopTheDetailsAndNothingLeavesNothing) {
                  std::string(100, 'x') + "\n";
     ASSERT_TRUE(TextFor(chart));
     // The entry that passed 1999 characters is the last described.
-    EXPECT_GT(form_.m_Text.size(), 1999u);
-    EXPECT_LT(form_.m_Text.size(), 2400u);
-    EXPECT_EQ(form_.m_Text.substr(form_.m_Text.size() - 2), "\r\n");
-    EXPECT_NE(form_.m_Text.substr(form_.m_Text.size() - 3, 1), "-");
+    EXPECT_GT(m_Form.m_Text.size(), 1999u);
+    EXPECT_LT(m_Form.m_Text.size(), 2400u);
+    EXPECT_EQ(m_Form.m_Text.substr(m_Form.m_Text.size() - 2), "\r\n");
+    EXPECT_NE(m_Form.m_Text.substr(m_Form.m_Text.size() - 3, 1), "-");
     cQuickInfoForm empty;
     EXPECT_FALSE(empty.BuildText(-500, -500, 0));
     EXPECT_TRUE(empty.m_Text.empty());

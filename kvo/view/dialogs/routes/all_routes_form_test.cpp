@@ -37,21 +37,21 @@ class TestCards {
         kvo::chartlib::ResetForTests();
     }
     void UseDemoCards() {
-        fs::copy(kvo::testing::SourceDir() / "demo" / "Cards", dir_.path() / "demo",
+        fs::copy(kvo::testing::SourceDir() / "demo" / "Cards", m_Dir.path() / "demo",
                  fs::copy_options::recursive);
-        Point(dir_.path() / "demo" / "cards.ini");
+        Point(m_Dir.path() / "demo" / "cards.ini");
     }
 
   private:
     void Use(const std::string& text) {
-        kvo::testing::WriteFileText(dir_.path() / "cards.ini", text);
-        Point(dir_.path() / "cards.ini");
+        kvo::testing::WriteFileText(m_Dir.path() / "cards.ini", text);
+        Point(m_Dir.path() / "cards.ini");
     }
     void Point(const fs::path& setup) {
         setenv(kvo::cards::kCardSetupVariable, setup.c_str(), 1);
         kvo::chartlib::ResetForTests();
     }
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
 };
 
 struct AllRoutes : ::testing::Test {
