@@ -380,8 +380,8 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Ends the connection serving the entry; its id and connect flag clear.
     void StopWanConnection(CWanTarget& entry);
     // The connection's threads' news, on the UI thread.
-    void OnWanConnected(uint32_t connectionId, bool gpsGate, int timeout);
-    void OnWanConnectionEnded(uint32_t connectionId, bool gpsGate, const std::string& name);
+    void OnWanConnected(uint32_t connectionId, bool gps_gate, int timeout);
+    void OnWanConnectionEnded(uint32_t connectionId, bool gps_gate, const std::string& name);
     // The position-sharing service's ping, and the own position every third
     // ping while the fix is valid: the 4510 ms tick.
     void GpsGateTick();
@@ -714,16 +714,16 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // What the lines received leave for the window until ShowWindowTexts.
     struct PendingWindowTexts {
         bool counters = false;
-        size_t lastLineBytes = 0;
+        size_t last_line_bytes = 0;
         // The raw text: replaced by `base` (with `replace`), and the lines
         // to put on top of it, oldest first.
         bool replace = false;
         std::string base;
-        std::vector<std::string> onTop;
-        size_t onTopBytes = 0;
+        std::vector<std::string> on_top;
+        size_t on_top_bytes = 0;
         // The window's raw-text length when the first of them came.
-        bool lengthKnown = false;
-        size_t shownLength = 0;
+        bool length_known = false;
+        size_t shown_length = 0;
     };
     PendingWindowTexts m_WindowTexts;
     // The raw text's length once the pending lines are shown.

@@ -179,7 +179,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
                 ++dropped.payload;
                 return 0;
             case AisFragmentStatus::kTooLong:
-                ++dropped.tooLong;
+                ++dropped.too_long;
                 return 0;
             default:
                 ++dropped.malformed;
@@ -187,8 +187,8 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
         }
     }
     std::string payload;
-    int fillBits = 0;
-    switch (m_AisParts.Add(part, payload, fillBits)) {
+    int fill_bits = 0;
+    switch (m_AisParts.Add(part, payload, fill_bits)) {
         case AisFragmentStatus::kComplete:
             break;
         case AisFragmentStatus::kPending:
@@ -197,7 +197,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
             ++dropped.order;
             return 0;
         case AisFragmentStatus::kTooLong:
-            ++dropped.tooLong;
+            ++dropped.too_long;
             return 0;
         default:
             ++dropped.malformed;
@@ -206,12 +206,12 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
 
     ++m_nAisReceived;
     auto record = std::make_unique<CTargets>();
-    const int type = record->DecodeAisPayload(payload, 0, fillBits);
+    const int type = record->DecodeAisPayload(payload, 0, fill_bits);
     if (type == 0) {
         if (AisIsDecodedType(AisSixBit(payload[0]))) {
             ++dropped.truncated;
         } else {
-            ++dropped.unknownType;
+            ++dropped.unknown_type;
         }
         return 0;
     }

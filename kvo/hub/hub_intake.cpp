@@ -183,7 +183,7 @@ int kvoNMEA::ReceiveText(const std::string& line, int port) {
     // tick feeds hundreds of lines and only the last values can be seen.
     if (WindowShown()) {
         m_WindowTexts.counters = true;
-        m_WindowTexts.lastLineBytes = line.size() + 1;
+        m_WindowTexts.last_line_bytes = line.size() + 1;
         m_pWindow->QueueWindowTexts(*this);
     }
     // A log that failed to open is skipped; the line is still parsed.
@@ -210,32 +210,32 @@ void kvoNMEA::ShowWindowTexts() {
         }
         std::snprintf(text, sizeof text, "%lld", static_cast<long long>(m_nSentences));
         m_pWindow->SetItemText(kCtlSentenceCount, text);
-        std::snprintf(text, sizeof text, "%zu bytes", pending.lastLineBytes);
+        std::snprintf(text, sizeof text, "%zu bytes", pending.last_line_bytes);
         m_pWindow->SetItemText(kCtlBytesRead, text);
     }
     // The newest line goes on top.
-    std::string onTop;
-    onTop.reserve(pending.onTopBytes);
-    for (auto it = pending.onTop.rbegin(); it != pending.onTop.rend(); ++it) onTop += *it;
+    std::string on_top;
+    on_top.reserve(pending.on_top_bytes);
+    for (auto it = pending.on_top.rbegin(); it != pending.on_top.rend(); ++it) on_top += *it;
     if (pending.replace)
-        m_pWindow->SetRawText(onTop + pending.base);
-    else if (!onTop.empty())
-        m_pWindow->InsertRawTextAtTop(onTop);
+        m_pWindow->SetRawText(on_top + pending.base);
+    else if (!on_top.empty())
+        m_pWindow->InsertRawTextAtTop(on_top);
 }
 
 size_t kvoNMEA::PendingRawTextLength() {
     PendingWindowTexts& p = m_WindowTexts;
-    if (!p.lengthKnown && !p.replace) {
-        p.shownLength = m_pWindow->RawTextLength();
-        p.lengthKnown = true;
+    if (!p.length_known && !p.replace) {
+        p.shown_length = m_pWindow->RawTextLength();
+        p.length_known = true;
     }
-    return (p.replace ? p.base.size() : p.shownLength) + p.onTopBytes;
+    return (p.replace ? p.base.size() : p.shown_length) + p.on_top_bytes;
 }
 
 void kvoNMEA::PutRawTextOnTop(const std::string& text) {
     PendingRawTextLength();  // the window's length before this line
-    m_WindowTexts.onTop.push_back(text);
-    m_WindowTexts.onTopBytes += text.size();
+    m_WindowTexts.on_top.push_back(text);
+    m_WindowTexts.on_top_bytes += text.size();
     m_pWindow->QueueWindowTexts(*this);
 }
 
@@ -250,9 +250,9 @@ void kvoNMEA::DropPendingRawText() {
     PendingWindowTexts& p = m_WindowTexts;
     p.replace = false;
     p.base.clear();
-    p.onTop.clear();
-    p.onTopBytes = 0;
-    p.lengthKnown = false;
+    p.on_top.clear();
+    p.on_top_bytes = 0;
+    p.length_known = false;
 }
 
 void kvoNMEA::EchoLine(const std::string& text) {

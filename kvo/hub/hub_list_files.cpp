@@ -97,8 +97,8 @@ void SayKept(const std::string& path) {
 }
 }  // namespace
 
-void HubListFiles::TakeReadResults(int wanEntries, int friends) {
-    m_KeepWanFile = wanEntries < 0;
+void HubListFiles::TakeReadResults(int wan_entries, int friends) {
+    m_KeepWanFile = wan_entries < 0;
     m_KeepFriendsFile = friends < 0;
     if (m_KeepWanFile) SayKept(m_WanListPath);
     if (m_KeepFriendsFile) SayKept(m_FriendsListPath);

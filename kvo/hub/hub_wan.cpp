@@ -82,9 +82,9 @@ uint32_t kvoNMEA::StartWanConnection(CWanTarget& entry) {
     r.port = entry.m_Port;
     r.timeout = entry.m_Timeout;
     r.proxy = m_WanServer.m_Proxy;
-    r.gpsGate = IsGpsGateHost(entry.m_Host);
+    r.gps_gate = IsGpsGateHost(entry.m_Host);
     // Texts of ours inside the sentences we send: nothing may end or split one.
-    r.ownName = nmeaout::FieldText(g_NavTools.ShipStaticData.Name);
+    r.own_name = nmeaout::FieldText(g_NavTools.ShipStaticData.Name);
     r.user = nmeaout::FieldText(g_NavTools.GpsGateUsername);
     r.password = g_NavTools.GpsGatePassword;
     entry.m_ConnectionId = m_pWanLink->StartConnection(r);
@@ -102,16 +102,16 @@ void kvoNMEA::StopWanConnection(CWanTarget& entry) {
     entry.m_Connect = 0;
 }
 
-void kvoNMEA::OnWanConnected(uint32_t connectionId, bool gpsGate, int timeout) {
+void kvoNMEA::OnWanConnected(uint32_t connectionId, bool gps_gate, int timeout) {
     CWanTarget* entry = FindWanEntry(connectionId);
     if (entry) entry->m_Timeout = timeout;
-    if (gpsGate) {
+    if (gps_gate) {
         m_GpsGateConnection = connectionId;
         m_GpsGatePeriod = 10;
     }
 }
 
-void kvoNMEA::OnWanConnectionEnded(uint32_t connectionId, bool gpsGate,
+void kvoNMEA::OnWanConnectionEnded(uint32_t connectionId, bool gps_gate,
                                    const std::string& entryName) {
     // The entry's name now, or the one it had when its connection started.
     std::string name = entryName;
@@ -123,7 +123,7 @@ void kvoNMEA::OnWanConnectionEnded(uint32_t connectionId, bool gpsGate,
     OnUserText(StrPrintf("%s : TID %u \nWAN %s.\n\n", name.c_str(), connectionId,
                          ResString(37146).c_str()),
                0);
-    if (!gpsGate) return;
+    if (!gps_gate) return;
     if (m_GpsGateConnection == connectionId) {
         m_GpsGateConnection = 0;
         m_GpsGatePeriod = 0;

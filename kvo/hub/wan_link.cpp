@@ -70,7 +70,7 @@ struct WanLink::Connection {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::string> outgoing;
-    int inFlight = 0;
+    int in_flight = 0;
     bool connected = false;
 };
 
@@ -315,7 +315,7 @@ void WanLink::LineParsed(uint32_t id) {
         if (c->id != id) continue;
         {
             std::lock_guard l(c->mutex);
-            --c->inFlight;
+            --c->in_flight;
         }
         c->changed.notify_all();
     }
@@ -367,7 +367,7 @@ void WanLink::RunConnection(const std::shared_ptr<Connection>& c) {
         const std::string local = SocketAddressToText(s.GetSockName());
         Report(StrPrintf(">> %s %s %s\n", local.c_str(), ResString(35404).c_str(), remote.c_str()),
                0);
-        if (r.gpsGate) {
+        if (r.gps_gate) {
             if (!pause(kServicePause)) throw CBlockingSocketException("Connect", ECANCELED);
             const std::string login =
                 "$FRLIN,," + r.user + "," + EncodeGpsGatePassword(r.password) + "*";
@@ -376,7 +376,7 @@ void WanLink::RunConnection(const std::shared_ptr<Connection>& c) {
             s.Write("$FRRDT,_buddies,10.0*7E\r\n", r.timeout);
         } else {
             s.Write(StrPrintf("$PKVO,1,%s\r\n$PKVO,10,%s\r\n$PKVO,11,%s\r\n$PKVO,12,%i\r\n",
-                              r.ownName.c_str(), local.c_str(), remote.c_str(), r.timeout),
+                              r.own_name.c_str(), local.c_str(), remote.c_str(), r.timeout),
                     r.timeout);
         }
         {
@@ -385,17 +385,17 @@ void WanLink::RunConnection(const std::shared_ptr<Connection>& c) {
         }
         c->writer = std::thread([this, c] { WriteLoop(c); });
         const uint32_t id = c->id;
-        const bool gpsGate = r.gpsGate;
-        kvo::uiqueue::PostToUi([target = m_Target, id, gpsGate, timeout] {
-            if (target->hub) target->hub->OnWanConnected(id, gpsGate, timeout);
+        const bool gps_gate = r.gps_gate;
+        kvo::uiqueue::PostToUi([target = m_Target, id, gps_gate, timeout] {
+            if (target->hub) target->hub->OnWanConnected(id, gps_gate, timeout);
         });
         while (!c->stop) {
             std::string line = s.ReadHeaderLine(kLineSize, timeout);
             if (c->stop) break;
             {
                 std::unique_lock lock(c->mutex);
-                ++c->inFlight;
-                c->changed.wait(lock, [&] { return c->stop || c->inFlight <= kMaxLinesInFlight; });
+                ++c->in_flight;
+                c->changed.wait(lock, [&] { return c->stop || c->in_flight <= kMaxLinesInFlight; });
             }
             // The peer's empty line ends the connection.
             if (line == "\r\n") break;
@@ -417,9 +417,9 @@ void WanLink::RunConnection(const std::shared_ptr<Connection>& c) {
     if (c->writer.joinable()) c->writer.join();
     s.Close();
     const uint32_t id = c->id;
-    const bool gpsGate = r.gpsGate;
-    kvo::uiqueue::PostToUi([target = m_Target, id, gpsGate, name = r.name] {
-        if (target->hub) target->hub->OnWanConnectionEnded(id, gpsGate, name);
+    const bool gps_gate = r.gps_gate;
+    kvo::uiqueue::PostToUi([target = m_Target, id, gps_gate, name = r.name] {
+        if (target->hub) target->hub->OnWanConnectionEnded(id, gps_gate, name);
     });
     c->done = true;
 }

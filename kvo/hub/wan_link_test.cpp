@@ -329,12 +329,12 @@ struct Peer {
 
 class WanClientTest : public WanLinkTest {
   protected:
-    CWanTarget& AddEntry(const std::string& name, int port, int ownShip = 0, int timeout = 60) {
+    CWanTarget& AddEntry(const std::string& name, int port, int own_ship = 0, int timeout = 60) {
         auto e = std::make_unique<CWanTarget>();
         e->m_Name = name;
         e->m_Host = "127.0.0.1";
         e->m_Port = port;
-        e->m_OwnShip = ownShip;
+        e->m_OwnShip = own_ship;
         e->m_Timeout = timeout;
         t.hub.m_WanList.push_back(std::move(e));
         return *t.hub.m_WanList.back();

@@ -257,7 +257,7 @@ bool RouteEditor::OnEditModeClick(int x, int y, double lat, double lon) {
         const std::string text = StrPrintf("Delete Turn Mark '%s' \n\nfrom Route '%s' ?",
                                            mark->m_Name.c_str(), route->m_Name.c_str());
         TurnMarkDeleteAnswer a = m_AskMarkDelete ? m_AskMarkDelete(text) : TurnMarkDeleteAnswer{};
-        if (a.dontAskAgain) m_DontAskMarkDelete = true;
+        if (a.dont_ask_again) m_DontAskMarkDelete = true;
         answer = a.result;
     }
     if (answer == 2) {

@@ -86,7 +86,7 @@ enum RouteDialogResult : int {
 // The turn-mark delete question's answer.
 struct TurnMarkDeleteAnswer {
     int result = 2;  // 6 yes, 7 no, 2 cancel
-    bool dontAskAgain = false;
+    bool dont_ask_again = false;
 };
 
 class RouteEditor {

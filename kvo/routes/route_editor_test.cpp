@@ -21,7 +21,7 @@ struct Editor : ::testing::Test {
         g_NavTools.Voyage.clear();
         editor.m_PromptName = [this](RouteNamePrompt& p) {
             prompts.push_back(p);
-            return nameAnswer;
+            return name_answer;
         };
         editor.m_Ask = [this](const std::string& text, const std::string&) {
             questions.push_back(text);
@@ -50,7 +50,7 @@ struct Editor : ::testing::Test {
     RouteEditor editor{routes, &waypoints};
     std::vector<RouteNamePrompt> prompts;
     std::vector<std::string> questions, told;
-    bool nameAnswer = true, yes = true;
+    bool name_answer = true, yes = true;
 };
 
 TEST_F(Editor, ClicksDrawANewRouteFromStartThroughTurnPoints) {
@@ -72,7 +72,7 @@ TEST_F(Editor, ClicksDrawANewRouteFromStartThroughTurnPoints) {
 
     // A second new route offers the next number and the hint to pick instead.
     editor.OnCommand(kRouteNew);
-    nameAnswer = false;
+    name_answer = false;
     Click(32.66, -79.80);
     EXPECT_EQ(prompts.back().text, "Route_0002 (2026-03-05)");
     EXPECT_NE(prompts.back().prompt.find("To select an existing route"), std::string::npos);

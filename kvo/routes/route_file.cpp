@@ -147,12 +147,12 @@ int CRoute::SkipFileHeader(const std::string& tag, TextLines& file) {
 }
 
 std::string CRoute::AutosaveTarget() const {
-    const std::string fileName = kvo::routes::SafeFileName(m_Name);
+    const std::string file_name = kvo::routes::SafeFileName(m_Name);
     const std::string folder = m_FilePath.empty()
                                    ? kvo::routes::RoutesFolder(false)
                                    : fs::path(m_FilePath).parent_path().string() + "/";
-    if (folder.empty() || fileName.empty()) return {};
-    return folder + fileName + ".rte";
+    if (folder.empty() || file_name.empty()) return {};
+    return folder + file_name + ".rte";
 }
 
 std::string CRoute::FileText() const {
@@ -165,7 +165,7 @@ bool CRoute::SaveToFile(const std::string& path) {
     SanitizeName();
     // The file name is made from the name with nothing that could lead out
     // of the folder (no separators, no leading dots, no control characters).
-    std::string fileName = kvo::routes::SafeFileName(m_Name);
+    std::string file_name = kvo::routes::SafeFileName(m_Name);
     std::string target;
     if (path.empty()) {
         std::string folder = m_FilePath.empty() ? kvo::routes::RoutesFolder()
@@ -175,17 +175,17 @@ bool CRoute::SaveToFile(const std::string& path) {
                               false);
             return false;
         }
-        if (fileName.empty()) {
+        if (file_name.empty()) {
             std::string voyage = kvo::routes::SafeFileName(g_NavTools.Voyage);
             m_Name = (voyage.empty() ? std::string("route") : voyage) + "_001";
-            fileName = m_Name;
+            file_name = m_Name;
         }
-        target = folder + fileName + ".rte";
+        target = folder + file_name + ".rte";
     } else {
         std::string title = fs::path(path).stem().string();
         if (path.back() == '/' || title.empty()) {
-            if (fileName.empty()) fileName = "route_001";
-            target = path + (path.back() == '/' ? "" : "/") + fileName + ".rte";
+            if (file_name.empty()) file_name = "route_001";
+            target = path + (path.back() == '/' ? "" : "/") + file_name + ".rte";
         } else {
             m_Name = title;
             target = path;
@@ -223,9 +223,9 @@ int CRoute::GetFromFile(const std::string& path) {
     std::string file = path.empty() ? m_FilePath : path;
     if (file.empty()) {
         std::string folder = kvo::routes::RoutesFolder();
-        std::string fileName = kvo::routes::SafeFileName(m_Name);
-        if (folder.empty() || fileName.empty()) return -1;
-        file = folder + fileName + ".rte";
+        std::string file_name = kvo::routes::SafeFileName(m_Name);
+        if (folder.empty() || file_name.empty()) return -1;
+        file = folder + file_name + ".rte";
     }
     std::string why;
     auto text = kvo::routes::ReadWholeFile(file, &why);

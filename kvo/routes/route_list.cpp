@@ -246,13 +246,13 @@ int CRouteList::SaveOrLoadRoutes(bool save) {
     std::string folder = kvo::routes::RoutesFolder();
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
     choice.folder = folder;
-    choice.defaultExt = "rte";
+    choice.default_ext = "rte";
     choice.filter = ResString(36170) + " (*.rte)|*.rte |" + ResString(36216) + " (*.txt)|*.txt|" +
                     ResString(36010) + " (*.*)|*.*||";
     choice.title = ResString(35655) + "...";
     int loaded = 0;
     for (;;) {
-        choice.fileName = folder + "/*.rte";
+        choice.file_name = folder + "/*.rte";
         const std::string path = m_ChooseFile(choice);
         if (path.empty()) break;
         CRoute* route = AddNewRoute(0, 0, "loaded rte");

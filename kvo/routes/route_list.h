@@ -67,11 +67,11 @@ class RouteComboModel : public RouteComboBox {
 
 // What the load loop asks of the file chooser.
 struct RouteFileChoice {
-    std::string title;       // dialog title
-    std::string folder;      // initial folder (no trailing separator)
-    std::string fileName;    // folder + "/*.rte"
-    std::string filter;      // the file-type filter text
-    std::string defaultExt;  // "rte"
+    std::string title;        // dialog title
+    std::string folder;       // initial folder (no trailing separator)
+    std::string file_name;    // folder + "/*.rte"
+    std::string filter;       // the file-type filter text
+    std::string default_ext;  // "rte"
 };
 
 class CRouteList {

@@ -142,7 +142,7 @@ TEST_F(RouteListTest, TheLoadLoopRetitlesItselfAfterEachFile) {
     int shown = 0;
     list.m_ChooseFile = [&](const RouteFileChoice& choice) {
         titles.push_back(choice.title);
-        EXPECT_EQ(choice.fileName, choice.folder + "/*.rte");
+        EXPECT_EQ(choice.file_name, choice.folder + "/*.rte");
         return ++shown <= 3 ? (root / "Routes" / "Wando.rte").string() : std::string();
     };
     EXPECT_EQ(list.SaveOrLoadRoutes(false), 3);

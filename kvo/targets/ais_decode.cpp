@@ -217,7 +217,7 @@ struct MessageLayout {
     // transponders send it as 70 characters (420 of its 424 bits), so it
     // needs its destination but not the last characters' bits and the DTE
     // flag, which read as 0.
-    int minBits;
+    int min_bits;
     MessageDecoder decode;
 };
 
@@ -249,11 +249,11 @@ int CTargets::DecodeAisMessage(int type, const AisBitArray& bits) {
     return layout ? layout->decode(*this, bits) : kNotHandled;
 }
 
-int CTargets::DecodeAisPayload(std::string_view payload, int type, int fillBits) {
+int CTargets::DecodeAisPayload(std::string_view payload, int type, int fill_bits) {
     if (payload.empty() || !AisIsPayloadText(payload)) return 0;
     if (payload.size() > static_cast<size_t>(kAisMaxPayloadChars)) {
         payload = payload.substr(0, kAisMaxPayloadChars);
-        fillBits = 0;  // the cut removed the padded end
+        fill_bits = 0;  // the cut removed the padded end
     }
     if (type == 0) type = AisSixBit(payload[0]);
 
@@ -261,10 +261,10 @@ int CTargets::DecodeAisPayload(std::string_view payload, int type, int fillBits)
     if (!layout) return 0;
     AisBitArray bits;
     AisExpandPayload(payload, bits);
-    const int bitCount = static_cast<int>(payload.size()) * 6 - fillBits;
-    int minBits = layout->minBits;
-    if (type == 24 && AisReadBits(bits, 38, 2) == 1) minBits = 162;  // part B ends later
-    if (bitCount < minBits) return 0;
+    const int bitCount = static_cast<int>(payload.size()) * 6 - fill_bits;
+    int min_bits = layout->min_bits;
+    if (type == 24 && AisReadBits(bits, 38, 2) == 1) min_bits = 162;  // part B ends later
+    if (bitCount < min_bits) return 0;
 
     const int result = DecodeAisMessage(type, bits);
     if (result >= 900) return 999;

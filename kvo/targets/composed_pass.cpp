@@ -43,26 +43,26 @@ ComposedPass::~ComposedPass() {
     // The bands are laid as bands_ ends.
 }
 
-void ComposedPass::Redraw(CTargets& t, int inactiveMinutes, int dangerous, int showCpa, int large,
+void ComposedPass::Redraw(CTargets& t, int inactive_minutes, int dangerous, int show_cpa, int large,
                           int flash) {
     if (!m_Pool) {
-        t.Redraw(m_Dc, inactiveMinutes, dangerous, showCpa, large, flash);
+        t.Redraw(m_Dc, inactive_minutes, dangerous, show_cpa, large, flash);
         return;
     }
     m_Decisions.push_back(
-        {Decision::kRedraw, &t, inactiveMinutes, dangerous, showCpa, large, flash});
+        {Decision::kRedraw, &t, inactive_minutes, dangerous, show_cpa, large, flash});
 }
 
-void ComposedPass::Draw(CTargets& t, int erase, int showTrack, int inactiveMinutes, int dangerous,
-                        int showCpa, int large, int flash) {
+void ComposedPass::Draw(CTargets& t, int erase, int showTrack, int inactive_minutes, int dangerous,
+                        int show_cpa, int large, int flash) {
     if (!m_Pool) {
-        t.Draw(m_Dc, erase, showTrack, inactiveMinutes, dangerous, showCpa, large, flash);
+        t.Draw(m_Dc, erase, showTrack, inactive_minutes, dangerous, show_cpa, large, flash);
         return;
     }
     const Decision::Kind kind = erase       ? Decision::kErase
                                 : showTrack ? Decision::kDrawWithTrack
                                             : Decision::kDraw;
-    m_Decisions.push_back({kind, &t, inactiveMinutes, dangerous, showCpa, large, flash});
+    m_Decisions.push_back({kind, &t, inactive_minutes, dangerous, show_cpa, large, flash});
 }
 
 void ComposedPass::Compose() {
@@ -92,8 +92,8 @@ void ComposedPass::Compose() {
                 p.composed.deferred = true;
                 continue;
             }
-            ComposePending(*d.target, m_Dc, d.kind == Decision::kRedraw, d.inactiveMinutes,
-                           d.dangerous, d.showCpa, d.large, d.flash, true, p);
+            ComposePending(*d.target, m_Dc, d.kind == Decision::kRedraw, d.inactive_minutes,
+                           d.dangerous, d.show_cpa, d.large, d.flash, true, p);
         }
     };
     // The UI thread waits only for this bounded computation, never for
@@ -119,21 +119,21 @@ void ComposedPass::LayOne(const Decision& d, PendingPicture& p) {
     CTargets& t = *d.target;
     switch (d.kind) {
         case Decision::kErase:
-            t.Draw(m_Dc, 1, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+            t.Draw(m_Dc, 1, 0, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
             break;
         case Decision::kDrawWithTrack:
-            t.Draw(m_Dc, 0, 1, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+            t.Draw(m_Dc, 0, 1, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
             break;
         case Decision::kDraw:
             if (p.composed.deferred) {
-                t.Draw(m_Dc, 0, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+                t.Draw(m_Dc, 0, 0, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
             } else {
                 LayPending(t, m_Dc, false, p);
             }
             break;
         case Decision::kRedraw:
             if (p.composed.deferred) {
-                t.Redraw(m_Dc, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+                t.Redraw(m_Dc, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
             } else {
                 LayPending(t, m_Dc, true, p);
             }

@@ -44,15 +44,16 @@ class ComposedPass {
 
     // CTargets::Redraw and CTargets::Draw, later; the target stays alive
     // and untouched by others until the pass ends.
-    void Redraw(CTargets& t, int inactiveMinutes, int dangerous, int showCpa, int large, int flash);
-    void Draw(CTargets& t, int erase, int showTrack, int inactiveMinutes, int dangerous,
-              int showCpa, int large, int flash);
+    void Redraw(CTargets& t, int inactive_minutes, int dangerous, int show_cpa, int large,
+                int flash);
+    void Draw(CTargets& t, int erase, int showTrack, int inactive_minutes, int dangerous,
+              int show_cpa, int large, int flash);
 
   private:
     struct Decision {
         enum Kind { kErase, kDraw, kDrawWithTrack, kRedraw } kind;
         CTargets* target;
-        int inactiveMinutes, dangerous, showCpa, large, flash;
+        int inactive_minutes, dangerous, show_cpa, large, flash;
     };
     void Compose();
     void Lay();

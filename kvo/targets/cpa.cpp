@@ -25,16 +25,16 @@ vpoint CompassVector(double course, double length) {
 
 }  // namespace
 
-double CTargets::ComputeCpa(double ownLat, double ownLon, float ownCog, float ownSog,
+double CTargets::ComputeCpa(double ownLat, double ownLon, float own_cog, float own_sog,
                             double& cpaLat, double& cpaLon, double& cpaRun, double& dcpa) {
     // A speed or course that is not known (AIS 102.3 kn, 360 degrees, the
     // other sources' -99999) is no motion to extrapolate: reading 102.3 as
     // knots would invent a fast target. Such a CPA is undefined.
-    const bool unknownMotion = IsSogNotAvailable(m_Sog) || IsSogNotAvailable(ownSog) ||
+    const bool unknownMotion = IsSogNotAvailable(m_Sog) || IsSogNotAvailable(own_sog) ||
                                (m_Sog != 0.0f && IsCogNotAvailable(m_Cog)) ||
-                               (ownSog != 0.0f && IsCogNotAvailable(ownCog));
+                               (own_sog != 0.0f && IsCogNotAvailable(own_cog));
 
-    const vpoint own = CompassVector(ownCog, ownSog);
+    const vpoint own = CompassVector(own_cog, own_sog);
     double distance = 0.0;
     double bearing = 0.0;
     CUtils::DistanceBearing(ownLat, ownLon, m_Lat, m_Lon, &distance, &bearing);
@@ -60,14 +60,14 @@ double CTargets::ComputeCpa(double ownLat, double ownLon, float ownCog, float ow
     const vpoint targetAtCpa = position + t * target;
     const vpoint gap = ownAtCpa - targetAtCpa;
     m_Dcpa = std::pow(vpoint::Dot(gap, gap), 0.5);
-    m_CpaRun = ownSog * t;
+    m_CpaRun = own_sog * t;
     m_Tcpa = t * 60.0;
     // A CPA in the past lies astern: the run is negative.
     if (m_CpaRun >= 0.0) {
-        CUtils::GreatCircleDestination(ownLat, ownLon, m_CpaRun, ownCog, &m_CpaLat, &m_CpaLon);
+        CUtils::GreatCircleDestination(ownLat, ownLon, m_CpaRun, own_cog, &m_CpaLat, &m_CpaLon);
     } else {
-        CUtils::GreatCircleDestination(ownLat, ownLon, -m_CpaRun, CUtils::ReciprocalBearing(ownCog),
-                                       &m_CpaLat, &m_CpaLon);
+        CUtils::GreatCircleDestination(ownLat, ownLon, -m_CpaRun,
+                                       CUtils::ReciprocalBearing(own_cog), &m_CpaLat, &m_CpaLon);
     }
 
     dcpa = m_Dcpa;

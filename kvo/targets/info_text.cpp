@@ -10,7 +10,7 @@ namespace {
 constexpr int kPositionDecimals = 3;
 }
 
-std::string CTargets::GetInfoText(double ownLat, double ownLon, float ownCog, float ownSog,
+std::string CTargets::GetInfoText(double ownLat, double ownLon, float own_cog, float own_sog,
                                   double safeMinutes, double safeNm) {
     // The name is plain text: a "%" in a received name is shown as it is.
     std::string text;
@@ -27,7 +27,7 @@ std::string CTargets::GetInfoText(double ownLat, double ownLon, float ownCog, fl
     if (g_NavTools.BaseStationMode) return text;
 
     double cpaLat, cpaLon, run, dcpa;
-    ComputeCpa(ownLat, ownLon, ownCog, ownSog, cpaLat, cpaLon, run, dcpa);
+    ComputeCpa(ownLat, ownLon, own_cog, own_sog, cpaLat, cpaLon, run, dcpa);
     uint32_t colour = 0;
     const std::string risk = GetRiskText(colour, safeMinutes, safeNm);
     std::string cpaPosition;

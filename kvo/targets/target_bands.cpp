@@ -38,7 +38,7 @@ BandedPass* BandedPass::Active(const Raster& raster) {
 
 void BandedPass::WriteList::Clear() {
     writes.clear();
-    putValues.clear();
+    put_values.clear();
     damage = {};
 }
 
@@ -65,9 +65,9 @@ void BandedPass::Fill(const Rect& pixels, uint32_t pixel) {
 void BandedPass::Put(const Rect& pixels, const uint32_t* values) {
     if (pixels.Empty()) return;
     WriteList& list = Recording();
-    const uint32_t first = static_cast<uint32_t>(list.putValues.size());
-    list.putValues.insert(
-        list.putValues.end(), values,
+    const uint32_t first = static_cast<uint32_t>(list.put_values.size());
+    list.put_values.insert(
+        list.put_values.end(), values,
         values + static_cast<size_t>(pixels.Width()) * static_cast<size_t>(pixels.Height()));
     list.writes.push_back({Write::kPut, pixels, {}, 0, 0, {}, first});
 }
@@ -88,7 +88,7 @@ void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
                 for (int y = area.top; y < area.bottom; ++y) {
                     uint32_t* row = raster_.Row(y);
                     const uint32_t* want =
-                        list.putValues.data() + w.value +
+                        list.put_values.data() + w.value +
                         static_cast<size_t>(y - w.area.top) * static_cast<size_t>(w.area.Width());
                     for (int x = area.left; x < area.right; ++x) {
                         const uint32_t v = want[x - w.area.left];

@@ -62,7 +62,7 @@ class BandedPass {
     // known as they were recorded.
     struct WriteList {
         std::vector<Write> writes;
-        std::vector<uint32_t> putValues;
+        std::vector<uint32_t> put_values;
         kvo::raster::Rect damage;
         void Clear();
     };

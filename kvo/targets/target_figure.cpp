@@ -174,11 +174,11 @@ bool XorImage::Build(const Figure& figure) {
         }
         std::fill(row, row + width, 0u);
     }
-    data->rowRuns.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
+    data->row_runs.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
     size_t k = 0;
     for (int dy = bounds.top; dy <= bounds.bottom; ++dy) {
         while (k < runs.size() && runs[k].dy < dy) ++k;
-        data->rowRuns[static_cast<size_t>(dy - bounds.top)] = static_cast<uint32_t>(k);
+        data->row_runs[static_cast<size_t>(dy - bounds.top)] = static_cast<uint32_t>(k);
     }
     m_Data = std::move(data);
     return true;
@@ -190,7 +190,7 @@ uint32_t XorImage::ValueAt(int dx, int dy) const {
     const Rect& b = d.bounds;
     if (dy < b.top || dy >= b.bottom || dx < b.left || dx >= b.right) return 0;
     const size_t row = static_cast<size_t>(dy - b.top);
-    for (uint32_t k = d.rowRuns[row]; k < d.rowRuns[row + 1]; ++k) {
+    for (uint32_t k = d.row_runs[row]; k < d.row_runs[row + 1]; ++k) {
         const Run& r = d.runs[k];
         if (dx >= r.dx && dx < r.dx + r.length)
             return d.values[r.first + static_cast<size_t>(dx - r.dx)];
@@ -213,10 +213,10 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
     // Only the runs of the rows inside the clip (a band of the raster may
     // hold a few rows of the image).
     const Rect& b = m_Data->bounds;
-    const int firstRow = std::max(clip.top - y, b.top) - b.top;
+    const int first_row = std::max(clip.top - y, b.top) - b.top;
     const int endRow = std::min(clip.bottom - y, b.bottom) - b.top;
-    const size_t first = m_Data->rowRuns[static_cast<size_t>(firstRow)];
-    const size_t count = m_Data->rowRuns[static_cast<size_t>(endRow)];
+    const size_t first = m_Data->row_runs[static_cast<size_t>(first_row)];
+    const size_t count = m_Data->row_runs[static_cast<size_t>(endRow)];
     for (size_t k = first; k < count; ++k) {
         const Run& r = runs[k];
         // Each run starts on another row of the chart, which the processor

@@ -77,7 +77,7 @@ class XorImage {
         std::vector<Run> runs;
         // For each row of bounds, the index of its first run (one more
         // entry at the end), so that ValueAt finds a row at once.
-        std::vector<uint32_t> rowRuns;
+        std::vector<uint32_t> row_runs;
         std::vector<uint32_t> values;
         kvo::raster::Rect bounds;
     };

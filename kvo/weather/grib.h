@@ -393,7 +393,7 @@ int IsGribForecastCurrent(int hoursForCurrent, int64_t nowUtc);
 int IsSameGribAreaAndIssue(const GribMessage& a, const GribMessage& b);
 
 // True for the level types whose level is a layer of two one-octet values.
-bool IsGribLayerLevel(int levelType);
+bool IsGribLayerLevel(int level_type);
 
 // --- Grids and values -----------------------------------------------------
 

@@ -119,9 +119,9 @@ std::unique_ptr<GribMessage> CopyGribMessage(const GribMessage& record) {
     return std::make_unique<GribMessage>(record);
 }
 
-bool IsGribLayerLevel(int levelType) {
+bool IsGribLayerLevel(int level_type) {
     // Code table 3: the layers between two levels, each bound in one octet.
-    switch (levelType) {
+    switch (level_type) {
         case 101:
         case 104:
         case 106:

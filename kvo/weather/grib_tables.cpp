@@ -277,8 +277,9 @@ const GribParameterEntry& GribLookupTables::Parameter(int section, int number) c
     return m_Parameters[static_cast<size_t>((section - 1) * 256 + number)];
 }
 
-const GribLevelEntry& GribLookupTables::Level(int levelType) const {
-    return levelType < 0 || levelType > 255 ? kNoLevel : m_Levels[static_cast<size_t>(levelType)];
+const GribLevelEntry& GribLookupTables::Level(int level_type) const {
+    return level_type < 0 || level_type > 255 ? kNoLevel
+                                              : m_Levels[static_cast<size_t>(level_type)];
 }
 
 const std::string& GribLookupTables::Model(int process) const {

@@ -126,7 +126,7 @@ TEST_F(SpeechChannels, NumberPhrasesAndSpelling) {
     CSpeechChannel depth = Channel("DEPTH_", "Depth", "metres");
     const struct {
         CSpeechChannel* channel;
-        int eachNumber, choice, sayBefore;
+        int each_number, choice, sayBefore;
         double value;
         int kind;
         const char* text;
@@ -144,7 +144,7 @@ TEST_F(SpeechChannels, NumberPhrasesAndSpelling) {
         {&depth, 1, 0, 1, 5.4, 3, "Depth, 5metres."},
     };
     for (const auto& k : cases) {
-        k.channel->m_bEachNumber = k.eachNumber;
+        k.channel->m_bEachNumber = k.each_number;
         k.channel->m_nChoice = k.choice;
         k.channel->m_bSayBefore = k.sayBefore;
         EXPECT_EQ(k.channel->BuildNumberPhrase(k.value, k.kind), k.text);

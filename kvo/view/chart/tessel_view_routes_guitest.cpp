@@ -395,7 +395,7 @@ TEST_F(RoutesOnChartTest, SShowsRaceStartAndItsLineIsDrawnOnTheChart) {
     const CWaypoint& b = *all[all.size() - 1];
     // The ship a few cables off the line, its position shown, so the tracks
     // start from its bow.
-    const double shipLat = g_NMEA.m_Lat, shipLon = g_NMEA.m_Lng;
+    const double ship_lat = g_NMEA.m_Lat, ship_lon = g_NMEA.m_Lng;
     const float sog = g_NMEA.m_Sog, twd = g_NMEA.m_WindTrueAngle;
     g_NMEA.m_Lat = (a.lat + b.lat) / 2 - 0.004;
     g_NMEA.m_Lng = (a.lon + b.lon) / 2;
@@ -418,8 +418,8 @@ TEST_F(RoutesOnChartTest, SShowsRaceStartAndItsLineIsDrawnOnTheChart) {
     PaintAt((a.lat + b.lat) / 2, (a.lon + b.lon) / 2, 11);
     EXPECT_GT(red, CountAround(centre, Rgb(255, 0, 0), radius));
     EXPECT_GT(green, CountAround(centre, Rgb(0, 255, 0), radius));
-    g_NMEA.m_Lat = shipLat;
-    g_NMEA.m_Lng = shipLon;
+    g_NMEA.m_Lat = ship_lat;
+    g_NMEA.m_Lng = ship_lon;
     g_NMEA.m_Sog = sog;
     g_NMEA.m_WindTrueAngle = twd;
     Press(*race, CDlgRaceStart::kIdReset);

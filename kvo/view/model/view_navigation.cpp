@@ -106,10 +106,10 @@ void ToWaypoint(NavContext& c, ViewPanelForm* panel, CWaypoint& wpt) {
     if (wpt.arr_utc < 1) wpt.arr_utc = c.now;
     const CUtcClock clock;
     SetCaption(panel, wpt.name + "  " + clock.FormatTimeStyle(clock.UtcToLocal(wpt.arr_utc), 5));
-    if (c.state.captionPending && panel) {
+    if (c.state.caption_pending && panel) {
         panel->ClearText();
         ShowPanelWindow(panel);
-        c.state.captionPending = false;
+        c.state.caption_pending = false;
     }
 }
 
@@ -123,13 +123,13 @@ void ToRouteMark(NavContext& c, ViewPanelForm* panel, CRoute& route) {
     hub.m_OutLeg.m_LegOriginName =
         route.m_pTestedMark ? route.m_pTestedMark->m_Name.substr(0, 6) : "PREV";
     OriginHereIfNone(hub);
-    if (c.state.captionPending && panel) {
+    if (c.state.caption_pending && panel) {
         const CUtcClock clock;
         panel->ClearText();
         SetCaption(panel, "RTE  " + ResString(36044) + ":" +
                               clock.FormatTimeStyle(route.m_ActualStart, 8) + "z");
         ShowPanelWindow(panel);
-        c.state.captionPending = false;
+        c.state.caption_pending = false;
     }
     if (panel && panel->m_ShowRoute)
         UpdateRouteProgress(c, route, mark, hub.m_Lat, hub.m_Lng);
@@ -145,7 +145,7 @@ void NoDestination(NavContext& c, ViewPanelForm* panel) {
     leg.m_LegOriginLat = leg.m_LegOriginLng = 0;
     leg.m_LegDestName.clear();
     leg.m_LegOriginName.clear();
-    c.state.captionPending = true;
+    c.state.caption_pending = true;
     // Once is enough: the panel is left as it is while there is no destination.
     if (panel && panel->m_Mode == 0 && panel->m_Button1.enabled) panel->ShowDetailsButton(false);
 }
@@ -218,7 +218,7 @@ void UpdateTargetAndNavigationPanels(ChartViewModel& view) {
                             g_NavTools,
                             g_TargetDisplay.TRGTS_CPA_dist,
                             g_TargetDisplay.TRGTS_CPA_time,
-                            view.m_NavState.shownMmsi,
+                            view.m_NavState.shown_mmsi,
                             [](CTargets* t) { g_Radar.SetSelectedTarget(t); }};
         UpdateTargetPanel(*targets, in);
     }
@@ -246,11 +246,11 @@ bool GetDestinationScreenPoint(ChartViewModel& view, kvo::raster::Point* p) {
 
 void DrawNavigationLines(ChartViewModel& view, kvo::raster::DC& dc) {
     NavLineScene s{g_NMEA, g_NavTools};
-    s.pointLat = view.m_NavLineLat;
-    s.pointLon = view.m_NavLineLon;
+    s.point_lat = view.m_NavLineLat;
+    s.point_lon = view.m_NavLineLon;
     s.declutter = view.m_Declutter;
-    if (ViewPanelForm* targets = Panel(view, kTargetsPanel)) s.baseTarget = targets->m_pTarget;
-    s.rangeBearingMode = view.m_RBLPoints[0].kind;
+    if (ViewPanelForm* targets = Panel(view, kTargetsPanel)) s.base_target = targets->m_pTarget;
+    s.range_bearing_mode = view.m_RBLPoints[0].kind;
     s.points = view.m_RBLPoints;
     DrawNavigationLineBox(dc, s);
     DrawRangeBearingLines(dc, s);

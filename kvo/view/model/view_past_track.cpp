@@ -86,10 +86,10 @@ PastTrackView PastTrackViewOf(const ChartViewModel& view, const kvo::raster::Rec
     v.client = client;
     v.displayScale = static_cast<uint32_t>(ovGetZoomedDisplayScale());
     v.declutter = view.m_Declutter;
-    v.depthUnit = g_NavTools.Depths;
-    v.vectorMode3 = g_NavTools.IsVectorMode3();
+    v.depth_unit = g_NavTools.Depths;
+    v.vector_mode3 = g_NavTools.IsVectorMode3();
     v.facts.rotation = ovGetRotAngle();
-    v.facts.pickTolerance = g_PickRadius;
+    v.facts.pick_tolerance = g_PickRadius;
     return v;
 }
 

@@ -58,7 +58,7 @@ void ConnectRouteList(ChartViewModel& view) {
         return view.Window().AskYesNo(text, caption);
     };
     routes.m_ChooseFile = [&view](const RouteFileChoice& c) {
-        FileChoiceForm form(ChooserFor(c.title, c.filter, c.fileName, c.folder));
+        FileChoiceForm form(ChooserFor(c.title, c.filter, c.file_name, c.folder));
         if (view.Window().RunModal(form) != kResultOk) return std::string();
         return form.m_Path;
     };
@@ -130,7 +130,7 @@ void ConnectEditorWindows(ChartViewModel& view) {
         TurnMarkDeleteForm form(text);
         TurnMarkDeleteAnswer answer;
         answer.result = view.Window().RunModal(form);
-        answer.dontAskAgain = form.m_DontAskAgain != 0;
+        answer.dont_ask_again = form.m_DontAskAgain != 0;
         return answer;
     };
     editor.m_EraseRubberBand = [&view] { EraseRubberBand(view); };

@@ -42,7 +42,7 @@ class ViewRadarLink : public RadarViewLink {
     void ShowSelectedTarget(CTargets* target) override {
         if (!m_View.m_DataPanels) return;
         m_View.m_DataPanels->panels[kTargetsPanel].m_pTarget = target;
-        m_View.m_NavState.shownMmsi = target ? target->m_Mmsi : 0;
+        m_View.m_NavState.shown_mmsi = target ? target->m_Mmsi : 0;
     }
 
   private:

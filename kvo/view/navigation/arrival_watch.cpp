@@ -42,18 +42,18 @@ void Separator(NavContext& c) {
 void AnchorZones(NavContext& c) {
     CWaypoint* breach = c.waypoints.FindAnchorZoneBreach();
     if (!breach) {
-        c.state.anchorReported = false;
+        c.state.anchor_reported = false;
         return;
     }
     c.alerts.Signal(1, c.nav.WPTAnchor);
-    if (c.state.anchorReported) return;
+    if (c.state.anchor_reported) return;
     Separator(c);
     PostStamp(c);
     const std::string text = ResString(36011) + ": " + breach->name + "\n";
     PostMessage(c, text, 8, kPreviousColour, false);
-    c.quickInfo.m_Text = text + "\r\n\r\n";
+    c.quick_info.m_Text = text + "\r\n\r\n";
     c.alerts.ShowPopupNear("", {c.alerts.ClientWidth() / 2, 10});
-    c.state.anchorReported = true;
+    c.state.anchor_reported = true;
 }
 
 void ClearDestination(kvoNMEA& hub) {
@@ -67,8 +67,8 @@ void ClearDestination(kvoNMEA& hub) {
 // The mark has been reached and warned of: the next leg, or the route's end.
 void Advance(NavContext& c, CRoute& route, CTurnMark& mark, bool abeam) {
     kvoNMEA& hub = c.hub;
-    c.state.markReachCount = 0;
-    c.xteWarningShown = false;
+    c.state.mark_reach_count = 0;
+    c.xte_warning_shown = false;
     PostMessage(c, "--------------------\n", 10, kPreviousColour, false);
     PostStamp(c);
     std::string text, s1, s2;
@@ -84,7 +84,7 @@ void Advance(NavContext& c, CRoute& route, CTurnMark& mark, bool abeam) {
         s2 += "--- " + Upper(ResString(37082)) + " ---\n\n";
         c.routes.SetActiveRoute(&route, 1);
         ClearDestination(hub);
-        c.state.captionPending = true;
+        c.state.caption_pending = true;
     } else {
         OutputLeg& leg = hub.m_OutLeg;
         if (CTurnMark* next = route.m_pFollowingMark) {
@@ -128,20 +128,20 @@ void TurnMarks(NavContext& c) {
     int abeam = 0;
     CTurnMark* mark = route->FindReachedTurnMark(r, hub.m_Lat, hub.m_Lng, hub.m_Cog, &abeam);
     if (!mark) {
-        c.state.markReachCount = 0;
+        c.state.mark_reach_count = 0;
         return;
     }
     if (mark == route->GetFirstTurnMark()) {
-        c.xteWarningShown = false;
+        c.xte_warning_shown = false;
         Separator(c);
         PostStamp(c);
         PostMessage(c, ResString(37077) + ": " + Quoted(route->m_Name) + "\n", 8, kNavBlack, false);
         ShowPanelWindow(c.messages);
         mark->m_PassedTime = c.now;
-        c.state.markReachCount = 0;
+        c.state.mark_reach_count = 0;
         return;
     }
-    if (c.state.markReachCount == 0) {
+    if (c.state.mark_reach_count == 0) {
         Separator(c);
         PostStamp(c);
         std::string text =
@@ -154,11 +154,11 @@ void TurnMarks(NavContext& c) {
         PostMessage(c, text, 8, kNavBlack, false);
         ShowPanelWindow(c.messages);
         c.alerts.Signal(2, c.nav.WPTArrival);
-        c.state.markReachCount = 1;
+        c.state.mark_reach_count = 1;
         return;
     }
-    if (c.state.markReachCount == 1 && r > kNoWarningRadius) {
-        c.state.markReachCount = 2;
+    if (c.state.mark_reach_count == 1 && r > kNoWarningRadius) {
+        c.state.mark_reach_count = 2;
         c.alerts.Signal(2, c.nav.WPTArrival);
         c.alerts.Say(ResString(37087), c.now);
         PostMessage(c, "\n" + ResString(37087) + " ...\n", 8, kNavBlack, false);
@@ -172,15 +172,15 @@ void TurnMarks(NavContext& c) {
 bool MobNotYetLeft(NavContext& c, const CWaypoint* wpt, bool inside) {
     if (!wpt || wpt->name != kMobWaypointName) {
         // A later man overboard's waypoint may take this one's address.
-        c.state.mobDestination = nullptr;
+        c.state.mob_destination = nullptr;
         return false;
     }
-    if (c.state.mobDestination != wpt) {
-        c.state.mobDestination = wpt;
-        c.state.mobLeftZone = false;
+    if (c.state.mob_destination != wpt) {
+        c.state.mob_destination = wpt;
+        c.state.mob_left_zone = false;
     }
-    if (!inside) c.state.mobLeftZone = true;
-    return !c.state.mobLeftZone;
+    if (!inside) c.state.mob_left_zone = true;
+    return !c.state.mob_left_zone;
 }
 
 void DestinationArrival(NavContext& c) {
@@ -188,11 +188,11 @@ void DestinationArrival(NavContext& c) {
     CWaypoint* wpt = c.waypoints.GetDestinationWaypoint(&inside);
     if (MobNotYetLeft(c, wpt, inside)) return;
     if (!wpt || !inside) {
-        c.state.arrivalArmed = true;
+        c.state.arrival_armed = true;
         return;
     }
     kvoNMEA& hub = c.hub;
-    if (c.state.arrivalArmed) {
+    if (c.state.arrival_armed) {
         PostStamp(c);
         PostMessage(c, ResString(37088) + "\n", 8, kNavRed, false);
         PostMessage(c, ResString(37093) + " " + wpt->name, 8, kPreviousColour, false);
@@ -212,7 +212,7 @@ void DestinationArrival(NavContext& c) {
         c.alerts.Signal(2, c.nav.WPTArrival);
         ShowPanelWindow(c.messages);
     }
-    c.state.arrivalArmed = false;
+    c.state.arrival_armed = false;
 }
 
 void GpsWaypoint(NavContext& c) {
@@ -221,10 +221,10 @@ void GpsWaypoint(NavContext& c) {
     if (CUtils::IsValidLatLong(hub.m_WptLat, hub.m_WptLng))
         CUtils::DistanceBearing(hub.m_Lat, hub.m_Lng, hub.m_WptLat, hub.m_WptLng, &dist, nullptr);
     if (dist * kMetresPerNm >= kGpsArrivalMetres) {
-        c.state.gpsArrivalArmed = true;
+        c.state.gps_arrival_armed = true;
         return;
     }
-    if (c.state.gpsArrivalArmed) {
+    if (c.state.gps_arrival_armed) {
         PostStamp(c);
         PostMessage(c, ResString(37092) + "\n", 10, kPreviousColour, false);
         PostMessage(
@@ -235,7 +235,7 @@ void GpsWaypoint(NavContext& c) {
             8, kNavBlack, false);
         c.alerts.Signal(0, 1);
     }
-    c.state.gpsArrivalArmed = false;
+    c.state.gps_arrival_armed = false;
 }
 
 }  // namespace

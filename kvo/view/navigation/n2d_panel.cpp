@@ -72,31 +72,31 @@ void OffCourseAlarm(NavContext& c, const std::string& steer, float off) {
     const bool on = alarm.defs[0].enable && alarm.threshold < off;
     if (!on) {
         // One report when the alarm clears, none while it stays quiet.
-        if (c.state.offCourseReported) {
+        if (c.state.off_course_reported) {
             PostStamp(c);
             PostMessage(c, "\nOff-Course Alarm cleared\n", 8, kPreviousColour, false);
         }
-        c.state.offCourseReported = false;
+        c.state.off_course_reported = false;
         return;
     }
     c.alerts.Signal(kTwoBeeps, alarm.defs[0].enable);
-    if (!c.state.offCourseReported) {
+    if (!c.state.off_course_reported) {
         PostStamp(c);
         PostMessage(c, "\nOff-Course Alarm:\n\t" + steer, 8, kPreviousColour, false);
         PostMessage(c,
                     "\tAlarm setting = " + CUtils::FloatToText(alarm.threshold, 0) + "\xC2\xB0\n",
                     8, kPreviousColour, false);
-        c.state.offCourseReported = true;
+        c.state.off_course_reported = true;
     }
-    c.quickInfo.m_Text = "Off-Course Alarm\r\n" + steer + "\r\n\r\n";
-    c.quickInfo.m_bAlarm = true;
+    c.quick_info.m_Text = "Off-Course Alarm\r\n" + steer + "\r\n\r\n";
+    c.quick_info.m_bAlarm = true;
     c.alerts.ShowPopupNear("", {100, 10});
 }
 
 void CrossTrackWarning(NavContext& c, std::string w) {
-    if (!w.empty() && c.xteWarningShown) {
-        c.quickInfo.m_Text = w + "  \r\n\r\n";
-        c.quickInfo.m_bAlarm = true;
+    if (!w.empty() && c.xte_warning_shown) {
+        c.quick_info.m_Text = w + "  \r\n\r\n";
+        c.quick_info.m_bAlarm = true;
         c.alerts.ShowPopupInPlace(kXteAlarmTitle);
         return;
     }
@@ -104,17 +104,17 @@ void CrossTrackWarning(NavContext& c, std::string w) {
         w += "\n";
         PostMessage(c, w, 8, kNavBlack, false);
         c.alerts.Signal(kTwoBeeps, c.nav.N2DXTE.defs[0].enable);
-        c.quickInfo.m_Text = w + "  \r\n\r\n";
-        c.quickInfo.m_bAlarm = true;
+        c.quick_info.m_Text = w + "  \r\n\r\n";
+        c.quick_info.m_bAlarm = true;
         c.alerts.ShowPopupNear(kXteAlarmTitle, {c.alerts.ClientWidth() / 2, 20});
-        c.xteWarningShown = true;
+        c.xte_warning_shown = true;
         return;
     }
-    if (c.xteWarningShown) {
+    if (c.xte_warning_shown) {
         PostMessage(c, ResString(35736) + "\n", 8, kNavBlack, false);
         c.alerts.HidePopup();
     }
-    c.xteWarningShown = false;
+    c.xte_warning_shown = false;
 }
 
 }  // namespace

@@ -38,11 +38,11 @@ bool LegGoesOn(const RangeBearingPoint* points, int i);
 struct NavLineScene {
     const kvoNMEA& hub;
     const CNavTools& nav;
-    double pointLat = 68.0, pointLon = 123.0;  // the navigation-line point
+    double point_lat = 68.0, point_lon = 123.0;  // the navigation-line point
     bool declutter = false;
     // Base-station mode measures from the AIS panel's selected target.
-    const CTargets* baseTarget = nullptr;
-    int rangeBearingMode = 0;                   // 0 off, 1 tied to the ship, other: free chain
+    const CTargets* base_target = nullptr;
+    int range_bearing_mode = 0;                 // 0 off, 1 tied to the ship, other: free chain
     const RangeBearingPoint* points = nullptr;  // kRangeBearingPoints of them
 };
 

@@ -135,7 +135,7 @@ void Progress(NavContext& c, ViewPanelForm& p, CRoute& route, double lat, double
 
 int UpdateRouteProgress(NavContext& c, CRoute& route, const CTurnMark* mark, double lat,
                         double lon) {
-    c.xteWarningShown = false;
+    c.xte_warning_shown = false;
     if (c.alerts.PopupShown()) c.alerts.HidePopup();
     if (!c.n2d) return 1;
     if (!mark && lat == 0.0 && lon == 0.0)

@@ -130,11 +130,11 @@ TEST_F(Progress, TheLinesOfTheProgressDisplay) {
 }
 
 TEST_F(Progress, TheEndOfRouteReport) {
-    xteShown = true;
+    xte_shown = true;
     alerts.shown = true;
     NavContext c = Context();
     UpdateRouteProgress(c, *route, nullptr, 0.0, 0.0);
-    EXPECT_FALSE(xteShown);
+    EXPECT_FALSE(xte_shown);
     EXPECT_EQ(alerts.hides, 1);
     const auto& r = n2d.Runs();
     ASSERT_GE(r.size(), 7u);

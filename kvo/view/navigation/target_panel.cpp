@@ -70,7 +70,7 @@ void Details(ViewPanelForm& p, CTargets& t, const TargetPanelInput& in) {
                            "  hdg: " + CUtils::FormatHeading(t.m_Heading, false, 0, 0, dec) +
                            "\nrng:",
                        9, kNavBlack, false);
-    const bool close = rng < in.cpaDistNm;
+    const bool close = rng < in.cpa_dist_nm;
     p.PostPanelMessage(CUtils::FormatDistance(rng, nav.Distances, 1), close ? 13 : 9, kNavBlack,
                        close);
     p.PostPanelMessage("  brg: " + CUtils::FormatHeading(brg, false, 0, 0, dec) + "\n" + kRule, 9,
@@ -80,7 +80,7 @@ void Details(ViewPanelForm& p, CTargets& t, const TargetPanelInput& in) {
     const double tcpa =
         t.ComputeCpa(hub.m_Lat, hub.m_Lng, hub.m_Cog, hub.m_Sog, cpaLat, cpaLon, dtg, dcpa);
     uint32_t riskColour = 0;
-    const std::string risk = t.GetRiskText(riskColour, in.cpaTimeMinutes, in.cpaDistNm);
+    const std::string risk = t.GetRiskText(riskColour, in.cpa_time_minutes, in.cpa_dist_nm);
     const bool low = risk == ResString(36104);  // "LOW"
     std::string position;
     if (risk != ResString(36249))
@@ -113,11 +113,12 @@ void Details(ViewPanelForm& p, CTargets& t, const TargetPanelInput& in) {
 int UpdateTargetPanel(ViewPanelForm& panel, TargetPanelInput in) {
     if (!panel.m_Enabled) return 0;
     panel.ClearText();
-    CTargets* target = panel.m_pTarget ? FindAgain(in.hub, panel.m_pTarget, in.shownMmsi) : nullptr;
+    CTargets* target =
+        panel.m_pTarget ? FindAgain(in.hub, panel.m_pTarget, in.shown_mmsi) : nullptr;
     if (panel.m_pTarget && !target) {
         // The target has gone from the table: no selection is left behind.
         panel.m_pTarget = nullptr;
-        in.shownMmsi = 0;
+        in.shown_mmsi = 0;
         if (in.setSelected) in.setSelected(nullptr);
     }
     panel.m_pTarget = target;
@@ -126,7 +127,7 @@ int UpdateTargetPanel(ViewPanelForm& panel, TargetPanelInput in) {
         panel.PostPanelMessage(ResString(37064) + "\n", 8, kNavBlack, false);
         return 0;
     }
-    in.shownMmsi = target->m_Mmsi;
+    in.shown_mmsi = target->m_Mmsi;
     Details(panel, *target, in);
     return 1;
 }

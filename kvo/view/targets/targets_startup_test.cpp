@@ -31,7 +31,7 @@ TEST(TargetServices, StartReadsTheListsOpensTheLogAndWiresTheHub) {
         CRadar radar(t.hub, display);
         radar.m_Display.TRGTSlog2file = 1;
         const TargetListsRead read = StartTargetServices(t.hub, radar);
-        EXPECT_EQ(read.wanEntries, 1);
+        EXPECT_EQ(read.wan_entries, 1);
         EXPECT_EQ(read.friends, 1);
         EXPECT_TRUE(t.hub.m_AisLog.IsOpen());
         auto target = std::make_unique<CTargets>();
@@ -80,7 +80,7 @@ TEST(TargetServices, AListFileThatCannotBeReadIsKeptAndSaidOnce) {
             TargetDisplaySettings display;
             CRadar radar(t.hub, display);
             const TargetListsRead read = StartTargetServices(t.hub, radar);
-            return (read.friends < 0) != (read.wanEntries < 0);
+            return (read.friends < 0) != (read.wan_entries < 0);
         })) << name;
         ASSERT_EQ(lines.said.size(), 1u) << name;
         EXPECT_NE(lines.said[0].find(name), std::string::npos);
@@ -108,7 +108,7 @@ TEST(TargetServices, AListFileFarBeyondAnyRealOneIsNotReadAndKept) {
         CRadar radar(t.hub, display);
         const TargetListsRead read = StartTargetServices(t.hub, radar);
         EXPECT_EQ(read.friends, -1);
-        EXPECT_EQ(read.wanEntries, -1);
+        EXPECT_EQ(read.wan_entries, -1);
     }
     kvo::util::SetProgramPathForTests("");
     EXPECT_EQ(fs::file_size(dir / "LogFiles" / "!FRIENDS_list.txt"), huge);

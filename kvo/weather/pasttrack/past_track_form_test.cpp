@@ -37,8 +37,8 @@ struct FormTrack : TestTrack {
         track = std::make_unique<PastTrackRecorder>(Root(), form.m_Settings, form.m_Range, host,
                                                     [] { return pasttracktest::g_testNow; });
     }
-    PastTrackSettings formSettings;
-    PastTrackSettingsForm form{formSettings};
+    PastTrackSettings form_settings;
+    PastTrackSettingsForm form{form_settings};
 };
 
 }  // namespace
@@ -46,8 +46,8 @@ struct FormTrack : TestTrack {
 TEST(PastTrackForm, AFreshProfileAndTheStoredValues) {
     kvo::testing::TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    PastTrackSettings formSettings;
-    PastTrackSettingsForm form{formSettings};
+    PastTrackSettings form_settings;
+    PastTrackSettingsForm form{form_settings};
     form.OnCreate(profile, "");
     const PastTrackSettings& s = form.m_Settings;
     EXPECT_EQ(s.m_RestartHours, "24.0");  // 240 tenths: once a day
@@ -111,8 +111,8 @@ TEST(PastTrackForm, ValuesThatCannotBeTaken) {
         {"negative interval", [](PastTrackSettings& s) { s.m_FilterInterval = -2; }, false},
     };
     for (const Case& c : cases) {
-        PastTrackSettings formSettings;
-        PastTrackSettingsForm form{formSettings};
+        PastTrackSettings form_settings;
+        PastTrackSettingsForm form{form_settings};
         c.set(form.m_Settings);
         EXPECT_EQ(form.Validate().empty(), c.fine) << c.what << ": " << form.Validate();
     }
@@ -310,8 +310,8 @@ TEST(PastTrackForm, SummaryEditorAndTheWindPolarsReader) {
 }
 
 TEST(PastTrackForm, TheLegendIsItsOwnHitArea) {
-    PastTrackSettings formSettings;
-    PastTrackSettingsForm form{formSettings};
+    PastTrackSettings form_settings;
+    PastTrackSettingsForm form{form_settings};
     kvo::raster::Raster raster(800, 600, kvo::raster::Rgb(255, 255, 255));
     kvo::raster::DC dc(raster);
     form.m_Settings.m_Colour = 3;

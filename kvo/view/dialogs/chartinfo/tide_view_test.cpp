@@ -293,7 +293,7 @@ TEST_F(TideTable, HeightsAndRatesAreInTheUnitsTheHeaderNames) {
     struct Case {
         int depths;
         const char* units;
-        const char* firstRow;
+        const char* first_row;
     };
     const Case cases[] = {
         {0, "(m)\t    (cm/hr)", " 00:00      1.00       +6\t| 12:00      1.72      +6\n"},
@@ -304,7 +304,7 @@ TEST_F(TideTable, HeightsAndRatesAreInTheUnitsTheHeaderNames) {
         g_NavTools.Depths = c.depths;
         const std::string t = m_Form.BuildTideTable("Tide Station: x");
         EXPECT_NE(t.find(c.units), std::string::npos) << c.units;
-        EXPECT_NE(t.find(c.firstRow), std::string::npos) << c.units << "\n" << t.substr(600, 200);
+        EXPECT_NE(t.find(c.first_row), std::string::npos) << c.units << "\n" << t.substr(600, 200);
     }
     g_NavTools.Depths = 0;
 }

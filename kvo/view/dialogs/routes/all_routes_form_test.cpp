@@ -206,7 +206,7 @@ TEST(WaypointDialog, DestinationTurnsOnLabelsAndAlarmAndIconShapesLockTheStyle) 
     EXPECT_TRUE(form.StyleControlsEnabled());
     form.OnShapeChosen(2, 1117);
     EXPECT_EQ(wp.shape, 15) << "Cancel keeps the shape";
-    EXPECT_EQ(form.LiveData().bearingFrom.substr(0, 3).size(), 3u);
+    EXPECT_EQ(form.LiveData().bearing_from.substr(0, 3).size(), 3u);
 }
 
 }  // namespace

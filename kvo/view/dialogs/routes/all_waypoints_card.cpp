@@ -72,7 +72,7 @@ std::string DiskBase(const std::string& entry) {
 // ends a route.
 struct MarkRecord {
     MERStructure mark;
-    bool routeEnd;
+    bool route_end;
 };
 
 int ReadMarks(CUserCardIO& card, std::vector<MarkRecord>& records) {
@@ -81,7 +81,7 @@ int ReadMarks(CUserCardIO& card, std::vector<MarkRecord>& records) {
         const FsResult result = card.LoadMark(r.mark);
         if (result == CS_R_NO_MORE) return FS_OK;
         if (result != FS_OK && result != CS_R_NO_POSITION) return result < 0 ? result : CS_E_END;
-        r.routeEnd = result == CS_R_NO_POSITION;
+        r.route_end = result == CS_R_NO_POSITION;
         records.push_back(r);
     }
 }
@@ -302,7 +302,7 @@ int AllWaypointsForm::CopyRecords(CUserCardIO& card, const CardRow& row, int tar
         for (const TrackStructure& p : points)
             CUserCardIO::TrackToPastTrackPoint(p, m_PastTrack->AddPastTrackPoint());
         for (const MarkRecord& m : marks)
-            if (!m.routeEnd)
+            if (!m.route_end)
                 CUserCardIO::MarkToPastTrackPoint(m.mark, m_PastTrack->AddPastTrackPoint());
         return 0;
     }
@@ -329,7 +329,7 @@ int AllWaypointsForm::CopyRecords(CUserCardIO& card, const CardRow& row, int tar
             }
         } else {
             for (const MarkRecord& m : marks) {
-                if (m.routeEnd) {
+                if (m.route_end) {
                     // A break ends the route; the next route takes the next free name.
                     if (file.text.empty()) continue;
                     files.push_back(file);
@@ -359,7 +359,7 @@ int AllWaypointsForm::CopyRecords(CUserCardIO& card, const CardRow& row, int tar
         // Waypoint files and GPX take the marks; a track has none.
         CWaypoint scratch;
         for (const MarkRecord& m : marks) {
-            if (m.routeEnd) continue;
+            if (m.route_end) continue;
             CUserCardIO::MarkToWaypoint(m.mark, scratch);
             scratch.save_in_default = 0;
             waypoints.push_back(std::make_unique<CWaypoint>(scratch));

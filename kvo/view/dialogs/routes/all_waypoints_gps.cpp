@@ -20,7 +20,7 @@ namespace {
 struct WaypointSendState {
     int position = 0;
     int ticks = 0;
-    bool firstSend = true;  // of the program run: it narrows the list's columns
+    bool first_send = true;  // of the program run: it narrows the list's columns
 };
 WaypointSendState& SendState() {
     static WaypointSendState state;
@@ -156,8 +156,8 @@ void AllWaypointsForm::OnTimer() {
         state.ticks = 0;
         const int rows = int(m_GpsRows.size());
         if (state.position < rows) {
-            if (state.firstSend) {
-                state.firstSend = false;
+            if (state.first_send) {
+                state.first_send = false;
                 if (m_SetGpsColumnWidths) m_SetGpsColumnWidths({55, 74, 79, 0, 27, 0, 0});
             }
             GpsRow& row = m_GpsRows[size_t(state.position)];

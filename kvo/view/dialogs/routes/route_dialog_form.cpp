@@ -186,7 +186,7 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
         row.cells[3] = Distance(dist);
         row.cells[4] = CUtils::FormatBearingTrueMag(bearing, true, p->m_Lat, p->m_Lon, 0);
         double v = 0;
-        const float legSpeed = m->m_LegSpeed != 0 ? float(m->m_LegSpeed) : s;
+        const float leg_speed = m->m_LegSpeed != 0 ? float(m->m_LegSpeed) : s;
         if (row.image == 0) {
             v = RatePerHour(dist, p->m_PassedTime, m->m_PassedTime);
         } else if (row.image == 1) {
@@ -196,12 +196,12 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
             v = RatePerHour(toShip, p->m_PassedTime, shipTime);
             if (!(v >= 0.00001 && v <= 10000)) v = g_NMEA.m_Sog;
         } else {
-            v = legSpeed;
+            v = leg_speed;
         }
         row.cells[5] = m->m_PassedTime  ? SpeedCell(v)
                        : row.image == 1 ? "( " + SpeedCell(v) + " )"
                                         : std::string(kNoTime);
-        row.cells[6] = SpeedCell(legSpeed);
+        row.cells[6] = SpeedCell(leg_speed);
         if (m->m_PassedTime) {
             row.cells[7] = "[" + Duration(double(m->m_PassedTime - p->m_PassedTime) / 3600) + "]";
             t = m->m_PassedTime;
@@ -209,7 +209,7 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
             t = shipTime;
             double toGo = 0;
             CUtils::DistanceBearing(g_NMEA.m_Lat, g_NMEA.m_Lng, m->m_Lat, m->m_Lon, &toGo, nullptr);
-            const LegTime leg = TimeToGo(toGo, legSpeed, t);
+            const LegTime leg = TimeToGo(toGo, leg_speed, t);
             if (leg.known) t = leg.arrival;
             row.cells[7] = "~" + leg.text;
         } else {
@@ -268,10 +268,10 @@ RouteTotals RouteDialogForm::Totals() const {
         t.dtg = "DTG: " + kNa;
         t.est = "SPD: " + kNa;
     }
-    t.totalDist = Distance(total);
-    t.totalTime = Duration(planned);
-    t.routeAvg = a != d ? StrPrintf("%s: %4.1f%s", ResString(36333).c_str(), total / planned, "kn")
-                        : ResString(36333) + ": " + kNa;
+    t.total_dist = Distance(total);
+    t.total_time = Duration(planned);
+    t.route_avg = a != d ? StrPrintf("%s: %4.1f%s", ResString(36333).c_str(), total / planned, "kn")
+                         : ResString(36333) + ": " + kNa;
     return t;
 }
 
@@ -282,13 +282,13 @@ std::string RouteDialogForm::GroupBoxText(const CTurnMark* mark) {
 }
 
 void RouteDialogForm::StoreRowFields(int row, const std::string& lat, const std::string& lon,
-                                     const std::string& legSpeed, const std::string& xte) {
+                                     const std::string& leg_speed, const std::string& xte) {
     CTurnMark* m = m_Route.GetTurnMarkAt(row + 1, 0);
     if (!m) return;
     // A typo in a mark's field must not become 0.
     if (const auto limit = kvo::forms::ParseNumber(xte))
         m->m_DuzXteStbd = m->m_DuzXtePort = float(*limit);
-    if (const auto speed = kvo::forms::ParseNumber(legSpeed); speed && *speed >= 0)
+    if (const auto speed = kvo::forms::ParseNumber(leg_speed); speed && *speed >= 0)
         m->m_LegSpeed = *speed;
     // A parser failure value (-99999 and its kin) never becomes a coordinate.
     ParseCoordinateText(lat, 90, &m->m_Lat);
@@ -325,7 +325,7 @@ std::string RouteDialogForm::TextListing() {
             ResString(36335) + "\t" + ResString(36333) + "\t" + ResString(36334) +
             "\tTER/TTG    \tETA         \t" + ResString(36016) + "\n";
     text += rule + "\n";
-    double totalDist = 0, totalHours = 0;
+    double total_dist = 0, totalHours = 0;
     int64_t t = m_Departure;
     const CTurnMark* p = nullptr;
     for (const auto& owned : m_Route.TurnMarks()) {
@@ -336,16 +336,16 @@ std::string RouteDialogForm::TextListing() {
         }
         double bearing = 0;
         const double dist = LegDistance(*p, *m, &bearing);
-        totalDist += dist;
+        total_dist += dist;
         // The column is ten characters wide: the short unit word keeps the figure in it.
         std::string distText =
             std::string(10, ' ') + CUtils::FormatDistance(dist, g_NavTools.Distances, 1);
         distText = distText.substr(distText.size() - 10);
-        const float legSpeed = m->m_LegSpeed != 0 ? float(m->m_LegSpeed) : s;
+        const float leg_speed = m->m_LegSpeed != 0 ? float(m->m_LegSpeed) : s;
         std::string avg = kNoTime;
         if (m->m_PassedTime)
             avg = SpeedCell(p->m_PassedTime ? RatePerHour(dist, p->m_PassedTime, m->m_PassedTime)
-                                            : legSpeed);
+                                            : leg_speed);
         const double est = m->m_LegSpeed != 0 ? m->m_LegSpeed
                            : m->m_PassedTime  ? double(m_Route.m_DefaultLegSpeed)
                                               : double(s);
@@ -358,7 +358,7 @@ std::string RouteDialogForm::TextListing() {
             t = m->m_PassedTime;
             eta = "   ---";
         } else {
-            const LegTime leg = TimeToGo(dist, legSpeed, t);
+            const LegTime leg = TimeToGo(dist, leg_speed, t);
             terTtg = leg.text;
             if (leg.known) {
                 totalHours += leg.hours;
@@ -378,7 +378,7 @@ std::string RouteDialogForm::TextListing() {
                 "\t" + SpeedCell(est) + "\t" + terTtg + "\t" + eta + "\t" + arrived + "\n";
         p = m;
     }
-    text += "#\n#  " + ResString(36222) + " = " + Distance(totalDist) + "\n";
+    text += "#\n#  " + ResString(36222) + " = " + Distance(total_dist) + "\n";
     text += "#  " + ResString(36224) + " = " + Duration(totalHours) + "\n#\n#\n#\n";
     std::string note = ResString(37102), quoted;
     for (char c : note) quoted += c == '\n' ? std::string("\n# ") : std::string(1, c);

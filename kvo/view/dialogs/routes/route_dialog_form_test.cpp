@@ -118,8 +118,8 @@ TEST_F(Plan, LegRowsAndTotalsInUtcAndInAZoneWithDaylightSaving) {
     EXPECT_EQ(t.ter, "TER: N/A");
     EXPECT_EQ(t.est, "SPD: N/A");
     // The plan of a route not being sailed starts an hour after its departure.
-    EXPECT_EQ(t.routeAvg.rfind("Avg.Spd: ", 0), 0u) << t.routeAvg;
-    EXPECT_EQ(t.routeAvg.substr(t.routeAvg.size() - 2), "kn") << t.routeAvg;
+    EXPECT_EQ(t.route_avg.rfind("Avg.Spd: ", 0), 0u) << t.route_avg;
+    EXPECT_EQ(t.route_avg.substr(t.route_avg.size() - 2), "kn") << t.route_avg;
 
     // 8 March 2026, 06:00 UTC: New York changes to daylight saving at 07:00
     // UTC that day, so a plan across it shows both offsets.

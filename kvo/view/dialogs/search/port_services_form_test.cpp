@@ -52,7 +52,7 @@ class NearestSearchTest : public DemoHarbour {
 TEST(PortServices, ButtonsNameTheirServicesAndEndTheChooser) {
     const auto& services = CDlgPortServicesForm::Services();
     ASSERT_EQ(services.size(), 41u);
-    EXPECT_EQ(services[17].buttonId, 1068);
+    EXPECT_EQ(services[17].button_id, 1068);
     EXPECT_STREQ(services[17].label, "marina");
     EXPECT_EQ(CDlgPortServicesForm::IconId(18), 321);
     EXPECT_EQ(CUtils::ServiceSearchCode(18), 261);

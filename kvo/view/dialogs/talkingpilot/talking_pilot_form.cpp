@@ -37,7 +37,7 @@ struct Binding {
     Kind kind;
     int C::*number = nullptr;
     std::string C::*text = nullptr;
-    int radioValue = 0;
+    int radio_value = 0;
 };
 
 const std::vector<Binding>& Bindings() {
@@ -108,8 +108,8 @@ constexpr const char* kPageZeroHint =
     "the KVO User Manual.";
 
 // A notice said on a worker under SpeakTextNow's flag.
-void SpeakNotice(int stringId) {
-    StartAnnouncementWorker([stringId] { SpeakTextNow(stringId, 1, 0); });
+void SpeakNotice(int string_id) {
+    StartAnnouncementWorker([string_id] { SpeakTextNow(string_id, 1, 0); });
 }
 
 bool IsMissingDepth(float depth) {
@@ -126,7 +126,7 @@ int GetAudioOutputDevice(std::string& name) {
 
 TalkingPilotForm::TalkingPilotForm(Clock clock) : m_Clock(clock ? clock : &SteadyMs) {
     for (CSpeechChannel* c : {&m_Heading, &m_Depth, &m_Speed, &m_Time, &m_Timer})
-        c->m_VoiceList.hasWindow = true;
+        c->m_VoiceList.has_window = true;
     SetText(kPageTitle, ResString(36291));
     SetText(kTimeTitle, "Time");
     SetText(kTimerTitle, ResString(36288));
@@ -310,10 +310,10 @@ void TalkingPilotForm::ShowPage(int page) {
 
     struct Row {
         CSpeechChannel* channel;
-        SpinRange alertRange;
+        SpinRange alert_range;
         int list;
         int title;
-        const char *alert, *autoText, *eachNumber, *choice0, *choice1;
+        const char *alert, *auto_text, *each_number, *choice0, *choice1;
     };
     const Row rows[] = {
         {&m_Heading, {0, 360}, 0, 36291, "", "", "", "", ""},
@@ -350,12 +350,12 @@ void TalkingPilotForm::ShowPage(int page) {
     const Row& row = rows[page];
     if (page > 0) {
         m_pPage = row.channel;
-        m_Ranges[kAlertSpin] = row.alertRange;
+        m_Ranges[kAlertSpin] = row.alert_range;
         if (row.list) Show(row.list, true);
         SetText(kPageTitle, ResString(row.title));
         SetText(kAlert, row.alert);
-        SetText(kAuto, row.autoText);
-        SetText(kEachNumber, row.eachNumber);
+        SetText(kAuto, row.auto_text);
+        SetText(kEachNumber, row.each_number);
         SetText(kChoice0, row.choice0);
         SetText(kChoice1, row.choice1);
         if (page == 4) {
@@ -408,7 +408,7 @@ void TalkingPilotForm::LoadControls() {
                 control.checked = c.*b.number != 0;
                 break;
             case Kind::kRadio:
-                control.checked = (c.*b.number != 0) == (b.radioValue != 0);
+                control.checked = (c.*b.number != 0) == (b.radio_value != 0);
                 break;
             case Kind::kInt:
                 control.text = std::to_string(c.*b.number);
@@ -431,7 +431,7 @@ void TalkingPilotForm::LoadControls() {
         Enable(kAlertValue, page.m_bAlert != 0);
     }
     // A recorded voice says every number from its files.
-    if (page.m_VoiceList.hasWindow && page.m_VoiceList.selection > 0) Enable(kEachNumber, false);
+    if (page.m_VoiceList.has_window && page.m_VoiceList.selection > 0) Enable(kEachNumber, false);
     Enable(kSayBeforeText, page.m_bSayBefore != 0);
     Enable(kSayAfterText, page.m_bSayAfter != 0);
     Enable(kTimeLongText, m_Time.m_bSayBefore != 0);
@@ -449,7 +449,7 @@ void TalkingPilotForm::ReadControls() {
                 c.*b.number = control.checked ? 1 : 0;
                 break;
             case Kind::kRadio:
-                if (control.checked) c.*b.number = b.radioValue;
+                if (control.checked) c.*b.number = b.radio_value;
                 break;
             case Kind::kInt:
                 // What is no whole number leaves the value as it was.

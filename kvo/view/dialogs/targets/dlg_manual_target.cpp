@@ -81,7 +81,7 @@ void CDlgManualTargetWindow::CreateControls() {
     m_List = new wxListCtrl(this, kIdList, wxDefaultPosition, wxSize(260, 140),
                             wxLC_REPORT | wxLC_SINGLE_SEL);
     for (const CDlgManualTarget::Column& c : CDlgManualTarget::kColumns)
-        m_List->AppendColumn(wxString::FromUTF8(c.stringId ? ResString(c.stringId) : c.header),
+        m_List->AppendColumn(wxString::FromUTF8(c.string_id ? ResString(c.string_id) : c.header),
                              wxLIST_FORMAT_LEFT, c.width);
     auto* kvh = new wxCheckBox(this, kIdBaseStationMode, "Set KVH Mode");
     kvh->SetValidator(CheckValidator(&f.m_BaseStationMode));

@@ -30,7 +30,7 @@ struct CheckRow {
     int id;
     const char* text;
     int* (*value)(CRadar&);
-    const char* displayKey;
+    const char* display_key;
     bool redraw;
 };
 
@@ -68,7 +68,7 @@ struct SliderRow {
     int id;
     int TargetDisplaySettings::*value;
     int maximum;  // 0: the form's track length maximum
-    int labelId;
+    int label_id;
     std::string CRadar::*label;
 };
 
@@ -90,16 +90,16 @@ struct ButtonRow {
 };
 
 const ButtonRow kButtons[] = {
-    {1057, "Delete Target", &CRadar::OnDeleteTarget, &CRadar::Buttons::targetButtons},
+    {1057, "Delete Target", &CRadar::OnDeleteTarget, &CRadar::Buttons::target_buttons},
     {1055, "Clear All Targets", &CRadar::OnClearAll, nullptr},
-    {1058, "Show/Hide", &CRadar::OnHideTarget, &CRadar::Buttons::targetButtons},
+    {1058, "Show/Hide", &CRadar::OnHideTarget, &CRadar::Buttons::target_buttons},
     {1062, "Refresh", &CRadar::OnRefresh, nullptr},
     {1063, "Purge Now", &CRadar::PurgeInactive, nullptr},
-    {1074, "Pan to Target", &CRadar::OnPanToTarget, &CRadar::Buttons::targetButtons},
-    {1083, "Pan to CPA", &CRadar::OnPanToCpa, &CRadar::Buttons::panToCpa},
-    {1061, "Send Message", &CRadar::OnSendMessage, &CRadar::Buttons::sendMessage},
+    {1074, "Pan to Target", &CRadar::OnPanToTarget, &CRadar::Buttons::target_buttons},
+    {1083, "Pan to CPA", &CRadar::OnPanToCpa, &CRadar::Buttons::pan_to_cpa},
+    {1061, "Send Message", &CRadar::OnSendMessage, &CRadar::Buttons::send_message},
     {1087, "Friends ...", &CRadar::OnFriends, nullptr},
-    {1090, "Add to Friends", &CRadar::OnAddToFriends, &CRadar::Buttons::addToFriends},
+    {1090, "Add to Friends", &CRadar::OnAddToFriends, &CRadar::Buttons::add_to_friends},
     {1092, "Alarms", &CRadar::OnAlarms, nullptr},
     {1307, "Con&versions", &CRadar::OnConversions, nullptr},
     {1095, "Manual Add a Target...", &CRadar::OnManualAddTarget, nullptr},
@@ -194,7 +194,7 @@ void CDlgRadarWindow::CreateControls() {
     m_List = new wxListCtrl(this, kIdList, wxDefaultPosition, wxSize(540, 260),
                             wxLC_REPORT | wxLC_SINGLE_SEL);
     for (const CRadar::Column& c : CRadar::kColumns)
-        m_List->AppendColumn(wxString::FromUTF8(c.stringId ? ResString(c.stringId) : c.header),
+        m_List->AppendColumn(wxString::FromUTF8(c.string_id ? ResString(c.string_id) : c.header),
                              static_cast<wxListColumnFormat>(ListFormat(c.align)), c.width);
     m_List->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
         m_Radar.OnHeaderClick(e.GetColumn());
@@ -262,7 +262,7 @@ wxSizer* CDlgRadarWindow::MakeOptions() {
     auto* box = new wxStaticBoxSizer(new wxStaticBox(this, kIdOptions, "Options"), wxVERTICAL);
     wxWindow* in = box->GetStaticBox();
     for (const SliderRow& s : kSliders) {
-        auto* label = new wxStaticText(in, s.labelId, "");
+        auto* label = new wxStaticText(in, s.label_id, "");
         label->SetValidator(TextValidator(&(r.*s.label), true));
         auto* slider = new wxSlider(in, s.id, 0, 0, s.maximum ? s.maximum : r.m_TrackLengthDuz,
                                     wxDefaultPosition, wxSize(200, -1));
@@ -275,7 +275,7 @@ wxSizer* CDlgRadarWindow::MakeOptions() {
     for (const CheckRow& c : kChecks) {
         auto* check = new wxCheckBox(in, c.id, c.text);
         check->SetValidator(CheckValidator(c.value(r)));
-        const char* key = c.displayKey;
+        const char* key = c.display_key;
         const bool redraw = c.redraw;
         check->Bind(wxEVT_CHECKBOX,
                     [this, check, key, redraw](wxCommandEvent&) { OnCheck(check, key, redraw); });
@@ -314,10 +314,10 @@ void CDlgRadarWindow::Run(void (CRadar::*command)()) {
     ShowForm();
 }
 
-void CDlgRadarWindow::OnCheck(wxCheckBox* box, const char* displayKey, bool redraw) {
+void CDlgRadarWindow::OnCheck(wxCheckBox* box, const char* display_key, bool redraw) {
     box->GetValidator()->TransferFromWindow();
-    if (displayKey) {
-        m_Radar.OnDisplaySwitch(displayKey, box->GetValue() ? 1 : 0);
+    if (display_key) {
+        m_Radar.OnDisplaySwitch(display_key, box->GetValue() ? 1 : 0);
     }
     if (redraw && m_Radar.m_pView) m_Radar.m_pView->RedrawChart();
     ShowForm();
@@ -363,7 +363,7 @@ void CDlgRadarWindow::ShowForm() {
     TransferDataToWindow();
     for (auto& [button, enabled] : m_TargetButtons) button->Enable(r.m_Buttons.*enabled);
     if (wxWindow* b = FindWindow(kIdHideShow))
-        b->SetLabel(wxString::FromUTF8(r.m_Buttons.hideShow));
+        b->SetLabel(wxString::FromUTF8(r.m_Buttons.hide_show));
     if (wxWindow* b = FindWindow(kIdAlarms)) b->SetLabel(wxString::FromUTF8(r.m_Buttons.alarms));
     // The label parts follow "Show Label".
     for (int id : {1088, 1089, 1091})

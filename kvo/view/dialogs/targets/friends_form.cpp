@@ -16,7 +16,7 @@ CDlgFriends::CDlgFriends(FriendsList* list) : nmea_friends_list(list) {}
 
 std::string CDlgFriends::HeaderText(int column) const {
     const Column& c = kColumns[column];
-    return c.stringId ? ResString(c.stringId) : c.header;
+    return c.string_id ? ResString(c.string_id) : c.header;
 }
 
 void CDlgFriends::OnInitDialog() {

@@ -174,10 +174,10 @@ void CDlgManualTarget::OnLongitudeLeft() {
 }
 
 void CDlgManualTarget::TakePositionText(std::string& text, double& value, std::string& label,
-                                        int labelId, double limit, std::string (*format)(double)) {
+                                        int label_id, double limit, std::string (*format)(double)) {
     const std::string typed = text;
     const double parsed = CUtils::ParseLatLong(typed);
-    label = ResString(labelId) + ": " + typed;
+    label = ResString(label_id) + ": " + typed;
     // A text that is no coordinate keeps the last value, and says so by the
     // error beep instead of the short one.
     if (!IsParsedCoordinate(typed, parsed, limit)) {

@@ -60,15 +60,15 @@ class OpenForm {
 
 void CRadar::EnableTargetButtons(const CTargets* target, bool enable) {
     if (target) {
-        m_Buttons.sendMessage = enable && target->m_DteReady != 0;
-        m_Buttons.addToFriends = enable;
-        m_Buttons.hideShow = ResString(target->m_Visible ? 36076 : 36192);
+        m_Buttons.send_message = enable && target->m_DteReady != 0;
+        m_Buttons.add_to_friends = enable;
+        m_Buttons.hide_show = ResString(target->m_Visible ? 36076 : 36192);
     } else {
-        m_Buttons.sendMessage = false;
-        m_Buttons.addToFriends = false;
-        m_Buttons.hideShow = "Show/Hide";
+        m_Buttons.send_message = false;
+        m_Buttons.add_to_friends = false;
+        m_Buttons.hide_show = "Show/Hide";
     }
-    m_Buttons.targetButtons = enable;
+    m_Buttons.target_buttons = enable;
 }
 
 void CRadar::OnDeleteTarget() {

@@ -426,7 +426,7 @@ void CRadar::OnRowSelected(int row) {
     UpdateDetails();
     const CTargets* t = FindTargetByMmsi(m_Rows[static_cast<size_t>(row)].mmsi);
     EnableTargetButtons(t, true);
-    m_Buttons.panToCpa = m_Rows[static_cast<size_t>(row)].texts[8] != "-";
+    m_Buttons.pan_to_cpa = m_Rows[static_cast<size_t>(row)].texts[8] != "-";
 }
 
 void CRadar::OnRowDoubleClick(int row) {

@@ -68,7 +68,7 @@ class CRadar : public DialogForm, public RemovedTargetLog {
     static constexpr int kColumnCount = 11;
     struct Column {
         const char* header;
-        int stringId;  // 0: the fixed header
+        int string_id;  // 0: the fixed header
         enum Align { kLeft, kRight, kCentre } align;
         int width;
     };
@@ -82,12 +82,12 @@ class CRadar : public DialogForm, public RemovedTargetLog {
 
     // The enabled states and texts of the command buttons.
     struct Buttons {
-        bool targetButtons = false;          // 1058, 1057, 1074, 1090
-        bool sendMessage = false;            // 1061
-        bool addToFriends = false;           // 1090
-        bool panToCpa = false;               // 1083
-        std::string hideShow = "Show/Hide";  // 1058
-        std::string alarms;                  // 1092
+        bool target_buttons = false;          // 1058, 1057, 1074, 1090
+        bool send_message = false;            // 1061
+        bool add_to_friends = false;          // 1090
+        bool pan_to_cpa = false;              // 1083
+        std::string hide_show = "Show/Hide";  // 1058
+        std::string alarms;                   // 1092
     };
 
     // The manual-target pick states.

@@ -112,7 +112,7 @@ class RadarFormTest : public ::testing::Test {
 TEST_F(RadarFormTest, TheElevenColumnsAndTheTextsOfARow) {
     std::vector<std::string> headers;
     for (const auto& c : CRadar::kColumns)
-        headers.push_back(c.stringId ? ResString(c.stringId) : c.header);
+        headers.push_back(c.string_id ? ResString(c.string_id) : c.header);
     EXPECT_EQ(headers, (std::vector<std::string>{"MMSI", "Name", "Rng", "Brg", "Show", "Type",
                                                  "Age", "Alive", "Crash", "TCPA", "DCPA"}));
     CTargets& target = Add(244000001, "PUFFIN", 2.0);
@@ -347,8 +347,8 @@ TEST_F(RadarFormTest, DeletingTheSelectedTargetLeavesNoSelectionOnTheChart) {
     radar.OnShow();
     radar.SetSelectedTarget(&target);
     radar.OnRowSelected(0);
-    EXPECT_TRUE(radar.m_Buttons.targetButtons);
-    EXPECT_EQ(radar.m_Buttons.hideShow, "Hide Target");
+    EXPECT_TRUE(radar.m_Buttons.target_buttons);
+    EXPECT_EQ(radar.m_Buttons.hide_show, "Hide Target");
     radar.OnDeleteTarget();
     EXPECT_EQ(radar.GetSelectedTarget(), nullptr);
     EXPECT_TRUE(t.hub.m_TargetList.empty());
@@ -564,7 +564,7 @@ TEST_F(RadarFormTest, AManualTargetWithAnMmsiIsUpdatedByTheSameMmsi) {
 
 TEST_F(RadarFormTest, APositionPickedOnTheChartComesBackIntoTheDialog) {
     CTargets& aisShip = Add(244000022, "AIS SHIP", 1.0);
-    const double shipLat = aisShip.m_Lat;
+    const double ship_lat = aisShip.m_Lat;
     std::vector<double> shownLats;
     int run = 0;
     dialogs.manual = [&](CDlgManualTarget& form) {
@@ -583,7 +583,7 @@ TEST_F(RadarFormTest, APositionPickedOnTheChartComesBackIntoTheDialog) {
     EXPECT_EQ(run, 2);
     ASSERT_EQ(shownLats.size(), 2u);
     EXPECT_DOUBLE_EQ(shownLats[1], 50.5) << "the picked position is shown";
-    EXPECT_DOUBLE_EQ(aisShip.m_Lat, shipLat) << "the ship the AIS reports has not moved";
+    EXPECT_DOUBLE_EQ(aisShip.m_Lat, ship_lat) << "the ship the AIS reports has not moved";
     EXPECT_EQ(radar.m_PickState, CRadar::kPickNone);
     EXPECT_EQ(t.hub.m_TargetList.size(), 1u);
 }

@@ -43,7 +43,7 @@ CDlgWanTargets::CDlgWanTargets(kvoNMEA& hub) : m_Hub(hub) {}
 
 std::string CDlgWanTargets::HeaderText(int column) const {
     const Column& c = kColumns[column];
-    return c.stringId ? ResString(c.stringId) : c.header;
+    return c.string_id ? ResString(c.string_id) : c.header;
 }
 
 CDlgWanTargets::Row CDlgWanTargets::RowOf(const CWanTarget& e) const {
