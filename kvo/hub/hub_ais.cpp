@@ -21,6 +21,13 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAISTransponder = 36006,
+    kDest = 36252,
+    kNewTargetText = 36121,
+};
+
 constexpr uint32_t kRed = TargetRgb(255, 0, 0);
 constexpr uint32_t kBlack = TargetRgb(0, 0, 0);
 
@@ -236,7 +243,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
             m_Lat = r.m_Lat;
             m_Lng = r.m_Lon;
             if (m_pWindow) {
-                m_pWindow->SetItemText(kCtlDataSource, ResString(36006));
+                m_pWindow->SetItemText(kCtlDataSource, ResString(kAISTransponder));
                 m_pWindow->ShowHubValues();
             }
         }
@@ -326,10 +333,10 @@ int kvoNMEA::UpdateTarget(std::unique_ptr<CTargets> report, const std::string& t
     target.m_FirstLon = target.m_Lon;
 
     char text[160];
-    std::snprintf(text, sizeof text, "[%s] %s MMSI: %i\n", tag.c_str(), ResString(36121).c_str(),
-                  target.m_Mmsi);
+    std::snprintf(text, sizeof text, "[%s] %s MMSI: %i\n", tag.c_str(),
+                  ResString(kNewTargetText).c_str(), target.m_Mmsi);
     PostTargetsPanel(text, kRed);
-    PostNameAndDestination(target, ResString(36252) + ": ");
+    PostNameAndDestination(target, ResString(kDest) + ": ");
     return 0;
 }
 

@@ -14,6 +14,17 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAllFiles = 36010,
+    kLogFiles = 36100,
+    kPauseText = 36146,
+    kPlayText = 36148,
+    kReplayComplete = 36161,
+    kSelectReplayLogFile = 35706,
+    kTextFiles = 36216,
+};
+
 // Lines fed per tick (before the speed factor) when a replay starts, and
 // after a runaway pacing.
 constexpr int kStartLines = 5;
@@ -37,9 +48,9 @@ std::string FileName(const std::string& path) {
 
 ReplayFileDialog MakeReplayFileDialog() {
     ReplayFileDialog d;
-    d.title = ResString(35706) + " ...";
-    d.filter = ResString(36100) + " (*.log)|*.log |" + ResString(36216) + " (*.txt)|*.txt|" +
-               ResString(36010) + " (*.*)|*.*||";
+    d.title = ResString(kSelectReplayLogFile) + " ...";
+    d.filter = ResString(kLogFiles) + " (*.log)|*.log |" + ResString(kTextFiles) +
+               " (*.txt)|*.txt|" + ResString(kAllFiles) + " (*.*)|*.*||";
     d.default_ext = "log";
     d.initial_folder = CUtils::DataRootFile("logfiles");
     d.initial_file = d.initial_folder + "/*.log";
@@ -99,7 +110,8 @@ void kvoNMEA::OnReplayLogFile() {
 void kvoNMEA::OnPauseReplay() {
     const bool paused = m_ReplayState == 3;
     m_ReplayState = paused ? 2 : 3;
-    if (m_pWindow) m_pWindow->SetItemText(kCtlPauseReplay, ResString(paused ? 36146 : 36148));
+    if (m_pWindow)
+        m_pWindow->SetItemText(kCtlPauseReplay, ResString(paused ? kPauseText : kPlayText));
 }
 
 void kvoNMEA::OnStopReplay() {
@@ -184,8 +196,8 @@ void kvoNMEA::EndReplayTick() {
     m_ReplayFile.close();
     m_ReplayFile.clear();
     g_WanOutLines.Clear();
-    if (m_pWindow) m_pWindow->SetItemText(kCtlPauseReplay, ResString(36146));
-    AskUser(p.file_name, ResString(36161), UserPrompt::kOk);
+    if (m_pWindow) m_pWindow->SetItemText(kCtlPauseReplay, ResString(kPauseText));
+    AskUser(p.file_name, ResString(kReplayComplete), UserPrompt::kOk);
 }
 
 void kvoNMEA::OnTimer(int id) {

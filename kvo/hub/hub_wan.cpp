@@ -21,6 +21,12 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kConnectionClosed = 37146,
+    kErrorStartingIPServer = 35402,
+};
+
 std::string Lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -65,7 +71,7 @@ int kvoNMEA::OnUserText(const std::string& text, int size) {
 }
 
 std::string kvoNMEA::StartWanServer() {
-    if (!m_pWanLink) return ResString(35402);
+    if (!m_pWanLink) return ResString(kErrorStartingIPServer);
     return m_pWanLink->StartServer(m_WanServer.m_ServerIp, m_WanServer.m_ServerPort,
                                    m_WanServer.m_HomePage);
 }
@@ -121,7 +127,7 @@ void kvoNMEA::OnWanConnectionEnded(uint32_t connectionId, bool gps_gate,
         entry->m_Connect = 0;
     }
     OnUserText(StrPrintf("%s : TID %u \nWAN %s.\n\n", name.c_str(), connectionId,
-                         ResString(37146).c_str()),
+                         ResString(kConnectionClosed).c_str()),
                0);
     if (!gps_gate) return;
     if (m_GpsGateConnection == connectionId) {
@@ -129,7 +135,7 @@ void kvoNMEA::OnWanConnectionEnded(uint32_t connectionId, bool gps_gate,
         m_GpsGatePeriod = 0;
         m_GpsGateTicks = 0;
     }
-    OnUserText("GpsGate " + ResString(37146) + "\n\n", 10);
+    OnUserText("GpsGate " + ResString(kConnectionClosed) + "\n\n", 10);
     PlaySignal(12, 1, 0);
 }
 

@@ -24,6 +24,15 @@
 #include "kvo/routes/route_text.h"
 #include "platform/raster/dc.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kLegTime = 36091,
+};
+
+}  // namespace
+
 using namespace kvo::raster;
 
 namespace {
@@ -138,7 +147,7 @@ std::string LegLabel(const CRoute& route, const CTurnMark& m, const CTurnMark& x
         static const CUtcClock clock;
         if (x.m_PassedTime) {
             const double hours = double(x.m_PassedTime - m.m_PassedTime) / 3600.0;
-            label += "\n " + ResString(36091) + ": " + CUtils::FormatDuration(hours, 0);
+            label += "\n " + ResString(kLegTime) + ": " + CUtils::FormatDuration(hours, 0);
             label += StrPrintf(" \n%s [%s]:\n", CUtils::LoadStringUpper(36016).c_str(),
                                x.m_Name.substr(0, 10).c_str());
             label += clock.FormatTimeStyle(x.m_PassedTime, 5) + " ";

@@ -15,6 +15,26 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kActivatingRoute = 37121,
+    kActiveRouteNote = 37120,
+    kAddNewRoute = 37097,
+    kAddWaypointToRoute = 37098,
+    kCannotAddMoreRTMs = 37036,
+    kDeletingRoute = 37101,
+    kDisable = 36051,
+    kGCLegToRhumbLine = 35611,
+    kNextLegToGreatCircle = 35610,
+    kProvideRouteName = 37096,
+    kRouteDrawing = 37099,
+    kRouteNameIsFileName = 37094,
+    kRouteRemovedFromChart = 37100,
+    kSelectExistingRouteHowTo = 37095,
+    kStart = 36201,
+    kUnhandledError = 37035,
+};
+
 const char* const kNoRoute = "First select a route ...";
 const char* const kNoRouteCaption = "No route selected";
 const char* const kGreatCircleTitle = "GreatCircle (GC) and Rhumbline (RL) legs";
@@ -81,7 +101,7 @@ MenuPlace PlaceRouteMenu(int cx, int cy, int w, int h, int viewRight, int client
 
 std::string NextTurnPointName(const std::string& last) {
     if (kvo::routes::ToLower(last.substr(0, 5)) ==
-        kvo::routes::ToLower(ResString(36201)).substr(0, 5))
+        kvo::routes::ToLower(ResString(kStart)).substr(0, 5))
         return "TP-1";
     const size_t dash = last.find('-');
     if (dash != std::string::npos && dash >= 1) {
@@ -143,16 +163,16 @@ void RouteEditor::StartNewRoute(double lat, double lon) {
     const int n = m_Routes.GetCount() + 1;
     RouteNamePrompt prompt;
     prompt.text = m_Routes.ProposeRouteName();
-    prompt.caption = ResString(37097);
-    prompt.frame = ResString(37096);
-    prompt.prompt = "\n" + ResString(37094) + "...\n\n";
-    if (n != 1) prompt.prompt += ResString(37095);
+    prompt.caption = ResString(kAddNewRoute);
+    prompt.frame = ResString(kProvideRouteName);
+    prompt.prompt = "\n" + ResString(kRouteNameIsFileName) + "...\n\n";
+    if (n != 1) prompt.prompt += ResString(kSelectExistingRouteHowTo);
     if (!m_PromptName || !m_PromptName(prompt)) return;
     if (CRoute* route = m_Routes.AddNewRoute(lat, lon, prompt.text)) {
         m_Routes.SetSelectedRoute(route);
         m_DrawingNewRoute = true;
         CTurnMark* start = route->AddTurnMark(lat, lon, "");
-        start->m_Name = ResString(36201);
+        start->m_Name = ResString(kStart);
         m_RubberBand.SetAnchor(lat, lon);
         m_RubberBand.SetSecond(0, 0);
         m_RubberBand.m_Active = true;
@@ -164,8 +184,8 @@ void RouteEditor::AddOrMove(int x, int y, double lat, double lon, bool shiftOrCt
     CRoute* route = m_Routes.GetSelectedRoute();
     CWaypoint* wp = m_Waypoints ? m_Waypoints->FindWaypointAt(x, y, m_PickTolerance) : nullptr;
     if (wp && !shiftOrCtrl) {
-        const std::string text = wp->name + " : " + ResString(37098) + "\n";
-        if (!Ask(text, ResString(37099))) wp = nullptr;
+        const std::string text = wp->name + " : " + ResString(kAddWaypointToRoute) + "\n";
+        if (!Ask(text, ResString(kRouteDrawing))) wp = nullptr;
     }
     CTurnMark* mark = route->GetSelectedTurnMark();
     if (!mark) {
@@ -199,8 +219,9 @@ void RouteEditor::RouteMenu(CRoute* route, CTurnMark* mark, int x, int y) {
     form.m_Caption = "Route: \"" + route->m_Name + "\"  Mark: \"" + mark->m_Name + "\"";
     form.m_ClickX = x;
     form.m_ClickY = y;
-    form.m_GreatCircleText = mark->m_GreatCircle ? ResString(35611) : ResString(35610);
-    if (!after) form.m_GreatCircleText = kvo::routes::ToLower(ResString(36051));
+    form.m_GreatCircleText =
+        mark->m_GreatCircle ? ResString(kGCLegToRhumbLine) : ResString(kNextLegToGreatCircle);
+    if (!after) form.m_GreatCircleText = kvo::routes::ToLower(ResString(kDisable));
     form.m_MarkName = mark->m_Name;
     form.m_UseAftABeam = route->m_AftABeam;
     form.m_LegLabels = route->m_LabelMode != 0;
@@ -243,7 +264,7 @@ bool RouteEditor::OnEditModeClick(int x, int y, double lat, double lon) {
             m_RubberBand.SetSecond(lat, lon);
             SecondAt(m_RubberBand, route->m_pNextMark);
         } else {
-            Tell(ResString(37036), ResString(37035));
+            Tell(ResString(kCannotAddMoreRTMs), ResString(kUnhandledError));
         }
         Redraw();
         return true;
@@ -479,7 +500,9 @@ void RouteEditor::OpenRouteDialog(CRoute* route) {
 void RouteEditor::OnRouteDialogClosed(CRoute* route, int result) {
     switch (result) {
         case kRouteDialogDelete:
-            if (!Ask("'" + route->m_Name + "' " + ResString(37100), ResString(37101))) return;
+            if (!Ask("'" + route->m_Name + "' " + ResString(kRouteRemovedFromChart),
+                     ResString(kDeletingRoute)))
+                return;
             m_Routes.DeleteRoute(route, 0);
             m_Routes.SetSelectedRoute(nullptr);
             m_ToolMode = 1;
@@ -505,7 +528,7 @@ void RouteEditor::OnRouteDialogClosed(CRoute* route, int result) {
                 route->m_Active = 0;
                 break;
             }
-            if (!Ask(ResString(37120), ResString(37121))) break;
+            if (!Ask(ResString(kActiveRouteNote), ResString(kActivatingRoute))) break;
             if (CRoute* active = m_Routes.GetActiveRoute()) m_Routes.SetActiveRoute(active, 1);
             m_Routes.SetActiveRoute(route, 0);
             g_NavTools.CourseLine = 1;

@@ -12,6 +12,16 @@
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint_file.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kFileNotFoundText = 35504,
+    kNoName = 36125,
+};
+
+}  // namespace
+
 namespace fs = std::filesystem;
 using kvo::routes::FormatFixed;
 using kvo::routes::LenientDouble;
@@ -116,7 +126,7 @@ bool FolderExists(const std::string& file) {
 }  // namespace
 
 int CRoute::SanitizeName() {
-    if (m_Name.empty()) m_Name = ResString(36125);
+    if (m_Name.empty()) m_Name = ResString(kNoName);
     std::string s;
     for (char c : m_Name) {
         if (std::string_view("/\\<>:\"|?*").find(c) == std::string_view::npos) s.push_back(c);
@@ -193,7 +203,7 @@ bool CRoute::SaveToFile(const std::string& path) {
     }
 
     if (!FolderExists(target)) {
-        PostMessagesPanel(ResString(35504) + " :\n\n" + target, 0, 0x000000FF, false);
+        PostMessagesPanel(ResString(kFileNotFoundText) + " :\n\n" + target, 0, 0x000000FF, false);
         return false;
     }
     fs::path t(target);
@@ -232,7 +242,7 @@ int CRoute::GetFromFile(const std::string& path) {
     if (!text) {
         std::error_code ec;
         if (!FolderExists(file))
-            PostMessagesPanel(ResString(35504) + ":" + file, 0, 0x000000FF, false);
+            PostMessagesPanel(ResString(kFileNotFoundText) + ":" + file, 0, 0x000000FF, false);
         else if (fs::is_regular_file(file, ec))
             PostMessagesPanel("Route file " + file + " could not be read (" + why + ")", 0,
                               0x000000FF, false);

@@ -9,6 +9,15 @@
 #include "kvo/routes/text_lines.h"
 #include "testing/test_support.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNoName = 36125,
+};
+
+}  // namespace
+
 using kvo::routes::testing::CapturedMessages;
 namespace fs = std::filesystem;
 
@@ -268,7 +277,7 @@ TEST(RouteFile, NamesBecomeSafeFileNames) {
         EXPECT_TRUE(fs::exists(folder + c.file)) << c.name;
         EXPECT_EQ(r.m_Name, c.route_name);
     }
-    EXPECT_EQ(ResString(36125), "no name");
+    EXPECT_EQ(ResString(kNoName), "no name");
     size_t files = 0;
     for (const auto& e : fs::recursive_directory_iterator(dir.path())) files += e.is_regular_file();
     EXPECT_EQ(files, 5u);  // nothing landed outside the folder or below it

@@ -17,6 +17,15 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAllFiles = 36010,
+    kOpenAnotherRouteFile = 35656,
+    kRouteFiles = 36170,
+    kSelectARouteFile = 35655,
+    kTextFiles = 36216,
+};
+
 constexpr const char* kComboFirstLine = "Select a route for editing...";
 
 bool RouteFileExists(const std::string& name) {
@@ -247,9 +256,9 @@ int CRouteList::SaveOrLoadRoutes(bool save) {
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
     choice.folder = folder;
     choice.default_ext = "rte";
-    choice.filter = ResString(36170) + " (*.rte)|*.rte |" + ResString(36216) + " (*.txt)|*.txt|" +
-                    ResString(36010) + " (*.*)|*.*||";
-    choice.title = ResString(35655) + "...";
+    choice.filter = ResString(kRouteFiles) + " (*.rte)|*.rte |" + ResString(kTextFiles) +
+                    " (*.txt)|*.txt|" + ResString(kAllFiles) + " (*.*)|*.*||";
+    choice.title = ResString(kSelectARouteFile) + "...";
     int loaded = 0;
     for (;;) {
         choice.file_name = folder + "/*.rte";
@@ -261,7 +270,7 @@ int CRouteList::SaveOrLoadRoutes(bool save) {
         GiveOwnFileName(route);
         ShowNameInRouteCombo(route);
         ++loaded;
-        choice.title = StrPrintf("[%i] %s", loaded, ResString(35656).c_str());
+        choice.title = StrPrintf("[%i] %s", loaded, ResString(kOpenAnotherRouteFile).c_str());
     }
     return loaded;
 }

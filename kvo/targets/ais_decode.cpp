@@ -9,6 +9,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNA = 36115,
+};
+
 // The decoder's results: 0 the type is not handled (or the payload is too
 // short for it), 1 the record was filled, 999 a message that carries no
 // target update.
@@ -64,7 +69,7 @@ std::string BaseStationTimeText(const AisBitArray& bits) {
     // Months 13 to 15 have no name: such a time is no time either.
     if (year == 0 || month == 0 || month > 12 || day == 0 || hour == 24 || minute == 60 ||
         second == 60) {
-        return ResString(36115);
+        return ResString(kNA);
     }
     char text[64];
     std::snprintf(text, sizeof text, "UTC: %02i %s, %04i  %02i:%02i.%02i", day,

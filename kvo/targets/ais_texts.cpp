@@ -8,6 +8,12 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNA = 36115,
+    kStraight = 36209,
+};
+
 const char* CargoText(int units) {
     switch (units) {
         case 1:
@@ -128,8 +134,8 @@ std::string CTargets::GetRateOfTurnText() const {
     const int r = m_Rot;
     if (r == 127) return " >+> ";
     if (r == -127) return " <+< ";
-    if (r == 128 || r == -128) return ResString(36115);
-    if (r == 0) return ResString(36209);
+    if (r == 128 || r == -128) return ResString(kNA);
+    if (r == 0) return ResString(kStraight);
     // The AIS indicator is 4.733 x sqrt(degrees per minute).
     const double root = std::abs(r) * 0.21128248468201988;
     char text[48];

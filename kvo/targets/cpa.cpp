@@ -12,6 +12,14 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kHighText = 36077,
+    kLowText = 36104,
+    kVeryHigh = 36240,
+    kZero = 36249,
+};
+
 constexpr double kDegToRad = 0.017453292519943295;
 // Below this squared relative speed (kn^2) the two move alike and the CPA
 // is undefined.
@@ -80,18 +88,18 @@ double CTargets::ComputeCpa(double ownLat, double ownLon, float own_cog, float o
 std::string CTargets::GetRiskText(uint32_t& colour, double safeMinutes, double safeNm) const {
     if (m_Tcpa < 0.0 || m_CpaRun < 0.0) {
         colour = TargetRgb(0, 0, 255);
-        return ResString(36249);  // "ZERO"
+        return ResString(kZero);  // "ZERO"
     }
     // Halves of the user's limits as they are: a safe time of 5 minutes
     // makes 2.5, not 2.
     if (m_Tcpa < safeMinutes / 2.0 && m_Dcpa < safeNm / 2.0) {
         colour = TargetRgb(255, 0, 0);
-        return ResString(36240);  // "VERY HIGH"
+        return ResString(kVeryHigh);  // "VERY HIGH"
     }
     if (m_Tcpa >= safeMinutes && m_Dcpa >= safeNm) {
         colour = TargetRgb(128, 40, 40);
-        return ResString(36104);  // "LOW"
+        return ResString(kLowText);  // "LOW"
     }
     colour = TargetRgb(255, 0, 0);
-    return ResString(36077);  // "HIGH"
+    return ResString(kHighText);  // "HIGH"
 }

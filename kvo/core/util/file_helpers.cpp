@@ -16,6 +16,16 @@
 #include "kvo/res/string_table.h"
 #include "platform/shell/shell_open.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kFileNotFoundText = 35504,
+    kWarningFileImportant = 37011,
+};
+
+}  // namespace
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -207,11 +217,13 @@ std::string CUtils::MakeValidFileName(const std::string& text) {
 
 int CUtils::ShellOpenFile(const std::string& path) {
     if (!FileExists(path)) {
-        AskUser(path + "\n\n" + ResString(37011) + "\n", ResString(35504), UserPrompt::kOk);
+        AskUser(path + "\n\n" + ResString(kWarningFileImportant) + "\n",
+                ResString(kFileNotFoundText), UserPrompt::kOk);
         return 0;
     }
     if (kvo::shell::Opener().Open(Resolve(path), "")) return 1;
-    AskUser("No program found to open " + path, ResString(35504), UserPrompt::kOkCancel);
+    AskUser("No program found to open " + path, ResString(kFileNotFoundText),
+            UserPrompt::kOkCancel);
     return 0;
 }
 

@@ -12,6 +12,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kGPSInvalid = 35685,
+};
+
 using namespace kvo::raster;
 
 constexpr uint32_t kBoxColour = Rgb(128, 40, 40);
@@ -51,7 +56,7 @@ std::string OwnShipLabelText(double lat, double lon, double* course) {
         "  %s,   %s  \n", CUtils::FormatCoordinate(lat, "lat", g_NavTools.Coordinates, 4).c_str(),
         CUtils::FormatCoordinate(lon, "long", g_NavTools.Coordinates, 4).c_str());
     // The last fix's values, said to be stale.
-    if (n.m_bFixLost) t = " " + ResString(35685) + ":\n" + t;
+    if (n.m_bFixLost) t = " " + ResString(kGPSInvalid) + ":\n" + t;
     double c = n.m_Cog;
     double v = n.m_Sog;
     if (n.m_bSimulate) {

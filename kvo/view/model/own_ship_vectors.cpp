@@ -16,6 +16,18 @@
 #include "kvo/res/string_table.h"
 #include "kvo/view/model/own_ship_draw.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kLookAhead = 36103,
+    kSafeDepth = 36173,
+    kSafeWater = 36176,
+    kWidth = 36246,
+};
+
+}  // namespace
+
 using kvo::raster::Brush;
 using kvo::raster::DC;
 using kvo::raster::Pen;
@@ -58,10 +70,10 @@ void ReportZone(const OwnShipScene& scene, int north, int east, int lookahead, i
     if (depth <= 0) depth = 10;
     if (g_NavTools.Depths == 1) depth = static_cast<int>(depth * 3.28);
     const std::string body =
-        StrPrintf("\n%s %i Nm\n%s = %i\n%s = ", ResString(36103).c_str(), lookahead,
-                  ResString(36246).c_str(), half_width, ResString(36173).c_str()) +
+        StrPrintf("\n%s %i Nm\n%s = %i\n%s = ", ResString(kLookAhead).c_str(), lookahead,
+                  ResString(kWidth).c_str(), half_width, ResString(kSafeDepth).c_str()) +
         CUtils::FormatDepth(depth, g_NavTools.Depths, 4);
-    if (scene.anti_grounding_report) scene.anti_grounding_report(ResString(36176), body);
+    if (scene.anti_grounding_report) scene.anti_grounding_report(ResString(kSafeWater), body);
     g_LastZoneReport = {true, north, east};
 }
 

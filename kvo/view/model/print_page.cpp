@@ -12,6 +12,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kPrintoutNotAChart = 37067,
+};
+
 using namespace kvo::raster;
 
 constexpr uint32_t kFrameBlue = Rgb(0, 0, 255);
@@ -96,7 +101,7 @@ std::string PrintTitleText() {
 }
 
 std::string PrintFooterText() {
-    return "| " + ResString(37067) + " |";
+    return "| " + ResString(kPrintoutNotAChart) + " |";
 }
 
 Size PrintRasterSize(int page_w, int page_h, int frame_w, int frame_h) {

@@ -17,6 +17,16 @@
 #include "kvo/view/scale/chart_scale_ctl.h"
 #include "platform/profile/profile_store.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kChartLibraryInitFailed = 37062,
+    kErrorText = 36061,
+};
+
+}  // namespace
+
 std::string g_PickwellPath;
 std::string g_ChartDestPath;
 
@@ -69,7 +79,8 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
     ovSetChangeLevelMode(2);
     if (r != OV_INIT_OK && r != OV_INIT_NO_CHARTS) {
         KvoTrace("CTesselView::StartChartLibrary: ovInit gave %d", r);
-        if (m_ReportFailure) m_ReportFailure(ResString(37062), ResString(36061));
+        if (m_ReportFailure)
+            m_ReportFailure(ResString(kChartLibraryInitFailed), ResString(kErrorText));
         ovClose();
         return false;
     }

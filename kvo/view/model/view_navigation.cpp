@@ -26,6 +26,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kDepart = 36044,
+};
+
 constexpr int kDetailsButtonMode = 3;
 
 // The pop-up of the view's window.
@@ -126,7 +131,7 @@ void ToRouteMark(NavContext& c, ViewPanelForm* panel, CRoute& route) {
     if (c.state.caption_pending && panel) {
         const CUtcClock clock;
         panel->ClearText();
-        SetCaption(panel, "RTE  " + ResString(36044) + ":" +
+        SetCaption(panel, "RTE  " + ResString(kDepart) + ":" +
                               clock.FormatTimeStyle(route.m_ActualStart, 8) + "z");
         ShowPanelWindow(panel);
         c.state.caption_pending = false;

@@ -20,6 +20,13 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kLogFileNotAvailable = 37027,
+    kNewLog = 36119,
+    kNmeaLogPathNotFound = 37026,
+};
+
 constexpr char kLogFolder[] = "logfiles";
 constexpr char kLogName[] = "!KVO_NMEA_DATA.log";
 constexpr Colour kRed = 0x0000FF;
@@ -44,7 +51,8 @@ void ChartViewModel::OpenRawNmeaLog() {
     if (g_NMEA.m_RawLog.is_open()) g_NMEA.m_RawLog.close();
     std::error_code error;
     if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error)) {
-        AskUser(ResString(37026) + ":\n" + path, ResString(37027), UserPrompt::kOk);
+        AskUser(ResString(kNmeaLogPathNotFound) + ":\n" + path, ResString(kLogFileNotAvailable),
+                UserPrompt::kOk);
         return;
     }
     OpenForAppending(path);
@@ -54,7 +62,7 @@ void ChartViewModel::OpenRawNmeaLog() {
     ctime_r(&now, when);  // ends with its own line break
     const std::string version = m_pDoc ? m_pDoc->m_Version : std::string();
     g_NMEA.m_RawLog << "\n"
-                    << StrPrintf("# [v%s] %s", version.c_str(), ResString(36119).c_str())
+                    << StrPrintf("# [v%s] %s", version.c_str(), ResString(kNewLog).c_str())
                     << " ---- " << when;
     g_NMEA.m_RawLog.flush();
 }

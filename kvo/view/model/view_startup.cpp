@@ -39,6 +39,15 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kBackgroundChartNotFound = 35737,
+    kDisabled = 36052,
+    kFound = 36068,
+    kKVONotInstalled = 35738,
+    kPortClosedForReplay = 37025,
+};
+
 constexpr Colour kBlack = 0x000000;
 // The resource number of the routing tool bar.
 constexpr int kRouteBar = 263;
@@ -129,7 +138,8 @@ void ChartViewModel::RunStartupSequence() {
         for (int port = 1; port <= 4; ++port) {
             if (m_PortSettings.m_CommPort[port] != -1) continue;
             raw->EnableItem(PortButtonId(port), false);
-            raw->SetItemText(PortButtonId(port), StrPrintf("Port %i ", port) + ResString(36052));
+            raw->SetItemText(PortButtonId(port),
+                             StrPrintf("Port %i ", port) + ResString(kDisabled));
         }
     }
     // The devices and the ports of their roles ("Settings\\NMEA").
@@ -173,8 +183,8 @@ void ChartViewModel::RunStartupSequence() {
         // Closed for the replay until the user opens it again: the
         // keep-alive must not take it back a few seconds later.
         m_Ports.SetReopenTries(1, SerialPortControl::kGivenUp);
-        PostMessagesPanel("\n" + ResString(36068) + " : " + autoplay + "\n", 8, kBlack, true);
-        PostMessagesPanel(ResString(37025) + "\n", 8, kBlack, false);
+        PostMessagesPanel("\n" + ResString(kFound) + " : " + autoplay + "\n", 8, kBlack, true);
+        PostMessagesPanel(ResString(kPortClosedForReplay) + "\n", 8, kBlack, false);
         StartLogReplay(autoplay);
         m_CentreAtReplayFix = true;
     } else {
@@ -188,7 +198,7 @@ void ChartViewModel::RunStartupSequence() {
     step("setting timers");
     for (int id : kTimerIds) window.StartTimer(id);
     if (!root.empty() && !HasBackgroundChart(root))
-        AskUser(ResString(35737), ResString(35738), UserPrompt::kOk);
+        AskUser(ResString(kBackgroundChartNotFound), ResString(kKVONotInstalled), UserPrompt::kOk);
     const std::string route = CUtils::ResolveNoCase(root, "Routes/!autoplay.rte");
     if (!root.empty() && CUtils::FileExists(route)) {
         step("auto-loading a route file");

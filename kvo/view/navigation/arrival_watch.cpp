@@ -17,6 +17,28 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAnchorZoneAlarm = 36011,
+    kApproachingLastMark = 37080,
+    kApproachingTurnMark = 37084,
+    kAutoPilotChangingCourse = 37085,
+    kAutoPilotTurnComing = 37079,
+    kAutopilotCommandsDeactivated = 37089,
+    kChangeToNewCourse = 37086,
+    kEndOfRoute = 37082,
+    kGPSWptArrivalZoneAlarm = 37092,
+    kHeadingForFirstTurn = 37077,
+    kPassingPerpendicular = 37078,
+    kPleaseResumeManualControl = 37090,
+    kPrepareForCourseChange = 37087,
+    kRangeTo = 37093,
+    kRangeToGPSMark = 37091,
+    kRouteDeactivated = 37081,
+    kTurnMarkAbaftBeam = 37083,
+    kWaypointArrivalZoneAlarm = 37088,
+};
+
 constexpr int kDefaultRadius = 50;  // metres
 constexpr int kRadiusDuz = 10000;
 constexpr int kNoWarningRadius = 10;  // at or below: detection, then advance
@@ -49,7 +71,7 @@ void AnchorZones(NavContext& c) {
     if (c.state.anchor_reported) return;
     Separator(c);
     PostStamp(c);
-    const std::string text = ResString(36011) + ": " + breach->name + "\n";
+    const std::string text = ResString(kAnchorZoneAlarm) + ": " + breach->name + "\n";
     PostMessage(c, text, 8, kPreviousColour, false);
     c.quick_info.m_Text = text + "\r\n\r\n";
     c.alerts.ShowPopupNear("", {c.alerts.ClientWidth() / 2, 10});
@@ -73,15 +95,15 @@ void Advance(NavContext& c, CRoute& route, CTurnMark& mark, bool abeam) {
     PostStamp(c);
     std::string text, s1, s2;
     if (&mark == route.GetLastTurnMark()) {
-        text =
-            ResString(37080) + " " + Quoted(mark.m_Name) + "\n in " + Quoted(route.m_Name) + "\n";
+        text = ResString(kApproachingLastMark) + " " + Quoted(mark.m_Name) + "\n in " +
+               Quoted(route.m_Name) + "\n";
         UpdateRouteProgress(c, route, nullptr, 0.0, 0.0);
         if (hub.IsAutopilotOutputOn()) {
             hub.AutopilotOutputOff();
             c.alerts.Signal(3, 1);
-            s1 = ResString(37081) + " ...\n";
+            s1 = ResString(kRouteDeactivated) + " ...\n";
         }
-        s2 += "--- " + Upper(ResString(37082)) + " ---\n\n";
+        s2 += "--- " + Upper(ResString(kEndOfRoute)) + " ---\n\n";
         c.routes.SetActiveRoute(&route, 1);
         ClearDestination(hub);
         c.state.caption_pending = true;
@@ -99,11 +121,12 @@ void Advance(NavContext& c, CRoute& route, CTurnMark& mark, bool abeam) {
         leg.m_LegOriginLat = mark.m_Lat;
         leg.m_LegOriginLng = mark.m_Lon;
         leg.m_LegOriginName = mark.m_Name.substr(0, 6);
-        text = ResString(abeam ? 37083 : 37084) + ": " + Quoted(mark.m_Name) + " ";
+        text = ResString(abeam ? kTurnMarkAbaftBeam : kApproachingTurnMark) + ": " +
+               Quoted(mark.m_Name) + " ";
         if (hub.IsAutopilotOutputOn()) {
-            s1 = "\n" + ResString(37085) + " ...\n";
+            s1 = "\n" + ResString(kAutoPilotChangingCourse) + " ...\n";
         } else {
-            s2 = ResString(37086) + "...\n";
+            s2 = ResString(kChangeToNewCourse) + "...\n";
             if (c.alerts.ChannelEnabled()) {
                 if (c.alerts.SpeechBusy()) std::this_thread::yield();
                 c.alerts.Say(route.GetNextTurnText(2, 1), c.now);
@@ -135,7 +158,8 @@ void TurnMarks(NavContext& c) {
         c.xte_warning_shown = false;
         Separator(c);
         PostStamp(c);
-        PostMessage(c, ResString(37077) + ": " + Quoted(route->m_Name) + "\n", 8, kNavBlack, false);
+        PostMessage(c, ResString(kHeadingForFirstTurn) + ": " + Quoted(route->m_Name) + "\n", 8,
+                    kNavBlack, false);
         ShowPanelWindow(c.messages);
         mark->m_PassedTime = c.now;
         c.state.mark_reach_count = 0;
@@ -145,10 +169,11 @@ void TurnMarks(NavContext& c) {
         Separator(c);
         PostStamp(c);
         std::string text =
-            abeam ? ResString(37078) + " " + Quoted(mark->m_Name) + "\n"
-                  : StrPrintf("%s < %i mtrs\n", (ResString(37093) + " " + mark->m_Name).c_str(), r);
+            abeam ? ResString(kPassingPerpendicular) + " " + Quoted(mark->m_Name) + "\n"
+                  : StrPrintf("%s < %i mtrs\n", (ResString(kRangeTo) + " " + mark->m_Name).c_str(),
+                              r);
         if (hub.IsAutopilotOutputOn()) {
-            text += ResString(37079) + "\n";
+            text += ResString(kAutoPilotTurnComing) + "\n";
             c.alerts.Signal(2, c.nav.WPTArrival);
         }
         PostMessage(c, text, 8, kNavBlack, false);
@@ -160,8 +185,8 @@ void TurnMarks(NavContext& c) {
     if (c.state.mark_reach_count == 1 && r > kNoWarningRadius) {
         c.state.mark_reach_count = 2;
         c.alerts.Signal(2, c.nav.WPTArrival);
-        c.alerts.Say(ResString(37087), c.now);
-        PostMessage(c, "\n" + ResString(37087) + " ...\n", 8, kNavBlack, false);
+        c.alerts.Say(ResString(kPrepareForCourseChange), c.now);
+        PostMessage(c, "\n" + ResString(kPrepareForCourseChange) + " ...\n", 8, kNavBlack, false);
         return;
     }
     Advance(c, *route, *mark, abeam != 0);
@@ -194,8 +219,8 @@ void DestinationArrival(NavContext& c) {
     kvoNMEA& hub = c.hub;
     if (c.state.arrival_armed) {
         PostStamp(c);
-        PostMessage(c, ResString(37088) + "\n", 8, kNavRed, false);
-        PostMessage(c, ResString(37093) + " " + wpt->name, 8, kPreviousColour, false);
+        PostMessage(c, ResString(kWaypointArrivalZoneAlarm) + "\n", 8, kNavRed, false);
+        PostMessage(c, ResString(kRangeTo) + " " + wpt->name, 8, kPreviousColour, false);
         PostMessage(
             c,
             "\n : " + CUtils::FormatDistance(wpt->alarm_radius * kNmPerMetre, c.nav.Distances, 1) +
@@ -203,8 +228,8 @@ void DestinationArrival(NavContext& c) {
             10, kPreviousColour, false);
         if (hub.IsAutopilotOutputOn()) {
             hub.AutopilotOutputOff();
-            PostMessage(c, ResString(37089) + ".\n", 8, kNavBlack, false);
-            PostMessage(c, ResString(37090) + " ...\n", 10, kNavRed, false);
+            PostMessage(c, ResString(kAutopilotCommandsDeactivated) + ".\n", 8, kNavBlack, false);
+            PostMessage(c, ResString(kPleaseResumeManualControl) + " ...\n", 10, kNavRed, false);
         }
         hub.m_OutLeg.m_LegOriginLat = -99999.0;
         wpt->destination = 0;
@@ -226,10 +251,10 @@ void GpsWaypoint(NavContext& c) {
     }
     if (c.state.gps_arrival_armed) {
         PostStamp(c);
-        PostMessage(c, ResString(37092) + "\n", 10, kPreviousColour, false);
+        PostMessage(c, ResString(kGPSWptArrivalZoneAlarm) + "\n", 10, kPreviousColour, false);
         PostMessage(
             c,
-            ResString(37091) + "\n " +
+            ResString(kRangeToGPSMark) + "\n " +
                 CUtils::FormatDistance(kGpsArrivalMetres / kMetresPerNm, c.nav.Distances, 1) +
                 "\n ",
             8, kNavBlack, false);

@@ -14,6 +14,20 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kCrossTrackError = 36320,
+    kDestination = 36045,
+    kDistanceToGo = 36319,
+    kLetterL = 36084,
+    kLetterR = 36153,
+    kOnCourse = 36135,
+    kSteer = 36206,
+    kTimeToGo = 36218,
+    kXTEWarningCancelled = 35736,
+    kXTEWarningGreaterThan = 35735,
+};
+
 // Degrees, compared in the course's own single precision.
 constexpr float kOnCourseBelow = 1.4f;
 constexpr double kSpeakWithin = 1.0;  // Nm
@@ -51,7 +65,7 @@ double DistanceFromGuideline(const NavContext& c, const CTurnMark& prev, const C
 
 // The warning text of the cross-track check; empty when there is none.
 std::string XteWarning(NavContext& c, bool xteAlarm, double xte, double brg) {
-    const std::string head = ResString(35735);
+    const std::string head = ResString(kXTEWarningGreaterThan);
     const int unit = c.nav.Distances;
     if (xteAlarm) return head + CUtils::FormatDistance(xte, unit, 1);
     CRoute* route = c.routes.GetActiveRoute();
@@ -111,7 +125,7 @@ void CrossTrackWarning(NavContext& c, std::string w) {
         return;
     }
     if (c.xte_warning_shown) {
-        PostMessage(c, ResString(35736) + "\n", 8, kNavBlack, false);
+        PostMessage(c, ResString(kXTEWarningCancelled) + "\n", 8, kNavBlack, false);
         c.alerts.HidePopup();
     }
     c.xte_warning_shown = false;
@@ -127,7 +141,7 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const kvoNMEA& hub = c.hub;
     const CNavTools& nav = c.nav;
     const bool due = !refresh && c.alerts.ChannelDue(c.now);
-    const std::string head = ResString(36045) + ": " + label;
+    const std::string head = ResString(kDestination) + ": " + label;
 
     panel->ClearText();
     panel->PostPanelMessage(label, 15, kNavBlack, true);
@@ -145,10 +159,10 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const float off = float(angle > 180.0 ? 360.0 - angle : angle);
     std::string steer;
     if (off < kOnCourseBelow) {
-        steer = ResString(36135) + "\n";
+        steer = ResString(kOnCourse) + "\n";
         if (!refresh) OffCourseAlarm(c, steer, 0.0f);
     } else {
-        steer = ResString(36206) + " " + turn + "\n";
+        steer = ResString(kSteer) + " " + turn + "\n";
         if (!refresh) OffCourseAlarm(c, steer, off);
     }
     panel->PostPanelMessage("\n", 9, kPreviousColour, false);
@@ -160,7 +174,8 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const bool speaking = due && dist < kSpeakWithin;
     std::string distancePhrase, timePhrase, xtePhrase;
     if (speaking && c.alerts.RangeBox())
-        distancePhrase = ResString(36319) + " " + CUtils::FormatDistance(dist, nav.Distances, 0);
+        distancePhrase =
+            ResString(kDistanceToGo) + " " + CUtils::FormatDistance(dist, nav.Distances, 0);
     panel->PostPanelMessage(
         "\n" + CUtils::FormatBearingTrueMag(brg, false, lat, lon, nav.CompassDecimal), 30,
         kNavYellow, true);
@@ -177,10 +192,10 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const bool xteAlarm =
         nav.N2DXTE.defs[0].enable && nav.N2DXTE.threshold / kMetresPerNm < std::fabs(xte);
     if (xteAlarm && speaking && c.alerts.XteBox())
-        xtePhrase =
-            ResString(36320) + " " + CUtils::FormatDistance(std::fabs(xte), nav.Distances, 0);
+        xtePhrase = ResString(kCrossTrackError) + " " +
+                    CUtils::FormatDistance(std::fabs(xte), nav.Distances, 0);
     if (!refresh) CrossTrackWarning(c, XteWarning(c, xteAlarm, xte, brg));
-    panel->PostPanelMessage("\nXTE[" + ResString(xte > 0 ? 36153 : 36084) + "]" +
+    panel->PostPanelMessage("\nXTE[" + ResString(xte > 0 ? kLetterR : kLetterL) + "]" +
                                 CUtils::FormatDistance(std::fabs(xte), nav.Distances, 1) + "\n",
                             13, kNavBlack, true);
 
@@ -200,7 +215,7 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     panel->PostPanelMessage((arrives ? CUtils::FormatDuration(hours, 0) : kNoTimeText) + "\n", 10,
                             kNavWhite, true);
     if (speaking && arrives && c.alerts.TimeBox())
-        timePhrase = ResString(36218) + " " + CUtils::FormatDuration(hours, 1);
+        timePhrase = ResString(kTimeToGo) + " " + CUtils::FormatDuration(hours, 1);
     panel->PostPanelMessage("ETA: ", 8, kNavWhite, false);
     const CUtcClock clock;
     const int64_t eta = c.now + int64_t(std::trunc(hours * 3600.0));

@@ -16,6 +16,22 @@
 #include "kvo/routes/waypoint_list.h"
 #include "kvo/targets/targets.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kBearingText = 36019,
+    kDistance = 36055,
+    kGreatCircle = 36071,
+    kMagVariation = 36105,
+    kMeridianTime = 36108,
+    kReciprocal = 36158,
+    kRhumbLine = 36165,
+    kTimeToGo = 36218,
+};
+
+}  // namespace
+
 using kvo::raster::Brush;
 using kvo::raster::DC;
 using kvo::raster::LRect;
@@ -88,11 +104,11 @@ std::string NavigationLineText(const NavLineScene& s) {
                    CUtils::FormatCoordinate(s.point_lat, "lat", nav.Coordinates, 4).c_str(),
                    CUtils::FormatCoordinate(s.point_lon, "long", nav.Coordinates, 4).c_str());
     const double v = ovMagvar(s.point_lat, s.point_lon, LocalYear());
-    t += StrPrintf("\n %s:  %3.1f %c ", ResString(36105).c_str(), v, v < 0 ? 'W' : 'E');
+    t += StrPrintf("\n %s:  %3.1f %c ", ResString(kMagVariation).c_str(), v, v < 0 ? 'W' : 'E');
     double d = 0, b = 0;
     CUtils::DistanceBearing(o.lat, o.lon, s.point_lat, s.point_lon, &d, &b);
     const double g = CUtils::GreatCircleDistance(o.lat, o.lon, s.point_lat, s.point_lon);
-    t += "\n " + ResString(36108) + " " + LongitudeToTimeText(s.point_lon) + " [" +
+    t += "\n " + ResString(kMeridianTime) + " " + LongitudeToTimeText(s.point_lon) + " [" +
          TrimRight(ZoneLetterName(s.point_lon)) + "] ";
     std::string toGo;
     CUtils::FormatTimeToGo(float(d), o.sog, &toGo, nullptr);
@@ -101,12 +117,12 @@ std::string NavigationLineText(const NavLineScene& s) {
     const std::string reciprocal = CUtils::FormatBearingTrueMag(
         CUtils::ReciprocalBearing(b), true, s.point_lat, s.point_lon, nav.CompassDecimal);
     if (std::fabs(g - d) > kBothDistancesAbove)
-        t += "\n " + ResString(36071) + ": " + CUtils::FormatDistance(g, nav.Distances, 1) + "\n " +
-             ResString(36165) + ": " + CUtils::FormatDistance(d, nav.Distances, 1);
+        t += "\n " + ResString(kGreatCircle) + ": " + CUtils::FormatDistance(g, nav.Distances, 1) +
+             "\n " + ResString(kRhumbLine) + ": " + CUtils::FormatDistance(d, nav.Distances, 1);
     else
-        t += "\n " + ResString(36055) + ": " + CUtils::FormatDistance(d, nav.Distances, 1);
-    t += "\n " + ResString(36019) + ": " + bearing + "\n " + ResString(36158) + ": " + reciprocal +
-         "\n " + ResString(36218) + ": " + toGo + " ";
+        t += "\n " + ResString(kDistance) + ": " + CUtils::FormatDistance(d, nav.Distances, 1);
+    t += "\n " + ResString(kBearingText) + ": " + bearing + "\n " + ResString(kReciprocal) + ": " +
+         reciprocal + "\n " + ResString(kTimeToGo) + ": " + toGo + " ";
     return t;
 }
 

@@ -18,6 +18,27 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAlreadyUsingEstimatedTimes = 37114,
+    kArrived = 36016,
+    kAvgSpd = 36333,
+    kCommenced = 36033,
+    kDist = 36054,
+    kEstSpd = 36334,
+    kHdg = 36335,
+    kKn = 36314,
+    kLegSettings = 36090,
+    kNoName = 36125,
+    kPathNotFound = 35505,
+    kRouteConversionFileNote = 37102,
+    kRouteData = 36169,
+    kStartMark = 36202,
+    kTotalDistance = 36222,
+    kTotalTime = 36224,
+    kTurnMark = 36229,
+};
+
 const std::string kNa = "N/A";
 
 double Number(const std::string& text) {
@@ -125,7 +146,8 @@ void RouteDialogForm::Recalculate(int kind) {
 
 std::string RouteDialogForm::ToggleSpeedLock() {
     m_SpeedLock = !m_SpeedLock;
-    if (m_SpeedLock && m_DepartureLock && m_ArrivalLock) return ResString(37114);
+    if (m_SpeedLock && m_DepartureLock && m_ArrivalLock)
+        return ResString(kAlreadyUsingEstimatedTimes);
     return {};
 }
 
@@ -233,12 +255,12 @@ std::string RouteDialogForm::Title() const {
     const CTurnMark* first =
         m_Route.TurnMarks().empty() ? nullptr : m_Route.TurnMarks().front().get();
     std::string title =
-        ResString(36169) + " ...     " + ResString(36202) + ": [" +
+        ResString(kRouteData) + " ...     " + ResString(kStartMark) + ": [" +
         (first ? first->m_Name : std::string()) + "]  " +
         (first ? CUtils::FormatPosition(first->m_Lat, first->m_Lon, g_NavTools.Coordinates, 4)
                : std::string()) +
         "      ";
-    title += m_Route.m_ActualStart ? ResString(36033) + ":  " : std::string("ETD:  ");
+    title += m_Route.m_ActualStart ? ResString(kCommenced) + ":  " : std::string("ETD:  ");
     return title + PlanTimeText(m_Departure, m_LocalTime, 5, "LT");
 }
 
@@ -253,13 +275,13 @@ RouteTotals RouteDialogForm::Totals() const {
         const double elapsed = double(now - d) / 3600.0;
         t.ter = "TER:" + Duration(elapsed);
         t.der = "DER:" + Distance(covered);
-        t.ser = elapsed > 0 ? StrPrintf("SER:%3.1f%s", covered / elapsed, ResString(36314).c_str())
+        t.ser = elapsed > 0 ? StrPrintf("SER:%3.1f%s", covered / elapsed, ResString(kKn).c_str())
                             : "SER: " + kNa;
         t.ttg = "TTG:" + Duration(double((a - d) - (now - d)) / 3600.0);
         t.dtg = "DTG:" + Distance(total - covered);
         t.est = std::isfinite(R)
-                    ? StrPrintf("%s: %4.1f%s", ResString(36333).c_str(), double(R), "kn")
-                    : ResString(36333) + ": " + kNa;
+                    ? StrPrintf("%s: %4.1f%s", ResString(kAvgSpd).c_str(), double(R), "kn")
+                    : ResString(kAvgSpd) + ": " + kNa;
     } else {
         t.ter = "TER: " + kNa;
         t.der = "DER: " + kNa;
@@ -270,15 +292,16 @@ RouteTotals RouteDialogForm::Totals() const {
     }
     t.total_dist = Distance(total);
     t.total_time = Duration(planned);
-    t.route_avg = a != d ? StrPrintf("%s: %4.1f%s", ResString(36333).c_str(), total / planned, "kn")
-                         : ResString(36333) + ": " + kNa;
+    t.route_avg = a != d
+                      ? StrPrintf("%s: %4.1f%s", ResString(kAvgSpd).c_str(), total / planned, "kn")
+                      : ResString(kAvgSpd) + ": " + kNa;
     return t;
 }
 
 std::string RouteDialogForm::GroupBoxText(const CTurnMark* mark) {
     if (mark && !mark->m_Name.empty())
-        return ResString(36229) + " (" + mark->m_Name + ") && " + ResString(36090);
-    return ResString(36229) + " && " + ResString(36090);
+        return ResString(kTurnMark) + " (" + mark->m_Name + ") && " + ResString(kLegSettings);
+    return ResString(kTurnMark) + " && " + ResString(kLegSettings);
 }
 
 void RouteDialogForm::StoreRowFields(int row, const std::string& lat, const std::string& lon,
@@ -310,20 +333,21 @@ std::string RouteDialogForm::TextListing() {
     const float s = UsableSpeed();
     const CTurnMark* first =
         m_Route.TurnMarks().empty() ? nullptr : m_Route.TurnMarks().front().get();
-    std::string text = "#  " + ResString(36169) + ": " + m_Route.m_Name + "\n#\n#\n";
+    std::string text = "#  " + ResString(kRouteData) + ": " + m_Route.m_Name + "\n#\n#\n";
     text +=
-        "#  " + ResString(36202) + ": [" + (first ? first->m_Name : std::string()) + "]  " +
+        "#  " + ResString(kStartMark) + ": [" + (first ? first->m_Name : std::string()) + "]  " +
         "Lat: " +
         (first ? CUtils::FormatCoordinate(first->m_Lat, "lat", g_NavTools.Coordinates, 4) : "") +
         ",    Lng: " +
         (first ? CUtils::FormatCoordinate(first->m_Lon, "long", g_NavTools.Coordinates, 4) : "") +
         "\n";
-    text += m_Route.m_ActualStart ? "#  " + ResString(36033) + ":  " : std::string("#  ETD:  ");
+    text +=
+        m_Route.m_ActualStart ? "#  " + ResString(kCommenced) + ":  " : std::string("#  ETD:  ");
     text += PlanTimeText(m_Departure, local, 5, "(LT)") + "\n";
     text += rule + "\n#\n";
-    text += "Name\tLat           \tLng           \t      " + ResString(36054) + "\t" +
-            ResString(36335) + "\t" + ResString(36333) + "\t" + ResString(36334) +
-            "\tTER/TTG    \tETA         \t" + ResString(36016) + "\n";
+    text += "Name\tLat           \tLng           \t      " + ResString(kDist) + "\t" +
+            ResString(kHdg) + "\t" + ResString(kAvgSpd) + "\t" + ResString(kEstSpd) +
+            "\tTER/TTG    \tETA         \t" + ResString(kArrived) + "\n";
     text += rule + "\n";
     double total_dist = 0, totalHours = 0;
     int64_t t = m_Departure;
@@ -378,9 +402,9 @@ std::string RouteDialogForm::TextListing() {
                 "\t" + SpeedCell(est) + "\t" + terTtg + "\t" + eta + "\t" + arrived + "\n";
         p = m;
     }
-    text += "#\n#  " + ResString(36222) + " = " + Distance(total_dist) + "\n";
-    text += "#  " + ResString(36224) + " = " + Duration(totalHours) + "\n#\n#\n#\n";
-    std::string note = ResString(37102), quoted;
+    text += "#\n#  " + ResString(kTotalDistance) + " = " + Distance(total_dist) + "\n";
+    text += "#  " + ResString(kTotalTime) + " = " + Duration(totalHours) + "\n#\n#\n#\n";
+    std::string note = ResString(kRouteConversionFileNote), quoted;
     for (char c : note) quoted += c == '\n' ? std::string("\n# ") : std::string(1, c);
     text += "##" + quoted;
     return CUtils::LfToCrLf(text);
@@ -389,9 +413,9 @@ std::string RouteDialogForm::TextListing() {
 std::string RouteDialogForm::WriteTextList(std::string* error) {
     const std::string folder = kvo::routes::WaypointsFolder();
     std::string name = kvo::routes::SafeFileName(m_Route.m_Name);
-    if (name.empty()) name = ResString(36125);
+    if (name.empty()) name = ResString(kNoName);
     if (folder.empty()) {
-        if (error) *error = ResString(35505) + ":" + name + ".txt";
+        if (error) *error = ResString(kPathNotFound) + ":" + name + ".txt";
         return {};
     }
     const std::string file = name + ".txt";

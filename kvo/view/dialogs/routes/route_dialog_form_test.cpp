@@ -20,6 +20,15 @@
 #include "kvo/routes/test_data_root.h"
 #include "testing/test_support.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAlreadyUsingEstimatedTimes = 37114,
+};
+
+}  // namespace
+
 using kvo::routes::testing::kFifthOfMarch;
 
 namespace {
@@ -87,7 +96,7 @@ TEST_F(Plan, BothTimesLockedGiveTheRequiredSpeed) {
     f.Recalculate(2);
     double total = route.GetTotalDistance(nullptr, 0, 0);
     EXPECT_NEAR(f.m_Speed, total / 2.0, 1e-3);
-    EXPECT_EQ(f.ToggleSpeedLock(), ResString(37114));
+    EXPECT_EQ(f.ToggleSpeedLock(), ResString(kAlreadyUsingEstimatedTimes));
 }
 
 TEST_F(Plan, ANewRouteOpensWithItsDefaultSpeedOr1212) {

@@ -15,6 +15,30 @@
 #include "platform/profile/profile_store.h"
 #include "platform/sound/sound_output.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAll = 36296,
+    kAudioOutputDevice = 35730,
+    kDegrees = 36289,
+    kDepthText = 36292,
+    kFeetText = 36294,
+    kHeadingText = 36291,
+    kKnots = 36295,
+    kMetresText = 36293,
+    kN2DText = 36298,
+    kNoAudioOutputDevices = 35729,
+    kSpeedText = 36197,
+    kTalkingPilotTest = 35725,
+    kTalkingPilotText = 35731,
+    kTargetAnnouncementNote = 35745,
+    kTargetsString = 36214,
+    kTimerText = 36288,
+};
+
+}  // namespace
+
 TalkingPilotForm g_TalkingPilot;
 
 namespace {
@@ -127,9 +151,9 @@ int GetAudioOutputDevice(std::string& name) {
 TalkingPilotForm::TalkingPilotForm(Clock clock) : m_Clock(clock ? clock : &SteadyMs) {
     for (CSpeechChannel* c : {&m_Heading, &m_Depth, &m_Speed, &m_Time, &m_Timer})
         c->m_VoiceList.has_window = true;
-    SetText(kPageTitle, ResString(36291));
+    SetText(kPageTitle, ResString(kHeadingText));
     SetText(kTimeTitle, "Time");
-    SetText(kTimerTitle, ResString(36288));
+    SetText(kTimerTitle, ResString(kTimerText));
     SetText(kSelectVoice, "Select voice:");
     SetText(kRepeatLabel, "Repeat");
     SetText(kEveryLabel, "every");
@@ -166,8 +190,8 @@ void TalkingPilotForm::SetClock(Clock clock) {
 }
 
 std::vector<std::string> TalkingPilotForm::PageTitles() {
-    return {ResString(36296), ResString(36291), ResString(36197),
-            ResString(36292), ResString(36214), ResString(36298)};
+    return {ResString(kAll),       ResString(kHeadingText),   ResString(kSpeedText),
+            ResString(kDepthText), ResString(kTargetsString), ResString(kN2DText)};
 }
 
 // ---- Start-up and settings --------------------------------------------------
@@ -179,11 +203,12 @@ void TalkingPilotForm::ApplyStartupConfiguration() {
         c.m_SayBefore = before;
         c.m_SayAfter = after;
     };
-    set(m_Heading, "COG_", ResString(36291), ResString(36289));
+    set(m_Heading, "COG_", ResString(kHeadingText), ResString(kDegrees));
     m_Heading.m_bThreeDigits = 1;
     m_Depth.m_bFeet = g_NavTools.Depths != 0;
-    set(m_Depth, "DEPTH_", ResString(36292), ResString(m_Depth.m_bFeet ? 36294 : 36293));
-    set(m_Speed, "SPEED_", ResString(36197), ResString(36295));
+    set(m_Depth, "DEPTH_", ResString(kDepthText),
+        ResString(m_Depth.m_bFeet ? kFeetText : kMetresText));
+    set(m_Speed, "SPEED_", ResString(kSpeedText), ResString(kKnots));
     set(m_N2D, "", "", "");
     m_N2D.m_AlertValue = std::to_string(static_cast<int>(g_NavTools.N2DXTE.threshold));
     set(m_Targets, "", "", "");
@@ -228,7 +253,7 @@ void TalkingPilotForm::SetUp(const kvo::profile::ProfileStore& profile) {
 // ---- The window's life --------------------------------------------------------
 
 void TalkingPilotForm::OnInitDialog() {
-    m_Caption = ResString(35731);
+    m_Caption = ResString(kTalkingPilotText);
     m_nPage = 0;
     m_pPage = &m_Heading;
     ShowPage(0);
@@ -244,8 +269,9 @@ void TalkingPilotForm::OnInitDialog() {
 void TalkingPilotForm::OnShow() {
     std::string device;
     const int n = GetAudioOutputDevice(device);
-    const std::string part = n > 0 ? ResString(35730) + " : \"" + device + "\"" : ResString(35729);
-    m_Caption = ResString(35731) + "           [" + part + "]";
+    const std::string part = n > 0 ? ResString(kAudioOutputDevice) + " : \"" + device + "\""
+                                   : ResString(kNoAudioOutputDevices);
+    m_Caption = ResString(kTalkingPilotText) + "           [" + part + "]";
 }
 
 // ---- The one-second step ---------------------------------------------------------
@@ -260,7 +286,7 @@ void TalkingPilotForm::OnTimer(bool visible) {
         if (m_Timer.m_bEnabled && visible) {
             const int r = m_Timer.m_nPeriod * (m_Timer.m_bMinutes ? 60 : 1) - m_Timer.m_nSeconds;
             SetText(kTimerTitle,
-                    StrPrintf("%s   [%02i:%02i]", ResString(36288).c_str(), r / 60, r % 60));
+                    StrPrintf("%s   [%02i:%02i]", ResString(kTimerText).c_str(), r / 60, r % 60));
         }
         Step();
         if (m_Timer.Tick(1, 0.0f, CSpeechChannel::kTimer)) ended = true;
@@ -360,7 +386,7 @@ void TalkingPilotForm::ShowPage(int page) {
         SetText(kChoice1, row.choice1);
         if (page == 4) {
             Show(kTargetsText, true);
-            SetText(kTargetsText, ResString(35745));
+            SetText(kTargetsText, ResString(kTargetAnnouncementNote));
         }
         Show(kN2DGroup, page == 5);
         SetText(kSayBefore, page == 5 ? "Range to Dest" : "Say before");
@@ -489,7 +515,7 @@ void TalkingPilotForm::OnTitleClicked(int id) {
     BeepIfEnabled(1000, 5);
     c->m_bEnabled = c->m_bEnabled ? 0 : 1;
     c->m_nSeconds = 0;
-    if (id == kTimerTitle) SetText(kTimerTitle, ResString(36288));
+    if (id == kTimerTitle) SetText(kTimerTitle, ResString(kTimerText));
     LoadControls();
 }
 
@@ -573,7 +599,7 @@ void TalkingPilotForm::OnTest() {
     ReadControls();
     CSpeechChannel time = m_Time;
     StartAnnouncementWorker([time]() mutable {
-        SpeakText(ResString(35725) + ",  ", 1, 0);
+        SpeakText(ResString(kTalkingPilotTest) + ",  ", 1, 0);
         time.m_bLongFormat = 0;
         SpeakTimeReport(time);
         time.m_bLongFormat = 1;

@@ -15,6 +15,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kSelect = 36361,
+};
+
 void SetChoices(wxChoice& choice, const std::vector<std::string>& texts, int selected) {
     wxArrayString items;
     for (const std::string& t : texts) items.Add(wxString::FromUTF8(t));
@@ -193,7 +198,7 @@ void CDlgManualTargetWindow::ShowForm() {
     CDlgManualTarget& f = m_Manual;
     SetChoices(*m_Type, CDlgManualTarget::TypeEntries(), f.m_TypeIndex);
     SetChoices(*m_Detail, f.m_Details, f.m_DetailIndex);
-    const std::string head = f.m_MmsiSearch.empty() ? "No targets" : ResString(36361);
+    const std::string head = f.m_MmsiSearch.empty() ? "No targets" : ResString(kSelect);
     SetChoices(*m_NameSearch, SearchTexts(f.m_NameSearch, head), 0);
     SetChoices(*m_MmsiSearch, SearchTexts(f.m_MmsiSearch, head), 0);
     std::vector<std::vector<std::string>> rows;

@@ -10,6 +10,12 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNotReceived = 36131,
+    kSelect = 36361,
+};
+
 constexpr int kPositionDecimals = 2;
 constexpr int kVesselType = 2;
 constexpr int kSpecialCraftType = 4;
@@ -108,7 +114,7 @@ void CDlgManualTarget::FillLists() {
     m_NameSearch.clear();
     m_MmsiSearch.clear();
     m_Rows.clear();
-    const std::string notReceived = ResString(36131);
+    const std::string notReceived = ResString(kNotReceived);
     for (const auto& t : m_Targets) {
         if (!t) continue;
         m_MmsiSearch.push_back({t->GetMmsiText(), t.get()});
@@ -120,7 +126,7 @@ void CDlgManualTarget::FillLists() {
             }
         }
     }
-    const std::string prompt = m_MmsiSearch.empty() ? "No targets" : ResString(36361);
+    const std::string prompt = m_MmsiSearch.empty() ? "No targets" : ResString(kSelect);
     m_NameSearchText = prompt;
     m_MmsiSearchText = prompt;
     if (m_pSelected) ShowTarget(m_pSelected, ShownFrom::kRefill);
