@@ -22,7 +22,7 @@
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/mob/dlg_man_over_board.h"
 #include "kvo/view/model/app_title.h"
-#include "kvo/view/model/print_ui.h"
+#include "kvo/view/model/layers/print_ui.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/weather/grib.h"
 #include "platform/raster/dc.h"

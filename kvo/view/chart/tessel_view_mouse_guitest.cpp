@@ -18,7 +18,7 @@
 #include "kvo/view/dialogs/rawnmea/raw_nmea_form.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
-#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/commands/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/scale/chart_scale_ctl.h"
 #include "testing/gui_fixture.h"

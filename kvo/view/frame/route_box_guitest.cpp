@@ -16,7 +16,7 @@
 #include "kvo/view/dialogs/routes/dlg_route.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
-#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/commands/command_ids.h"
 #include "testing/gui_fixture.h"
 
 namespace {

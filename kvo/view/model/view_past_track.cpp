@@ -7,7 +7,7 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_routes.h"
+#include "kvo/view/model/routes/view_routes.h"
 #include "kvo/weather/pasttrack/track_settings.h"
 
 PastTrackSettingsForm g_DlgPastTrack{g_PastTrackSettings};

@@ -10,8 +10,8 @@
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/command_ids.h"
-#include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/commands/command_ids.h"
+#include "kvo/view/model/panels/view_data_panels.h"
 #include "kvo/view/targets/target_layer.h"
 #include "kvo/view/targets/targets_startup.h"
 
