@@ -27,7 +27,10 @@ class DataRoot : public ::testing::Test {
         kvo::util::SetProgramPathForTests((m_Dir.path() / "KVO").string());
         ASSERT_EQ(CUtils::GetDataRootPath(), m_Dir.path().string() + "/");
     }
-    void TearDown() override { kvo::util::SetProgramPathForTests(""); }
+    void TearDown() override {
+        kvo::util::SetProgramPathForTests("");
+        kvo::routes::ForgetDefaultStyleForTests();
+    }
     std::string Root() const { return m_Dir.path().string() + "/"; }
     kvo::testing::TempDir m_Dir;
 };

@@ -12,6 +12,8 @@
 
 namespace kvo::routes {
 class TextLines;
+// Tests whose data root goes away make the next waypoint read the style anew.
+void ForgetDefaultStyleForTests();
 }
 namespace kvo::raster {
 class DC;

@@ -101,3 +101,7 @@ bool CWaypoint::SaveDefaultStyle(std::string* error) {
     Cache().valid = false;
     return true;
 }
+
+void kvo::routes::ForgetDefaultStyleForTests() {
+    Cache().valid = false;
+}

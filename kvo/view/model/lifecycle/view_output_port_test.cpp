@@ -36,6 +36,7 @@ bool ChecksumHolds(const std::string& line) {
 
 TEST(ViewOutputPort, TheAutopilotSentencesLeaveOnTheChosenPort) {
     if (std::system("gpsbabel -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "gpsbabel is missing";
+    hubtest::ScopedHubState hub_state;  // the fix it receives is no later test's
     kvo::testing::TempDir dir;
     kvo::profile::UseAppProfileFile(dir.path() / "kvo.ini");
     kvo::chartlib::ResetForTests();
