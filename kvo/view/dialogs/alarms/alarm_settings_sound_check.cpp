@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "kvo/core/alarms/signals.h"
+#include "kvo/hub/hub.h"
 #include "kvo/core/speech/speech_output.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/hub/hub.h"
 #include "kvo/view/dialogs/alarms/alarm_settings_form.h"
 #include "platform/sound/sound_output.h"
 #include "platform/uiqueue/ui_queue.h"
