@@ -14,7 +14,7 @@ packages=(
   xdg-utils python3 python3-nmea2
   libsystemd-dev dbus-daemon
   tshark
-  poppler-utils ghostscript
+  poppler-utils ghostscript groff-base
   libtcd-dev xtide-data tcd-utils python3-astral
   clang libclang-rt-14-dev
   libsecret-1-dev libsecret-tools gnome-keyring gpsd
