@@ -20,6 +20,7 @@ packages=(
   libsecret-1-dev libsecret-tools gnome-keyring gpsd
   libgmime-3.0-dev mpack xclip
   libusb-1.0-0-dev
+  openbox x11-utils
 )
 
 missing=()

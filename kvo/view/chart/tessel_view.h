@@ -101,6 +101,9 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ShowWaitCursor(bool on) override;
     PanelWindowSize CreatePanelWindows(ViewPanels& panels, PanelMenuForm& menu) override;
     void ShowPanelForms() override;
+    // The shown panels above the main window: a window manager stacks the
+    // main window, mapped after them, on top of its own panels.
+    void RaisePanelWindows();
     PanelMessageSink* StatusLineMessages() override;
     PanelMenuSpot PanelMenuSpotNow() const override;
     void PlacePanels(const PanelPlacements& places) override;

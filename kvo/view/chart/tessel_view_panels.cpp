@@ -43,6 +43,11 @@ void CTesselView::ShowPanelForms() {
         if (window) window->ShowForm();
 }
 
+void CTesselView::RaisePanelWindows() {
+    for (CDlgVP* window : m_PanelWindows)
+        if (window && window->IsShown()) window->Raise();
+}
+
 void CTesselView::PlacePanels(const PanelPlacements& places) {
     for (int kind = 0; kind < kPanelCount; ++kind) {
         const PanelPlacement& p = places[kind];
