@@ -2,7 +2,7 @@
 // view's raster through its device context; the chart beneath is not
 // drawn) on a 1920 x 1080 view, for the two cases a sailor meets:
 //
-// 1. regional: the demo inbox's 0.5 degree wind pair and pressure over the
+// 1. regional: the weather tests' 0.5 degree wind pair and pressure over the
 //    40 x 40 degree Tasman Sea (81 x 81 points each), zoomed near so the
 //    whole area fills the view: a barb for every point, isobars every hPa.
 //    Target: under 16 ms (a frame at 60 Hz). Timed with the default display
@@ -116,13 +116,14 @@ GribMessage* AddGlobal(GribViewerForm& viewer, GribTreeItem group, int parameter
 int main() {
     int failures = 0;
     {
-        GribViewerForm viewer;
+        GribDisplaySettings viewerSettings;
+        GribViewerForm viewer{viewerSettings};
         viewer.Attach(g_Grib);
         const std::filesystem::path tmp =
             std::filesystem::temp_directory_path() / "kvo-grib-overlay-bench";
         std::filesystem::create_directories(tmp);
         for (const char* f : {"tasman_wind.grb", "tasman_pressure.grb"})
-            std::filesystem::copy_file(std::filesystem::path(KVO_DEMO_INBOX) / f, tmp / f,
+            std::filesystem::copy_file(std::filesystem::path(KVO_TASMAN_GRIBS) / f, tmp / f,
                                        std::filesystem::copy_options::overwrite_existing);
         viewer.m_Files.m_Now = [] { return kIssue; };
         viewer.m_Files.BuildTree(tmp.string(), 0);
@@ -140,7 +141,8 @@ int main() {
         ClearGribLists();
     }
     {
-        GribViewerForm viewer;
+        GribDisplaySettings viewerSettings;
+        GribViewerForm viewer{viewerSettings};
         viewer.Attach(g_Grib);
         viewer.m_Files.BuildTree(std::filesystem::temp_directory_path().string(), 0);
         const GribTreeItem root = viewer.m_Files.m_Tree.Roots()[0];

@@ -9,8 +9,9 @@
 // harbour level: mostly small steps (the pop-up shows), every eighth a jump
 // (the hover anchor moves). Prints the mean, median, 99th percentile and
 // worst time of one move, and the same moves in plain chart mode (read-out
-// only) for comparison. The target is under 2 ms a move in info mode, so
-// hover never lags behind the hand.
+// only) for comparison. The target is every move under 2 ms in info mode,
+// judged on the worst move and the 99th percentile (a mean hides the one
+// move the hand feels), so hover never lags behind the hand.
 
 #include <algorithm>
 #include <chrono>
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         info.mean, info.median, info.p99, info.worst, window.shown);
     std::printf("  plain chart: mean %.3f ms, median %.3f, 99%% %.3f, worst %.3f\n", plain.mean,
                 plain.median, plain.p99, plain.worst);
-    std::printf("  target: under 2 ms a move in info mode: %s\n",
-                info.mean < 2.0 ? "met" : "NOT met");
+    std::printf("  target: every move under 2 ms in info mode: 99%% %s, worst %s\n",
+                info.p99 < 2.0 ? "met" : "NOT met", info.worst < 2.0 ? "met" : "NOT met");
     return 0;
 }

@@ -7,8 +7,13 @@
 // moved on the picture every second, the keep-alive, the output schedule)
 // and the paints they ask for, on a 1024 x 768 picture.
 //
-//   serial_view_bench [seconds]
+//   serial_view_bench [seconds] [targets]
 //
+// Besides, `targets` AIS targets (2000 unless told) sail on the view,
+// labelled, each at its own course and speed: the position reports of a
+// second, which the AIS lines of a busy anchorage would bring, are merged
+// into them once a second as the hub's intake merges them (a piece of work
+// of its own), and the target layer's one-second pass moves them all.
 // Prints the UI thread's worst stall (the longest single piece of work:
 // one queue drain, one timer tick or one paint), how many exceeded 50 ms,
 // the sentences the hub took, and the CPU used by the whole process. The
@@ -21,13 +26,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
+#include "kvo/core/util/utils.h"
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/targets.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/raster.h"
@@ -100,6 +113,56 @@ class BenchWindow : public ViewWindow {
     bool m_PaintDue = true;
 };
 
+// A target's course and speed, and where it is.
+struct Motion {
+    uint32_t mmsi;
+    double lat, lon;
+    float cog, sog;
+};
+
+// `count` labelled AIS targets spread over the view, each with a course and
+// speed.
+std::vector<Motion> SailTargets(int count) {
+    uint32_t seed = 12345;
+    auto next = [&seed](int mod) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(mod));
+    };
+    std::vector<Motion> motion;
+    for (int i = 0; i < count; ++i) {
+        double lat = 0, lon = 0;
+        ScreenToDegree(20 + next(1024 - 120), 20 + next(768 - 40), &lat, &lon, 0);
+        auto t = std::make_unique<CTargets>();
+        t->m_Mmsi = 211000000 + i;
+        t->m_Name = "VESSEL " + std::to_string(i);
+        t->m_CallSign = "DA" + std::to_string(1000 + i);
+        t->m_StaticReceived = 1;
+        t->m_Kind = kTargetKindAis;
+        t->m_Lat = lat;
+        t->m_Lon = lon;
+        motion.push_back({static_cast<uint32_t>(t->m_Mmsi), lat, lon, static_cast<float>(next(360)),
+                          5.0f + next(15)});
+        g_NMEA.m_TargetList.push_back(std::move(t));
+    }
+    return motion;
+}
+
+// One second of position reports merged into the targets.
+void MergeReports(std::vector<Motion>& motion) {
+    for (Motion& m : motion) {
+        CUtils::GreatCircleDestination(m.lat, m.lon, m.sog / 3600.0, m.cog, &m.lat, &m.lon);
+        CTargets report;
+        report.m_Mmsi = static_cast<int32_t>(m.mmsi);
+        report.m_Lat = m.lat;
+        report.m_Lon = m.lon;
+        report.m_Cog = m.cog;
+        report.m_Sog = m.sog;
+        report.m_LastUpdate = static_cast<int64_t>(std::time(nullptr));
+        report.m_KinematicsGiven = 1;
+        if (CTargets* known = g_NMEA.FindTarget(report.m_Mmsi)) known->AddHistoryPoint(report);
+    }
+}
+
 double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -110,6 +173,7 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int targets = argc > 2 ? std::max(0, std::atoi(argv[2])) : 2000;
     kvo::testing::TempDir dir;
     kvo::profile::UseAppProfileFile(dir.path() / "kvo.ini");
     kvo::testing::PtyPair gps(dir.path() / "gps");
@@ -137,6 +201,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     view.CentreOnShipAtStoredLevel();
+    g_NavTools.ShowTargets = 1;
+    g_TargetDisplay.TRGTSshowall = 1;
+    g_NavTools.TRGTSdrawlabel = g_NavTools.TRGTSshowmmsi = 1;
+    g_NavTools.TRGTSshowname = g_NavTools.TRGTSshowcallsign = 1;
+    std::vector<Motion> motion = SailTargets(targets);
 
     std::atomic<bool> stop{false};
     std::atomic<long> bytes_sent{0};
@@ -160,9 +229,14 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, Clock::time_point>> timers;
     for (int id : ChartViewModel::kTimerIds)
         timers.emplace_back(id, start + std::chrono::milliseconds(id));
+    auto reports_due = start + std::chrono::milliseconds(1000);
     double worst_ms = 0;
     const char* worst_what = "";
     int over_50 = 0;
+    // Each kind's worst; the first paint apart, which draws the chart and
+    // composes every target's label for the first time.
+    std::map<std::string, double> worst_of;
+    double first_paint_ms = -1;
     auto sentences = [] {
         long n = 0;
         for (const auto& [address, count] : g_NMEA.m_SentenceCounts) n += count;
@@ -174,6 +248,8 @@ int main(int argc, char** argv) {
         work();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (ms > 50) ++over_50;
+        if (first_paint_ms < 0 && std::string(what) == "a paint") first_paint_ms = ms;
+        worst_of[what] = std::max(worst_of[what], ms);
         if (ms > worst_ms) {
             worst_ms = ms;
             worst_what = what;
@@ -182,6 +258,10 @@ int main(int argc, char** argv) {
     const kvo::raster::Rect client = window.ClientRect();
     while (Clock::now() - start < std::chrono::seconds(seconds)) {
         measure("reading the port", [] { kvo::uiqueue::DrainUiQueue(); });
+        if (Clock::now() >= reports_due) {
+            measure("merging a second of position reports", [&] { MergeReports(motion); });
+            reports_due += std::chrono::milliseconds(1000);
+        }
         for (auto& [id, due] : timers) {
             if (Clock::now() < due) continue;
             measure("a timer tick", [&view, id = id] { view.OnTimer(id); });
@@ -196,13 +276,18 @@ int main(int argc, char** argv) {
     stop = true;
     feeder.join();
 
-    std::printf("serial_view_bench: %d s of 10 Hz RMC/GGA/HDT + 50 AIS lines/s through a pty\n",
-                seconds);
+    std::printf(
+        "serial_view_bench: %d s of 10 Hz RMC/GGA/HDT + 50 AIS lines/s through a pty, %d AIS "
+        "targets sailing on the view\n",
+        seconds, targets);
     std::printf("  bytes sent            %ld\n", bytes_sent.load());
     std::printf("  sentences taken       %ld\n", sentences() - sentences_before);
     std::printf("  worst UI stall        %.1f ms (%s)%s\n", worst_ms, worst_what,
                 worst_ms > 50 ? "  ABOVE the 50 ms target" : "");
     std::printf("  stalls over 50 ms     %d\n", over_50);
+    std::printf("  the first paint       %.1f ms\n", first_paint_ms);
+    for (const auto& [what, ms] : worst_of)
+        std::printf("  worst of %-36s %.1f ms\n", what.c_str(), ms);
     std::printf("  CPU used              %.2f s of %.1f s (%.1f %%)\n", cpu, wall,
                 100.0 * cpu / wall);
     return 0;

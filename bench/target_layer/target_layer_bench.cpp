@@ -24,7 +24,12 @@
 // and of the whole tick, in wall time, in the calling thread's processor
 // time (which leaves out the time other processes took the processor) and
 // in the whole process's (the bands' threads too). Targets: the whole tick
-// under 10 ms, the erase and draw under 5 ms.
+// under 10 ms, the erase and draw under 5 ms. Last, a whole view's raster
+// copied over the view, the yardstick of what touching every pixel once
+// costs, and the aims in one place: the pass the layer uses (the pool's) at
+// most 5 ms wall and 8 ms of the whole process's processor time, the pass
+// on one thread (Redraw) at most 12 times the copy, the whole tick at most
+// 10 ms wall.
 
 #include <algorithm>
 #include <chrono>
@@ -151,7 +156,7 @@ struct Motion {
 
 // One copy of the view and its targets, ticked one way.
 struct World {
-    explicit World(Passes p) : passes(p), raster(kW, kH), dc(raster), radar(hub) {
+    explicit World(Passes p) : passes(p), raster(kW, kH), dc(raster), radar(hub, display) {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) raster.SetPixel(x, y, 0xC0A080 + ((x / 7 + y / 5) & 0x1F));
         dc.SetYUpMapping(kH);
@@ -201,9 +206,9 @@ struct World {
         const Stamp t1 = Take();
         // 2. Every target graded.
         for (int i = 0; i < kTargets; ++i)
-            dangerous[static_cast<size_t>(i)] =
-                WarnIfDangerous(*hub.m_TargetList[static_cast<size_t>(i)], own,
-                                radar.TRGTS_CPA_dist, radar.TRGTS_Stationary, warnings);
+            dangerous[static_cast<size_t>(i)] = WarnIfDangerous(
+                *hub.m_TargetList[static_cast<size_t>(i)], own, radar.m_Display.TRGTS_CPA_dist,
+                radar.m_Display.TRGTS_Stationary, warnings);
         const Stamp t2 = Take();
         // 3. The last drawing erased, the new one drawn.
         long redrawn = 0;
@@ -213,8 +218,9 @@ struct World {
                 passes == Passes::kComposed ? SIZE_MAX
                                             : kvo::targetdraw::ComposedPass::kShortestShared);
             for (int i = 0; i < kTargets; ++i)
-                pass.Redraw(*hub.m_TargetList[static_cast<size_t>(i)], radar.TRGTS_Inactive,
-                            dangerous[static_cast<size_t>(i)], 1, 0, tick & 1);
+                pass.Redraw(*hub.m_TargetList[static_cast<size_t>(i)],
+                            radar.m_Display.TRGTS_Inactive, dangerous[static_cast<size_t>(i)], 1, 0,
+                            tick & 1);
         } else {
             kvo::targetdraw::BandedPass pass(
                 raster, passes == Passes::kBanded ? kvo::bands::BandPool::Shared() : nullptr);
@@ -222,11 +228,11 @@ struct World {
                 CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
                 const int d = dangerous[static_cast<size_t>(i)];
                 if (passes != Passes::kSeparate) {
-                    redrawn += t.Redraw(dc, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                    redrawn += t.Redraw(dc, radar.m_Display.TRGTS_Inactive, d, 1, 0, tick & 1);
                     continue;
                 }
-                t.Draw(dc, 1, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
-                t.Draw(dc, 0, 0, radar.TRGTS_Inactive, d, 1, 0, tick & 1);
+                t.Draw(dc, 1, 0, radar.m_Display.TRGTS_Inactive, d, 1, 0, tick & 1);
+                t.Draw(dc, 0, 0, radar.m_Display.TRGTS_Inactive, d, 1, 0, tick & 1);
                 ++redrawn;
             }
         }
@@ -265,6 +271,7 @@ struct World {
     kvo::raster::Raster raster;
     kvo::raster::DC dc;
     kvoNMEA hub;
+    TargetDisplaySettings display;
     CRadar radar;
     SilentWarnings warnings;
     std::vector<Motion> motion;
@@ -276,9 +283,28 @@ struct World {
 constexpr Passes kAllPasses[] = {Passes::kRedraw, Passes::kBanded, Passes::kComposed,
                                  Passes::kRecorded, Passes::kSeparate};
 
+// What the summary needs of one way: the erase and draw's wall and process
+// medians, and the whole tick's wall median.
+struct PassMedians {
+    double wall = 0, processCpu = 0, wholeWall = 0;
+};
+
+// A whole view's raster copied over the view, kTicks times: the wall median.
+double WholeViewCopyMs() {
+    kvo::raster::Raster clean(kW, kH, 0xC0A080), view(kW, kH, 0);
+    std::vector<double> ms;
+    for (int i = 0; i < kTicks; ++i) {
+        clean.SetPixel(i, 0, static_cast<uint32_t>(i));  // not the same bytes each time
+        const auto t0 = Clock::now();
+        std::copy(clean.Data(), clean.Data() + static_cast<size_t>(kW) * kH, view.Data());
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return Median(ms);
+}
+
 // The five ways ticked in turn, tick by tick, so that a busy machine weighs
-// on each alike; the erase and draw's wall medians.
-std::vector<double> Run(const char* title, short level) {
+// on each alike; the medians of each.
+std::vector<PassMedians> Run(const char* title, short level) {
     Centre(level);
     std::vector<std::unique_ptr<World>> worlds;
     for (Passes p : kAllPasses) worlds.push_back(std::make_unique<World>(p));
@@ -286,10 +312,11 @@ std::vector<double> Run(const char* title, short level) {
         ++g_now;
         for (auto& w : worlds) w->Tick(tick);
     }
-    std::vector<double> medians;
+    std::vector<PassMedians> medians;
     for (const auto& w : worlds) {
         w->Print(title, level);
-        medians.push_back(Median(w->draw.wall));
+        medians.push_back(
+            {Median(w->draw.wall), Median(w->draw.processCpu), Median(w->whole.wall)});
     }
     return medians;
 }
@@ -320,14 +347,32 @@ int main() {
     const kvo::bands::BandPool* pool = kvo::bands::BandPool::Shared();
     std::printf("band threads: %d (%u processors)\n", pool ? pool->Threads() : 1,
                 std::thread::hardware_concurrency());
-    const std::vector<double> everyShip = Run("every ship moves on the screen each second", moving);
-    const std::vector<double> coastalScale = Run("coastal scale", coastal);
+    const std::vector<PassMedians> everyShip =
+        Run("every ship moves on the screen each second", moving);
+    const std::vector<PassMedians> coastalScale = Run("coastal scale", coastal);
     std::printf(
         "erase and draw wall medians, Redraw / banded / composed and banded / composed, recorded "
         "and banded / separate passes: every ship moves %.2f / %.2f / %.2f / %.2f / %.2f ms, "
         "coastal %.2f / %.2f / %.2f / %.2f / %.2f ms\n",
-        everyShip[0], everyShip[1], everyShip[2], everyShip[3], everyShip[4], coastalScale[0],
-        coastalScale[1], coastalScale[2], coastalScale[3], coastalScale[4]);
+        everyShip[0].wall, everyShip[1].wall, everyShip[2].wall, everyShip[3].wall,
+        everyShip[4].wall, coastalScale[0].wall, coastalScale[1].wall, coastalScale[2].wall,
+        coastalScale[3].wall, coastalScale[4].wall);
+    const double copy = WholeViewCopyMs();
+    std::printf("whole-view raster copy (%dx%d, the yardstick): median %.2f ms\n", kW, kH, copy);
+    const auto index = [](Passes p) { return static_cast<size_t>(p); };
+    for (const auto& [title, m] :
+         {std::pair{"every ship moves", &everyShip}, std::pair{"coastal", &coastalScale}}) {
+        const PassMedians& pool = (*m)[index(Passes::kRecorded)];
+        const PassMedians& one = (*m)[index(Passes::kRedraw)];
+        std::printf(
+            "aims, %s: the pool's pass %.2f ms wall (aim <= 5: %s), %.2f ms process processor "
+            "(aim <= 8: %s); one thread %.2f ms = %.1f x the copy (aim <= 12: %s); whole tick "
+            "%.2f ms wall (aim <= 10: %s)\n",
+            title, pool.wall, pool.wall <= 5 ? "met" : "NOT met", pool.processCpu,
+            pool.processCpu <= 8 ? "met" : "NOT met", one.wall, one.wall / copy,
+            one.wall <= 12 * copy ? "met" : "NOT met", pool.wholeWall,
+            pool.wholeWall <= 10 ? "met" : "NOT met");
+    }
     SetActiveChartViewBottom(nullptr);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "kvo/core/util/data_root.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/routes/data_files.h"
+#include "kvo/routes/gpx_file.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/routes/waypoint_file.h"
 #include "kvo/routes/waypoint_text.h"
@@ -72,6 +73,14 @@ int main() {
     t0 = std::chrono::steady_clock::now();
     kvo::routes::ReadWaypointFile(folder + imported.newName, read);
     std::printf("waypoint_exchange: reading the 100 000-waypoint file alone %.3f s\n", Seconds(t0));
+    // Its second half without the disk: the document's text.
+    std::vector<const CWaypoint*> pointers;
+    for (const auto& wp : read) pointers.push_back(wp.get());
+    t0 = std::chrono::steady_clock::now();
+    const size_t bytes = kvo::routes::GpxDocumentText(pointers).size();
+    std::printf(
+        "waypoint_exchange: the GPX text of the 100 000 waypoints alone %.3f s (%zu bytes)\n",
+        Seconds(t0), bytes);
     std::printf(
         "waypoint_exchange: CSV import of %d lines %.3f s, GPX export of %d waypoints "
         "%.3f s (%.1f MB)\n",

@@ -14,20 +14,13 @@ constexpr uint16_t kRawConstant = 6;
 // A raw header field: count 0 leaves the value, the field's width reads it,
 // any other count (the end mark too) is refused.
 FsResult RawField(int16_t handle, int width, bool* present, uint32_t* value) {
-    uint8_t count;
+    uint8_t count = 0;
     FsResult r = NextByte(handle, &count);
     if (r != FS_OK) return r;
     *present = count != 0;
     if (count == 0) return FS_OK;
     if (count != width) return CS_R_BAD_COUNT;
-    uint32_t v = 0;
-    for (int i = 0; i < width; ++i) {
-        uint8_t b;
-        if ((r = NextByte(handle, &b)) != FS_OK) return r;
-        v |= static_cast<uint32_t>(b) << (8 * i);
-    }
-    *value = v;
-    return FS_OK;
+    return ReadLittleEndian(handle, width, value);
 }
 
 }  // namespace

@@ -71,6 +71,17 @@ FsResult NextByte(int16_t handle, uint8_t* byte) {
     return FS_OK;
 }
 
+FsResult ReadLittleEndian(int16_t handle, int width, uint32_t* value) {
+    uint32_t v = 0;
+    for (int i = 0; i < width; ++i) {
+        uint8_t b = 0;
+        if (const FsResult r = NextByte(handle, &b); r != FS_OK) return r;
+        v |= static_cast<uint32_t>(b) << (8 * i);
+    }
+    *value = v;
+    return FS_OK;
+}
+
 FsResult ReadNumber(int16_t handle, int width, Got* got, uint32_t* value) {
     uint8_t count = 0;
     FsResult r = NextByte(handle, &count);
@@ -85,13 +96,7 @@ FsResult ReadNumber(int16_t handle, int width, Got* got, uint32_t* value) {
         return FS_OK;
     }
     if (count != width) return CS_R_BAD_COUNT;
-    uint32_t v = 0;
-    for (int i = 0; i < width; ++i) {
-        uint8_t b = 0;
-        if ((r = NextByte(handle, &b)) != FS_OK) return r;
-        v |= static_cast<uint32_t>(b) << (8 * i);
-    }
-    *value = v;
+    if ((r = ReadLittleEndian(handle, width, value)) != FS_OK) return r;
     *got = Got::Value;
     return FS_OK;
 }

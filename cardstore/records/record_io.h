@@ -50,6 +50,9 @@ enum class Got { Value, Absent, End };
 
 // The next byte: FS_OK, -57 at the end of the file, or the read error.
 FsResult NextByte(int16_t handle, uint8_t* byte);
+// The next `width` bytes as one little-endian number (FS_OK, -57 at the end
+// of the file, or the read error; `value` is kept on an error).
+FsResult ReadLittleEndian(int16_t handle, int width, uint32_t* value);
 // A number field of `width` bytes (little-endian). Errors: 8 for another
 // count, -57 at the end of the file, a read error.
 FsResult ReadNumber(int16_t handle, int width, Got* got, uint32_t* value);

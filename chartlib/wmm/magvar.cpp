@@ -30,6 +30,32 @@ struct Model {
     bool complete = false;
 };
 
+// The square roots of the Legendre recursions depend on the degree and order
+// alone: taken once, a variation for each of many waypoints costs a fraction.
+struct Recursion {
+    double diagonal[kDegree + 1] = {};  // sqrt((2n - 1) / 2n)
+    double denom[kDegree + 1][kDegree + 1] = {};
+    double back[kDegree + 1][kDegree + 1] = {};
+};
+
+Recursion MakeRecursion() {
+    Recursion r;
+    for (int n = 2; n <= kDegree; ++n) r.diagonal[n] = std::sqrt((2.0 * n - 1.0) / (2.0 * n));
+    for (int n = 1; n <= kDegree; ++n) {
+        for (int m = 0; m < n; ++m) {
+            r.denom[n][m] = std::sqrt(double(n * n - m * m));
+            r.back[n][m] =
+                (n >= 2 && n - 2 >= m) ? std::sqrt(double((n - 1) * (n - 1) - m * m)) : 0.0;
+        }
+    }
+    return r;
+}
+
+const Recursion& TheRecursion() {
+    static const Recursion recursion = MakeRecursion();
+    return recursion;
+}
+
 // The file: a header line "epoch name date", then "n m g h gdot hdot" lines,
 // ended by a line of nines.
 Model LoadModel() {
@@ -81,6 +107,7 @@ std::string ModelName() {
 
 Field FieldAt(double lat, double lon, double heightKm, double year) {
     const Model& model = TheModel();
+    const Recursion& rec = TheRecursion();
     Field field;
     if (!model.complete || !std::isfinite(lat) || !std::isfinite(lon) || !std::isfinite(year) ||
         !std::isfinite(heightKm))
@@ -114,14 +141,13 @@ Field FieldAt(double lat, double lon, double heightKm, double year) {
             P[1][1] = s;
             dP[1][1] = -x;
         } else {
-            const double k = std::sqrt((2.0 * n - 1.0) / (2.0 * n));
+            const double k = rec.diagonal[n];
             P[n][n] = k * s * P[n - 1][n - 1];
             dP[n][n] = k * (s * dP[n - 1][n - 1] - x * P[n - 1][n - 1]);
         }
         for (int m = 0; m < n; ++m) {
-            const double denom = std::sqrt(double(n * n - m * m));
-            const double back =
-                (n >= 2 && n - 2 >= m) ? std::sqrt(double((n - 1) * (n - 1) - m * m)) : 0.0;
+            const double denom = rec.denom[n][m];
+            const double back = rec.back[n][m];
             const double p2 = (n - 2 >= m) ? P[n - 2][m] : 0.0;
             const double dp2 = (n - 2 >= m) ? dP[n - 2][m] : 0.0;
             P[n][m] = ((2.0 * n - 1.0) * x * P[n - 1][m] - back * p2) / denom;
@@ -131,6 +157,11 @@ Field FieldAt(double lat, double lon, double heightKm, double year) {
     }
 
     const double dt = year - model.epoch;
+    double cosM[kDegree + 1], sinM[kDegree + 1];
+    for (int m = 0; m <= kDegree; ++m) {
+        cosM[m] = std::cos(m * lambda);
+        sinM[m] = std::sin(m * lambda);
+    }
     double xp = 0, yp = 0, zp = 0;
     const double ratio = kRefRadius / r;
     double scale = ratio * ratio;  // (a/r)^(n+2), starting at n = 0
@@ -139,8 +170,8 @@ Field FieldAt(double lat, double lon, double heightKm, double year) {
         for (int m = 0; m <= n; ++m) {
             const double g = model.g[n][m] + dt * model.gdot[n][m];
             const double h = model.h[n][m] + dt * model.hdot[n][m];
-            const double cm = std::cos(m * lambda);
-            const double sm = std::sin(m * lambda);
+            const double cm = cosM[m];
+            const double sm = sinM[m];
             const double gh = g * cm + h * sm;
             xp -= scale * gh * dP[n][m];
             yp += scale * m * (g * sm - h * cm) * P[n][m];

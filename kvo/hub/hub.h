@@ -103,9 +103,16 @@ class NmeaViewLink {
 
 // What the hub needs of the "Raw NMEA Data" window. Control ids are the
 // window's own (raw_window_ids.h).
+class kvoNMEA;
+
 class RawNmeaWindowLink {
   public:
     virtual ~RawNmeaWindowLink() = default;
+    // The lines received have left new texts for the window (the counters,
+    // the raw lines): the window calls `hub.ShowWindowTexts()` once the
+    // events in hand are done, so a replay tick of hundreds of lines writes
+    // its controls once. By default they are written at once.
+    virtual void QueueWindowTexts(kvoNMEA& hub);
     virtual void SetItemText(int id, const std::string& text) = 0;
     virtual void EnableItem(int id, bool enable) = 0;
     // The multi-line raw text.
@@ -171,6 +178,11 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // One line from a serial port (1-4) or the replay (0): counted, logged,
     // echoed and parsed. Returns 1.
     int ReceiveText(const std::string& line, int port);
+    // Writes what the lines received since the last call left for the Raw
+    // NMEA Data window: the counters of the last line, and the raw lines on
+    // top of the raw text (or the text that replaced it). Nothing while the
+    // window is hidden.
+    void ShowWindowTexts();
     // Parses one line; `connection` is the network connection it came from,
     // or null when it feeds the own ship. A line from the network (`network`,
     // or any line with a connection) reaches only the handlers open to
@@ -368,8 +380,8 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     // Ends the connection serving the entry; its id and connect flag clear.
     void StopWanConnection(CWanTarget& entry);
     // The connection's threads' news, on the UI thread.
-    void OnWanConnected(uint32_t connectionId, bool gpsGate, int timeout);
-    void OnWanConnectionEnded(uint32_t connectionId, bool gpsGate, const std::string& name);
+    void OnWanConnected(uint32_t connectionId, bool gps_gate, int timeout);
+    void OnWanConnectionEnded(uint32_t connectionId, bool gps_gate, const std::string& name);
     // The position-sharing service's ping, and the own position every third
     // ping while the fix is valid: the 4510 ms tick.
     void GpsGateTick();
@@ -699,6 +711,27 @@ class kvoNMEA : public HubStoredValues, public AlarmModuleOutput {
     void TestManOverBoardWaypoint(const NmeaSentence& s);
 
     bool WindowShown() const { return m_bVisible && m_pWindow; }
+    // What the lines received leave for the window until ShowWindowTexts.
+    struct PendingWindowTexts {
+        bool counters = false;
+        size_t last_line_bytes = 0;
+        // The raw text: replaced by `base` (with `replace`), and the lines
+        // to put on top of it, oldest first.
+        bool replace = false;
+        std::string base;
+        std::vector<std::string> on_top;
+        size_t on_top_bytes = 0;
+        // The window's raw-text length when the first of them came.
+        bool length_known = false;
+        size_t shown_length = 0;
+    };
+    PendingWindowTexts m_WindowTexts;
+    // The raw text's length once the pending lines are shown.
+    size_t PendingRawTextLength();
+    void PutRawTextOnTop(const std::string& text);
+    void ReplaceRawText(const std::string& text);
+    // Pending raw lines that a direct write of the raw text makes moot.
+    void DropPendingRawText();
     // True when a received value lies within what an instrument can report;
     // otherwise it is counted in m_nBadFields and must not be stored.
     bool Reportable(double value, double lo, double hi);

@@ -21,6 +21,13 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAISTransponder = 36006,
+    kDest = 36252,
+    kNewTargetText = 36121,
+};
+
 constexpr uint32_t kRed = TargetRgb(255, 0, 0);
 constexpr uint32_t kBlack = TargetRgb(0, 0, 0);
 
@@ -179,7 +186,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
                 ++dropped.payload;
                 return 0;
             case AisFragmentStatus::kTooLong:
-                ++dropped.tooLong;
+                ++dropped.too_long;
                 return 0;
             default:
                 ++dropped.malformed;
@@ -187,8 +194,8 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
         }
     }
     std::string payload;
-    int fillBits = 0;
-    switch (m_AisParts.Add(part, payload, fillBits)) {
+    int fill_bits = 0;
+    switch (m_AisParts.Add(part, payload, fill_bits)) {
         case AisFragmentStatus::kComplete:
             break;
         case AisFragmentStatus::kPending:
@@ -197,7 +204,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
             ++dropped.order;
             return 0;
         case AisFragmentStatus::kTooLong:
-            ++dropped.tooLong;
+            ++dropped.too_long;
             return 0;
         default:
             ++dropped.malformed;
@@ -206,12 +213,12 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
 
     ++m_nAisReceived;
     auto record = std::make_unique<CTargets>();
-    const int type = record->DecodeAisPayload(payload, 0, fillBits);
+    const int type = record->DecodeAisPayload(payload, 0, fill_bits);
     if (type == 0) {
         if (AisIsDecodedType(AisSixBit(payload[0]))) {
             ++dropped.truncated;
         } else {
-            ++dropped.unknownType;
+            ++dropped.unknown_type;
         }
         return 0;
     }
@@ -236,7 +243,7 @@ int kvoNMEA::OnAisSentence(const std::string& line, int port) {
             m_Lat = r.m_Lat;
             m_Lng = r.m_Lon;
             if (m_pWindow) {
-                m_pWindow->SetItemText(kCtlDataSource, ResString(36006));
+                m_pWindow->SetItemText(kCtlDataSource, ResString(kAISTransponder));
                 m_pWindow->ShowHubValues();
             }
         }
@@ -326,10 +333,10 @@ int kvoNMEA::UpdateTarget(std::unique_ptr<CTargets> report, const std::string& t
     target.m_FirstLon = target.m_Lon;
 
     char text[160];
-    std::snprintf(text, sizeof text, "[%s] %s MMSI: %i\n", tag.c_str(), ResString(36121).c_str(),
-                  target.m_Mmsi);
+    std::snprintf(text, sizeof text, "[%s] %s MMSI: %i\n", tag.c_str(),
+                  ResString(kNewTargetText).c_str(), target.m_Mmsi);
     PostTargetsPanel(text, kRed);
-    PostNameAndDestination(target, ResString(36252) + ": ");
+    PostNameAndDestination(target, ResString(kDest) + ": ");
     return 0;
 }
 

@@ -222,7 +222,7 @@ TEST(AisIntake, ChecksumAndSentenceShapes) {
     EXPECT_EQ(d.fill, 1);
     EXPECT_EQ(d.payload, 1);
     EXPECT_EQ(d.malformed, 1);
-    EXPECT_EQ(d.unknownType, 1);
+    EXPECT_EQ(d.unknown_type, 1);
     EXPECT_EQ(d.truncated, 1);
     EXPECT_EQ(t.hub.m_TargetList.size(), 1u);
 }
@@ -506,7 +506,7 @@ TEST(AisIntake, DamagedSentencesNeverCrashOrCorruptARecord) {
     EXPECT_GT(d.checksum, 0);
     EXPECT_GT(d.malformed + d.fill + d.payload, 0);
     EXPECT_GT(d.order, 0);
-    EXPECT_GT(d.truncated + d.unknownType, 0);
+    EXPECT_GT(d.truncated + d.unknown_type, 0);
     EXPECT_LE(t.hub.m_AisParts.PendingCount(), AisAssembler::kMaxSlots);
 
     // Lines that are all rejected leave every record exactly as it was.

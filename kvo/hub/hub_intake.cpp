@@ -145,6 +145,7 @@ void kvoNMEA::OnShowNmeaSummary(int checked) {
 
 void kvoNMEA::OnClearWindow() {
     m_SentenceCounts.clear();
+    DropPendingRawText();
     if (m_pWindow) m_pWindow->SetRawText("");
 }
 
@@ -169,29 +170,21 @@ int64_t kvoNMEA::ReplayFileLength() {
     return length < 0 ? 0 : static_cast<int64_t>(length);
 }
 
+void RawNmeaWindowLink::QueueWindowTexts(kvoNMEA& hub) {
+    hub.ShowWindowTexts();
+}
+
 int kvoNMEA::ReceiveText(const std::string& line, int port) {
     m_nSentences += 1;
     m_nBytes += static_cast<int64_t>(line.size()) + 1;
 
-    char text[96];
-    if (m_ReplayState == 2) {
-        const int64_t length = ReplayFileLength();
-        if (length <= 0) {
-            m_ReplayState = 5;
-        } else if (WindowShown()) {
-            std::snprintf(text, sizeof text, "%5.1f/%.0f Kb (%.1f%%)", m_nBytes / 1024.0,
-                          length / 1024.0, m_nBytes * 100.0 / length);
-            m_pWindow->SetItemText(kCtlTotalBytes, text);
-        }
-    } else if (WindowShown()) {
-        std::snprintf(text, sizeof text, "%5.2f Kb", m_nBytes / 1024.0);
-        m_pWindow->SetItemText(kCtlTotalBytes, text);
-    }
+    if (m_ReplayState == 2 && ReplayFileLength() <= 0) m_ReplayState = 5;
+    // The counters are written once the events in hand are done: a replay
+    // tick feeds hundreds of lines and only the last values can be seen.
     if (WindowShown()) {
-        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(m_nSentences));
-        m_pWindow->SetItemText(kCtlSentenceCount, text);
-        std::snprintf(text, sizeof text, "%zu bytes", line.size() + 1);
-        m_pWindow->SetItemText(kCtlBytesRead, text);
+        m_WindowTexts.counters = true;
+        m_WindowTexts.last_line_bytes = line.size() + 1;
+        m_pWindow->QueueWindowTexts(*this);
     }
     // A log that failed to open is skipped; the line is still parsed.
     if (m_bLogRaw && m_RawLog.is_open()) m_RawLog << line;
@@ -200,11 +193,73 @@ int kvoNMEA::ReceiveText(const std::string& line, int port) {
     return 1;
 }
 
+void kvoNMEA::ShowWindowTexts() {
+    PendingWindowTexts pending = std::move(m_WindowTexts);
+    m_WindowTexts = {};
+    if (!WindowShown()) return;
+    if (pending.counters) {
+        char text[96];
+        const int64_t length = m_ReplayState == 2 ? ReplayFileLength() : 0;
+        if (m_ReplayState != 2) {
+            std::snprintf(text, sizeof text, "%5.2f Kb", m_nBytes / 1024.0);
+            m_pWindow->SetItemText(kCtlTotalBytes, text);
+        } else if (length > 0) {
+            std::snprintf(text, sizeof text, "%5.1f/%.0f Kb (%.1f%%)", m_nBytes / 1024.0,
+                          length / 1024.0, m_nBytes * 100.0 / length);
+            m_pWindow->SetItemText(kCtlTotalBytes, text);
+        }
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(m_nSentences));
+        m_pWindow->SetItemText(kCtlSentenceCount, text);
+        std::snprintf(text, sizeof text, "%zu bytes", pending.last_line_bytes);
+        m_pWindow->SetItemText(kCtlBytesRead, text);
+    }
+    // The newest line goes on top.
+    std::string on_top;
+    on_top.reserve(pending.on_top_bytes);
+    for (auto it = pending.on_top.rbegin(); it != pending.on_top.rend(); ++it) on_top += *it;
+    if (pending.replace)
+        m_pWindow->SetRawText(on_top + pending.base);
+    else if (!on_top.empty())
+        m_pWindow->InsertRawTextAtTop(on_top);
+}
+
+size_t kvoNMEA::PendingRawTextLength() {
+    PendingWindowTexts& p = m_WindowTexts;
+    if (!p.length_known && !p.replace) {
+        p.shown_length = m_pWindow->RawTextLength();
+        p.length_known = true;
+    }
+    return (p.replace ? p.base.size() : p.shown_length) + p.on_top_bytes;
+}
+
+void kvoNMEA::PutRawTextOnTop(const std::string& text) {
+    PendingRawTextLength();  // the window's length before this line
+    m_WindowTexts.on_top.push_back(text);
+    m_WindowTexts.on_top_bytes += text.size();
+    m_pWindow->QueueWindowTexts(*this);
+}
+
+void kvoNMEA::ReplaceRawText(const std::string& text) {
+    DropPendingRawText();
+    m_WindowTexts.replace = true;
+    m_WindowTexts.base = text;
+    m_pWindow->QueueWindowTexts(*this);
+}
+
+void kvoNMEA::DropPendingRawText() {
+    PendingWindowTexts& p = m_WindowTexts;
+    p.replace = false;
+    p.base.clear();
+    p.on_top.clear();
+    p.on_top_bytes = 0;
+    p.length_known = false;
+}
+
 void kvoNMEA::EchoLine(const std::string& text) {
     if (m_bShowSummary) {
-        m_pWindow->SetRawText(SentenceSummary());
+        ReplaceRawText(SentenceSummary());
     } else {
-        m_pWindow->InsertRawTextAtTop(text);
+        PutRawTextOnTop(text);
     }
 }
 
@@ -346,13 +401,13 @@ int kvoNMEA::ParseSentence(std::string line, CWanTarget* connection, int port, b
 
         if (WindowShown()) {
             if (m_bShowSummary) {
-                m_pWindow->SetRawText(SentenceSummary());
-            } else if (m_pWindow->RawTextLength() >= kRawTextLimit) {
-                m_pWindow->SetRawText("\r\n");
+                ReplaceRawText(SentenceSummary());
+            } else if (PendingRawTextLength() >= kRawTextLimit) {
+                ReplaceRawText("\r\n");
             } else {
                 std::string work = s.f[0];
                 for (size_t i = 1; i < s.f.size(); ++i) work += "," + s.f[i];
-                m_pWindow->InsertRawTextAtTop(EndsWithCrLf(work) ? work : work + "<|\r\n");
+                PutRawTextOnTop(EndsWithCrLf(work) ? work : work + "<|\r\n");
             }
         }
 

@@ -145,6 +145,63 @@ TEST(SentenceIntake, RawTextIsClearedAtTenThousandCharacters) {
     EXPECT_EQ(t.window.raw, summary);
 }
 
+// A window that writes its texts once per pass of its event loop, as the
+// Raw NMEA Data window does, and counts the writes.
+class DeferringWindow : public hubtest::RecordingWindow {
+  public:
+    void QueueWindowTexts(kvoNMEA&) override { ++queued; }
+    void SetItemText(int id, const std::string& text) override {
+        ++writes;
+        hubtest::RecordingWindow::SetItemText(id, text);
+    }
+    void SetRawText(const std::string& text) override {
+        ++writes;
+        hubtest::RecordingWindow::SetRawText(text);
+    }
+    void InsertRawTextAtTop(const std::string& text) override {
+        ++writes;
+        hubtest::RecordingWindow::InsertRawTextAtTop(text);
+    }
+    int queued = 0, writes = 0;
+};
+
+// A pass of hundreds of lines (AIS and "$" lines, the raw text filling to
+// its limit and cleared, the summary switched on) writes each counter and
+// the raw text once, and leaves the texts a window written line by line
+// shows.
+TEST(SentenceIntake, TheWindowsTextsAreWrittenOncePerPassAsLineByLine) {
+    const std::string ais = "!AIVDM,1,1,,B,13aDp<PP000IwSlN?Wm@0?wN2<1T,0*29";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i)
+        lines.push_back(i % 3 ? Sentence("GPHDT," + std::to_string(i) + ".0,T") : ais);
+    for (bool summary : {false, true}) {
+        TestHub byLine;
+        byLine.ShowWindow();
+        TestHub t;
+        DeferringWindow window;
+        t.hub.m_pWindow = &window;
+        t.hub.m_bVisible = 1;
+        byLine.window.raw = window.raw = "earlier\r\n";
+        byLine.hub.m_bShowSummary = t.hub.m_bShowSummary = summary ? 1 : 0;
+        byLine.Feed(lines);
+        t.Feed(lines);
+        EXPECT_EQ(window.writes, 0);
+        EXPECT_GE(window.queued, 400);
+        t.hub.ShowWindowTexts();
+        EXPECT_EQ(window.writes, 4) << "three counters and the raw text";
+        EXPECT_EQ(window.raw, byLine.window.raw);
+        for (int id : {kCtlSentenceCount, kCtlBytesRead, kCtlTotalBytes})
+            EXPECT_EQ(window.ItemText(id), byLine.window.ItemText(id)) << id;
+        // Nothing more is pending; a hidden window is not written.
+        t.hub.ShowWindowTexts();
+        EXPECT_EQ(window.writes, 4);
+        t.hub.m_bVisible = 0;
+        t.Feed(lines);
+        t.hub.ShowWindowTexts();
+        EXPECT_EQ(window.writes, 4);
+    }
+}
+
 TEST(SentenceIntake, BadInputIsSkippedAndChangesNothing) {
     TestHub t;
     t.view.on[1] = true;

@@ -14,6 +14,17 @@
 #include "kvo/targets/targets.h"
 #include "kvo/targets/wan_list_file.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAISLogFileNotAvailable = 37056,
+    kAISLogPathNotFound = 37055,
+    kNoName = 36125,
+};
+
+}  // namespace
+
 std::string WanListPath() {
     return CUtils::DataRootFile("LogFiles/!WAN_list.txt");
 }
@@ -43,7 +54,7 @@ void kvoNMEA::OpenAisDataLog() {
     if (path.empty()) return;
     const int64_t now = m_pWallClock ? m_pWallClock() : SystemUtcSeconds();
     if (m_AisLog.Open(path, LocalCtimeText(now)) == AisDataLog::OpenResult::kFolderMissing) {
-        AskUser(ResString(37055) + ":\n" + path, ResString(37056));
+        AskUser(ResString(kAISLogPathNotFound) + ":\n" + path, ResString(kAISLogFileNotAvailable));
     }
 }
 
@@ -78,7 +89,7 @@ int kvoNMEA::FindWanEntryIndex(uint32_t connectionId) const {
 std::string kvoNMEA::ActiveWanEntryName() const {
     for (const auto& wan : m_WanList)
         if (wan && wan->m_OwnShip && wan->m_Connect && wan->m_ConnectionId) return wan->m_Name;
-    return "{" + ResString(36125) + "}";
+    return "{" + ResString(kNoName) + "}";
 }
 
 HubListFiles::HubListFiles(std::string wanListPath, std::string friendsListPath)
@@ -97,8 +108,8 @@ void SayKept(const std::string& path) {
 }
 }  // namespace
 
-void HubListFiles::TakeReadResults(int wanEntries, int friends) {
-    m_KeepWanFile = wanEntries < 0;
+void HubListFiles::TakeReadResults(int wan_entries, int friends) {
+    m_KeepWanFile = wan_entries < 0;
     m_KeepFriendsFile = friends < 0;
     if (m_KeepWanFile) SayKept(m_WanListPath);
     if (m_KeepFriendsFile) SayKept(m_FriendsListPath);

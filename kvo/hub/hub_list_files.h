@@ -20,7 +20,7 @@ class HubListFiles : public HubShutdownLink {
     // but could not be read, so this run's list is not what it holds and
     // must not replace it). Each unread file is said once in the Messages
     // panel.
-    void TakeReadResults(int wanEntries, int friends);
+    void TakeReadResults(int wan_entries, int friends);
 
     // Every entry leaves its connection id behind (no thread serves it any
     // more); then the file is replaced.

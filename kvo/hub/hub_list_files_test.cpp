@@ -25,15 +25,15 @@ using kvo::testing::WriteFileText;
 class HubListFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::create_directories(dir_ / "LogFiles");
-        kvo::util::SetProgramPathForTests((dir_ / "KVO").string());
+        std::filesystem::create_directories(m_Dir / "LogFiles");
+        kvo::util::SetProgramPathForTests((m_Dir / "KVO").string());
     }
     void TearDown() override { kvo::util::SetProgramPathForTests(""); }
     std::filesystem::path LogFile(const std::string& name) const {
-        return dir_ / "LogFiles" / name;
+        return m_Dir / "LogFiles" / name;
     }
 
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
 };
 
 std::unique_ptr<CTargets> TargetOf(int32_t mmsi) {

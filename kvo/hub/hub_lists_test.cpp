@@ -104,10 +104,10 @@ TEST(FriendsList, AisNamesAreRememberedWhenAsked) {
 // What the destructor hands on, and what the hub holds at each call.
 class RecordingShutdown : public HubShutdownLink {
   public:
-    explicit RecordingShutdown(const kvoNMEA& hub) : hub_(hub) {}
+    explicit RecordingShutdown(const kvoNMEA& hub) : m_Hub(hub) {}
     void WriteWanList(const std::vector<std::unique_ptr<CWanTarget>>& list) override {
         steps.push_back("WAN list of " + std::to_string(list.size()) + ", targets " +
-                        std::to_string(hub_.m_TargetList.size()));
+                        std::to_string(m_Hub.m_TargetList.size()));
     }
     void WriteFriendsList(const std::vector<std::unique_ptr<CAisFriend>>& list) override {
         steps.push_back("friends list of " + std::to_string(list.size()));
@@ -115,7 +115,7 @@ class RecordingShutdown : public HubShutdownLink {
     std::vector<std::string> steps;
 
   private:
-    const kvoNMEA& hub_;
+    const kvoNMEA& m_Hub;
 };
 
 TEST(ShipStateHub, DestructionWritesTheListsLast) {

@@ -21,6 +21,15 @@
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_port.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kOutputDisabled = 36140,
+};
+
+}  // namespace
+
 using nmeaout::FieldText;
 using nmeaout::UtcText;
 using nmeaout::WithChecksum;
@@ -63,7 +72,7 @@ void kvoNMEA::SendGLL(kvo::serial::SerialPort* port) {
 
 void kvoNMEA::SendNasaSettings(kvo::serial::SerialPort* port, int channel) {
     if (!m_bAis) {
-        PostMessagesPanel("NASA " + ResString(36140) + "\n");
+        PostMessagesPanel("NASA " + ResString(kOutputDisabled) + "\n");
         return;
     }
     static const char* const kChannels[] = {"A", "B", "S"};  // "A", "B", "Switch"

@@ -151,7 +151,7 @@ void RangeBearingOfRmb(const std::string& rmb, double& range, double& bearing) {
 
 TEST(NmeaOutputOracle, RangeAndBearingAgreeWithTheGeodesic) {
     struct Leg {
-        double lat, lng, destLat, destLng;
+        double lat, lng, dest_lat, dest_lng;
     } legs[] = {
         {-33.5020567, 151.2345, -33.40, 151.40},
         {50.1, -1.2, 49.8, -1.9},
@@ -163,8 +163,8 @@ TEST(NmeaOutputOracle, RangeAndBearingAgreeWithTheGeodesic) {
         kvoNMEA& h = o.hub();
         h.m_Lat = leg.lat;
         h.m_Lng = leg.lng;
-        h.m_OutLeg.m_LegDestLat = leg.destLat;
-        h.m_OutLeg.m_LegDestLng = leg.destLng;
+        h.m_OutLeg.m_LegDestLat = leg.dest_lat;
+        h.m_OutLeg.m_LegDestLng = leg.dest_lng;
         h.SendRMB(o.port(1));
         ASSERT_EQ(o.written(1).size(), 1u);
         double range = 0, bearing = 0;
@@ -172,7 +172,7 @@ TEST(NmeaOutputOracle, RangeAndBearingAgreeWithTheGeodesic) {
 
         char command[256];
         std::snprintf(command, sizeof command, "echo %.9f %.9f %.9f %.9f | GeodSolve -i", leg.lat,
-                      leg.lng, leg.destLat, leg.destLng);
+                      leg.lng, leg.dest_lat, leg.dest_lng);
         int status = 0;
         const std::string out = RunCommand(command, status);
         ASSERT_EQ(status, 0) << out;

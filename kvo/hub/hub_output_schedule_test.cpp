@@ -71,9 +71,9 @@ TEST(NmeaOutputSchedule, NoAutopilotSentences) {
     NavToolsGuard guard;
     struct Case {
         const char* what;
-        int baseStation;
+        int base_station;
         int autopilot;
-        int portIndex;
+        int port_index;
     } cases[] = {
         {"base-station mode", 1, 1, 0},
         {"autopilot off", 0, 0, 0},
@@ -81,11 +81,11 @@ TEST(NmeaOutputSchedule, NoAutopilotSentences) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_NavTools.BaseStationMode = c.baseStation;
+        g_NavTools.BaseStationMode = c.base_station;
         OutputHub o;
         AllAutopilotSwitchesOn(o.hub());
         o.hub().m_bAutopilot = c.autopilot;
-        o.view.index[int(PortRole::kAutopilot)] = c.portIndex;
+        o.view.index[int(PortRole::kAutopilot)] = c.port_index;
         for (int tick = 0; tick < 3; ++tick) o.hub().RunOutputSchedule();
         for (int slot = 1; slot <= 4; ++slot) EXPECT_TRUE(o.written(slot).empty());
     }
@@ -105,7 +105,7 @@ TEST(NmeaOutputSchedule, ZdaLineIntoTheRawLog) {
     NavToolsGuard guard;
     kvo::testing::TempDir dir;
     struct Case {
-        int logRaw, insertZda;
+        int log_raw, insert_zda;
         const char* log;
     } cases[] = {
         {1, 1, "$GPZDA,102030,15,07,2026,+0\r\n$GPZDA,102030,15,07,2026,+0\r\n"},
@@ -118,8 +118,8 @@ TEST(NmeaOutputSchedule, ZdaLineIntoTheRawLog) {
         kvoNMEA& h = o.hub();
         const auto file = dir / ("raw" + std::to_string(n++) + ".log");
         h.m_RawLog.open(file, std::ios::binary);
-        h.m_bLogRaw = c.logRaw;
-        h.m_bInsertZda = c.insertZda;
+        h.m_bLogRaw = c.log_raw;
+        h.m_bInsertZda = c.insert_zda;
         h.RunOutputSchedule();
         h.RunOutputSchedule();
         h.m_RawLog.close();

@@ -182,7 +182,7 @@ TEST(NmeaOutput, UnwritablePositionsLeaveTheirFieldsEmpty) {
 TEST(NmeaOutput, RmbLimitsCrossTrackAndRangeAndStaysWithin82Characters) {
     struct Case {
         const char* what;
-        double lat, lng, originLat, originLng, destLat, destLng;
+        double lat, lng, origin_lat, origin_lng, dest_lat, dest_lng;
         const char* xte;
         const char* steer;
         const char* range;
@@ -204,10 +204,10 @@ TEST(NmeaOutput, RmbLimitsCrossTrackAndRangeAndStaysWithin82Characters) {
         h.m_Lng = c.lng;
         h.m_Sog = 102.3f;
         h.m_Cog = 250.0f;
-        h.m_OutLeg.m_LegOriginLat = c.originLat;
-        h.m_OutLeg.m_LegOriginLng = c.originLng;
-        h.m_OutLeg.m_LegDestLat = c.destLat;
-        h.m_OutLeg.m_LegDestLng = c.destLng;
+        h.m_OutLeg.m_LegOriginLat = c.origin_lat;
+        h.m_OutLeg.m_LegOriginLng = c.origin_lng;
+        h.m_OutLeg.m_LegDestLat = c.dest_lat;
+        h.m_OutLeg.m_LegDestLng = c.dest_lng;
         h.m_OutLeg.m_LegOriginName = "ATLANT";
         h.m_OutLeg.m_LegDestName = "BRIDGETOWN";
         h.SendRMB(o.port(1));

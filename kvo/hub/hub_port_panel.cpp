@@ -23,6 +23,22 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAutoPortText = 36017,
+    kCloseText = 36255,
+    kDefaultIPAddress = 35714,
+    kDisabled = 36052,
+    kIPServerClosed = 35716,
+    kLinkscoutPurpose = 37059,
+    kLocalhost = 35715,
+    kOpen = 36136,
+    kPortsClosedForLinkscout = 37057,
+    kPreparingToRunLinkscout = 37058,
+    kUnableToRunLinkscout = 37060,
+    kUsing = 36239,
+};
+
 constexpr Colour kRed = 0x0000FF;
 constexpr char kConfigurator[] = "Linkscout";
 // Speed of a port closed through the panel (the speed plays no part).
@@ -37,12 +53,12 @@ void kvoNMEA::SetPortButtonFromSetting(int port) {
     const int com = m_pView->Ports()->PortSettings().m_CommPort[port];
     const int id = PortButtonId(port);
     if (com == -1) {
-        m_pWindow->SetItemText(id, StrPrintf("Port %i %s", port, ResString(36052).c_str()));
+        m_pWindow->SetItemText(id, StrPrintf("Port %i %s", port, ResString(kDisabled).c_str()));
         m_pWindow->EnableItem(id, false);
         return;
     }
-    m_pWindow->SetItemText(
-        id, com == 0 ? ResString(36017) : StrPrintf("%s COM%i", ResString(36136).c_str(), com));
+    m_pWindow->SetItemText(id, com == 0 ? ResString(kAutoPortText)
+                                        : StrPrintf("%s COM%i", ResString(kOpen).c_str(), com));
     m_pWindow->EnableItem(id, true);
 }
 
@@ -72,7 +88,7 @@ int kvoNMEA::TogglePort(int port) {
         ports->SetReopenTries(port, 0);
         if (m_pWindow) {
             m_pWindow->SetItemText(kCtlDataSource,
-                                   StrPrintf("%s COM%i:%i", ResString(36239).c_str(), c, baud));
+                                   StrPrintf("%s COM%i:%i", ResString(kUsing).c_str(), c, baud));
             m_pWindow->SetItemText(id, StrPrintf("Close COM%i:%i", c, baud));
         }
         return c;
@@ -90,7 +106,9 @@ void kvoNMEA::OnSetupComPorts() {
     SerialPortControl* ports = m_pView ? m_pView->Ports() : nullptr;
     if (!ports || ports->PortsLent()) return;
     // Yes/No in the original; OK/Cancel is what the prompt offers today.
-    if (!AskUser(ResString(37057) + "?", ResString(37058), UserPrompt::kOkCancel)) return;
+    if (!AskUser(ResString(kPortsClosedForLinkscout) + "?", ResString(kPreparingToRunLinkscout),
+                 UserPrompt::kOkCancel))
+        return;
 
     for (int port = 1; port <= 4; ++port) ports->OpenSerialPort(true, port, 0, kCloseBaud);
 
@@ -105,9 +123,9 @@ void kvoNMEA::OnSetupComPorts() {
     if (error == 0) return;
 
     ports->SetPortsLent(false);
-    std::string text = ResString(37059);
+    std::string text = ResString(kLinkscoutPurpose);
     if (error != ENOENT) text += StrPrintf("\n\n(%s: %s)", program.c_str(), std::strerror(error));
-    AskUser(text, ResString(37060), UserPrompt::kOk);
+    AskUser(text, ResString(kUnableToRunLinkscout), UserPrompt::kOk);
 }
 
 void kvoNMEA::OnConfiguratorEnded(int /*status*/) {
@@ -121,7 +139,7 @@ void kvoNMEA::OnConfiguratorEnded(int /*status*/) {
     SerialPortSettings& settings = ports->PortSettings();
     ReReadSerialPortsAfterConfigurator(store, settings);
 
-    std::string status = ResString(36239) + " ";
+    std::string status = ResString(kUsing) + " ";
     for (int port = 1; port <= 4; ++port) {
         SetPortButtonFromSetting(port);
         const int r = ports->OpenSerialPort(false, port, settings.m_CommPort[port],
@@ -129,12 +147,12 @@ void kvoNMEA::OnConfiguratorEnded(int /*status*/) {
         if (!m_pWindow) continue;
         const int id = PortButtonId(port);
         if (r == -1) {
-            m_pWindow->SetItemText(id, StrPrintf("Port %i %s", port, ResString(36052).c_str()));
+            m_pWindow->SetItemText(id, StrPrintf("Port %i %s", port, ResString(kDisabled).c_str()));
             m_pWindow->EnableItem(id, false);
         } else if (r > 0) {
             status += StrPrintf("COM%i:%i ", r, settings.m_CommBaud[port]);
             m_pWindow->SetItemText(kCtlDataSource, status);
-            m_pWindow->SetItemText(id, StrPrintf("%s COM%i", ResString(36255).c_str(), r));
+            m_pWindow->SetItemText(id, StrPrintf("%s COM%i", ResString(kCloseText).c_str(), r));
         }
     }
     if (m_pWindow) m_pWindow->ShowHubValues();
@@ -158,9 +176,10 @@ void kvoNMEA::ShowTabPage(int page) {
 std::string kvoNMEA::NetworkStatusText(const std::string& started) const {
     if (!m_pWanLink || !m_pWanLink->ServerRunning()) return started;
     const std::string port = std::to_string(m_pWanLink->ServerPort());
-    if (m_pWanLink->ServerOnEveryAddress()) return ResString(35714) + " [port " + port + "]";
+    if (m_pWanLink->ServerOnEveryAddress())
+        return ResString(kDefaultIPAddress) + " [port " + port + "]";
     if (started.find("127.0.0.1") != std::string::npos)
-        return ResString(35715) + ":" + port + "   ";
+        return ResString(kLocalhost) + ":" + port + "   ";
     return started;
 }
 
@@ -177,7 +196,7 @@ void kvoNMEA::OnSelchangeMuxPort(int selection) {
         if (m_pWindow) {
             m_pWindow->EnableItem(kCtlMultiplex, true);
             m_pWindow->EnableItem(kCtlNetworkStatus, false);
-            m_pWindow->SetItemText(kCtlNetworkStatus, ResString(35716));
+            m_pWindow->SetItemText(kCtlNetworkStatus, ResString(kIPServerClosed));
         }
         return;
     }

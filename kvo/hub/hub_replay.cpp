@@ -14,6 +14,17 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAllFiles = 36010,
+    kLogFiles = 36100,
+    kPauseText = 36146,
+    kPlayText = 36148,
+    kReplayComplete = 36161,
+    kSelectReplayLogFile = 35706,
+    kTextFiles = 36216,
+};
+
 // Lines fed per tick (before the speed factor) when a replay starts, and
 // after a runaway pacing.
 constexpr int kStartLines = 5;
@@ -37,9 +48,9 @@ std::string FileName(const std::string& path) {
 
 ReplayFileDialog MakeReplayFileDialog() {
     ReplayFileDialog d;
-    d.title = ResString(35706) + " ...";
-    d.filter = ResString(36100) + " (*.log)|*.log |" + ResString(36216) + " (*.txt)|*.txt|" +
-               ResString(36010) + " (*.*)|*.*||";
+    d.title = ResString(kSelectReplayLogFile) + " ...";
+    d.filter = ResString(kLogFiles) + " (*.log)|*.log |" + ResString(kTextFiles) +
+               " (*.txt)|*.txt|" + ResString(kAllFiles) + " (*.*)|*.*||";
     d.default_ext = "log";
     d.initial_folder = CUtils::DataRootFile("logfiles");
     d.initial_file = d.initial_folder + "/*.log";
@@ -70,6 +81,7 @@ int kvoNMEA::StartLogReplay(const std::string& path) {
     if (m_pWindow) {
         m_pWindow->SetTimer(kReplayTimerId, kReplayTimerId);
         if (!asked || m_bVisible) {
+            m_WindowTexts.counters = false;
             for (int id : {kCtlSentenceCount, kCtlBytesRead, kCtlTotalBytes})
                 m_pWindow->SetItemText(id, "0");
         }
@@ -98,7 +110,8 @@ void kvoNMEA::OnReplayLogFile() {
 void kvoNMEA::OnPauseReplay() {
     const bool paused = m_ReplayState == 3;
     m_ReplayState = paused ? 2 : 3;
-    if (m_pWindow) m_pWindow->SetItemText(kCtlPauseReplay, ResString(paused ? 36146 : 36148));
+    if (m_pWindow)
+        m_pWindow->SetItemText(kCtlPauseReplay, ResString(paused ? kPauseText : kPlayText));
 }
 
 void kvoNMEA::OnStopReplay() {
@@ -183,8 +196,8 @@ void kvoNMEA::EndReplayTick() {
     m_ReplayFile.close();
     m_ReplayFile.clear();
     g_WanOutLines.Clear();
-    if (m_pWindow) m_pWindow->SetItemText(kCtlPauseReplay, ResString(36146));
-    AskUser(p.file_name, ResString(36161), UserPrompt::kOk);
+    if (m_pWindow) m_pWindow->SetItemText(kCtlPauseReplay, ResString(kPauseText));
+    AskUser(p.file_name, ResString(kReplayComplete), UserPrompt::kOk);
 }
 
 void kvoNMEA::OnTimer(int id) {
@@ -201,6 +214,7 @@ void kvoNMEA::OnTimer(int id) {
             m_ReplayFile.clear();
             m_ReplayFile.seekg(0);
             m_ReplayProgress.bytes_read = 0;
+            DropPendingRawText();
             if (m_pWindow) m_pWindow->SetRawText("");
             m_GpsTime = 0;
             m_Cog = m_Sog = 0;

@@ -14,10 +14,10 @@ namespace hubtest {
 
 class ListenedSound {
   public:
-    ListenedSound() : previous_(kvo::sound::Sound()) { kvo::sound::SetSoundOutput(recorder_); }
+    ListenedSound() : m_Previous(kvo::sound::Sound()) { kvo::sound::SetSoundOutput(m_Recorder); }
     ~ListenedSound() {
         WaitForSignals();
-        kvo::sound::SetSoundOutput(previous_);
+        kvo::sound::SetSoundOutput(m_Previous);
     }
     ListenedSound(const ListenedSound&) = delete;
     ListenedSound& operator=(const ListenedSound&) = delete;
@@ -25,7 +25,7 @@ class ListenedSound {
     // What has sounded once every signal asked for is done.
     std::vector<kvo::sound::SoundEvent> Events() const {
         WaitForSignals();
-        return recorder_->Events();
+        return m_Recorder->Events();
     }
     // The distress, alarm and text signal: three high beeps.
     static std::vector<kvo::sound::SoundEvent> Signal9() {
@@ -34,9 +34,9 @@ class ListenedSound {
     }
 
   private:
-    std::shared_ptr<kvo::sound::RecordingSound> recorder_ =
+    std::shared_ptr<kvo::sound::RecordingSound> m_Recorder =
         std::make_shared<kvo::sound::RecordingSound>();
-    std::shared_ptr<kvo::sound::SoundOutput> previous_;
+    std::shared_ptr<kvo::sound::SoundOutput> m_Previous;
 };
 
 }  // namespace hubtest

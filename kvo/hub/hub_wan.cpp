@@ -21,6 +21,12 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kConnectionClosed = 37146,
+    kErrorStartingIPServer = 35402,
+};
+
 std::string Lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -43,6 +49,7 @@ int kvoNMEA::OnWanText(const std::string& line, uint32_t connectionId) {
     m_nBytes += static_cast<int64_t>(line.size());
     m_nSentences += 1;
     if (m_bVisible && m_pWindow) {
+        m_WindowTexts.counters = false;  // this line's counters are the last
         m_pWindow->SetItemText(kCtlTotalBytes, StrPrintf("%5.2f Kb", m_nBytes / 1024.0));
         m_pWindow->SetItemText(kCtlSentenceCount, StrPrintf("%lld", (long long)m_nSentences));
         m_pWindow->SetItemText(kCtlBytesRead, StrPrintf("%i char", static_cast<int>(line.size())));
@@ -64,7 +71,7 @@ int kvoNMEA::OnUserText(const std::string& text, int size) {
 }
 
 std::string kvoNMEA::StartWanServer() {
-    if (!m_pWanLink) return ResString(35402);
+    if (!m_pWanLink) return ResString(kErrorStartingIPServer);
     return m_pWanLink->StartServer(m_WanServer.m_ServerIp, m_WanServer.m_ServerPort,
                                    m_WanServer.m_HomePage);
 }
@@ -81,9 +88,9 @@ uint32_t kvoNMEA::StartWanConnection(CWanTarget& entry) {
     r.port = entry.m_Port;
     r.timeout = entry.m_Timeout;
     r.proxy = m_WanServer.m_Proxy;
-    r.gpsGate = IsGpsGateHost(entry.m_Host);
+    r.gps_gate = IsGpsGateHost(entry.m_Host);
     // Texts of ours inside the sentences we send: nothing may end or split one.
-    r.ownName = nmeaout::FieldText(g_NavTools.ShipStaticData.Name);
+    r.own_name = nmeaout::FieldText(g_NavTools.ShipStaticData.Name);
     r.user = nmeaout::FieldText(g_NavTools.GpsGateUsername);
     r.password = g_NavTools.GpsGatePassword;
     entry.m_ConnectionId = m_pWanLink->StartConnection(r);
@@ -101,16 +108,16 @@ void kvoNMEA::StopWanConnection(CWanTarget& entry) {
     entry.m_Connect = 0;
 }
 
-void kvoNMEA::OnWanConnected(uint32_t connectionId, bool gpsGate, int timeout) {
+void kvoNMEA::OnWanConnected(uint32_t connectionId, bool gps_gate, int timeout) {
     CWanTarget* entry = FindWanEntry(connectionId);
     if (entry) entry->m_Timeout = timeout;
-    if (gpsGate) {
+    if (gps_gate) {
         m_GpsGateConnection = connectionId;
         m_GpsGatePeriod = 10;
     }
 }
 
-void kvoNMEA::OnWanConnectionEnded(uint32_t connectionId, bool gpsGate,
+void kvoNMEA::OnWanConnectionEnded(uint32_t connectionId, bool gps_gate,
                                    const std::string& entryName) {
     // The entry's name now, or the one it had when its connection started.
     std::string name = entryName;
@@ -120,15 +127,15 @@ void kvoNMEA::OnWanConnectionEnded(uint32_t connectionId, bool gpsGate,
         entry->m_Connect = 0;
     }
     OnUserText(StrPrintf("%s : TID %u \nWAN %s.\n\n", name.c_str(), connectionId,
-                         ResString(37146).c_str()),
+                         ResString(kConnectionClosed).c_str()),
                0);
-    if (!gpsGate) return;
+    if (!gps_gate) return;
     if (m_GpsGateConnection == connectionId) {
         m_GpsGateConnection = 0;
         m_GpsGatePeriod = 0;
         m_GpsGateTicks = 0;
     }
-    OnUserText("GpsGate " + ResString(37146) + "\n\n", 10);
+    OnUserText("GpsGate " + ResString(kConnectionClosed) + "\n\n", 10);
     PlaySignal(12, 1, 0);
 }
 

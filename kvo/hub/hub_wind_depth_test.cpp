@@ -11,6 +11,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kDepthOffsetWarning = 37173,
+};
+
 using hubtest::Sentence;
 using hubtest::TestHub;
 
@@ -249,13 +254,14 @@ TEST(DepthSentences, MissingDptOffsetIsReportedOnce) {
     EXPECT_FLOAT_EQ(t.hub.m_DepthWater, 4.4f);
     int warnings = 0;
     for (size_t i = 0; i < panel.texts.size(); ++i) {
-        if (panel.texts[i] == ResString(37173)) {
+        if (panel.texts[i] == ResString(kDepthOffsetWarning)) {
             ++warnings;
             EXPECT_EQ(panel.sizes[i], 8);
         }
     }
     EXPECT_EQ(warnings, 1);
-    EXPECT_NE(ResString(37173).find("No value was received for the offset"), std::string::npos);
+    EXPECT_NE(ResString(kDepthOffsetWarning).find("No value was received for the offset"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -19,6 +19,21 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kConnectedTo = 35404,
+    kConnectingTo = 35403,
+    kConnectionClosed = 37146,
+    kConnectionTo = 35407,
+    kCreating = 35409,
+    kDefaultAddress = 35400,
+    kErrorStartingIPServer = 35402,
+    kRemoteConnection = 35406,
+    kServer = 36182,
+    kServerListening = 35405,
+    kWANConnectionError = 35410,
+};
+
 using namespace std::chrono_literals;
 
 constexpr int kGreetingTimeout = 60;
@@ -41,7 +56,8 @@ std::string LineWithCrLf(std::string line) {
 }
 
 std::string ClosedText(const std::string& name, uint32_t tid) {
-    return StrPrintf("%s : TID %u \nWAN %s.\n\n", name.c_str(), tid, ResString(37146).c_str());
+    return StrPrintf("%s : TID %u \nWAN %s.\n\n", name.c_str(), tid,
+                     ResString(kConnectionClosed).c_str());
 }
 
 }  // namespace
@@ -70,7 +86,7 @@ struct WanLink::Connection {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::string> outgoing;
-    int inFlight = 0;
+    int in_flight = 0;
     bool connected = false;
 };
 
@@ -124,10 +140,10 @@ std::string WanLink::StartServer(const std::string& address, int port,
     } catch (const CBlockingSocketException& e) {
         if (m_Listener) m_Listener->Close();
         Report(SocketErrorText("StartIPServer:", e), 0);
-        return ResString(35402);
+        return ResString(kErrorStartingIPServer);
     }
     m_AnyAddress = address.empty() || address == "0.0.0.0";
-    const std::string shown = m_AnyAddress ? ResString(35400) : address;
+    const std::string shown = m_AnyAddress ? ResString(kDefaultAddress) : address;
     m_ServerStopping = false;
     m_Accepting = true;
     m_ClientsServed = 0;
@@ -170,7 +186,7 @@ void WanLink::StopServer() {
         if (c->thread.joinable()) c->thread.join();
     m_Listener->Close();
     g_bWanServerRunning = 0;
-    Report(ClosedText(ResString(36182), m_AcceptTid), 0);
+    Report(ClosedText(ResString(kServer), m_AcceptTid), 0);
 }
 
 void WanLink::ReapServedClients() {
@@ -192,9 +208,9 @@ void WanLink::ReapServedClients() {
 void WanLink::AcceptLoop(uint32_t tid) {
     for (;;) {
         ReapServedClients();
-        Report(
-            StrPrintf("[%i] %s ... (TID%u)\n", m_ClientsServed + 1, ResString(35405).c_str(), tid),
-            0);
+        Report(StrPrintf("[%i] %s ... (TID%u)\n", m_ClientsServed + 1,
+                         ResString(kServerListening).c_str(), tid),
+               0);
         auto client = std::make_shared<ServedClient>();
         sockaddr_in peer{};
         try {
@@ -206,8 +222,8 @@ void WanLink::AcceptLoop(uint32_t tid) {
         }
         if (ClientsServed() >= kMaxClients) {
             Report(StrPrintf("%s %s:%i refused: %i clients are connected already.\n",
-                             ResString(35406).c_str(), SocketAddressToText(peer).c_str(),
-                             ntohs(peer.sin_port), kMaxClients),
+                             ResString(kRemoteConnection).c_str(),
+                             SocketAddressToText(peer).c_str(), ntohs(peer.sin_port), kMaxClients),
                    0);
             client->socket.Close();
             continue;
@@ -233,8 +249,11 @@ void WanLink::ServeClient(const std::shared_ptr<ServedClient>& client) {
                 kGreetingTimeout);
         const sockaddr_in a = s.GetPeerName();
         peer = SocketAddressToText(a);
-        Report(StrPrintf("%s %s [ID%u]\n", ResString(35406).c_str(), peer.c_str(), client->tid), 0);
-        Report(StrPrintf("%s %s [%i]\n", ResString(35407).c_str(), peer.c_str(), ntohs(a.sin_port)),
+        Report(StrPrintf("%s %s [ID%u]\n", ResString(kRemoteConnection).c_str(), peer.c_str(),
+                         client->tid),
+               0);
+        Report(StrPrintf("%s %s [%i]\n", ResString(kConnectionTo).c_str(), peer.c_str(),
+                         ntohs(a.sin_port)),
                kStatusLine);
         peer += ":" + std::to_string(ntohs(a.sin_port));
         std::vector<std::string> lines;
@@ -250,7 +269,7 @@ void WanLink::ServeClient(const std::shared_ptr<ServedClient>& client) {
         if (!s.Stopped()) Report(SocketErrorText("SERVER:", e), 0);
     }
     s.Close();
-    Report(ClosedText(ResString(36182) + " " + peer, client->tid), 0);
+    Report(ClosedText(ResString(kServer) + " " + peer, client->tid), 0);
     client->done = true;
 }
 
@@ -315,7 +334,7 @@ void WanLink::LineParsed(uint32_t id) {
         if (c->id != id) continue;
         {
             std::lock_guard l(c->mutex);
-            --c->inFlight;
+            --c->in_flight;
         }
         c->changed.notify_all();
     }
@@ -336,7 +355,7 @@ void WanLink::WriteLoop(const std::shared_ptr<Connection>& c) {
         }
     } catch (const CBlockingSocketException& e) {
         if (c->stop) return;
-        Report(StrPrintf("TID %u : %s.\n", c->id, ResString(35410).c_str()), 8);
+        Report(StrPrintf("TID %u : %s.\n", c->id, ResString(kWANConnectionError).c_str()), 8);
         Report(SocketErrorText("CLIENT:", e), 0);
         // The reader sees the connection shut and ends it.
         c->stop = true;
@@ -354,20 +373,21 @@ void WanLink::RunConnection(const std::shared_ptr<Connection>& c) {
     int timeout = r.timeout;
     if (timeout < kShortestTimeout || timeout > kLongestTimeout) timeout = kDefaultTimeout;
     try {
-        Report(StrPrintf("%s TCP/IP SOCKET (TID%u)\n", ResString(35409).c_str(), c->id), 0);
+        Report(StrPrintf("%s TCP/IP SOCKET (TID%u)\n", ResString(kCreating).c_str(), c->id), 0);
         s.Create();
         if (c->stop) s.Stop();
         const sockaddr_in to = r.proxy.empty() ? CBlockingSocket::GetHostByName(r.host, r.port)
                                                : CBlockingSocket::GetHostByName(r.proxy, 80);
         const std::string remote = SocketAddressToText(to);
-        Report(
-            StrPrintf("%s:\n %s (%s)\n", ResString(35403).c_str(), r.name.c_str(), remote.c_str()),
-            0);
+        Report(StrPrintf("%s:\n %s (%s)\n", ResString(kConnectingTo).c_str(), r.name.c_str(),
+                         remote.c_str()),
+               0);
         s.Connect(to, timeout);
         const std::string local = SocketAddressToText(s.GetSockName());
-        Report(StrPrintf(">> %s %s %s\n", local.c_str(), ResString(35404).c_str(), remote.c_str()),
+        Report(StrPrintf(">> %s %s %s\n", local.c_str(), ResString(kConnectedTo).c_str(),
+                         remote.c_str()),
                0);
-        if (r.gpsGate) {
+        if (r.gps_gate) {
             if (!pause(kServicePause)) throw CBlockingSocketException("Connect", ECANCELED);
             const std::string login =
                 "$FRLIN,," + r.user + "," + EncodeGpsGatePassword(r.password) + "*";
@@ -376,7 +396,7 @@ void WanLink::RunConnection(const std::shared_ptr<Connection>& c) {
             s.Write("$FRRDT,_buddies,10.0*7E\r\n", r.timeout);
         } else {
             s.Write(StrPrintf("$PKVO,1,%s\r\n$PKVO,10,%s\r\n$PKVO,11,%s\r\n$PKVO,12,%i\r\n",
-                              r.ownName.c_str(), local.c_str(), remote.c_str(), r.timeout),
+                              r.own_name.c_str(), local.c_str(), remote.c_str(), r.timeout),
                     r.timeout);
         }
         {
@@ -385,17 +405,17 @@ void WanLink::RunConnection(const std::shared_ptr<Connection>& c) {
         }
         c->writer = std::thread([this, c] { WriteLoop(c); });
         const uint32_t id = c->id;
-        const bool gpsGate = r.gpsGate;
-        kvo::uiqueue::PostToUi([target = m_Target, id, gpsGate, timeout] {
-            if (target->hub) target->hub->OnWanConnected(id, gpsGate, timeout);
+        const bool gps_gate = r.gps_gate;
+        kvo::uiqueue::PostToUi([target = m_Target, id, gps_gate, timeout] {
+            if (target->hub) target->hub->OnWanConnected(id, gps_gate, timeout);
         });
         while (!c->stop) {
             std::string line = s.ReadHeaderLine(kLineSize, timeout);
             if (c->stop) break;
             {
                 std::unique_lock lock(c->mutex);
-                ++c->inFlight;
-                c->changed.wait(lock, [&] { return c->stop || c->inFlight <= kMaxLinesInFlight; });
+                ++c->in_flight;
+                c->changed.wait(lock, [&] { return c->stop || c->in_flight <= kMaxLinesInFlight; });
             }
             // The peer's empty line ends the connection.
             if (line == "\r\n") break;
@@ -407,7 +427,7 @@ void WanLink::RunConnection(const std::shared_ptr<Connection>& c) {
         }
     } catch (const CBlockingSocketException& e) {
         if (!c->stop) {
-            Report(StrPrintf("TID %u : %s.\n", c->id, ResString(35410).c_str()), 8);
+            Report(StrPrintf("TID %u : %s.\n", c->id, ResString(kWANConnectionError).c_str()), 8);
             Report(SocketErrorText("CLIENT:", e), 0);
         }
     }
@@ -417,9 +437,9 @@ void WanLink::RunConnection(const std::shared_ptr<Connection>& c) {
     if (c->writer.joinable()) c->writer.join();
     s.Close();
     const uint32_t id = c->id;
-    const bool gpsGate = r.gpsGate;
-    kvo::uiqueue::PostToUi([target = m_Target, id, gpsGate, name = r.name] {
-        if (target->hub) target->hub->OnWanConnectionEnded(id, gpsGate, name);
+    const bool gps_gate = r.gps_gate;
+    kvo::uiqueue::PostToUi([target = m_Target, id, gps_gate, name = r.name] {
+        if (target->hub) target->hub->OnWanConnectionEnded(id, gps_gate, name);
     });
     c->done = true;
 }

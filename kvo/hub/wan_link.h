@@ -26,11 +26,11 @@ struct WanConnectionRequest {
     std::string name;  // the entry's display name
     std::string host;  // host name or dotted address
     int port = 0;
-    int timeout = 60;      // seconds; kNoTimeLimit (999) waits without end
-    std::string proxy;     // when set, every connection goes to this host's port 80
-    bool gpsGate = false;  // log in to the position-sharing service
-    std::string ownName;   // the own ship's name for the introduction
-    std::string user;      // the service's account
+    int timeout = 60;       // seconds; kNoTimeLimit (999) waits without end
+    std::string proxy;      // when set, every connection goes to this host's port 80
+    bool gps_gate = false;  // log in to the position-sharing service
+    std::string own_name;   // the own ship's name for the introduction
+    std::string user;       // the service's account
     std::string password;
 };
 

@@ -329,12 +329,12 @@ struct Peer {
 
 class WanClientTest : public WanLinkTest {
   protected:
-    CWanTarget& AddEntry(const std::string& name, int port, int ownShip = 0, int timeout = 60) {
+    CWanTarget& AddEntry(const std::string& name, int port, int own_ship = 0, int timeout = 60) {
         auto e = std::make_unique<CWanTarget>();
         e->m_Name = name;
         e->m_Host = "127.0.0.1";
         e->m_Port = port;
-        e->m_OwnShip = ownShip;
+        e->m_OwnShip = own_ship;
         e->m_Timeout = timeout;
         t.hub.m_WanList.push_back(std::move(e));
         return *t.hub.m_WanList.back();
@@ -639,23 +639,23 @@ class ServicePeer {
     ServicePeer(const std::string& user, const std::string& password) {
         const std::string script =
             (kvo::testing::SourceDir() / "kvo/hub/testdata/gpsgate_peer.py").string();
-        pipe_ = popen(
+        m_Pipe = popen(
             ("/usr/bin/python3 '" + script + "' '" + user + "' '" + password + "'").c_str(), "r");
     }
     ~ServicePeer() {
-        if (pipe_) pclose(pipe_);
+        if (m_Pipe) pclose(m_Pipe);
     }
     // The script's next report (its waits are bounded, so this is too).
     std::string Next() {
         char text[256] = "";
-        if (!pipe_ || !fgets(text, sizeof text, pipe_)) return "(ended)";
+        if (!m_Pipe || !fgets(text, sizeof text, m_Pipe)) return "(ended)";
         std::string line(text);
         if (!line.empty() && line.back() == '\n') line.pop_back();
         return line;
     }
 
   private:
-    FILE* pipe_ = nullptr;
+    FILE* m_Pipe = nullptr;
 };
 
 TEST_F(WanClientTest, ThePositionSharingServiceGetsTheLoginPingsAndOwnPositionAndGivesBuddies) {

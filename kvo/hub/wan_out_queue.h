@@ -37,10 +37,10 @@ class WanOutQueue {
 
   private:
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::string> lines_;
-    uint64_t first_ = 0;  // the number of lines_.front()
-    uint64_t wakes_ = 0;
+    std::condition_variable m_Changed;
+    std::deque<std::string> m_Lines;
+    uint64_t m_First = 0;  // the number of m_Lines.front()
+    uint64_t m_Wakes = 0;
 };
 
 extern WanOutQueue g_WanOutLines;

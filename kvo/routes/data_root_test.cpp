@@ -23,13 +23,13 @@ class DataRoot : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* f : {"LogFiles", "Waypoints", "Routes"})
-            fs::create_directories(dir_.path() / f);
-        kvo::util::SetProgramPathForTests((dir_.path() / "KVO").string());
-        ASSERT_EQ(CUtils::GetDataRootPath(), dir_.path().string() + "/");
+            fs::create_directories(m_Dir.path() / f);
+        kvo::util::SetProgramPathForTests((m_Dir.path() / "KVO").string());
+        ASSERT_EQ(CUtils::GetDataRootPath(), m_Dir.path().string() + "/");
     }
     void TearDown() override { kvo::util::SetProgramPathForTests(""); }
-    std::string Root() const { return dir_.path().string() + "/"; }
-    kvo::testing::TempDir dir_;
+    std::string Root() const { return m_Dir.path().string() + "/"; }
+    kvo::testing::TempDir m_Dir;
 };
 
 }  // namespace

@@ -38,9 +38,9 @@ std::string RoutesFolder(bool mayAsk) {
     return Folder("Routes", mayAsk);
 }
 
-bool ArchiveCopy(const std::string& folder, const std::string& fileName,
+bool ArchiveCopy(const std::string& folder, const std::string& file_name,
                  const std::string& prefix) {
-    return CUtils::ArchiveFile(folder, fileName, prefix) == 1;
+    return CUtils::ArchiveFile(folder, file_name, prefix) == 1;
 }
 
 std::optional<double> MagneticVariationAt(double latitude, double longitude) {

@@ -14,10 +14,10 @@ namespace kvo::routes {
 std::string WaypointsFolder(bool mayAsk = true);
 std::string RoutesFolder(bool mayAsk = true);
 
-// Copies folder + fileName into the folder's "archived" sub-folder under
-// prefix + fileName (a numbered name when that exists); the file stays.
+// Copies folder + file_name into the folder's "archived" sub-folder under
+// prefix + file_name (a numbered name when that exists); the file stays.
 // True when the copy was made.
-bool ArchiveCopy(const std::string& folder, const std::string& fileName,
+bool ArchiveCopy(const std::string& folder, const std::string& file_name,
                  const std::string& prefix = "");
 
 // Magnetic variation in degrees (east positive) at the position for the

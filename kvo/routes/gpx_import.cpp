@@ -1,5 +1,5 @@
 // The GPX import: the walk over a parsed document that turns "wpt" elements
-// into waypoints, and the file-level import and export around it.
+// into waypoints, and the file-level import around it.
 
 #include <filesystem>
 
@@ -155,18 +155,6 @@ GpxImportResult ImportGpxFile(const std::string& path,
     for (auto& wp : doc.TakeWaypoints()) out.push_back(std::move(wp));
     doc.Clear();
     return result;
-}
-
-std::string GpxDocumentText(const std::vector<const CWaypoint*>& waypoints) {
-    std::string text = CWaypoint::GpxHeaderText(waypoints);
-    for (const CWaypoint* wp : waypoints) text += wp->GpxWaypointText("kVo.3");
-    text += CWaypoint::GpxFooterText(1);
-    return text;
-}
-
-bool WriteGpxFile(const std::string& path, const std::vector<const CWaypoint*>& waypoints,
-                  std::string* error) {
-    return AtomicWriteFile(path, GpxDocumentText(waypoints), error);
 }
 
 }  // namespace kvo::routes

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "kvo/hub/waypoint_symbols.h"
+#include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/gpx_file.h"
 #include "kvo/routes/test_messages.h"
 #include "kvo/routes/waypoint.h"
@@ -406,4 +408,66 @@ TEST(Gpx, MetadataBoundsCoverTheExportedPoints) {
     ASSERT_TRUE(kvo::routes::WriteGpxFile((dir / "b.gpx").string(), Pointers(samples)));
     EXPECT_TRUE(ValidGpx(dir / "b.gpx"));
     EXPECT_EQ(kvo::routes::GpxDocumentText({}).find("<bounds"), std::string::npos);
+}
+
+namespace {
+
+// The fixture's waypoints: the samples above and a spread of positions over
+// both hemispheres and the date line, so that every branch of the writer
+// (folding, rounding at the meridian, variation east and west) is met.
+std::vector<CWaypoint> FixtureWaypoints() {
+    auto v = Samples();
+    for (int i = 0; i < 40; ++i) {
+        CWaypoint w;
+        w.name = "Mark " + std::to_string(i) + (i % 3 ? "" : " & co");
+        w.lat = -80.0 + i * 4.1234567;
+        w.lon = -200.0 + i * 10.987654321;
+        w.note = i % 2 ? "depth " + std::to_string(i) + " m" : "";
+        w.created = 1700000000 + i * 86399;
+        w.arr_utc = i % 4 ? 0 : 1700000000 + i * 3600;
+        w.shape = i % 40;
+        w.label = i;
+        w.wind_half_angle = i * 0.3;
+        w.alarm_radius = i * 12.34567;
+        w.clr_fore = 0xFFFFFFFFu - i;
+        v.push_back(w);
+    }
+    return v;
+}
+
+// The document with the two texts that depend on the clock blanked: the
+// metadata's time and each waypoint's variation (the model's year moves).
+std::string WithoutClockTexts(std::string text) {
+    const size_t meta = text.find("<metadata>");
+    const size_t time = text.find("<time>", meta);
+    if (meta != std::string::npos && time != std::string::npos)
+        text.replace(time + 6, text.find("</time>", time) - time - 6, "?");
+    for (size_t at = text.find("<magvar>"); at != std::string::npos;
+         at = text.find("<magvar>", at + 1))
+        text.replace(at + 8, text.find("</magvar>", at) - at - 8, "?");
+    return text;
+}
+
+}  // namespace
+
+// The export is the stored document byte for byte (its clock texts aside),
+// and each variation is the model's at the waypoint.
+TEST(Gpx, ExportIsTheStoredDocumentByteForByte) {
+    const auto waypoints = FixtureWaypoints();
+    kvo::testing::TempDir dir;
+    ASSERT_TRUE(kvo::routes::WriteGpxFile((dir / "f.gpx").string(), Pointers(waypoints)));
+    const std::string text = kvo::testing::ReadFileText(dir / "f.gpx");
+    const auto fixture = kvo::testing::SourceDir() / "kvo/routes/testdata/gpx_export.gpx";
+    EXPECT_EQ(WithoutClockTexts(text), kvo::testing::ReadFileText(fixture));
+
+    size_t at = 0;
+    for (const CWaypoint& w : waypoints) {
+        at = text.find("<magvar>", at);
+        ASSERT_NE(at, std::string::npos) << w.name;
+        double expected = std::fmod(*kvo::routes::MagneticVariationAt(w.lat, w.lon), 360.0);
+        if (expected < 0) expected += 360.0;
+        const double written = std::strtod(text.c_str() + at + 8, nullptr);
+        EXPECT_NEAR(std::remainder(written - expected, 360.0), 0.0, 0.006) << w.name;
+        ++at;
+    }
 }

@@ -110,8 +110,8 @@ class CRoute {
     // Drawing and picking on the chart view (route_draw.cpp). Pixels are the
     // view's (y down); highlight 0 draws in the route's own colours.
     void Draw(kvo::raster::DC& dc, uint32_t highlight, bool printing = false);
-    void DrawLeg(kvo::raster::DC& dc, double startLat, double startLon, double endLat,
-                 double endLon, const std::string& label, uint32_t colour, int width, int penStyle,
+    void DrawLeg(kvo::raster::DC& dc, double start_lat, double start_lon, double end_lat,
+                 double end_lon, const std::string& label, uint32_t colour, int width, int penStyle,
                  int state, int currentLeg, const CTurnMark* start = nullptr,
                  const CTurnMark* end = nullptr, bool printing = false);
     static bool IsValidPosition(double latitude, double longitude);

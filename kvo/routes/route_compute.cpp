@@ -16,6 +16,16 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kContinueOrRestartRoute = 37103,
+    kEnd = 36060,
+    kNextCourseChange = 36321,
+    kRoutePreviouslyActivated = 37113,
+    kStart = 36201,
+    kTurn = 36322,
+};
+
 double Distance(double lat1, double lon1, double lat2, double lon2) {
     double d = 0.0;
     CUtils::DistanceBearing(lat1, lon1, lat2, lon2, &d, nullptr);
@@ -240,8 +250,8 @@ std::string CRoute::GetNextTurnText(int kind, int style) {
         Bearing(m_pCurrentMark->m_Lat, m_pCurrentMark->m_Lon, following->m_Lat, following->m_Lon);
     double angle = 0.0;
     std::string turn = CUtils::FormatRelativeBearing(toMark, onward, &angle, style);
-    std::string prefix = kind == 1   ? ResString(36321)
-                         : kind == 2 ? ResString(36322)
+    std::string prefix = kind == 1   ? ResString(kNextCourseChange)
+                         : kind == 2 ? ResString(kTurn)
                                      : std::string();
     return prefix + ", " + turn;
 }
@@ -258,7 +268,8 @@ void CRoute::Activate(const RouteContinueQuestion& askContinue) {
         m_ActualStart = Now();
     } else {
         // Without anyone to ask the route is continued: nothing is cleared.
-        bool keep = !askContinue || askContinue(ResString(37103) + "\n", ResString(37113));
+        bool keep = !askContinue || askContinue(ResString(kContinueOrRestartRoute) + "\n",
+                                                ResString(kRoutePreviouslyActivated));
         if (!keep) {
             m_ActualStart = Now();
             ClearPassedTimes();
@@ -293,8 +304,8 @@ void CRoute::GetFromNMEA() {
         const CGpsWaypoint& w = *list[i];
         std::string name = w.m_Name;
         if (name.empty()) {
-            name = i == 0                 ? ResString(36201)
-                   : i + 1 == list.size() ? ResString(36060)
+            name = i == 0                 ? ResString(kStart)
+                   : i + 1 == list.size() ? ResString(kEnd)
                                           : "TM" + std::to_string(i);
         }
         CTurnMark* m = AddTurnMark(w.m_Lat, w.m_Lng, name);

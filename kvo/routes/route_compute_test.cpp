@@ -69,9 +69,9 @@ TEST(RouteFollowing, NextMarkAndNeighbours) {
 TEST(RouteFollowing, ArrivalRadiusAndAbaftTheBeam) {
     struct Case {
         const char* what;
-        double shipNm;  // ship's position north of the first mark, on the leg
+        double ship_nm;  // ship's position north of the first mark, on the leg
         float cog;
-        int aftABeam;
+        int aft_abeam;
         bool reached;
         int abeam;
     } cases[] = {
@@ -85,10 +85,10 @@ TEST(RouteFollowing, ArrivalRadiusAndAbaftTheBeam) {
     for (const auto& c : cases) {
         CRoute r;
         Meridian(r, {0, 10, 20});
-        r.m_AftABeam = c.aftABeam;
+        r.m_AftABeam = c.aft_abeam;
         r.TurnMarks().front()->m_PassedTime = 100;
         int abeam = 0;
-        CTurnMark* got = r.FindReachedTurnMark(100, NmToDeg(c.shipNm), 10.0, c.cog, &abeam);
+        CTurnMark* got = r.FindReachedTurnMark(100, NmToDeg(c.ship_nm), 10.0, c.cog, &abeam);
         CTurnMark* second = std::next(r.TurnMarks().begin())->get();
         EXPECT_EQ(got, c.reached ? second : nullptr) << c.what;
         EXPECT_EQ(abeam, c.abeam) << c.what;
@@ -338,7 +338,7 @@ TEST(RouteReshape, GreatCircleLegs) {
     struct Case {
         double nm;
         int intermediate;
-        bool selectionMoves;
+        bool selection_moves;
     } cases[] = {{149, 0, false}, {299, 0, true}, {450, 2, true}, {1000, 5, true}};
     for (const auto& c : cases) {
         CRoute r;
@@ -353,7 +353,7 @@ TEST(RouteReshape, GreatCircleLegs) {
         s->m_State = 4;
         EXPECT_EQ(r.MakeGreatCircleLeg(), 1);
         EXPECT_EQ(r.GetTurnMarkCount(), 2 + c.intermediate) << c.nm;
-        EXPECT_EQ(r.GetSelectedTurnMark(), c.selectionMoves ? x : s) << c.nm;
+        EXPECT_EQ(r.GetSelectedTurnMark(), c.selection_moves ? x : s) << c.nm;
         EXPECT_EQ(r.TurnMarks().back().get(), x);
         // Each intermediate mark lies on the geodesic at its share of the way.
         int n = c.intermediate + 1;

@@ -24,6 +24,15 @@
 #include "kvo/routes/route_text.h"
 #include "platform/raster/dc.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kLegTime = 36091,
+};
+
+}  // namespace
+
 using namespace kvo::raster;
 
 namespace {
@@ -138,7 +147,7 @@ std::string LegLabel(const CRoute& route, const CTurnMark& m, const CTurnMark& x
         static const CUtcClock clock;
         if (x.m_PassedTime) {
             const double hours = double(x.m_PassedTime - m.m_PassedTime) / 3600.0;
-            label += "\n " + ResString(36091) + ": " + CUtils::FormatDuration(hours, 0);
+            label += "\n " + ResString(kLegTime) + ": " + CUtils::FormatDuration(hours, 0);
             label += StrPrintf(" \n%s [%s]:\n", CUtils::LoadStringUpper(36016).c_str(),
                                x.m_Name.substr(0, 10).c_str());
             label += clock.FormatTimeStyle(x.m_PassedTime, 5) + " ";
@@ -246,18 +255,18 @@ void CRoute::Draw(DC& dc, uint32_t highlight, bool printing) {
     }
 }
 
-void CRoute::DrawLeg(DC& dc, double startLat, double startLon, double endLat, double endLon,
+void CRoute::DrawLeg(DC& dc, double start_lat, double start_lon, double end_lat, double end_lon,
                      const std::string& label, uint32_t colour, int width, int penStyle, int state,
                      int currentLeg, const CTurnMark* start, const CTurnMark* end, bool printing) {
     if (!m_Visible) return;
     if (width < 0 || width > 6) width = 2;
     if (m_Active) colour = kRed;
-    const bool startValid = IsValidPosition(startLat, startLon);
-    const bool endValid = IsValidPosition(endLat, endLon);
+    const bool startValid = IsValidPosition(start_lat, start_lon);
+    const bool endValid = IsValidPosition(end_lat, end_lon);
     const int saved = dc.SaveDC();
 
     Point a, b;
-    LegToView(startLat, startLon, endLat, endLon, &a, &b);
+    LegToView(start_lat, start_lon, end_lat, end_lon, &a, &b);
     const Pen legPen{PenStyle(penStyle), width, colour};
     dc.SelectPen(legPen);
     dc.SelectBrush(Brush::None());
@@ -271,7 +280,7 @@ void CRoute::DrawLeg(DC& dc, double startLat, double startLon, double endLat, do
         dc.LineTo(b.x, b.y);
         if (m_ShowXteGuides && start && end) {
             double bearing = 0;
-            CUtils::DistanceBearing(startLat, startLon, endLat, endLon, nullptr, &bearing);
+            CUtils::DistanceBearing(start_lat, start_lon, end_lat, end_lon, nullptr, &bearing);
             auto offset = [&](double lat, double lon, float metres, double dir) {
                 double la = 0, lo = 0;
                 CUtils::GreatCircleDestination(lat, lon, metres / 1852.0, dir, &la, &lo);
@@ -279,10 +288,10 @@ void CRoute::DrawLeg(DC& dc, double startLat, double startLon, double endLat, do
                 DegreeToScreen(la, lo, &p.x, &p.y, 0);
                 return p;
             };
-            const Point s1 = offset(startLat, startLon, start->m_DuzXteStbd, bearing + 90);
-            const Point p1 = offset(startLat, startLon, start->m_DuzXtePort, bearing - 90);
-            const Point s2 = offset(endLat, endLon, end->m_DuzXteStbd, bearing + 90);
-            const Point p2 = offset(endLat, endLon, end->m_DuzXtePort, bearing - 90);
+            const Point s1 = offset(start_lat, start_lon, start->m_DuzXteStbd, bearing + 90);
+            const Point p1 = offset(start_lat, start_lon, start->m_DuzXtePort, bearing - 90);
+            const Point s2 = offset(end_lat, end_lon, end->m_DuzXteStbd, bearing + 90);
+            const Point p2 = offset(end_lat, end_lon, end->m_DuzXtePort, bearing - 90);
             dc.SelectPen(Pen{PS_DOT, 1, kPaleRed});
             const int mode = dc.SetBkMode(TRANSPARENT);
             dc.MoveTo(s1.x, s1.y);

@@ -15,6 +15,26 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kActivatingRoute = 37121,
+    kActiveRouteNote = 37120,
+    kAddNewRoute = 37097,
+    kAddWaypointToRoute = 37098,
+    kCannotAddMoreRTMs = 37036,
+    kDeletingRoute = 37101,
+    kDisable = 36051,
+    kGCLegToRhumbLine = 35611,
+    kNextLegToGreatCircle = 35610,
+    kProvideRouteName = 37096,
+    kRouteDrawing = 37099,
+    kRouteNameIsFileName = 37094,
+    kRouteRemovedFromChart = 37100,
+    kSelectExistingRouteHowTo = 37095,
+    kStart = 36201,
+    kUnhandledError = 37035,
+};
+
 const char* const kNoRoute = "First select a route ...";
 const char* const kNoRouteCaption = "No route selected";
 const char* const kGreatCircleTitle = "GreatCircle (GC) and Rhumbline (RL) legs";
@@ -32,13 +52,23 @@ const char* const kGreatCircleFailed =
     "toolbar.\r\nAll consecutive GC turnmarks after this selected one will be "
     "removed.\r\n\r\n \r\n";
 
+// The band's anchor (or second point) at a mark; none given leaves it.
+void AnchorAt(CRubberBand& band, const CTurnMark* mark) {
+    if (mark) band.SetAnchor(mark->m_Lat, mark->m_Lon);
+}
+
+void SecondAt(CRubberBand& band, const CTurnMark* mark) {
+    if (mark) band.SetSecond(mark->m_Lat, mark->m_Lon);
+}
+
 // The marks before and after the selected one (GetSelectedTurnMark's neighbours).
 void AnchorsAroundSelection(CRoute& route, CRubberBand& band) {
     CTurnMark* selected = route.GetSelectedTurnMark();
-    band.m_Lat1 = band.m_Lon1 = band.m_Lat2 = band.m_Lon2 = 0;
+    band.SetAnchor(0, 0);
+    band.SetSecond(0, 0);
     if (!selected) return;
-    if (route.m_pPrevMark && route.m_pPrevMark != selected) band.SetFirst(route.m_pPrevMark);
-    band.SetSecond(route.m_pNextMark);
+    if (route.m_pPrevMark && route.m_pPrevMark != selected) AnchorAt(band, route.m_pPrevMark);
+    SecondAt(band, route.m_pNextMark);
 }
 
 // The marks before and after `mark` in its route (none at the ends).
@@ -54,14 +84,6 @@ void Neighbours(CRoute& route, const CTurnMark* mark, CTurnMark** before, CTurnM
 }
 
 }  // namespace
-
-void CRubberBand::SetFirst(const CTurnMark* mark) {
-    if (mark) m_Lat1 = mark->m_Lat, m_Lon1 = mark->m_Lon;
-}
-
-void CRubberBand::SetSecond(const CTurnMark* mark) {
-    if (mark) m_Lat2 = mark->m_Lat, m_Lon2 = mark->m_Lon;
-}
 
 void RouteMenuForm::Press(int* wanted) {
     m_DetailsWanted = m_DeleteWanted = m_InsertWanted = m_GreatCircleWanted = 0;
@@ -79,7 +101,7 @@ MenuPlace PlaceRouteMenu(int cx, int cy, int w, int h, int viewRight, int client
 
 std::string NextTurnPointName(const std::string& last) {
     if (kvo::routes::ToLower(last.substr(0, 5)) ==
-        kvo::routes::ToLower(ResString(36201)).substr(0, 5))
+        kvo::routes::ToLower(ResString(kStart)).substr(0, 5))
         return "TP-1";
     const size_t dash = last.find('-');
     if (dash != std::string::npos && dash >= 1) {
@@ -114,15 +136,15 @@ void RouteEditor::OnRouteToolClick(int x, int y, double lat, double lon, bool sh
         if (hitRoute != selected) {
             m_Routes.SetSelectedRoute(hitRoute);
             m_RubberBand.Reset();
-            m_RubberBand.SetFirst(before);
-            m_RubberBand.SetSecond(after);
+            AnchorAt(m_RubberBand, before);
+            SecondAt(m_RubberBand, after);
         } else if (hit != selectedMark) {
             hitRoute->ClearSelection();
             hit->m_State = 4;
             m_RubberBand.Reset();
             m_RubberBand.m_Drawn = true;
-            m_RubberBand.SetFirst(before);
-            m_RubberBand.SetSecond(after);
+            AnchorAt(m_RubberBand, before);
+            SecondAt(m_RubberBand, after);
         } else {
             RouteMenu(hitRoute, hit, x, y);
             return;
@@ -141,18 +163,18 @@ void RouteEditor::StartNewRoute(double lat, double lon) {
     const int n = m_Routes.GetCount() + 1;
     RouteNamePrompt prompt;
     prompt.text = m_Routes.ProposeRouteName();
-    prompt.caption = ResString(37097);
-    prompt.frame = ResString(37096);
-    prompt.prompt = "\n" + ResString(37094) + "...\n\n";
-    if (n != 1) prompt.prompt += ResString(37095);
+    prompt.caption = ResString(kAddNewRoute);
+    prompt.frame = ResString(kProvideRouteName);
+    prompt.prompt = "\n" + ResString(kRouteNameIsFileName) + "...\n\n";
+    if (n != 1) prompt.prompt += ResString(kSelectExistingRouteHowTo);
     if (!m_PromptName || !m_PromptName(prompt)) return;
     if (CRoute* route = m_Routes.AddNewRoute(lat, lon, prompt.text)) {
         m_Routes.SetSelectedRoute(route);
         m_DrawingNewRoute = true;
         CTurnMark* start = route->AddTurnMark(lat, lon, "");
-        start->m_Name = ResString(36201);
-        m_RubberBand.SetFirst(lat, lon);
-        m_RubberBand.ClearSecond();
+        start->m_Name = ResString(kStart);
+        m_RubberBand.SetAnchor(lat, lon);
+        m_RubberBand.SetSecond(0, 0);
         m_RubberBand.m_Active = true;
     }
     Redraw();
@@ -162,8 +184,8 @@ void RouteEditor::AddOrMove(int x, int y, double lat, double lon, bool shiftOrCt
     CRoute* route = m_Routes.GetSelectedRoute();
     CWaypoint* wp = m_Waypoints ? m_Waypoints->FindWaypointAt(x, y, m_PickTolerance) : nullptr;
     if (wp && !shiftOrCtrl) {
-        const std::string text = wp->name + " : " + ResString(37098) + "\n";
-        if (!Ask(text, ResString(37099))) wp = nullptr;
+        const std::string text = wp->name + " : " + ResString(kAddWaypointToRoute) + "\n";
+        if (!Ask(text, ResString(kRouteDrawing))) wp = nullptr;
     }
     CTurnMark* mark = route->GetSelectedTurnMark();
     if (!mark) {
@@ -180,8 +202,8 @@ void RouteEditor::AddOrMove(int x, int y, double lat, double lon, bool shiftOrCt
         route->ClearSelection();
         CTurnMark* added = route->AddTurnMark(la, lo, name);
         added->m_State = 4;
-        m_RubberBand.SetFirst(la, lo);
-        m_RubberBand.ClearSecond();
+        m_RubberBand.SetAnchor(la, lo);
+        m_RubberBand.SetSecond(0, 0);
     } else {
         mark->m_Lat = lat;
         mark->m_Lon = lon;
@@ -197,8 +219,9 @@ void RouteEditor::RouteMenu(CRoute* route, CTurnMark* mark, int x, int y) {
     form.m_Caption = "Route: \"" + route->m_Name + "\"  Mark: \"" + mark->m_Name + "\"";
     form.m_ClickX = x;
     form.m_ClickY = y;
-    form.m_GreatCircleText = mark->m_GreatCircle ? ResString(35611) : ResString(35610);
-    if (!after) form.m_GreatCircleText = kvo::routes::ToLower(ResString(36051));
+    form.m_GreatCircleText =
+        mark->m_GreatCircle ? ResString(kGCLegToRhumbLine) : ResString(kNextLegToGreatCircle);
+    if (!after) form.m_GreatCircleText = kvo::routes::ToLower(ResString(kDisable));
     form.m_MarkName = mark->m_Name;
     form.m_UseAftABeam = route->m_AftABeam;
     form.m_LegLabels = route->m_LabelMode != 0;
@@ -210,7 +233,7 @@ void RouteEditor::RouteMenu(CRoute* route, CTurnMark* mark, int x, int y) {
     route->m_ShowMarkNames = form.m_MarkLabels;
     route->m_AftABeam = form.m_UseAftABeam;
 
-    if (form.m_InsertWanted && route->InsertTurnMark()) m_RubberBand.SetFirst(mark);
+    if (form.m_InsertWanted && route->InsertTurnMark()) AnchorAt(m_RubberBand, mark);
     if (form.m_GreatCircleWanted) {
         route->MakeGreatCircleLeg(1);
         route->m_LabelMode = 0;
@@ -237,12 +260,11 @@ bool RouteEditor::OnEditModeClick(int x, int y, double lat, double lon) {
             mark->m_Lat = lat;
             mark->m_Lon = lon;
             route->GetSelectedTurnMark();
-            m_RubberBand.SetFirst(lat, lon);
-            m_RubberBand.ClearSecond();
-            m_RubberBand.SetSecond(route->m_pNextMark);
-            if (!route->m_pNextMark) m_RubberBand.m_Lat2 = lat, m_RubberBand.m_Lon2 = lon;
+            m_RubberBand.SetAnchor(lat, lon);
+            m_RubberBand.SetSecond(lat, lon);
+            SecondAt(m_RubberBand, route->m_pNextMark);
         } else {
-            Tell(ResString(37036), ResString(37035));
+            Tell(ResString(kCannotAddMoreRTMs), ResString(kUnhandledError));
         }
         Redraw();
         return true;
@@ -256,7 +278,7 @@ bool RouteEditor::OnEditModeClick(int x, int y, double lat, double lon) {
         const std::string text = StrPrintf("Delete Turn Mark '%s' \n\nfrom Route '%s' ?",
                                            mark->m_Name.c_str(), route->m_Name.c_str());
         TurnMarkDeleteAnswer a = m_AskMarkDelete ? m_AskMarkDelete(text) : TurnMarkDeleteAnswer{};
-        if (a.dontAskAgain) m_DontAskMarkDelete = true;
+        if (a.dont_ask_again) m_DontAskMarkDelete = true;
         answer = a.result;
     }
     if (answer == 2) {
@@ -287,7 +309,8 @@ void RouteEditor::OnRoutingTool() {
                  "Click a mark on an existing route to select it for editing, or\r\n* Use the "
                  "Route Toolbar buttons for access to specific functions.\r\n\r\n(Hide this "
                  "window with the yellow Question Mark button)\r\n");
-        m_RubberBand.m_Lat1 = m_RubberBand.m_Lon1 = m_RubberBand.m_Lat2 = m_RubberBand.m_Lon2 = 0;
+        m_RubberBand.SetAnchor(0, 0);
+        m_RubberBand.SetSecond(0, 0);
         m_RubberBand.m_Active = true;
         return;
     }
@@ -334,8 +357,8 @@ void RouteEditor::InsertMarks() {
              "after the two\r\nselected marks of the currently selected route. \r\n\r\n");
     m_RubberBand.Reset();
     m_RubberBand.m_Drawn = true;
-    m_RubberBand.SetFirst(mark);
-    m_RubberBand.ClearSecond();
+    AnchorAt(m_RubberBand, mark);
+    m_RubberBand.SetSecond(0, 0);
 }
 
 void RouteEditor::DeleteMarks() {
@@ -477,7 +500,9 @@ void RouteEditor::OpenRouteDialog(CRoute* route) {
 void RouteEditor::OnRouteDialogClosed(CRoute* route, int result) {
     switch (result) {
         case kRouteDialogDelete:
-            if (!Ask("'" + route->m_Name + "' " + ResString(37100), ResString(37101))) return;
+            if (!Ask("'" + route->m_Name + "' " + ResString(kRouteRemovedFromChart),
+                     ResString(kDeletingRoute)))
+                return;
             m_Routes.DeleteRoute(route, 0);
             m_Routes.SetSelectedRoute(nullptr);
             m_ToolMode = 1;
@@ -503,7 +528,7 @@ void RouteEditor::OnRouteDialogClosed(CRoute* route, int result) {
                 route->m_Active = 0;
                 break;
             }
-            if (!Ask(ResString(37120), ResString(37121))) break;
+            if (!Ask(ResString(kActiveRouteNote), ResString(kActivatingRoute))) break;
             if (CRoute* active = m_Routes.GetActiveRoute()) m_Routes.SetActiveRoute(active, 1);
             m_Routes.SetActiveRoute(route, 0);
             g_NavTools.CourseLine = 1;

@@ -15,35 +15,16 @@
 #include <functional>
 #include <string>
 
+#include "kvo/core/util/rubber_band.h"
+
 class CRoute;
 class CRouteList;
 class CTurnMark;
 class CWaypoint;
 class CWaypointList;
 
-// The rubber band's window-free half: the line from the first anchor to the
-// mouse and on to the second anchor. A latitude of 0 means no anchor.
-struct CRubberBand {
-    double m_Lat1 = 0, m_Lon1 = 0;  // first anchor (the mark before the point placed)
-    double m_Lat2 = 0, m_Lon2 = 0;  // second anchor (the mark after it)
-    bool m_Active = false;          // follows the mouse
-    bool m_Drawn = false;           // its last figure is on screen
-    bool m_Box = false;
-    // The figure on screen (view pixels), for the NOT-XOR pass that removes
-    // it: anchor (x 0: none), second point (x 0: none) and the mouse end.
-    int m_LastAnchorX = 0, m_LastAnchorY = 0;
-    int m_LastSecondX = 0, m_LastSecondY = 0;
-    int m_LastEndX = 0, m_LastEndY = 0;
-    void Reset() {
-        m_Lat1 = m_Lon1 = m_Lat2 = m_Lon2 = 0;
-        m_Drawn = false;
-        m_Box = true;
-    }
-    void SetFirst(const CTurnMark* mark);
-    void SetSecond(const CTurnMark* mark);
-    void SetFirst(double lat, double lon) { m_Lat1 = lat, m_Lon1 = lon; }
-    void ClearSecond() { m_Lat2 = m_Lon2 = 0; }
-};
+// The route editor's box reaches 20 pixels on either side of the mouse.
+inline constexpr int kRouteEndBoxWidth = 41;
 
 // The "Route Menu" pop-up's values (the form of its window).
 struct RouteMenuForm {
@@ -105,13 +86,16 @@ enum RouteDialogResult : int {
 // The turn-mark delete question's answer.
 struct TurnMarkDeleteAnswer {
     int result = 2;  // 6 yes, 7 no, 2 cancel
-    bool dontAskAgain = false;
+    bool dont_ask_again = false;
 };
 
 class RouteEditor {
   public:
     RouteEditor(CRouteList& routes, CWaypointList* waypoints)
-        : m_Routes(routes), m_Waypoints(waypoints) {}
+        : m_Routes(routes), m_Waypoints(waypoints) {
+        m_RubberBand.m_EndBox = false;
+        m_RubberBand.m_EndBoxWidth = kRouteEndBoxWidth;
+    }
 
     // --- Clicks. `shiftOrCtrl`: Shift or Ctrl held.
     // Route mode: start, append, move, select or open the Route Menu.
@@ -137,6 +121,8 @@ class RouteEditor {
     int m_CursorId = 206;
     bool m_AlternateCursors = false;
     bool m_DrawingNewRoute = false;
+    // The line from the mark before the point placed to the mouse and on to
+    // the mark after it; no end box until its first reset.
     CRubberBand m_RubberBand;
     std::string m_HelpTitle, m_HelpText;
     bool m_HelpShown = false;

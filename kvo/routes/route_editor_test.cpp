@@ -21,7 +21,7 @@ struct Editor : ::testing::Test {
         g_NavTools.Voyage.clear();
         editor.m_PromptName = [this](RouteNamePrompt& p) {
             prompts.push_back(p);
-            return nameAnswer;
+            return name_answer;
         };
         editor.m_Ask = [this](const std::string& text, const std::string&) {
             questions.push_back(text);
@@ -50,7 +50,7 @@ struct Editor : ::testing::Test {
     RouteEditor editor{routes, &waypoints};
     std::vector<RouteNamePrompt> prompts;
     std::vector<std::string> questions, told;
-    bool nameAnswer = true, yes = true;
+    bool name_answer = true, yes = true;
 };
 
 TEST_F(Editor, ClicksDrawANewRouteFromStartThroughTurnPoints) {
@@ -67,12 +67,12 @@ TEST_F(Editor, ClicksDrawANewRouteFromStartThroughTurnPoints) {
     Click(32.74, -79.85);
     EXPECT_EQ(Names(r), (std::vector<std::string>{"Start", "TP-1", "TP-2"}));
     EXPECT_EQ(r.GetSelectedTurnMark()->m_Name, "TP-2");
-    EXPECT_NEAR(editor.m_RubberBand.m_Lat1, 32.74, 1e-9);
-    EXPECT_EQ(editor.m_RubberBand.m_Lat2, 0.0);
+    EXPECT_NEAR(editor.m_RubberBand.m_AnchorLat, 32.74, 1e-9);
+    EXPECT_EQ(editor.m_RubberBand.m_SecondLat, 0.0);
 
     // A second new route offers the next number and the hint to pick instead.
     editor.OnCommand(kRouteNew);
-    nameAnswer = false;
+    name_answer = false;
     Click(32.66, -79.80);
     EXPECT_EQ(prompts.back().text, "Route_0002 (2026-03-05)");
     EXPECT_NE(prompts.back().prompt.find("To select an existing route"), std::string::npos);

@@ -12,6 +12,16 @@
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint_file.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kFileNotFoundText = 35504,
+    kNoName = 36125,
+};
+
+}  // namespace
+
 namespace fs = std::filesystem;
 using kvo::routes::FormatFixed;
 using kvo::routes::LenientDouble;
@@ -116,7 +126,7 @@ bool FolderExists(const std::string& file) {
 }  // namespace
 
 int CRoute::SanitizeName() {
-    if (m_Name.empty()) m_Name = ResString(36125);
+    if (m_Name.empty()) m_Name = ResString(kNoName);
     std::string s;
     for (char c : m_Name) {
         if (std::string_view("/\\<>:\"|?*").find(c) == std::string_view::npos) s.push_back(c);
@@ -147,12 +157,12 @@ int CRoute::SkipFileHeader(const std::string& tag, TextLines& file) {
 }
 
 std::string CRoute::AutosaveTarget() const {
-    const std::string fileName = kvo::routes::SafeFileName(m_Name);
+    const std::string file_name = kvo::routes::SafeFileName(m_Name);
     const std::string folder = m_FilePath.empty()
                                    ? kvo::routes::RoutesFolder(false)
                                    : fs::path(m_FilePath).parent_path().string() + "/";
-    if (folder.empty() || fileName.empty()) return {};
-    return folder + fileName + ".rte";
+    if (folder.empty() || file_name.empty()) return {};
+    return folder + file_name + ".rte";
 }
 
 std::string CRoute::FileText() const {
@@ -165,7 +175,7 @@ bool CRoute::SaveToFile(const std::string& path) {
     SanitizeName();
     // The file name is made from the name with nothing that could lead out
     // of the folder (no separators, no leading dots, no control characters).
-    std::string fileName = kvo::routes::SafeFileName(m_Name);
+    std::string file_name = kvo::routes::SafeFileName(m_Name);
     std::string target;
     if (path.empty()) {
         std::string folder = m_FilePath.empty() ? kvo::routes::RoutesFolder()
@@ -175,17 +185,17 @@ bool CRoute::SaveToFile(const std::string& path) {
                               false);
             return false;
         }
-        if (fileName.empty()) {
+        if (file_name.empty()) {
             std::string voyage = kvo::routes::SafeFileName(g_NavTools.Voyage);
             m_Name = (voyage.empty() ? std::string("route") : voyage) + "_001";
-            fileName = m_Name;
+            file_name = m_Name;
         }
-        target = folder + fileName + ".rte";
+        target = folder + file_name + ".rte";
     } else {
         std::string title = fs::path(path).stem().string();
         if (path.back() == '/' || title.empty()) {
-            if (fileName.empty()) fileName = "route_001";
-            target = path + (path.back() == '/' ? "" : "/") + fileName + ".rte";
+            if (file_name.empty()) file_name = "route_001";
+            target = path + (path.back() == '/' ? "" : "/") + file_name + ".rte";
         } else {
             m_Name = title;
             target = path;
@@ -193,7 +203,7 @@ bool CRoute::SaveToFile(const std::string& path) {
     }
 
     if (!FolderExists(target)) {
-        PostMessagesPanel(ResString(35504) + " :\n\n" + target, 0, 0x000000FF, false);
+        PostMessagesPanel(ResString(kFileNotFoundText) + " :\n\n" + target, 0, 0x000000FF, false);
         return false;
     }
     fs::path t(target);
@@ -223,16 +233,16 @@ int CRoute::GetFromFile(const std::string& path) {
     std::string file = path.empty() ? m_FilePath : path;
     if (file.empty()) {
         std::string folder = kvo::routes::RoutesFolder();
-        std::string fileName = kvo::routes::SafeFileName(m_Name);
-        if (folder.empty() || fileName.empty()) return -1;
-        file = folder + fileName + ".rte";
+        std::string file_name = kvo::routes::SafeFileName(m_Name);
+        if (folder.empty() || file_name.empty()) return -1;
+        file = folder + file_name + ".rte";
     }
     std::string why;
     auto text = kvo::routes::ReadWholeFile(file, &why);
     if (!text) {
         std::error_code ec;
         if (!FolderExists(file))
-            PostMessagesPanel(ResString(35504) + ":" + file, 0, 0x000000FF, false);
+            PostMessagesPanel(ResString(kFileNotFoundText) + ":" + file, 0, 0x000000FF, false);
         else if (fs::is_regular_file(file, ec))
             PostMessagesPanel("Route file " + file + " could not be read (" + why + ")", 0,
                               0x000000FF, false);

@@ -9,6 +9,15 @@
 #include "kvo/routes/text_lines.h"
 #include "testing/test_support.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNoName = 36125,
+};
+
+}  // namespace
+
 using kvo::routes::testing::CapturedMessages;
 namespace fs = std::filesystem;
 
@@ -143,9 +152,9 @@ TEST(RouteFile, ReadsEveryVersion) {
         const char* text;
         const char* name;
         int marks;
-        double legSpeed;  // of the last mark
-        float stbd;       // of the last mark
-        float defaultSpeed;
+        double leg_speed;  // of the last mark
+        float stbd;        // of the last mark
+        float default_speed;
     } cases[] = {
         // untagged: the first line is the name, lower-cased
         {"My ROUTE\n0\n1\n1\n0\n255\n2\nA\n4\n1.5\n2.5\n0\n1\n", "my route", 1, 0.0, 200.0f, 7.8f},
@@ -167,9 +176,9 @@ TEST(RouteFile, ReadsEveryVersion) {
         CRoute r;
         ASSERT_EQ(r.GetFromFile(path), c.marks) << c.text;
         EXPECT_EQ(r.m_Name, c.name);
-        EXPECT_DOUBLE_EQ(r.TurnMarks().back()->m_LegSpeed, c.legSpeed) << c.name;
+        EXPECT_DOUBLE_EQ(r.TurnMarks().back()->m_LegSpeed, c.leg_speed) << c.name;
         EXPECT_FLOAT_EQ(r.TurnMarks().back()->m_DuzXteStbd, c.stbd) << c.name;
-        EXPECT_FLOAT_EQ(r.m_DefaultLegSpeed, c.defaultSpeed) << c.name;
+        EXPECT_FLOAT_EQ(r.m_DefaultLegSpeed, c.default_speed) << c.name;
         EXPECT_EQ(r.TurnMarks().back()->m_PassedTime, 0);
     }
     CRoute four;
@@ -187,7 +196,7 @@ TEST(RouteFile, ReadsEveryVersion) {
         const char* tag;
         const char* line;
         int guides;
-        int localTime;
+        int local_time;
     } switches[] = {{"kvo.4", "01999", 0, 1},
                     {"kvo.4", "22999", 1, 1},
                     {"kvo.4", "", 0, 0},
@@ -201,7 +210,7 @@ TEST(RouteFile, ReadsEveryVersion) {
         s.m_ShowLocalTime = 0;
         ASSERT_EQ(s.GetFromFile(path), 1) << c.tag << " " << c.line;
         EXPECT_EQ(s.m_ShowXteGuides, c.guides) << c.tag << " " << c.line;
-        EXPECT_EQ(s.m_ShowLocalTime, c.localTime) << c.tag << " " << c.line;
+        EXPECT_EQ(s.m_ShowLocalTime, c.local_time) << c.tag << " " << c.line;
     }
 }
 
@@ -248,7 +257,7 @@ TEST(RouteFile, NamesBecomeSafeFileNames) {
     struct Case {
         const char* name;
         const char* file;
-        const char* routeName;
+        const char* route_name;
     } cases[] = {
         {"Plan: go?", "Plan go.rte", "Plan go"},
         {"", "no name.rte", "no name"},
@@ -266,9 +275,9 @@ TEST(RouteFile, NamesBecomeSafeFileNames) {
         r.AddTurnMark(1, 2, "M");
         ASSERT_TRUE(r.SaveToFile(folder)) << c.name;
         EXPECT_TRUE(fs::exists(folder + c.file)) << c.name;
-        EXPECT_EQ(r.m_Name, c.routeName);
+        EXPECT_EQ(r.m_Name, c.route_name);
     }
-    EXPECT_EQ(ResString(36125), "no name");
+    EXPECT_EQ(ResString(kNoName), "no name");
     size_t files = 0;
     for (const auto& e : fs::recursive_directory_iterator(dir.path())) files += e.is_regular_file();
     EXPECT_EQ(files, 5u);  // nothing landed outside the folder or below it

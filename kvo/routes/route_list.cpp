@@ -12,9 +12,19 @@
 #include "kvo/res/string_table.h"
 #include "kvo/routes/data_files.h"
 #include "kvo/routes/folders_and_variation.h"
+#include "kvo/routes/list_cursor.h"
 #include "kvo/routes/text_lines.h"
 
 namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAllFiles = 36010,
+    kOpenAnotherRouteFile = 35656,
+    kRouteFiles = 36170,
+    kSelectARouteFile = 35655,
+    kTextFiles = 36216,
+};
 
 constexpr const char* kComboFirstLine = "Select a route for editing...";
 
@@ -133,9 +143,18 @@ CRoute* CRouteList::AddNewRoute(double, double, const std::string& name, int) {
 CRoute* CRouteList::LoadRouteFile(const std::string& path, int* read) {
     CRoute* route = AddNewRoute(0, 0, "");
     const int result = route ? route->GetFromFile(path) : -1;
-    if (route) GiveOwnFileName(route);
+    if (route) {
+        GiveOwnFileName(route);
+        ShowNameInRouteCombo(route);
+    }
     if (read) *read = result;
     return route;
+}
+
+// The route's line was added under the name it was made with; the file it
+// then read names it anew.
+void CRouteList::ShowNameInRouteCombo(CRoute* route) {
+    if (RemoveFromRouteCombo(route)) AddToRouteCombo(route);
 }
 
 CRoute* CRouteList::FindRouteOfFile(const std::string& path) const {
@@ -236,21 +255,22 @@ int CRouteList::SaveOrLoadRoutes(bool save) {
     std::string folder = kvo::routes::RoutesFolder();
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
     choice.folder = folder;
-    choice.defaultExt = "rte";
-    choice.filter = ResString(36170) + " (*.rte)|*.rte |" + ResString(36216) + " (*.txt)|*.txt|" +
-                    ResString(36010) + " (*.*)|*.*||";
-    choice.title = ResString(35655) + "...";
+    choice.default_ext = "rte";
+    choice.filter = ResString(kRouteFiles) + " (*.rte)|*.rte |" + ResString(kTextFiles) +
+                    " (*.txt)|*.txt|" + ResString(kAllFiles) + " (*.*)|*.*||";
+    choice.title = ResString(kSelectARouteFile) + "...";
     int loaded = 0;
     for (;;) {
-        choice.fileName = folder + "/*.rte";
+        choice.file_name = folder + "/*.rte";
         const std::string path = m_ChooseFile(choice);
         if (path.empty()) break;
         CRoute* route = AddNewRoute(0, 0, "loaded rte");
         if (!route) break;
         route->GetFromFile(path);
         GiveOwnFileName(route);
+        ShowNameInRouteCombo(route);
         ++loaded;
-        choice.title = StrPrintf("[%i] %s", loaded, ResString(35656).c_str());
+        choice.title = StrPrintf("[%i] %s", loaded, ResString(kOpenAnotherRouteFile).c_str());
     }
     return loaded;
 }
@@ -334,11 +354,23 @@ int CRouteList::AddToRouteCombo(CRoute* route) {
     return m_pCombo->GetCount();
 }
 
+// The line is found by its route, not by the name it shows: a name looked
+// up could be another route's, or one the route no longer has, and a line
+// left behind would hold a route that is gone.
+int CRouteList::RouteComboLine(const CRoute* route) const {
+    if (!m_pCombo || !route) return -1;
+    for (int line = 1; line < m_pCombo->GetCount(); ++line)
+        if (m_pCombo->GetItemData(line) == route) return line;
+    return -1;
+}
+
 int CRouteList::RemoveFromRouteCombo(CRoute* route) {
-    if (!m_pCombo || !route) return 0;
-    const int line = m_pCombo->FindStringExact(route->m_Name);
-    if (line < 0 || m_pCombo->GetItemData(line) != route) return 0;
+    const int line = RouteComboLine(route);
+    if (line < 0) return 0;
+    const bool shown = m_pCombo->GetCurSel() == line;
     m_pCombo->DeleteString(line);
+    // The box never shows nothing: without its route, the first line.
+    if (shown) m_pCombo->SetCurSel(0);
     return 1;
 }
 
@@ -371,11 +403,9 @@ void CRouteList::ZoomToBounds(double west, double east, double north, double sou
 }
 
 CRoute* CRouteList::GetFirstRoute() {
-    m_Cursor = 0;
-    return m_Routes.empty() ? nullptr : m_Routes.front().get();
+    return CursorFirst(m_Routes, &m_Cursor);
 }
 
 CRoute* CRouteList::GetNextRoute() {
-    if (m_Cursor >= m_Routes.size()) return nullptr;
-    return m_Routes[m_Cursor++].get();
+    return CursorNext(m_Routes, &m_Cursor);
 }

@@ -67,11 +67,11 @@ class RouteComboModel : public RouteComboBox {
 
 // What the load loop asks of the file chooser.
 struct RouteFileChoice {
-    std::string title;       // dialog title
-    std::string folder;      // initial folder (no trailing separator)
-    std::string fileName;    // folder + "/*.rte"
-    std::string filter;      // the file-type filter text
-    std::string defaultExt;  // "rte"
+    std::string title;        // dialog title
+    std::string folder;       // initial folder (no trailing separator)
+    std::string file_name;    // folder + "/*.rte"
+    std::string filter;       // the file-type filter text
+    std::string default_ext;  // "rte"
 };
 
 class CRouteList {
@@ -165,6 +165,9 @@ class CRouteList {
   private:
     void GiveOwnFileName(CRoute* route);
     void SeparateSharedFiles();
+    // The route's line in the route box (never the first), or -1.
+    int RouteComboLine(const CRoute* route) const;
+    void ShowNameInRouteCombo(CRoute* route);
     std::vector<std::unique_ptr<CRoute>> m_Routes;
     CRoute* m_pSelectedRoute = nullptr;
     CRoute* m_pActiveRoute = nullptr;

@@ -92,6 +92,28 @@ TEST_F(RouteListTest, TheRouteBoxFollowsTheListAndKeepsTheFirstOfTwoEqualNames) 
     EXPECT_EQ(box.GetCount(), 2) << "quiet removal leaves the box alone";
 }
 
+// A deleted route's line goes whatever name the box shows for it: a line
+// left behind would hand the editor a route that is gone.
+TEST_F(RouteListTest, ADeletedRouteTakesItsOwnLineAndNoOther) {
+    RouteComboModel box;
+    CRouteList list;
+    list.m_pCombo = &box;
+    list.FillRouteCombo();
+    CRoute* a = list.AddNewRoute(0, 0, "Harbour");
+    CRoute* b = list.AddNewRoute(0, 0, "harbour");
+    CRoute* c = list.AddNewRoute(0, 0, "Bay");
+    c->m_Name = "Renamed Bay";  // renamed after its line was added
+    list.SetSelectedRoute(a);
+    EXPECT_EQ(list.DeleteRoute(b, 0), 1);
+    EXPECT_EQ(list.DeleteRoute(c, 0), 1);
+    ASSERT_EQ(box.GetCount(), 2);
+    EXPECT_EQ(box.GetItemData(1), a);
+    EXPECT_EQ(box.GetCurSel(), 1) << "the shown line stays";
+    EXPECT_EQ(list.DeleteRoute(a, 0), 1);
+    EXPECT_EQ(box.GetCount(), 1);
+    EXPECT_EQ(box.GetCurSel(), 0) << "the first line, not none";
+}
+
 TEST_F(RouteListTest, RemoveAllSavesEveryRouteToItsFile) {
     CRouteList list;
     for (const char* name : {"North Channel", "Ashley River"}) {
@@ -120,7 +142,7 @@ TEST_F(RouteListTest, TheLoadLoopRetitlesItselfAfterEachFile) {
     int shown = 0;
     list.m_ChooseFile = [&](const RouteFileChoice& choice) {
         titles.push_back(choice.title);
-        EXPECT_EQ(choice.fileName, choice.folder + "/*.rte");
+        EXPECT_EQ(choice.file_name, choice.folder + "/*.rte");
         return ++shown <= 3 ? (root / "Routes" / "Wando.rte").string() : std::string();
     };
     EXPECT_EQ(list.SaveOrLoadRoutes(false), 3);

@@ -18,8 +18,8 @@ class TempDataRoot {
   public:
     TempDataRoot() {
         for (const char* f : {"LogFiles", "Waypoints", "Routes"})
-            std::filesystem::create_directories(dir_.path() / f);
-        kvo::util::SetProgramPathForTests((dir_.path() / "KVO").string());
+            std::filesystem::create_directories(m_Dir.path() / f);
+        kvo::util::SetProgramPathForTests((m_Dir.path() / "KVO").string());
         CUtils::GetDataRootPath();
         SetUtcNowSource([] { return kFifthOfMarch; });
     }
@@ -28,11 +28,11 @@ class TempDataRoot {
         kvo::util::SetProgramPathForTests("");
     }
     std::filesystem::path Path(const std::string& relative = "") const {
-        return relative.empty() ? dir_.path() : dir_.path() / relative;
+        return relative.empty() ? m_Dir.path() : m_Dir.path() / relative;
     }
 
   private:
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
 };
 
 }  // namespace kvo::routes::testing

@@ -11,23 +11,23 @@
 
 namespace kvo::routes {
 
-TextLines::TextLines(std::string text) : text_(std::move(text)) {}
+TextLines::TextLines(std::string text) : m_Text(std::move(text)) {}
 
 bool TextLines::Next(std::string& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
-    size_t stop = (end == std::string::npos) ? text_.size() : end;
-    size_t len = stop - pos_;
-    if (len > 0 && text_[pos_ + len - 1] == '\r') --len;
-    line.assign(text_, pos_, len);
-    pos_ = (end == std::string::npos) ? text_.size() : end + 1;
+    if (m_Pos >= m_Text.size()) return false;
+    size_t end = m_Text.find('\n', m_Pos);
+    size_t stop = (end == std::string::npos) ? m_Text.size() : end;
+    size_t len = stop - m_Pos;
+    if (len > 0 && m_Text[m_Pos + len - 1] == '\r') --len;
+    line.assign(m_Text, m_Pos, len);
+    m_Pos = (end == std::string::npos) ? m_Text.size() : end + 1;
     ++line_;
     return true;
 }
 
 bool TextLines::RestIsBlank() const {
-    for (size_t i = pos_; i < text_.size(); ++i) {
-        char c = text_[i];
+    for (size_t i = m_Pos; i < m_Text.size(); ++i) {
+        char c = m_Text[i];
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
     }
     return true;

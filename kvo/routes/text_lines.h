@@ -19,15 +19,15 @@ class TextLines {
 
     // The next line without its line end; false at the end of the text.
     bool Next(std::string& line);
-    bool AtEnd() const { return pos_ >= text_.size(); }
+    bool AtEnd() const { return m_Pos >= m_Text.size(); }
     // True when nothing but blanks and line ends is left.
     bool RestIsBlank() const;
     // 1-based number of the line last returned by Next (0 before the first).
     int LineNumber() const { return line_; }
 
   private:
-    std::string text_;
-    size_t pos_ = 0;
+    std::string m_Text;
+    size_t m_Pos = 0;
     int line_ = 0;
 };
 

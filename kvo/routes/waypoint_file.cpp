@@ -56,7 +56,7 @@ WaypointFileResult ReadWaypointFile(const std::string& path,
     // tag with blanks around it is the version it names.
     const std::string tag = TrimBlanks(line);
     const std::filesystem::path where(path);
-    const std::string fileName = where.filename().string();
+    const std::string file_name = where.filename().string();
     // A file of an older version is rewritten in the current one when it is
     // next saved: a copy of it as it was goes into "archived" then, not at
     // every reading.
@@ -69,7 +69,7 @@ WaypointFileResult ReadWaypointFile(const std::string& path,
     while (!file.RestIsBlank()) {
         auto wp = std::make_unique<CWaypoint>();
         if (wp->ReadRecord(tag, file, &problem)) {
-            wp->source_file = fileName;
+            wp->source_file = file_name;
             wp->deleted = 0;
             wp->visible = wp->autoload;
             out.push_back(std::move(wp));

@@ -1,6 +1,7 @@
-// GPX 1.1 text of waypoints: the document's header and footer, one "wpt"
-// element per waypoint, escaping, GPX times, and the fields a GPX element or
-// attribute sets on import.
+// GPX 1.1 text of waypoints: the document (made whole, or written to its
+// file in parts), its header and footer, one "wpt" element per
+// waypoint, escaping, GPX times, and the fields a GPX element or attribute
+// sets on import.
 //
 // The output is valid against the GPX 1.1 schema: the elements of "metadata"
 // and "wpt" come in the schema's order, the "kvo:" prefix is declared,
@@ -8,15 +9,20 @@
 // every text is escaped. The text is UTF-8 and says so.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "kvo/core/util/atomic_file.h"
 #include "kvo/core/util/civil_date.h"
 #include "kvo/hub/waypoint_symbols.h"
 #include "kvo/routes/folders_and_variation.h"
+#include "kvo/routes/gpx_file.h"
 #include "kvo/routes/gpx_format.h"
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"
@@ -92,10 +98,6 @@ std::string GpxLatitude(double lat) {
 
 std::string Line(const std::string& indent, const char* tag, const std::string& text) {
     return indent + "<" + tag + ">" + text + "</" + tag + ">\n";
-}
-
-std::string Kvo(const char* tag, const std::string& text) {
-    return std::string("    <kvo:") + tag + ">" + text + "</kvo:" + tag + ">\n";
 }
 
 int Digits(const std::string& t, size_t at, size_t count, bool* ok) {
@@ -213,10 +215,19 @@ std::string CWaypoint::GpxTimeText(int64_t time) {
         t = std::time(nullptr);
         gmtime_r(&t, &tm);
     }
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
+    // Written digit by digit: an export formats two times per waypoint.
+    char buf[] = "0000-00-00T00:00:00Z";
+    auto put = [&buf](size_t at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            buf[at + size_t(i)] = static_cast<char>('0' + value % 10);
+    };
+    put(0, tm.tm_year + 1900, 4);
+    put(5, tm.tm_mon + 1, 2);
+    put(8, tm.tm_mday, 2);
+    put(11, tm.tm_hour, 2);
+    put(14, tm.tm_min, 2);
+    put(17, tm.tm_sec, 2);
+    return std::string(buf, sizeof buf - 1);
 }
 
 int64_t CWaypoint::ParseGpxTime(const std::string& raw) {
@@ -276,12 +287,12 @@ namespace {
 
 // "<bounds .../>" of the points as their "wpt" elements write them (a
 // longitude folded into [-180, 180)); empty without points.
-std::string BoundsLine(const std::vector<const CWaypoint*>& points) {
-    if (points.empty()) return {};
+std::string BoundsLine(const std::vector<std::pair<std::string, std::string>>& positions) {
+    if (positions.empty()) return {};
     double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
-    for (const CWaypoint* w : points) {
-        const double lat = kvo::routes::LenientDouble(GpxLatitude(w->lat));
-        const double lon = kvo::routes::LenientDouble(GpxLongitude(w->lon));
+    for (const auto& [latText, lonText] : positions) {
+        const double lat = kvo::routes::LenientDouble(latText);
+        const double lon = kvo::routes::LenientDouble(lonText);
         minLat = std::min(minLat, lat);
         maxLat = std::max(maxLat, lat);
         minLon = std::min(minLon, lon);
@@ -291,9 +302,7 @@ std::string BoundsLine(const std::vector<const CWaypoint*>& points) {
            "\" maxlat=\"" + FormatFixed(maxLat) + "\" maxlon=\"" + FormatFixed(maxLon) + "\"/>\n";
 }
 
-}  // namespace
-
-std::string CWaypoint::GpxHeaderText(const std::vector<const CWaypoint*>& exported) {
+std::string HeaderText(const std::string& bounds) {
     std::string h;
     h += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     h += "<gpx \n";
@@ -311,64 +320,165 @@ std::string CWaypoint::GpxHeaderText(const std::vector<const CWaypoint*>& export
     h += std::string("  <copyright author=\"") + kPlaceholder + "\"></copyright>\n";
     h += std::string("  <link href=\"https://tidewisp.org\"><text>") + kPlaceholder +
          "</text></link>\n";
-    h += Line("  ", "time", GpxTimeText(0));
+    h += Line("  ", "time", CWaypoint::GpxTimeText(0));
     h += Line("  ", "keywords", "KVO KESTRANE WAYPOINT GPS NAVIGATION CHARTS ORVANE");
-    h += BoundsLine(exported);
+    h += bounds;
     h += "  <extensions>\n";
     h += "  </extensions>\n";
     h += "</metadata>\n";
     return h;
 }
 
+}  // namespace
+
+std::string CWaypoint::GpxHeaderText(const std::vector<const CWaypoint*>& exported) {
+    std::vector<std::pair<std::string, std::string>> positions;
+    for (const CWaypoint* w : exported)
+        positions.emplace_back(GpxLatitude(w->lat), GpxLongitude(w->lon));
+    return HeaderText(BoundsLine(positions));
+}
+
 std::string CWaypoint::GpxFooterText(int extensions) {
     return extensions ? "<extensions>\n</extensions>\n</gpx>\n" : "</gpx>\n";
 }
 
-std::string CWaypoint::GpxWaypointText(const std::string& version) const {
-    if (kvo::routes::ToLower(version) != "kvo.3") return {};
-    auto num = [](long long v) { return std::to_string(v); };
-    std::string sym = Esc(WaypointSymbolNameOf(shape));
-    std::string w;
-    w += "<wpt lat=\"" + GpxLatitude(lat) + "\" lon=\"" + GpxLongitude(lon) + "\">\n";
-    w += Line("  ", "ele", "0");
-    w += Line("  ", "time", GpxTimeText(created));
-    if (auto var = kvo::routes::MagneticVariationAt(lat, lon)) {
+namespace {
+
+// The writer appends every part to one growing document: a hundred
+// thousand waypoints come to some ninety megabytes, and a string made and
+// dropped per element would cost more than the file's writing.
+void Append(std::string& out, std::string_view indent, std::string_view tag,
+            std::string_view text) {
+    out.append(indent).append("<").append(tag).append(">");
+    out.append(text).append("</").append(tag).append(">\n");
+}
+
+void AppendKvo(std::string& out, std::string_view tag, std::string_view text) {
+    out.append("    <kvo:").append(tag).append(">");
+    out.append(text).append("</kvo:").append(tag).append(">\n");
+}
+
+void AppendKvo(std::string& out, std::string_view tag, long long value) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    AppendKvo(out, tag, std::string_view(buf, ec == std::errc() ? size_t(end - buf) : 0));
+}
+
+void AppendKvoFixed(std::string& out, std::string_view tag, double value) {
+    AppendKvo(out, tag, FormatFixed(value, 4));
+}
+
+// Most names and notes need neither cleaning nor escaping: they go in as
+// they are.
+std::string_view Escaped(const std::string& text, std::string& scratch) {
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x80 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') {
+            scratch = Esc(text);
+            return scratch;
+        }
+    }
+    return text;
+}
+
+void AppendWaypoint(std::string& w, const CWaypoint& wp, std::string_view latText,
+                    std::string_view lonText) {
+    std::string nameScratch, noteScratch, attachmentsScratch;
+    const std::string sym = Esc(WaypointSymbolNameOf(wp.shape));
+    w.append("<wpt lat=\"").append(latText).append("\" lon=\"").append(lonText).append("\">\n");
+    w.append("  <ele>0</ele>\n");
+    Append(w, "  ", "time", CWaypoint::GpxTimeText(wp.created));
+    if (auto var = kvo::routes::MagneticVariationAt(wp.lat, wp.lon)) {
         double v = std::fmod(*var, 360.0);
         if (v < 0) v += 360.0;
         std::string s = FormatFixed(v, 2);
         if (s == "360.00") s = "0.00";
-        w += Line("  ", "magvar", s);
+        Append(w, "  ", "magvar", s);
     }
-    w += Line("  ", "name", Esc(name));
-    w += Line("  ", "cmt", Esc(note));
-    w += Line("  ", "desc", Esc(name));
-    w += Line("  ", "sym", sym);
-    w += Line("  ", "type", sym);
-    w += "  <extensions>\n";
+    const std::string_view name = Escaped(wp.name, nameScratch);
+    Append(w, "  ", "name", name);
+    Append(w, "  ", "cmt", Escaped(wp.note, noteScratch));
+    Append(w, "  ", "desc", name);
+    Append(w, "  ", "sym", sym);
+    Append(w, "  ", "type", sym);
+    w.append("  <extensions>\n");
     // A waypoint never reached has no arrival time; writing one would make
     // it look reached when the file is read back.
-    if (arr_utc != 0) w += Kvo("arr_utc", GpxTimeText(arr_utc));
-    w += Kvo("label", num(label));
-    w += Kvo("shape", num(shape));
-    w += Kvo("solid_fill", num(solid_fill));
-    w += Kvo("crossed", num(crossed));
-    w += Kvo("visible", num(autoload));
-    w += Kvo("destination", num(destination));
-    w += Kvo("wind_laylines", num(wind_laylines));
-    w += Kvo("wind_shadow", num(wind_shadow));
-    w += Kvo("wind_half_angle", FormatFixed(wind_half_angle, 4));
-    w += Kvo("alarm", num(alarm));
-    w += Kvo("alarm_radius", FormatFixed(alarm_radius, 4));
-    w += Kvo("moving", num(moving));
-    w += Kvo("size", num(size));
-    w += Kvo("clr_fore", num(static_cast<int32_t>(clr_fore)));
-    w += Kvo("clr_back", num(static_cast<int32_t>(clr_back)));
-    w += Kvo("scale", num(scale));
-    w += Kvo("attachments", Esc(attachments));
-    w += "  </extensions>\n";
-    w += "</wpt>\n";
+    if (wp.arr_utc != 0) AppendKvo(w, "arr_utc", CWaypoint::GpxTimeText(wp.arr_utc));
+    AppendKvo(w, "label", wp.label);
+    AppendKvo(w, "shape", wp.shape);
+    AppendKvo(w, "solid_fill", wp.solid_fill);
+    AppendKvo(w, "crossed", wp.crossed);
+    AppendKvo(w, "visible", wp.autoload);
+    AppendKvo(w, "destination", wp.destination);
+    AppendKvo(w, "wind_laylines", wp.wind_laylines);
+    AppendKvo(w, "wind_shadow", wp.wind_shadow);
+    AppendKvoFixed(w, "wind_half_angle", wp.wind_half_angle);
+    AppendKvo(w, "alarm", wp.alarm);
+    AppendKvoFixed(w, "alarm_radius", wp.alarm_radius);
+    AppendKvo(w, "moving", wp.moving);
+    AppendKvo(w, "size", wp.size);
+    AppendKvo(w, "clr_fore", static_cast<int32_t>(wp.clr_fore));
+    AppendKvo(w, "clr_back", static_cast<int32_t>(wp.clr_back));
+    AppendKvo(w, "scale", wp.scale);
+    AppendKvo(w, "attachments", Escaped(wp.attachments, attachmentsScratch));
+    w.append("  </extensions>\n");
+    w.append("</wpt>\n");
+}
+
+// The document goes out in parts of about this size.
+constexpr size_t kPartBytes = 1 << 20;
+
+// Hands the whole document to `put` in parts; false at the first part
+// `put` refuses.
+template <typename Put>
+bool PutGpxDocument(const std::vector<const CWaypoint*>& waypoints, Put&& put) {
+    // Each position's text serves both the metadata's bounds and its element.
+    std::vector<std::pair<std::string, std::string>> positions;
+    positions.reserve(waypoints.size());
+    for (const CWaypoint* wp : waypoints)
+        positions.emplace_back(GpxLatitude(wp->lat), GpxLongitude(wp->lon));
+    std::string part = HeaderText(BoundsLine(positions));
+    part.reserve(kPartBytes + 4096);
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        AppendWaypoint(part, *waypoints[i], positions[i].first, positions[i].second);
+        if (part.size() >= kPartBytes) {
+            if (!put(std::string_view(part))) return false;
+            part.clear();
+        }
+    }
+    part += CWaypoint::GpxFooterText(1);
+    return put(std::string_view(part));
+}
+
+}  // namespace
+
+std::string CWaypoint::GpxWaypointText(const std::string& version) const {
+    if (kvo::routes::ToLower(version) != "kvo.3") return {};
+    std::string w;
+    AppendWaypoint(w, *this, GpxLatitude(lat), GpxLongitude(lon));
     return w;
 }
+
+namespace kvo::routes {
+
+std::string GpxDocumentText(const std::vector<const CWaypoint*>& waypoints) {
+    std::string text;
+    PutGpxDocument(waypoints, [&text](std::string_view part) {
+        text.append(part);
+        return true;
+    });
+    return text;
+}
+
+bool WriteGpxFile(const std::string& path, const std::vector<const CWaypoint*>& waypoints,
+                  std::string* error) {
+    AtomicFileWriter file(path);
+    PutGpxDocument(waypoints, [&file](std::string_view part) { return file.Write(part); });
+    return file.Commit(error);
+}
+
+}  // namespace kvo::routes
 
 namespace {
 

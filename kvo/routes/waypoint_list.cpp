@@ -15,6 +15,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/routes/data_files.h"
 #include "kvo/routes/folders_and_variation.h"
+#include "kvo/routes/list_cursor.h"
 #include "kvo/routes/waypoint_file.h"
 
 namespace {
@@ -49,13 +50,11 @@ CWaypoint* CWaypointList::AddWaypoint(double latitude, double longitude, const s
 }
 
 CWaypoint* CWaypointList::GetFirstWaypoint() {
-    m_Cursor = 0;
-    return m_Items.empty() ? nullptr : m_Items.front().get();
+    return CursorFirst(m_Items, &m_Cursor);
 }
 
 CWaypoint* CWaypointList::GetNextWaypoint() {
-    if (m_Cursor >= m_Items.size()) return nullptr;
-    return m_Items[m_Cursor++].get();
+    return CursorNext(m_Items, &m_Cursor);
 }
 
 int CWaypointList::FindWaypointPosAt(int x, int y, int pickSize) const {

@@ -1,10 +1,10 @@
 // The waypoint record: construction, copying and the text record of the
 // waypoint files in its three versions.
 
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "kvo/core/util/str_printf.h"
 #include "kvo/routes/text_lines.h"
 #include "kvo/routes/waypoint.h"
 
@@ -185,57 +185,29 @@ std::string CWaypoint::WriteRecord(const std::string& version) {
     autoload = visible;
 
     using kvo::routes::FormatFixed;
-    char flags[64];
+    // The older layouts are the newer ones with fields left out.
+    const bool kvo = layout != Layout::kX1;
+    const bool kvo3 = layout == Layout::kKvo3;
+    std::string flags = StrPrintf("%i%i%i%i%i%i", Bit(solid_fill), Bit(crossed), Bit(visible),
+                                  Bit(destination), Bit(wind_laylines), Bit(wind_shadow));
+    if (kvo) flags += StrPrintf("%i%i%03i", Bit(alarm), Bit(moving), shape);
+    if (kvo3) flags += StrPrintf("%i", Bit(scale));
     std::string out;
     // Line breaks inside a name or the attachments would split the record.
     AppendLine(out, GuardText(WithoutLineBreaks(name)));
-    switch (layout) {
-        case Layout::kKvo3:
-            std::snprintf(flags, sizeof flags, "%i%i%i%i%i%i%i%i%03i%i", Bit(solid_fill),
-                          Bit(crossed), Bit(visible), Bit(destination), Bit(wind_laylines),
-                          Bit(wind_shadow), Bit(alarm), Bit(moving), shape, Bit(scale));
-            AppendLine(out, flags);
-            AppendLine(out, FormatFixed(lat));
-            AppendLine(out, FormatFixed(lon));
-            AppendLine(out, Int(created));
-            AppendLine(out, Int(arr_utc));
-            AppendLine(out, Int(size));
-            AppendLine(out, Int(label));
-            AppendLine(out, Int(static_cast<int32_t>(clr_fore)));
-            AppendLine(out, Int(static_cast<int32_t>(clr_back)));
-            AppendLine(out, FormatFixed(wind_half_angle));
-            AppendLine(out, FormatFixed(alarm_radius));
-            AppendLine(out, GuardText(WithoutLineBreaks(attachments)));
-            break;
-        case Layout::kKvo2:
-            std::snprintf(flags, sizeof flags, "%i%i%i%i%i%i%i%i%03i", Bit(solid_fill),
-                          Bit(crossed), Bit(visible), Bit(destination), Bit(wind_laylines),
-                          Bit(wind_shadow), Bit(alarm), Bit(moving), shape);
-            AppendLine(out, flags);
-            AppendLine(out, FormatFixed(lat));
-            AppendLine(out, FormatFixed(lon));
-            AppendLine(out, Int(arr_utc));
-            AppendLine(out, Int(size));
-            AppendLine(out, Int(label));
-            AppendLine(out, Int(static_cast<int32_t>(clr_fore)));
-            AppendLine(out, Int(static_cast<int32_t>(clr_back)));
-            AppendLine(out, FormatFixed(wind_half_angle));
-            AppendLine(out, FormatFixed(alarm_radius));
-            AppendLine(out, GuardText(WithoutLineBreaks(attachments)));
-            break;
-        case Layout::kX1:
-            std::snprintf(flags, sizeof flags, "%i%i%i%i%i%i", Bit(solid_fill), Bit(crossed),
-                          Bit(visible), Bit(destination), Bit(wind_laylines), Bit(wind_shadow));
-            AppendLine(out, flags);
-            AppendLine(out, FormatFixed(lat));
-            AppendLine(out, FormatFixed(lon));
-            AppendLine(out, Int(size));
-            AppendLine(out, Int(label));
-            AppendLine(out, Int(static_cast<int32_t>(clr_back)));
-            AppendLine(out, FormatFixed(wind_half_angle));
-            break;
-        case Layout::kNone:
-            break;
+    AppendLine(out, flags);
+    AppendLine(out, FormatFixed(lat));
+    AppendLine(out, FormatFixed(lon));
+    if (kvo3) AppendLine(out, Int(created));
+    if (kvo) AppendLine(out, Int(arr_utc));
+    AppendLine(out, Int(size));
+    AppendLine(out, Int(label));
+    if (kvo) AppendLine(out, Int(static_cast<int32_t>(clr_fore)));
+    AppendLine(out, Int(static_cast<int32_t>(clr_back)));
+    AppendLine(out, FormatFixed(wind_half_angle));
+    if (kvo) {
+        AppendLine(out, FormatFixed(alarm_radius));
+        AppendLine(out, GuardText(WithoutLineBreaks(attachments)));
     }
     out += GuardText(WithoutLineBreaks(note));
     if (layout == Layout::kKvo3) ReplaceAll(out, "---", "???");

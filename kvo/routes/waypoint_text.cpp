@@ -199,10 +199,10 @@ TextImportResult ImportTextFile(const std::string& folder, const std::string& na
         r.error = "no copy of it could be kept in \"archived\"";
         return r;
     }
-    std::string readError;
-    auto text = ReadWholeFile(path, &readError);
+    std::string read_error;
+    auto text = ReadWholeFile(path, &read_error);
     if (!text) {
-        r.error = "it cannot be read: " + readError;
+        r.error = "it cannot be read: " + read_error;
         return r;
     }
     const std::string stem = CUtils::GetFileNamePart(name, 1);
@@ -290,8 +290,8 @@ ExportResult ExportWaypointFile(const std::string& folder, const std::string& na
                                 const std::string& outputName, int style) {
     ExportResult r;
     if (kind != 1 && kind != 2) return r;
-    r.outputPath = folder + outputName;
-    if (outputName.empty() || !IsBelowFolder(r.outputPath, folder) ||
+    r.output_path = folder + outputName;
+    if (outputName.empty() || !IsBelowFolder(r.output_path, folder) ||
         !IsBelowFolder(folder + name, folder)) {
         r.error = "no output name";
         return r;
@@ -307,10 +307,10 @@ ExportResult ExportWaypointFile(const std::string& folder, const std::string& na
     for (const auto& wp : read) waypoints.push_back(wp.get());
     std::string error;
     const bool ok = kind == 1
-                        ? AtomicWriteFile(r.outputPath, WaypointTextList(waypoints, style), &error)
-                        : WriteGpxFile(r.outputPath, waypoints, &error);
+                        ? AtomicWriteFile(r.output_path, WaypointTextList(waypoints, style), &error)
+                        : WriteGpxFile(r.output_path, waypoints, &error);
     if (!ok) {
-        r.error = r.outputPath + " could not be written: " + error;
+        r.error = r.output_path + " could not be written: " + error;
         return r;
     }
     r.count = int(waypoints.size());

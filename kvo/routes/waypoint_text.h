@@ -52,7 +52,7 @@ TextImportResult ImportTextFile(const std::string& folder, const std::string& na
 
 struct ExportResult {
     int count = 0;
-    std::string outputPath;
+    std::string output_path;
     std::string error;
 };
 

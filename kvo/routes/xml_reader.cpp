@@ -70,24 +70,24 @@ bool IsNameChar(unsigned char c) {
 
 class Parser {
   public:
-    Parser(const std::string& text, std::string& error) : t_(text), error_(error) {}
+    Parser(const std::string& text, std::string& error) : m_T(text), error_(error) {}
 
     // Hands every finished element of `depth` to `hook` instead of keeping
     // it in the tree (a GPX import then holds one waypoint at a time); its
     // nodes are made again for the next one, so a large import does not
     // allocate and free every node of every waypoint.
     void SetHook(int depth, const std::function<void(CXmlNode&, CXmlNode&)>& hook) {
-        hookDepth_ = depth;
-        hook_ = hook;
+        m_HookDepth = depth;
+        m_Hook = hook;
     }
 
     bool ParseDocument(CXmlNode& root) {
-        if (t_.compare(0, 3, "\xEF\xBB\xBF") == 0) p_ = 3;
+        if (m_T.compare(0, 3, "\xEF\xBB\xBF") == 0) m_P = 3;
         bool sawRoot = false;
         for (;;) {
             SkipSpace();
-            if (p_ >= t_.size()) break;
-            if (t_[p_] != '<')
+            if (m_P >= m_T.size()) break;
+            if (m_T[m_P] != '<')
                 return Fail(sawRoot ? "text after the document's end"
                                     : "text before the first element");
             if (Starts("<?")) {
@@ -110,9 +110,9 @@ class Parser {
   private:
     // A node from the pool of finished waypoints' nodes, or a new one.
     std::unique_ptr<CXmlNode> NewNode(int type, std::string_view name, int line) {
-        if (pool_.empty()) return std::make_unique<CXmlNode>(type, std::string(name), line);
-        std::unique_ptr<CXmlNode> node = std::move(pool_.back());
-        pool_.pop_back();
+        if (m_Pool.empty()) return std::make_unique<CXmlNode>(type, std::string(name), line);
+        std::unique_ptr<CXmlNode> node = std::move(m_Pool.back());
+        m_Pool.pop_back();
         node->Reuse(type, name, line);
         return node;
     }
@@ -124,43 +124,43 @@ class Parser {
             std::unique_ptr<CXmlNode> n = std::move(pending.back());
             pending.pop_back();
             n->HandOverChildren(pending);
-            if (pool_.size() < kPoolSize) pool_.push_back(std::move(n));
+            if (m_Pool.size() < kPoolSize) m_Pool.push_back(std::move(n));
         }
     }
     static constexpr size_t kPoolSize = 4096;
 
-    bool Starts(const char* s) const { return t_.compare(p_, std::strlen(s), s) == 0; }
+    bool Starts(const char* s) const { return m_T.compare(m_P, std::strlen(s), s) == 0; }
 
     void SkipSpace() {
-        while (p_ < t_.size() && IsSpace(t_[p_])) ++p_;
+        while (m_P < m_T.size() && IsSpace(m_T[m_P])) ++m_P;
     }
 
     // Line numbers are asked for in (almost always) increasing positions, so
     // the count goes on from the last answer instead of from the start.
     int LineAt(size_t pos) {
-        pos = std::min(pos, t_.size());
-        if (pos < linePos_) {
-            linePos_ = 0;
+        pos = std::min(pos, m_T.size());
+        if (pos < m_LinePos) {
+            m_LinePos = 0;
             line_ = 1;
         }
-        line_ += static_cast<int>(std::count(t_.begin() + static_cast<long>(linePos_),
-                                             t_.begin() + static_cast<long>(pos), '\n'));
-        linePos_ = pos;
+        line_ += static_cast<int>(std::count(m_T.begin() + static_cast<long>(m_LinePos),
+                                             m_T.begin() + static_cast<long>(pos), '\n'));
+        m_LinePos = pos;
         return line_;
     }
 
-    bool Fail(const std::string& what) { return FailAt(p_, what); }
+    bool Fail(const std::string& what) { return FailAt(m_P, what); }
     bool FailAt(size_t pos, const std::string& what) {
         if (error_.empty()) error_ = "line " + std::to_string(LineAt(pos)) + ": " + what;
         return false;
     }
 
     bool ReadName(std::string_view& name) {
-        size_t b = p_;
-        if (p_ >= t_.size() || !IsNameStart(static_cast<unsigned char>(t_[p_])))
+        size_t b = m_P;
+        if (m_P >= m_T.size() || !IsNameStart(static_cast<unsigned char>(m_T[m_P])))
             return Fail("a name was expected");
-        while (p_ < t_.size() && IsNameChar(static_cast<unsigned char>(t_[p_]))) ++p_;
-        name = std::string_view(t_).substr(b, p_ - b);
+        while (m_P < m_T.size() && IsNameChar(static_cast<unsigned char>(m_T[m_P]))) ++m_P;
+        name = std::string_view(m_T).substr(b, m_P - b);
         return true;
     }
     bool ReadName(std::string& name) {
@@ -173,30 +173,30 @@ class Parser {
     // Attributes up to (not including) "?>", "/>" or ">".
     bool ReadAttributes(CXmlNode& into) {
         for (;;) {
-            size_t before = p_;
+            size_t before = m_P;
             SkipSpace();
-            if (p_ >= t_.size()) return Fail("the file ends inside a tag");
-            char c = t_[p_];
+            if (m_P >= m_T.size()) return Fail("the file ends inside a tag");
+            char c = m_T[m_P];
             if (c == '>' || c == '/' || c == '?') return true;
-            if (p_ == before) return Fail("a blank was expected between attributes");
-            size_t at = p_;
+            if (m_P == before) return Fail("a blank was expected between attributes");
+            size_t at = m_P;
             std::string_view name;
             if (!ReadName(name)) return false;
             SkipSpace();
-            if (p_ >= t_.size() || t_[p_] != '=')
+            if (m_P >= m_T.size() || m_T[m_P] != '=')
                 return Fail("\"=\" was expected after attribute " + std::string(name));
-            ++p_;
+            ++m_P;
             SkipSpace();
-            if (p_ >= t_.size() || (t_[p_] != '"' && t_[p_] != '\''))
+            if (m_P >= m_T.size() || (m_T[m_P] != '"' && m_T[m_P] != '\''))
                 return Fail("a quoted value was expected");
-            char q = t_[p_++];
-            size_t end = t_.find(q, p_);
+            char q = m_T[m_P++];
+            size_t end = m_T.find(q, m_P);
             if (end == std::string::npos)
                 return FailAt(at, "attribute " + std::string(name) + " has no closing quote");
-            std::string value(t_, p_, end - p_);
+            std::string value(m_T, m_P, end - m_P);
             if (value.find('<') != std::string::npos)
                 return FailAt(at, "\"<\" inside attribute " + std::string(name));
-            p_ = end + 1;
+            m_P = end + 1;
             auto node = NewNode(CXmlNode::kAttribute, name, LineAt(at));
             node->SetValue(std::move(value));
             into.AddChild(std::move(node));
@@ -204,40 +204,40 @@ class Parser {
     }
 
     bool ParseInstruction(CXmlNode& root) {
-        size_t at = p_;
-        p_ += 2;
+        size_t at = m_P;
+        m_P += 2;
         std::string target;
         if (!ReadName(target)) return false;
         if (ToLowerAscii(target) == "xml") {
             if (!ReadAttributes(root)) return false;
             if (!Starts("?>")) return FailAt(at, "the XML declaration is not closed");
-            p_ += 2;
+            m_P += 2;
             return true;
         }
-        size_t end = t_.find("?>", p_);
+        size_t end = m_T.find("?>", m_P);
         if (end == std::string::npos) return FailAt(at, "processing instruction is not closed");
-        p_ = end + 2;
+        m_P = end + 2;
         return true;
     }
 
     bool SkipComment() {
-        size_t end = t_.find("-->", p_ + 4);
+        size_t end = m_T.find("-->", m_P + 4);
         if (end == std::string::npos) return Fail("comment is not closed");
-        p_ = end + 3;
+        m_P = end + 3;
         return true;
     }
 
     bool SkipDeclaration() {
-        size_t at = p_;
+        size_t at = m_P;
         int bracket = 0;
-        for (p_ += 2; p_ < t_.size(); ++p_) {
-            char c = t_[p_];
+        for (m_P += 2; m_P < m_T.size(); ++m_P) {
+            char c = m_T[m_P];
             if (c == '[')
                 ++bracket;
             else if (c == ']')
                 --bracket;
             else if (c == '>' && bracket <= 0) {
-                ++p_;
+                ++m_P;
                 return true;
             }
         }
@@ -246,79 +246,81 @@ class Parser {
 
     static std::string ToLowerAscii(const std::string& s) { return kvo::routes::ToLower(s); }
 
-    // p_ stands on "<" of a start tag.
+    // m_P stands on "<" of a start tag.
     bool ParseElement(CXmlNode& parent, int depth) {
         if (depth > CXmlDocument::kDuzDepth) {
             return Fail("elements nested deeper than " + std::to_string(CXmlDocument::kDuzDepth) +
                         " levels");
         }
-        size_t at = p_;
-        ++p_;
+        size_t at = m_P;
+        ++m_P;
         std::string_view name;
         if (!ReadName(name)) return false;
         auto element = NewNode(CXmlNode::kElement, name, LineAt(at));
         const std::string& elementName = element->GetName();
         if (!ReadAttributes(*element)) return false;
-        if (t_[p_] == '?') return Fail("\"?\" inside a start tag");
-        if (t_[p_] == '/') {
-            if (p_ + 1 >= t_.size() || t_[p_ + 1] != '>') return Fail("\"/\" inside a start tag");
-            p_ += 2;
+        if (m_T[m_P] == '?') return Fail("\"?\" inside a start tag");
+        if (m_T[m_P] == '/') {
+            if (m_P + 1 >= m_T.size() || m_T[m_P + 1] != '>')
+                return Fail("\"/\" inside a start tag");
+            m_P += 2;
             element->AddChild(NewNode(CXmlNode::kText, {}, LineAt(at)));
             Finish(parent, std::move(element), depth);
             return true;
         }
-        ++p_;  // '>'
+        ++m_P;  // '>'
         std::string text;
         bool hasElements = false;
-        int textLine = LineAt(p_);
+        int textLine = LineAt(m_P);
         for (;;) {
-            if (p_ >= t_.size()) return FailAt(at, "element <" + elementName + "> is never closed");
-            size_t lt = t_.find('<', p_);
+            if (m_P >= m_T.size())
+                return FailAt(at, "element <" + elementName + "> is never closed");
+            size_t lt = m_T.find('<', m_P);
             if (lt == std::string::npos)
                 return FailAt(at, "element <" + elementName + "> is never closed");
             // Text between child elements is dropped: only an element that
             // holds nothing but text keeps it.
-            if (!hasElements) text.append(t_, p_, lt - p_);
-            p_ = lt;
+            if (!hasElements) text.append(m_T, m_P, lt - m_P);
+            m_P = lt;
             // The character after "<" tells the kind of markup; most are
             // child elements and end tags, so they are told apart first.
-            const char kind = p_ + 1 < t_.size() ? t_[p_ + 1] : '\0';
+            const char kind = m_P + 1 < m_T.size() ? m_T[m_P + 1] : '\0';
             if (kind != '/' && kind != '!' && kind != '?') {
                 if (!ParseElement(*element, depth + 1)) return false;
                 hasElements = true;
                 continue;
             }
             if (kind == '/') {
-                size_t endAt = p_;
-                p_ += 2;
-                size_t nameAt = p_;
-                if (p_ >= t_.size() || !IsNameStart(static_cast<unsigned char>(t_[p_])))
+                size_t endAt = m_P;
+                m_P += 2;
+                size_t nameAt = m_P;
+                if (m_P >= m_T.size() || !IsNameStart(static_cast<unsigned char>(m_T[m_P])))
                     return Fail("a name was expected");
-                while (p_ < t_.size() && IsNameChar(static_cast<unsigned char>(t_[p_]))) ++p_;
-                std::string_view closing = std::string_view(t_).substr(nameAt, p_ - nameAt);
+                while (m_P < m_T.size() && IsNameChar(static_cast<unsigned char>(m_T[m_P]))) ++m_P;
+                std::string_view closing = std::string_view(m_T).substr(nameAt, m_P - nameAt);
                 SkipSpace();
-                if (p_ >= t_.size() || t_[p_] != '>')
+                if (m_P >= m_T.size() || m_T[m_P] != '>')
                     return FailAt(endAt, "end tag </" + std::string(closing) + "> is not closed");
                 if (closing != elementName) {
                     return FailAt(endAt, "end tag </" + std::string(closing) +
                                              "> does not match <" + elementName + "> of line " +
                                              std::to_string(LineAt(at)));
                 }
-                ++p_;
+                ++m_P;
                 break;
             }
             if (Starts("<!--")) {
                 if (!SkipComment()) return false;
             } else if (Starts("<![CDATA[")) {
-                size_t end = t_.find("]]>", p_ + 9);
+                size_t end = m_T.find("]]>", m_P + 9);
                 if (end == std::string::npos) return Fail("CDATA section is not closed");
                 // Escaped the way the GPX layer unescapes it.
-                if (!hasElements) text += CWaypoint::XmlEscape(t_.substr(p_ + 9, end - p_ - 9));
-                p_ = end + 3;
+                if (!hasElements) text += CWaypoint::XmlEscape(m_T.substr(m_P + 9, end - m_P - 9));
+                m_P = end + 3;
             } else if (Starts("<?")) {
-                size_t end = t_.find("?>", p_);
+                size_t end = m_T.find("?>", m_P);
                 if (end == std::string::npos) return Fail("processing instruction is not closed");
-                p_ = end + 2;
+                m_P = end + 2;
             } else {
                 return Fail("declaration inside an element");
             }
@@ -329,21 +331,21 @@ class Parser {
     }
 
     void Finish(CXmlNode& parent, std::unique_ptr<CXmlNode> element, int depth) {
-        if (hook_ && depth == hookDepth_) {
-            hook_(parent, *element);
+        if (m_Hook && depth == m_HookDepth) {
+            m_Hook(parent, *element);
             Recycle(std::move(element));
         } else {
             parent.AddChild(std::move(element));
         }
     }
 
-    const std::string& t_;
+    const std::string& m_T;
     std::string& error_;
-    size_t p_ = 0;
-    int hookDepth_ = 0;
-    std::function<void(CXmlNode&, CXmlNode&)> hook_;
-    std::vector<std::unique_ptr<CXmlNode>> pool_;
-    size_t linePos_ = 0;
+    size_t m_P = 0;
+    int m_HookDepth = 0;
+    std::function<void(CXmlNode&, CXmlNode&)> m_Hook;
+    std::vector<std::unique_ptr<CXmlNode>> m_Pool;
+    size_t m_LinePos = 0;
     int line_ = 1;
 };
 

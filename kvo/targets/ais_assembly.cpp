@@ -28,15 +28,15 @@ bool AisFragmentFromFields(const std::vector<std::string_view>& fields, int port
     if (!ReadSmallNumber(fields[2], 1, out.number) || out.number < 1 || out.number > out.count) {
         return false;
     }
-    out.sequenceId = 0;
+    out.sequence_id = 0;
     if (!fields[3].empty() &&
-        (!ReadSmallNumber(fields[3], 2, out.sequenceId) || out.sequenceId > 20)) {
+        (!ReadSmallNumber(fields[3], 2, out.sequence_id) || out.sequence_id > 20)) {
         return false;
     }
     if (fields[4].size() > 2) return false;  // "A", "B", "1", "2" or empty
     out.channel.assign(fields[4]);
     status = AisFragmentStatus::kBadFill;
-    if (!ReadSmallNumber(fields[6], 1, out.fillBits) || out.fillBits > 5) return false;
+    if (!ReadSmallNumber(fields[6], 1, out.fill_bits) || out.fill_bits > 5) return false;
     status = AisFragmentStatus::kBadPayload;
     if (fields[5].empty() || !AisIsPayloadText(fields[5])) return false;
     if (fields[5].size() > static_cast<size_t>(kAisMaxPayloadChars)) {
@@ -49,8 +49,8 @@ bool AisFragmentFromFields(const std::vector<std::string_view>& fields, int port
 }
 
 AisAssembler::Slot* AisAssembler::Find(const AisFragment& part) {
-    for (Slot& slot : slots_) {
-        if (slot.port == part.port && slot.sequenceId == part.sequenceId &&
+    for (Slot& slot : m_Slots) {
+        if (slot.port == part.port && slot.sequence_id == part.sequence_id &&
             slot.channel == part.channel) {
             return &slot;
         }
@@ -59,13 +59,13 @@ AisAssembler::Slot* AisAssembler::Find(const AisFragment& part) {
 }
 
 void AisAssembler::Drop(Slot* slot) {
-    slots_.erase(slots_.begin() + (slot - slots_.data()));
+    m_Slots.erase(m_Slots.begin() + (slot - m_Slots.data()));
 }
 
-AisFragmentStatus AisAssembler::Add(const AisFragment& part, std::string& payload, int& fillBits) {
+AisFragmentStatus AisAssembler::Add(const AisFragment& part, std::string& payload, int& fill_bits) {
     if (part.count == 1) {
         payload = part.payload;
-        fillBits = part.fillBits;
+        fill_bits = part.fill_bits;
         return AisFragmentStatus::kComplete;
     }
 
@@ -74,25 +74,25 @@ AisFragmentStatus AisAssembler::Add(const AisFragment& part, std::string& payloa
         // A first part starts afresh; an unfinished message in the same
         // slot has lost its remaining parts.
         if (!slot) {
-            if (slots_.size() >= kMaxSlots) {
+            if (m_Slots.size() >= kMaxSlots) {
                 Drop(&*std::min_element(
-                    slots_.begin(), slots_.end(),
+                    m_Slots.begin(), m_Slots.end(),
                     [](const Slot& a, const Slot& b) { return a.started < b.started; }));
             }
-            slots_.emplace_back();
-            slot = &slots_.back();
+            m_Slots.emplace_back();
+            slot = &m_Slots.back();
             slot->port = part.port;
             slot->channel = part.channel;
-            slot->sequenceId = part.sequenceId;
+            slot->sequence_id = part.sequence_id;
         }
         slot->count = part.count;
-        slot->nextNumber = 2;
+        slot->next_number = 2;
         slot->payload = part.payload;
-        slot->started = ++arrivals_;
+        slot->started = ++m_Arrivals;
         return AisFragmentStatus::kPending;
     }
 
-    if (!slot || slot->count != part.count || slot->nextNumber != part.number) {
+    if (!slot || slot->count != part.count || slot->next_number != part.number) {
         if (slot) Drop(slot);
         return AisFragmentStatus::kOutOfOrder;
     }
@@ -102,11 +102,11 @@ AisFragmentStatus AisAssembler::Add(const AisFragment& part, std::string& payloa
     }
     slot->payload += part.payload;
     if (part.number < part.count) {
-        ++slot->nextNumber;
+        ++slot->next_number;
         return AisFragmentStatus::kPending;
     }
     payload.swap(slot->payload);
-    fillBits = part.fillBits;
+    fill_bits = part.fill_bits;
     Drop(slot);
     return AisFragmentStatus::kComplete;
 }

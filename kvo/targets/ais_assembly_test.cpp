@@ -12,10 +12,10 @@ AisFragment Part(int count, int number, int id, const std::string& channel,
     AisFragment f;
     f.count = count;
     f.number = number;
-    f.sequenceId = id;
+    f.sequence_id = id;
     f.channel = channel;
     f.payload = payload;
-    f.fillBits = fill;
+    f.fill_bits = fill;
     f.port = port;
     return f;
 }

@@ -64,10 +64,10 @@ TEST(AisDecode, RawValueRules) {
     struct Case {
         const char* what;
         uint32_t rot, sog, lon, lat, cog, heading;
-        int wantRot;
-        float wantSog;
-        double wantLon, wantLat;
-        float wantHeading;
+        int want_rot;
+        float want_sog;
+        double want_lon, want_lat;
+        float want_heading;
     } cases[] = {
         {"sog not available", 0, 1023, 600000, 600000, 100, 10, 0, 102.3f, 1.0, 1.0, 10.0f},
         {"sog zero", 0, 0, 600000, 600000, 100, 10, 0, 0.0f, 1.0, 1.0, 10.0f},
@@ -89,11 +89,11 @@ TEST(AisDecode, RawValueRules) {
         ASSERT_EQ(t.DecodeAisPayload(PositionReport(c.rot, c.sog, c.lon, c.lat, c.cog, c.heading)),
                   1);
         EXPECT_EQ(t.m_Mmsi, 211000001);
-        EXPECT_EQ(t.m_Rot, c.wantRot);
-        EXPECT_FLOAT_EQ(t.m_Sog, c.wantSog);
-        EXPECT_DOUBLE_EQ(t.m_Lon, c.wantLon);
-        EXPECT_DOUBLE_EQ(t.m_Lat, c.wantLat);
-        EXPECT_EQ(t.m_Heading, c.wantHeading);
+        EXPECT_EQ(t.m_Rot, c.want_rot);
+        EXPECT_FLOAT_EQ(t.m_Sog, c.want_sog);
+        EXPECT_DOUBLE_EQ(t.m_Lon, c.want_lon);
+        EXPECT_DOUBLE_EQ(t.m_Lat, c.want_lat);
+        EXPECT_EQ(t.m_Heading, c.want_heading);
         EXPECT_FLOAT_EQ(t.m_Cog, 10.0f);
     }
 }
@@ -121,7 +121,7 @@ TEST(AisDecode, SarAircraftKnotsAltitudeAndCourse) {
     struct {
         uint32_t alt, sog, cog;
         int wantAlt;
-        float wantSog, wantCog;
+        float want_sog, want_cog;
     } cases[] = {{303, 150, 3590, 303, 150.0f, 359.0f},
                  {4095, 1023, 3595, 0, 102.3f, 360.0f},
                  {4094, 0, 3600, 4094, 0.0f, 360.0f}};
@@ -133,8 +133,8 @@ TEST(AisDecode, SarAircraftKnotsAltitudeAndCourse) {
         ASSERT_EQ(t.DecodeAisPayload(b.Armour()), 9);
         EXPECT_EQ(t.m_ClassLetter, 'S');
         EXPECT_EQ(t.m_Altitude, c.wantAlt);
-        EXPECT_FLOAT_EQ(t.m_Sog, c.wantSog);
-        EXPECT_FLOAT_EQ(t.m_Cog, c.wantCog);
+        EXPECT_FLOAT_EQ(t.m_Sog, c.want_sog);
+        EXPECT_FLOAT_EQ(t.m_Cog, c.want_cog);
         EXPECT_EQ(t.m_DteReady, 0);  // DTE bit 1: not ready
     }
 }

@@ -6,6 +6,15 @@
 
 #include "kvo/res/string_table.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kRestartAISLog = 35719,
+};
+
+}  // namespace
+
 const char* const kAisLogColumnLine =
     "#MMSI\tNAME\tCALLSIGN\tUTC ACQUIRED\tLAT ACQUIRED\tLNG ACQUIRED\tUTC LOST\tLAT LOST\tLNG "
     "LOST\tAVG SOG\tAVG COG\tDESTINATION\tSHIPTYPE\n";
@@ -27,7 +36,7 @@ AisDataLog::OpenResult AisDataLog::Open(const std::string& path, const std::stri
     m_File.open(path, std::ios::binary | std::ios::in | std::ios::out | std::ios::ate);
     if (!m_File.is_open()) return OpenResult::kFailed;
     m_File.seekp(0, std::ios::end);
-    m_File << "\n#---- " << ResString(35719) << " ---- " << localTimeLine;
+    m_File << "\n#---- " << ResString(kRestartAISLog) << " ---- " << localTimeLine;
     m_File.flush();
     if (m_File.tellp() < kHeaderedFileBytes) m_File << "\n" << kAisLogColumnLine;
     m_File.flush();

@@ -9,6 +9,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNA = 36115,
+};
+
 // The decoder's results: 0 the type is not handled (or the payload is too
 // short for it), 1 the record was filled, 999 a message that carries no
 // target update.
@@ -64,7 +69,7 @@ std::string BaseStationTimeText(const AisBitArray& bits) {
     // Months 13 to 15 have no name: such a time is no time either.
     if (year == 0 || month == 0 || month > 12 || day == 0 || hour == 24 || minute == 60 ||
         second == 60) {
-        return ResString(36115);
+        return ResString(kNA);
     }
     char text[64];
     std::snprintf(text, sizeof text, "UTC: %02i %s, %04i  %02i:%02i.%02i", day,
@@ -217,7 +222,7 @@ struct MessageLayout {
     // transponders send it as 70 characters (420 of its 424 bits), so it
     // needs its destination but not the last characters' bits and the DTE
     // flag, which read as 0.
-    int minBits;
+    int min_bits;
     MessageDecoder decode;
 };
 
@@ -249,11 +254,11 @@ int CTargets::DecodeAisMessage(int type, const AisBitArray& bits) {
     return layout ? layout->decode(*this, bits) : kNotHandled;
 }
 
-int CTargets::DecodeAisPayload(std::string_view payload, int type, int fillBits) {
+int CTargets::DecodeAisPayload(std::string_view payload, int type, int fill_bits) {
     if (payload.empty() || !AisIsPayloadText(payload)) return 0;
     if (payload.size() > static_cast<size_t>(kAisMaxPayloadChars)) {
         payload = payload.substr(0, kAisMaxPayloadChars);
-        fillBits = 0;  // the cut removed the padded end
+        fill_bits = 0;  // the cut removed the padded end
     }
     if (type == 0) type = AisSixBit(payload[0]);
 
@@ -261,10 +266,10 @@ int CTargets::DecodeAisPayload(std::string_view payload, int type, int fillBits)
     if (!layout) return 0;
     AisBitArray bits;
     AisExpandPayload(payload, bits);
-    const int bitCount = static_cast<int>(payload.size()) * 6 - fillBits;
-    int minBits = layout->minBits;
-    if (type == 24 && AisReadBits(bits, 38, 2) == 1) minBits = 162;  // part B ends later
-    if (bitCount < minBits) return 0;
+    const int bitCount = static_cast<int>(payload.size()) * 6 - fill_bits;
+    int min_bits = layout->min_bits;
+    if (type == 24 && AisReadBits(bits, 38, 2) == 1) min_bits = 162;  // part B ends later
+    if (bitCount < min_bits) return 0;
 
     const int result = DecodeAisMessage(type, bits);
     if (result >= 900) return 999;

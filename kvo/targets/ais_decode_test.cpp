@@ -355,38 +355,38 @@ bool FindGeneratedType(int type) {
 
 class MessageGenerator {
   public:
-    explicit MessageGenerator(unsigned seed) : rng_(seed) {}
+    explicit MessageGenerator(unsigned seed) : m_Rng(seed) {}
 
     uint32_t Bits(int length) {
-        return static_cast<uint32_t>(rng_() &
+        return static_cast<uint32_t>(m_Rng() &
                                      ((length == 32) ? 0xFFFFFFFFu : ((1u << length) - 1)));
     }
     // Mostly real values, sometimes the "not available" ones.
     uint32_t Longitude() {
-        if (rng_() % 8 == 0) return 108600000u;  // 181 degrees
-        return static_cast<uint32_t>(static_cast<int32_t>(rng_() % 216000001) - 108000000) &
+        if (m_Rng() % 8 == 0) return 108600000u;  // 181 degrees
+        return static_cast<uint32_t>(static_cast<int32_t>(m_Rng() % 216000001) - 108000000) &
                0x0FFFFFFF;
     }
     uint32_t Latitude() {
-        if (rng_() % 8 == 0) return 54600000u;  // 91 degrees
-        return static_cast<uint32_t>(static_cast<int32_t>(rng_() % 108000001) - 54000000) &
+        if (m_Rng() % 8 == 0) return 54600000u;  // 91 degrees
+        return static_cast<uint32_t>(static_cast<int32_t>(m_Rng() % 108000001) - 54000000) &
                0x07FFFFFF;
     }
     std::string Text(size_t maxChars) {
         static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.";
-        const size_t n = 1 + rng_() % maxChars;
+        const size_t n = 1 + m_Rng() % maxChars;
         std::string text;
         for (size_t i = 0; i < n; ++i) {
             // A single blank now and then, never two, never at the end.
-            if (i > 0 && i + 1 < n && text.back() != ' ' && rng_() % 6 == 0) {
+            if (i > 0 && i + 1 < n && text.back() != ' ' && m_Rng() % 6 == 0) {
                 text.push_back(' ');
             } else {
-                text.push_back(kChars[rng_() % (sizeof kChars - 1)]);
+                text.push_back(kChars[m_Rng() % (sizeof kChars - 1)]);
             }
         }
         return text;
     }
-    uint32_t Mmsi() { return 100000000u + static_cast<uint32_t>(rng_() % 900000000u); }
+    uint32_t Mmsi() { return 100000000u + static_cast<uint32_t>(m_Rng() % 900000000u); }
 
     // One message of `type` as one or two sentences.
     std::string Message(int type) {
@@ -405,8 +405,8 @@ class MessageGenerator {
                 w.Put(Bits(1), 1);
                 w.Put(Longitude(), 28);
                 w.Put(Latitude(), 27);
-                w.Put(rng_() % 3601, 12);
-                w.Put(rng_() % 2 ? rng_() % 360 : Bits(9), 9);
+                w.Put(m_Rng() % 3601, 12);
+                w.Put(m_Rng() % 2 ? m_Rng() % 360 : Bits(9), 9);
                 w.Put(Bits(30), 30);  // second, manoeuvre, spare, RAIM, radio
                 break;
             case 4:
@@ -431,7 +431,7 @@ class MessageGenerator {
                 w.Put(Bits(8), 8);
                 w.Put(Bits(30), 30);
                 w.Put(Bits(4), 4);
-                w.Put(1 + rng_() % 12, 4);
+                w.Put(1 + m_Rng() % 12, 4);
                 w.Put(Bits(5), 5);
                 w.Put(Bits(5), 5);
                 w.Put(Bits(6), 6);
@@ -445,7 +445,7 @@ class MessageGenerator {
                 w.Put(Bits(1), 1);
                 w.Put(Longitude(), 28);
                 w.Put(Latitude(), 27);
-                w.Put(rng_() % 3601, 12);
+                w.Put(m_Rng() % 3601, 12);
                 w.Put(Bits(6), 6);
                 w.Put(Bits(8), 8);
                 w.Put(Bits(26), 26);  // DTE, spare, assigned, RAIM, radio
@@ -457,8 +457,8 @@ class MessageGenerator {
                 w.Put(Bits(1), 1);
                 w.Put(Longitude(), 28);
                 w.Put(Latitude(), 27);
-                w.Put(rng_() % 3601, 12);
-                w.Put(rng_() % 2 ? rng_() % 360 : Bits(9), 9);
+                w.Put(m_Rng() % 3601, 12);
+                w.Put(m_Rng() % 2 ? m_Rng() % 360 : Bits(9), 9);
                 w.Put(Bits(6), 6);
                 if (type == 18) {
                     w.Put(Bits(29), 29);  // regional, flags, RAIM, radio
@@ -479,7 +479,7 @@ class MessageGenerator {
                 w.Put(Latitude(), 27);
                 w.Put(Bits(30), 30);
                 w.Put(Bits(4), 4);
-                w.Put(rng_() % 64, 6);
+                w.Put(m_Rng() % 64, 6);
                 w.Put(Bits(13), 13);  // off position, regional, RAIM, virtual, assigned, spare
                 break;
             default:
@@ -488,13 +488,13 @@ class MessageGenerator {
         int fill = 0;
         const std::string payload = w.Armour(&fill);
         if (payload.size() <= 60) return Sentence(1, 1, "", payload, fill);
-        const std::string id = std::to_string(rng_() % 10);
+        const std::string id = std::to_string(m_Rng() % 10);
         return Sentence(2, 1, id, payload.substr(0, 60), 0) +
                Sentence(2, 2, id, payload.substr(60), fill);
     }
 
   private:
-    std::mt19937 rng_;
+    std::mt19937 m_Rng;
 };
 
 std::string RunGpsdecode(const std::string& input, const kvo::testing::TempDir& dir) {

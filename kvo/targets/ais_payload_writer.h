@@ -10,7 +10,7 @@
 class AisPayloadWriter {
   public:
     AisPayloadWriter& Put(uint32_t value, int length) {
-        for (int i = length - 1; i >= 0; --i) bits_.push_back((value >> i) & 1);
+        for (int i = length - 1; i >= 0; --i) m_Bits.push_back((value >> i) & 1);
         return *this;
     }
     // Letters, digits and blanks, then at-sign fill to the field's width.
@@ -23,13 +23,13 @@ class AisPayloadWriter {
     }
     // Zeros up to `total` bits.
     AisPayloadWriter& PadTo(size_t total) {
-        if (bits_.size() < total) bits_.resize(total, 0);
+        if (m_Bits.size() < total) m_Bits.resize(total, 0);
         return *this;
     }
     // The armoured text; `fill` (when given) receives the fill bits added to
     // complete the last character.
     std::string Armour(int* fill = nullptr) const {
-        std::vector<uint8_t> bits = bits_;
+        std::vector<uint8_t> bits = m_Bits;
         const size_t pad = (6 - bits.size() % 6) % 6;
         if (fill) *fill = static_cast<int>(pad);
         bits.insert(bits.end(), pad, 0);
@@ -43,5 +43,5 @@ class AisPayloadWriter {
     }
 
   private:
-    std::vector<uint8_t> bits_;
+    std::vector<uint8_t> m_Bits;
 };

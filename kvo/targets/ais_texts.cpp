@@ -3,9 +3,16 @@
 #include <cstdlib>
 
 #include "kvo/res/string_table.h"
+#include "kvo/targets/nav_status_texts.h"
 #include "kvo/targets/targets.h"
 
 namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNA = 36115,
+    kStraight = 36209,
+};
 
 const char* CargoText(int units) {
     switch (units) {
@@ -88,23 +95,8 @@ std::string CTargets::GetShipTypeText(int code, int withSecondLine) {
 }
 
 std::string CTargets::GetNavStatusText(int status) {
-    static const char* const kTexts[16] = {"Motoring",
-                                           "Anchored",
-                                           "Not under command",
-                                           "Restricted Maneuverability",
-                                           "Constrained by draught",
-                                           "Moored",
-                                           "Aground",
-                                           "Fishing",
-                                           "Sailing",
-                                           "High Speed Craft",
-                                           "Wing In Ground",
-                                           "Reserved",
-                                           "Reserved",
-                                           "Reserved",
-                                           "Reserved",
-                                           "Default (not defined)"};
-    return (status >= 0 && status < 16) ? kTexts[status] : "???";
+    const bool known = status >= 0 && status < static_cast<int>(kNavStatusTexts.size());
+    return known ? kNavStatusTexts[status] : "???";
 }
 
 std::string CTargets::GetEpfdText(int code) {
@@ -142,8 +134,8 @@ std::string CTargets::GetRateOfTurnText() const {
     const int r = m_Rot;
     if (r == 127) return " >+> ";
     if (r == -127) return " <+< ";
-    if (r == 128 || r == -128) return ResString(36115);
-    if (r == 0) return ResString(36209);
+    if (r == 128 || r == -128) return ResString(kNA);
+    if (r == 0) return ResString(kStraight);
     // The AIS indicator is 4.733 x sqrt(degrees per minute).
     const double root = std::abs(r) * 0.21128248468201988;
     char text[48];

@@ -28,45 +28,45 @@ std::vector<PendingPicture>& Pending(size_t decisions) {
 }  // namespace
 
 ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool, size_t shortestShared)
-    : dc_(dc),
-      pool_(g_passActive ? nullptr : pool),
-      bands_(dc.Target(), pool_),
-      shortestShared_(shortestShared) {
-    if (pool_) g_passActive = true;
+    : m_Dc(dc),
+      m_Pool(g_passActive ? nullptr : pool),
+      bands_(dc.Target(), m_Pool),
+      m_ShortestShared(shortestShared) {
+    if (m_Pool) g_passActive = true;
 }
 
 ComposedPass::~ComposedPass() {
-    if (!pool_) return;
+    if (!m_Pool) return;
     Compose();
     Lay();
     g_passActive = false;
     // The bands are laid as bands_ ends.
 }
 
-void ComposedPass::Redraw(CTargets& t, int inactiveMinutes, int dangerous, int showCpa, int large,
+void ComposedPass::Redraw(CTargets& t, int inactive_minutes, int dangerous, int show_cpa, int large,
                           int flash) {
-    if (!pool_) {
-        t.Redraw(dc_, inactiveMinutes, dangerous, showCpa, large, flash);
+    if (!m_Pool) {
+        t.Redraw(m_Dc, inactive_minutes, dangerous, show_cpa, large, flash);
         return;
     }
-    decisions_.push_back(
-        {Decision::kRedraw, &t, inactiveMinutes, dangerous, showCpa, large, flash});
+    m_Decisions.push_back(
+        {Decision::kRedraw, &t, inactive_minutes, dangerous, show_cpa, large, flash});
 }
 
-void ComposedPass::Draw(CTargets& t, int erase, int showTrack, int inactiveMinutes, int dangerous,
-                        int showCpa, int large, int flash) {
-    if (!pool_) {
-        t.Draw(dc_, erase, showTrack, inactiveMinutes, dangerous, showCpa, large, flash);
+void ComposedPass::Draw(CTargets& t, int erase, int showTrack, int inactive_minutes, int dangerous,
+                        int show_cpa, int large, int flash) {
+    if (!m_Pool) {
+        t.Draw(m_Dc, erase, showTrack, inactive_minutes, dangerous, show_cpa, large, flash);
         return;
     }
     const Decision::Kind kind = erase       ? Decision::kErase
                                 : showTrack ? Decision::kDrawWithTrack
                                             : Decision::kDraw;
-    decisions_.push_back({kind, &t, inactiveMinutes, dangerous, showCpa, large, flash});
+    m_Decisions.push_back({kind, &t, inactive_minutes, dangerous, show_cpa, large, flash});
 }
 
 void ComposedPass::Compose() {
-    const size_t count = decisions_.size();
+    const size_t count = m_Decisions.size();
     std::vector<PendingPicture>& pending = Pending(count);
     if (count == 0) return;
     // The recorder keeps its calls in one list, in their order: with it on,
@@ -78,7 +78,7 @@ void ComposedPass::Compose() {
     // The view is asked for its bottom here, once: the helpers read it.
     const HeldChartViewBottom bottom;
     const int runs =
-        static_cast<int>(std::min(count, static_cast<size_t>(pool_->Threads()) * kRunsPerThread));
+        static_cast<int>(std::min(count, static_cast<size_t>(m_Pool->Threads()) * kRunsPerThread));
     // Each target in one run, composed by the one thread that takes the run;
     // what they read (the chart's state, the dc, the settings) does not
     // change while the UI thread waits.
@@ -86,19 +86,19 @@ void ComposedPass::Compose() {
         const size_t first = count * static_cast<size_t>(run) / static_cast<size_t>(runs);
         const size_t end = count * static_cast<size_t>(run + 1) / static_cast<size_t>(runs);
         for (size_t i = first; i < end; ++i) {
-            const Decision& d = decisions_[i];
+            const Decision& d = m_Decisions[i];
             PendingPicture& p = pending[i];
             if (d.kind != Decision::kDraw && d.kind != Decision::kRedraw) {
                 p.composed.deferred = true;
                 continue;
             }
-            ComposePending(*d.target, dc_, d.kind == Decision::kRedraw, d.inactiveMinutes,
-                           d.dangerous, d.showCpa, d.large, d.flash, true, p);
+            ComposePending(*d.target, m_Dc, d.kind == Decision::kRedraw, d.inactive_minutes,
+                           d.dangerous, d.show_cpa, d.large, d.flash, true, p);
         }
     };
     // The UI thread waits only for this bounded computation, never for
     // input or output.
-    pool_->Run(runs, work);
+    m_Pool->Run(runs, work);
 }
 
 bool ComposedPass::ByWritesOnly(const Decision& d, const PendingPicture& p) const {
@@ -119,23 +119,23 @@ void ComposedPass::LayOne(const Decision& d, PendingPicture& p) {
     CTargets& t = *d.target;
     switch (d.kind) {
         case Decision::kErase:
-            t.Draw(dc_, 1, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+            t.Draw(m_Dc, 1, 0, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
             break;
         case Decision::kDrawWithTrack:
-            t.Draw(dc_, 0, 1, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+            t.Draw(m_Dc, 0, 1, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
             break;
         case Decision::kDraw:
             if (p.composed.deferred) {
-                t.Draw(dc_, 0, 0, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+                t.Draw(m_Dc, 0, 0, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
             } else {
-                LayPending(t, dc_, false, p);
+                LayPending(t, m_Dc, false, p);
             }
             break;
         case Decision::kRedraw:
             if (p.composed.deferred) {
-                t.Redraw(dc_, d.inactiveMinutes, d.dangerous, d.showCpa, d.large, d.flash);
+                t.Redraw(m_Dc, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
             } else {
-                LayPending(t, dc_, true, p);
+                LayPending(t, m_Dc, true, p);
             }
             break;
     }
@@ -143,12 +143,12 @@ void ComposedPass::LayOne(const Decision& d, PendingPicture& p) {
 
 void ComposedPass::LayStretch(size_t first, size_t end, std::vector<PendingPicture>& pending) {
     const size_t count = end - first;
-    if (count < shortestShared_) {
-        for (size_t i = first; i < end; ++i) LayOne(decisions_[i], pending[i]);
+    if (count < m_ShortestShared) {
+        for (size_t i = first; i < end; ++i) LayOne(m_Decisions[i], pending[i]);
         return;
     }
     const int parts =
-        static_cast<int>(std::min(count, static_cast<size_t>(pool_->Threads()) * kRunsPerThread));
+        static_cast<int>(std::min(count, static_cast<size_t>(m_Pool->Threads()) * kRunsPerThread));
     // Each part a run of targets in their order, recorded by one thread;
     // the parts are replayed in their order. Nothing in a stretch draws
     // through the dc, and no target is in it twice. The UI thread waits only
@@ -157,33 +157,33 @@ void ComposedPass::LayStretch(size_t first, size_t end, std::vector<PendingPictu
         const size_t from = first + count * static_cast<size_t>(part) / static_cast<size_t>(parts);
         const size_t to =
             first + count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
-        for (size_t i = from; i < to; ++i) LayOne(decisions_[i], pending[i]);
+        for (size_t i = from; i < to; ++i) LayOne(m_Decisions[i], pending[i]);
     });
 }
 
 void ComposedPass::Lay() {
-    std::vector<PendingPicture>& pending = Pending(decisions_.size());
+    std::vector<PendingPicture>& pending = Pending(m_Decisions.size());
     // Stretches of decisions that only record writes go to the pool; one
     // that draws through the dc, or a target's second decision (which reads
     // what its first left), is laid after all before it.
-    inStretch_.clear();
+    m_InStretch.clear();
     size_t first = 0;
-    for (size_t i = 0; i < decisions_.size(); ++i) {
-        const Decision& d = decisions_[i];
-        if (!inStretch_.insert(d.target).second) {
+    for (size_t i = 0; i < m_Decisions.size(); ++i) {
+        const Decision& d = m_Decisions[i];
+        if (!m_InStretch.insert(d.target).second) {
             LayStretch(first, i, pending);
             first = i;
-            inStretch_.clear();
-            inStretch_.insert(d.target);
+            m_InStretch.clear();
+            m_InStretch.insert(d.target);
         }
         if (ByWritesOnly(d, pending[i])) continue;
         LayStretch(first, i, pending);
         LayOne(d, pending[i]);
         first = i + 1;
-        inStretch_.clear();
+        m_InStretch.clear();
     }
-    LayStretch(first, decisions_.size(), pending);
-    decisions_.clear();
+    LayStretch(first, m_Decisions.size(), pending);
+    m_Decisions.clear();
 }
 
 }  // namespace kvo::targetdraw

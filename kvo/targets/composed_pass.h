@@ -44,15 +44,16 @@ class ComposedPass {
 
     // CTargets::Redraw and CTargets::Draw, later; the target stays alive
     // and untouched by others until the pass ends.
-    void Redraw(CTargets& t, int inactiveMinutes, int dangerous, int showCpa, int large, int flash);
-    void Draw(CTargets& t, int erase, int showTrack, int inactiveMinutes, int dangerous,
-              int showCpa, int large, int flash);
+    void Redraw(CTargets& t, int inactive_minutes, int dangerous, int show_cpa, int large,
+                int flash);
+    void Draw(CTargets& t, int erase, int showTrack, int inactive_minutes, int dangerous,
+              int show_cpa, int large, int flash);
 
   private:
     struct Decision {
         enum Kind { kErase, kDraw, kDrawWithTrack, kRedraw } kind;
         CTargets* target;
-        int inactiveMinutes, dangerous, showCpa, large, flash;
+        int inactive_minutes, dangerous, show_cpa, large, flash;
     };
     void Compose();
     void Lay();
@@ -62,12 +63,12 @@ class ComposedPass {
     // Decisions first .. end - 1, which only record writes.
     void LayStretch(size_t first, size_t end, std::vector<PendingPicture>& pending);
 
-    kvo::raster::DC& dc_;
-    kvo::bands::BandPool* pool_;  // null: drawing at once
+    kvo::raster::DC& m_Dc;
+    kvo::bands::BandPool* m_Pool;  // null: drawing at once
     BandedPass bands_;
-    std::vector<Decision> decisions_;
-    size_t shortestShared_;
-    std::unordered_set<const CTargets*> inStretch_;  // the targets of the stretch laid next
+    std::vector<Decision> m_Decisions;
+    size_t m_ShortestShared;
+    std::unordered_set<const CTargets*> m_InStretch;  // the targets of the stretch laid next
 };
 
 }  // namespace kvo::targetdraw

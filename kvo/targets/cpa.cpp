@@ -12,6 +12,14 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kHighText = 36077,
+    kLowText = 36104,
+    kVeryHigh = 36240,
+    kZero = 36249,
+};
+
 constexpr double kDegToRad = 0.017453292519943295;
 // Below this squared relative speed (kn^2) the two move alike and the CPA
 // is undefined.
@@ -25,16 +33,16 @@ vpoint CompassVector(double course, double length) {
 
 }  // namespace
 
-double CTargets::ComputeCpa(double ownLat, double ownLon, float ownCog, float ownSog,
+double CTargets::ComputeCpa(double ownLat, double ownLon, float own_cog, float own_sog,
                             double& cpaLat, double& cpaLon, double& cpaRun, double& dcpa) {
     // A speed or course that is not known (AIS 102.3 kn, 360 degrees, the
     // other sources' -99999) is no motion to extrapolate: reading 102.3 as
     // knots would invent a fast target. Such a CPA is undefined.
-    const bool unknownMotion = IsSogNotAvailable(m_Sog) || IsSogNotAvailable(ownSog) ||
+    const bool unknownMotion = IsSogNotAvailable(m_Sog) || IsSogNotAvailable(own_sog) ||
                                (m_Sog != 0.0f && IsCogNotAvailable(m_Cog)) ||
-                               (ownSog != 0.0f && IsCogNotAvailable(ownCog));
+                               (own_sog != 0.0f && IsCogNotAvailable(own_cog));
 
-    const vpoint own = CompassVector(ownCog, ownSog);
+    const vpoint own = CompassVector(own_cog, own_sog);
     double distance = 0.0;
     double bearing = 0.0;
     CUtils::DistanceBearing(ownLat, ownLon, m_Lat, m_Lon, &distance, &bearing);
@@ -60,14 +68,14 @@ double CTargets::ComputeCpa(double ownLat, double ownLon, float ownCog, float ow
     const vpoint targetAtCpa = position + t * target;
     const vpoint gap = ownAtCpa - targetAtCpa;
     m_Dcpa = std::pow(vpoint::Dot(gap, gap), 0.5);
-    m_CpaRun = ownSog * t;
+    m_CpaRun = own_sog * t;
     m_Tcpa = t * 60.0;
     // A CPA in the past lies astern: the run is negative.
     if (m_CpaRun >= 0.0) {
-        CUtils::GreatCircleDestination(ownLat, ownLon, m_CpaRun, ownCog, &m_CpaLat, &m_CpaLon);
+        CUtils::GreatCircleDestination(ownLat, ownLon, m_CpaRun, own_cog, &m_CpaLat, &m_CpaLon);
     } else {
-        CUtils::GreatCircleDestination(ownLat, ownLon, -m_CpaRun, CUtils::ReciprocalBearing(ownCog),
-                                       &m_CpaLat, &m_CpaLon);
+        CUtils::GreatCircleDestination(ownLat, ownLon, -m_CpaRun,
+                                       CUtils::ReciprocalBearing(own_cog), &m_CpaLat, &m_CpaLon);
     }
 
     dcpa = m_Dcpa;
@@ -80,18 +88,18 @@ double CTargets::ComputeCpa(double ownLat, double ownLon, float ownCog, float ow
 std::string CTargets::GetRiskText(uint32_t& colour, double safeMinutes, double safeNm) const {
     if (m_Tcpa < 0.0 || m_CpaRun < 0.0) {
         colour = TargetRgb(0, 0, 255);
-        return ResString(36249);  // "ZERO"
+        return ResString(kZero);  // "ZERO"
     }
     // Halves of the user's limits as they are: a safe time of 5 minutes
     // makes 2.5, not 2.
     if (m_Tcpa < safeMinutes / 2.0 && m_Dcpa < safeNm / 2.0) {
         colour = TargetRgb(255, 0, 0);
-        return ResString(36240);  // "VERY HIGH"
+        return ResString(kVeryHigh);  // "VERY HIGH"
     }
     if (m_Tcpa >= safeMinutes && m_Dcpa >= safeNm) {
         colour = TargetRgb(128, 40, 40);
-        return ResString(36104);  // "LOW"
+        return ResString(kLowText);  // "LOW"
     }
     colour = TargetRgb(255, 0, 0);
-    return ResString(36077);  // "HIGH"
+    return ResString(kHighText);  // "HIGH"
 }

@@ -31,16 +31,16 @@ void Velocity(double course, double speed, double& vx, double& vy) {
 }
 
 struct Expected {
-    double tcpaMinutes;
+    double tcpa_minutes;
     double dcpa;
 };
 
 // Minimises |r0 + (vt - vo) t| over t.
-Expected RelativeMotion(double x, double y, double ownCourse, double ownSpeed, double tgtCourse,
-                        double tgtSpeed) {
+Expected RelativeMotion(double x, double y, double own_course, double own_speed, double tgt_course,
+                        double tgt_speed) {
     double ox, oy, tx, ty;
-    Velocity(ownCourse, ownSpeed, ox, oy);
-    Velocity(tgtCourse, tgtSpeed, tx, ty);
+    Velocity(own_course, own_speed, ox, oy);
+    Velocity(tgt_course, tgt_speed, tx, ty);
     const double vx = tx - ox;
     const double vy = ty - oy;
     const double t = -(x * vx + y * vy) / (vx * vx + vy * vy);
@@ -52,7 +52,7 @@ TEST(ClosestPointOfApproach, EncounterTable) {
     struct Case {
         const char* what;
         double x, y;  // target relative to own ship, Nm east and north
-        double ownCourse, ownSpeed, tgtCourse, tgtSpeed;
+        double own_course, own_speed, tgt_course, tgt_speed;
     } cases[] = {
         {"head-on, dead ahead", 0.0, 3.0, 0.0, 10.0, 180.0, 12.0},
         {"head-on, slightly offset", 0.2, 4.0, 0.0, 8.0, 180.0, 8.0},
@@ -72,24 +72,25 @@ TEST(ClosestPointOfApproach, EncounterTable) {
         CTargets t;
         t.m_Lat = lat;
         t.m_Lon = lon;
-        t.m_Cog = static_cast<float>(c.tgtCourse);
-        t.m_Sog = static_cast<float>(c.tgtSpeed);
+        t.m_Cog = static_cast<float>(c.tgt_course);
+        t.m_Sog = static_cast<float>(c.tgt_speed);
         double cpaLat = 0, cpaLon = 0, run = 0, dcpa = 0;
-        const double tcpa = t.ComputeCpa(plane.lat0, plane.lon0, static_cast<float>(c.ownCourse),
-                                         static_cast<float>(c.ownSpeed), cpaLat, cpaLon, run, dcpa);
+        const double tcpa =
+            t.ComputeCpa(plane.lat0, plane.lon0, static_cast<float>(c.own_course),
+                         static_cast<float>(c.own_speed), cpaLat, cpaLon, run, dcpa);
         const Expected e =
-            RelativeMotion(c.x, c.y, c.ownCourse, c.ownSpeed, c.tgtCourse, c.tgtSpeed);
+            RelativeMotion(c.x, c.y, c.own_course, c.own_speed, c.tgt_course, c.tgt_speed);
         // The plane-sailing and the local plane agree to a few thousandths
         // of a mile over these ranges.
-        EXPECT_NEAR(tcpa, e.tcpaMinutes, 0.05);
+        EXPECT_NEAR(tcpa, e.tcpa_minutes, 0.05);
         EXPECT_NEAR(dcpa, e.dcpa, 0.005);
         EXPECT_DOUBLE_EQ(tcpa, t.m_Tcpa);
         EXPECT_DOUBLE_EQ(dcpa, t.m_Dcpa);
-        EXPECT_NEAR(run, c.ownSpeed * e.tcpaMinutes / 60.0, 0.01);
+        EXPECT_NEAR(run, c.own_speed * e.tcpa_minutes / 60.0, 0.01);
         EXPECT_DOUBLE_EQ(run, t.m_CpaRun);
         // Own ship at the CPA: its run along its course.
         double ox, oy, px, py;
-        Velocity(c.ownCourse, run, ox, oy);
+        Velocity(c.own_course, run, ox, oy);
         plane.ToPlane(cpaLat, cpaLon, px, py);
         EXPECT_NEAR(px, ox, 0.005);
         EXPECT_NEAR(py, oy, 0.005);
@@ -99,7 +100,7 @@ TEST(ClosestPointOfApproach, EncounterTable) {
 TEST(ClosestPointOfApproach, UndefinedWhenMotionIsAlikeOrUnknown) {
     struct Case {
         const char* what;
-        float ownCog, ownSog, tgtCog, tgtSog;
+        float own_cog, own_sog, tgt_cog, tgt_sog;
     } cases[] = {
         {"parallel at equal speed", 90.0f, 8.0f, 90.0f, 8.0f},
         {"both stopped", 0.0f, 0.0f, 0.0f, 0.0f},
@@ -113,11 +114,11 @@ TEST(ClosestPointOfApproach, UndefinedWhenMotionIsAlikeOrUnknown) {
         CTargets t;
         t.m_Lat = 50.05;
         t.m_Lon = -4.0;
-        t.m_Cog = c.tgtCog;
-        t.m_Sog = c.tgtSog;
+        t.m_Cog = c.tgt_cog;
+        t.m_Sog = c.tgt_sog;
         t.m_CpaRun = 7.0;  // kept as it was
         double cpaLat = 1, cpaLon = 1, run = 3, dcpa = 1;
-        EXPECT_EQ(t.ComputeCpa(50.0, -4.0, c.ownCog, c.ownSog, cpaLat, cpaLon, run, dcpa), -1.0);
+        EXPECT_EQ(t.ComputeCpa(50.0, -4.0, c.own_cog, c.own_sog, cpaLat, cpaLon, run, dcpa), -1.0);
         EXPECT_EQ(t.m_Tcpa, -1.0);
         EXPECT_EQ(t.m_Dcpa, -1.0);
         EXPECT_EQ(dcpa, -1.0);
@@ -148,7 +149,7 @@ TEST(ClosestPointOfApproach, TargetStoppedWithoutCourseIsStillATarget) {
 TEST(RiskGrade, Table) {
     struct Case {
         double tcpa, dcpa, run;
-        double safeTime, safeDist;
+        double safe_time, safe_dist;
         const char* text;
         uint32_t colour;
     } cases[] = {
@@ -172,7 +173,7 @@ TEST(RiskGrade, Table) {
         t.m_Dcpa = c.dcpa;
         t.m_CpaRun = c.run;
         uint32_t colour = 0;
-        EXPECT_EQ(t.GetRiskText(colour, c.safeTime, c.safeDist), c.text)
+        EXPECT_EQ(t.GetRiskText(colour, c.safe_time, c.safe_dist), c.text)
             << c.tcpa << " min " << c.dcpa << " Nm";
         EXPECT_EQ(colour, c.colour);
     }

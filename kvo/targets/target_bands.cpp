@@ -16,20 +16,20 @@ const Raster* g_activeRaster = nullptr;
 
 }  // namespace
 
-thread_local BandedPass::WriteList* BandedPass::stretch_ = nullptr;
+thread_local BandedPass::WriteList* BandedPass::m_Stretch = nullptr;
 
 BandedPass::BandedPass(Raster& raster, kvo::bands::BandPool* pool)
-    : raster_(raster), pool_(pool), outer_(g_active), lists_(1) {
-    if (!pool_) return;
+    : raster_(raster), m_Pool(pool), m_Outer(g_active), m_Lists(1) {
+    if (!m_Pool) return;
     g_active = this;
     g_activeRaster = &raster_;
 }
 
 BandedPass::~BandedPass() {
-    if (!pool_) return;
+    if (!m_Pool) return;
     Flush();
-    g_active = outer_;
-    g_activeRaster = outer_ ? &outer_->raster_ : nullptr;
+    g_active = m_Outer;
+    g_activeRaster = m_Outer ? &m_Outer->raster_ : nullptr;
 }
 
 BandedPass* BandedPass::Active(const Raster& raster) {
@@ -38,12 +38,12 @@ BandedPass* BandedPass::Active(const Raster& raster) {
 
 void BandedPass::WriteList::Clear() {
     writes.clear();
-    putValues.clear();
+    put_values.clear();
     damage = {};
 }
 
 BandedPass::WriteList& BandedPass::Recording() {
-    return stretch_ ? *stretch_ : lists_[used_ - 1];
+    return m_Stretch ? *m_Stretch : m_Lists[m_Used - 1];
 }
 
 void BandedPass::Xor(const XorImage& image, int x, int y, const Rect& clip) {
@@ -65,9 +65,9 @@ void BandedPass::Fill(const Rect& pixels, uint32_t pixel) {
 void BandedPass::Put(const Rect& pixels, const uint32_t* values) {
     if (pixels.Empty()) return;
     WriteList& list = Recording();
-    const uint32_t first = static_cast<uint32_t>(list.putValues.size());
-    list.putValues.insert(
-        list.putValues.end(), values,
+    const uint32_t first = static_cast<uint32_t>(list.put_values.size());
+    list.put_values.insert(
+        list.put_values.end(), values,
         values + static_cast<size_t>(pixels.Width()) * static_cast<size_t>(pixels.Height()));
     list.writes.push_back({Write::kPut, pixels, {}, 0, 0, {}, first});
 }
@@ -88,7 +88,7 @@ void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
                 for (int y = area.top; y < area.bottom; ++y) {
                     uint32_t* row = raster_.Row(y);
                     const uint32_t* want =
-                        list.putValues.data() + w.value +
+                        list.put_values.data() + w.value +
                         static_cast<size_t>(y - w.area.top) * static_cast<size_t>(w.area.Width());
                     for (int x = area.left; x < area.right; ++x) {
                         const uint32_t v = want[x - w.area.left];
@@ -103,43 +103,43 @@ void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
 }
 
 void BandedPass::Flush() {
-    const auto lists = lists_.begin() + static_cast<std::ptrdiff_t>(used_);
-    const bool any = std::any_of(lists_.begin(), lists,
+    const auto lists = m_Lists.begin() + static_cast<std::ptrdiff_t>(m_Used);
+    const bool any = std::any_of(m_Lists.begin(), lists,
                                  [](const WriteList& list) { return !list.writes.empty(); });
     if (any) {
         // Several bands a thread: one the system is slow to start leaves
         // its share to the others.
-        const int bands = pool_->Threads() * kBandsPerThread;
+        const int bands = m_Pool->Threads() * kBandsPerThread;
         const int height = raster_.Height();
         std::vector<Rect> damage(static_cast<size_t>(bands));
         // Bands of whole rows: no two threads write the same pixel, and each
         // replays the lists, and the writes in each, in their order.
         const std::function<void(int)> work = [&](int b) {
             const Rect band{0, height * b / bands, raster_.Width(), height * (b + 1) / bands};
-            for (auto list = lists_.begin(); list != lists; ++list)
+            for (auto list = m_Lists.begin(); list != lists; ++list)
                 Replay(*list, band, damage[static_cast<size_t>(b)]);
         };
-        pool_->Run(bands, work);
+        m_Pool->Run(bands, work);
         for (const Rect& d : damage) raster_.AddDamage(d);
     }
-    for (auto list = lists_.begin(); list != lists; ++list) {
+    for (auto list = m_Lists.begin(); list != lists; ++list) {
         raster_.AddDamage(list->damage);
         list->Clear();
     }
-    used_ = 1;
+    m_Used = 1;
 }
 
 void BandedPass::RecordStretches(int stretches, const std::function<void(int)>& record) {
     if (stretches <= 0) return;
-    const size_t first = used_;
-    used_ += static_cast<size_t>(stretches) + 1;
-    if (lists_.size() < used_) lists_.resize(used_);
+    const size_t first = m_Used;
+    m_Used += static_cast<size_t>(stretches) + 1;
+    if (m_Lists.size() < m_Used) m_Lists.resize(m_Used);
     const std::function<void(int)> work = [&](int stretch) {
-        stretch_ = &lists_[first + static_cast<size_t>(stretch)];
+        m_Stretch = &m_Lists[first + static_cast<size_t>(stretch)];
         record(stretch);
-        stretch_ = nullptr;
+        m_Stretch = nullptr;
     };
-    pool_->Run(stretches, work);
+    m_Pool->Run(stretches, work);
 }
 
 }  // namespace kvo::targetdraw

@@ -62,23 +62,23 @@ class BandedPass {
     // known as they were recorded.
     struct WriteList {
         std::vector<Write> writes;
-        std::vector<uint32_t> putValues;
+        std::vector<uint32_t> put_values;
         kvo::raster::Rect damage;
         void Clear();
     };
     // The list this thread records into: its stretch's on a pool thread,
     // else the UI thread's.
     WriteList& Recording();
-    static thread_local WriteList* stretch_;
+    static thread_local WriteList* m_Stretch;
     void Replay(const WriteList& list, kvo::raster::Rect band, kvo::raster::Rect& damage) const;
 
     kvo::raster::Raster& raster_;
-    kvo::bands::BandPool* pool_;
-    BandedPass* outer_;
-    // In the pass's order; the last is the UI thread's. Lists past `used_`
+    kvo::bands::BandPool* m_Pool;
+    BandedPass* m_Outer;
+    // In the pass's order; the last is the UI thread's. Lists past `m_Used`
     // are spare, kept for their buffers.
-    std::vector<WriteList> lists_;
-    size_t used_ = 1;
+    std::vector<WriteList> m_Lists;
+    size_t m_Used = 1;
 };
 
 }  // namespace kvo::targetdraw

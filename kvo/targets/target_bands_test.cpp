@@ -218,10 +218,10 @@ void ExpectSameTargets(const Chart& plain, const Chart& other) {
         const kvo::targetdraw::DrawnPicture &pa = *a.m_DrawnPicture, &pb = *b.m_DrawnPicture;
         EXPECT_EQ(pb.drawn, pa.drawn);
         EXPECT_EQ(pb.origin, pa.origin);
-        EXPECT_EQ(pb.imageKept, pa.imageKept);
+        EXPECT_EQ(pb.image_kept, pa.image_kept);
         EXPECT_EQ(pb.image.Pixels(), pa.image.Pixels());
         EXPECT_EQ(pb.figure.size(), pa.figure.size());
-        EXPECT_EQ(pb.previousFigure.size(), pa.previousFigure.size());
+        EXPECT_EQ(pb.previous_figure.size(), pa.previous_figure.size());
         EXPECT_EQ(pb.cpa.size(), pa.cpa.size());
         EXPECT_EQ(pb.labels.size(), pa.labels.size());
         EXPECT_EQ(pb.keyed, pa.keyed);

@@ -24,11 +24,11 @@ using kvo::raster::Rect;
 
 namespace kvo::targetdraw {
 
-uint32_t FillColour(const CTargets& t, int dangerous, int flash, int inactiveMinutes,
+uint32_t FillColour(const CTargets& t, int dangerous, int flash, int inactive_minutes,
                     bool declutter) {
     if (dangerous) return flash ? kBlue : kRed;
     if (t.m_AidType >= 1 && t.m_OffPosition == 1) return kRed;
-    if (inactiveMinutes != 0 && t.GetAgeSeconds() > static_cast<int64_t>(inactiveMinutes) * 60)
+    if (inactive_minutes != 0 && t.GetAgeSeconds() > static_cast<int64_t>(inactive_minutes) * 60)
         return declutter ? kWhite : kInactiveGrey;
     if (t.m_IsFriend) return t.m_FriendColour;
     if (t.m_Kind == kTargetKindManual || (t.m_Kind == kTargetKindDsc && t.m_Accuracy == -1))
@@ -66,7 +66,7 @@ bool CourseVectorHasHead(float sog) {
     return !IsSogNotAvailable(sog) && sog > 1.4f;
 }
 
-std::vector<std::string> LabelTexts(const CTargets& t, int staticReceived) {
+std::vector<std::string> LabelTexts(const CTargets& t, int static_received) {
     auto received = [](const std::string& text) { return !text.empty() && text[0] != '{'; };
     std::vector<std::string> lines;
     if (t.m_IsFriend && !t.m_FriendName.empty() && t.m_FriendName != t.m_Name)
@@ -76,7 +76,8 @@ std::vector<std::string> LabelTexts(const CTargets& t, int staticReceived) {
     if (g_NavTools.TRGTSshowcallsign && received(t.m_CallSign))
         identity = identity.empty() ? t.m_CallSign : identity + " : " + t.m_CallSign;
     if (!identity.empty()) lines.push_back(identity);
-    if (staticReceived && g_NavTools.TRGTSshowname && received(t.m_Name)) lines.push_back(t.m_Name);
+    if (static_received && g_NavTools.TRGTSshowname && received(t.m_Name))
+        lines.push_back(t.m_Name);
     return lines;
 }
 
@@ -104,11 +105,11 @@ PendingPicture& UiPending() {
 // Logical points of the view's dc as device pixels around an origin.
 class DevicePlacer {
   public:
-    DevicePlacer(const DC& dc, Point origin) : dc_(dc), origin_(origin) {}
+    DevicePlacer(const DC& dc, Point origin) : m_Dc(dc), m_Origin(origin) {}
     Point At(int x, int y) const {
         Point p{x, y};
-        dc_.LPtoDP(&p);
-        return {p.x - origin_.x, p.y - origin_.y};
+        m_Dc.LPtoDP(&p);
+        return {p.x - m_Origin.x, p.y - m_Origin.y};
     }
     FigureOp& Add(Figure& f, FigureOp::Kind kind, const Pen& pen, const Brush& brush) const {
         f.emplace_back();
@@ -132,8 +133,8 @@ class DevicePlacer {
     }
 
   private:
-    const DC& dc_;
-    Point origin_;
+    const DC& m_Dc;
+    Point m_Origin;
 };
 
 Pen SolidPen(int width, uint32_t colour) {
@@ -209,7 +210,7 @@ bool LabelBoxesKept(const DrawnPicture& pic, const std::vector<std::string>& tex
 
 }  // namespace
 
-bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
+bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int show_cpa, int large,
                               int flash, ComposedPicture& out) {
     DrawnPicture& pic = *m_DrawnPicture;
     Figure& figure = *out.figure;
@@ -231,7 +232,7 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
     const double rotation = ovGetRotAngle();
 
     // 3, 4. Fill colour and the state this pass draws.
-    const uint32_t fill = FillColour(*this, dangerous, flash, inactiveMinutes, declutter);
+    const uint32_t fill = FillColour(*this, dangerous, flash, inactive_minutes, declutter);
     TargetDrawnState& s = m_DrawnState;
     s.m_Lat = m_Lat;
     s.m_Lon = m_Lon;
@@ -254,7 +255,7 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
 
     // 2. Pens and brushes.
     const uint32_t friendOrBlack = m_IsFriend ? m_FriendColour : kBlack;
-    out.dotColour = friendOrBlack;
+    out.dot_colour = friendOrBlack;
     const Brush fillBrush = Brush::SolidColour(fill);
 
     // 7. Hit rectangle, normalised.
@@ -269,36 +270,39 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
     const double displayed = zoom > 0.0 ? ovGetScale() / zoom : ovGetScale();
     const bool toScale = !circle && displayed < g_NavTools.ShipShapeScale &&
                          m_DimBow + m_DimStern != 0 && m_DimPort + m_DimStarboard != 0;
-    const int8_t axisX = UnitAxis(dc.GetWindowExt().cx, dc.GetViewportExt().cx);
-    const int8_t axisY = UnitAxis(dc.GetWindowExt().cy, dc.GetViewportExt().cy);
-    out.keyed = !toScale && !s.m_Selected && axisX != 0 && axisY != 0 &&
+    const int8_t axis_x = UnitAxis(dc.GetWindowExt().cx, dc.GetViewportExt().cx);
+    const int8_t axis_y = UnitAxis(dc.GetWindowExt().cy, dc.GetViewportExt().cy);
+    out.keyed = !toScale && !s.m_Selected && axis_x != 0 && axis_y != 0 &&
                 std::abs(x) < kExactLogical && std::abs(y) < kExactLogical;
     if (out.keyed) {
         FigureKey& k = *out.key;
-        k.fill = fill;
-        k.circle = circle;
-        k.large = big != 0;
-        k.axisX = axisX;
-        k.axisY = axisY;
-        k.rotation = static_cast<short>(rotation);
-        k.heading = s.m_Heading;
-        k.cog = s.m_Cog;
-        k.sog = s.m_Sog;
-        k.mmsi = m_Mmsi;
-        k.staticReceived = s.m_StaticReceived;
-        k.isFriend = m_IsFriend;
-        k.friendName = m_FriendName;
-        k.callSign = m_CallSign;
-        k.name = m_Name;
-        k.switches = {g_NavTools.Declutter,     g_NavTools.TRGTSpointer,
-                      g_NavTools.TRGTSusecog,   g_NavTools.TRGTSdrawlabel,
-                      g_NavTools.TRGTSshowmmsi, g_NavTools.TRGTSshowcallsign,
-                      g_NavTools.TRGTSshowname, g_NavTools.Vector};
-        if (pic.keyed && !pic.figure.empty() && k == pic.key) {
+        FigureKey::Shape& shape = k.shape;
+        shape.fill = fill;
+        shape.circle = circle;
+        shape.large = big != 0;
+        shape.axis_x = axis_x;
+        shape.axis_y = axis_y;
+        shape.rotation = static_cast<short>(rotation);
+        shape.heading = s.m_Heading;
+        shape.cog = s.m_Cog;
+        shape.sog = s.m_Sog;
+        shape.mmsi = m_Mmsi;
+        shape.static_received = s.m_StaticReceived;
+        shape.is_friend = m_IsFriend;
+        shape.switches = {g_NavTools.Declutter,     g_NavTools.TRGTSpointer,
+                          g_NavTools.TRGTSusecog,   g_NavTools.TRGTSdrawlabel,
+                          g_NavTools.TRGTSshowmmsi, g_NavTools.TRGTSshowcallsign,
+                          g_NavTools.TRGTSshowname, g_NavTools.Vector};
+        // A tick of thousands of unchanged targets copies no text.
+        if (pic.keyed && !pic.figure.empty() && shape == pic.key.shape && pic.key.name == m_Name &&
+            pic.key.call_sign == m_CallSign && pic.key.friend_name == m_FriendName) {
             out.reused = true;
             out.cpa.clear();
             return true;
         }
+        k.friend_name = m_FriendName;
+        k.call_sign = m_CallSign;
+        k.name = m_Name;
     }
 
     const bool drawLabels = g_NavTools.TRGTSdrawlabel && !declutter;
@@ -306,8 +310,8 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
         drawLabels ? LabelTexts(*this, s.m_StaticReceived) : std::vector<std::string>{};
     // The ship's remembered scale, the fonts of a new label and the CPA
     // geometry's conversions are the UI thread's.
-    if (out.anyThread && (toScale || (s.m_Selected && showCpa) ||
-                          (drawLabels && !LabelBoxesKept(pic, texts, large)))) {
+    if (out.any_thread && (toScale || (s.m_Selected && show_cpa) ||
+                           (drawLabels && !LabelBoxesKept(pic, texts, large)))) {
         out.deferred = true;
         return false;
     }
@@ -392,7 +396,7 @@ bool CTargets::ComposePicture(DC& dc, int inactiveMinutes, int dangerous, int sh
     // 12. CPA geometry of the selected target, in device pixels of the view.
     Figure& cpa = out.cpa;
     cpa.clear();
-    if (s.m_Selected && showCpa && m_Tcpa > 0.0 && m_Tcpa < 360.0 && !g_NavTools.BaseStationMode &&
+    if (s.m_Selected && show_cpa && m_Tcpa > 0.0 && m_Tcpa < 360.0 && !g_NavTools.BaseStationMode &&
         CUtils::IsValidLatLong(s.m_TargetCpaLat, s.m_TargetCpaLon)) {
         Point own, target;
         if (ScreenPointOf(dc, s.m_OwnCpaLat, s.m_OwnCpaLon, own) &&
@@ -488,12 +492,12 @@ void DrawDirectly(DC& dc, const Figure& figure, int x, int y) {
 // Erasing the picture draws through the dc: a figure too large to keep as
 // an image, or CPA geometry.
 bool ErasesThroughDc(const DrawnPicture& pic) {
-    return pic.drawn && ((!pic.imageKept && !pic.figure.empty()) || !pic.cpa.empty());
+    return pic.drawn && ((!pic.image_kept && !pic.figure.empty()) || !pic.cpa.empty());
 }
 
 void EraseDrawn(DC& dc, DrawnPicture& pic) {
     if (!pic.drawn) return;
-    if (pic.imageKept) {
+    if (pic.image_kept) {
         LayImage(dc, pic.image, pic.origin);
     } else {
         DrawDirectly(dc, pic.figure, pic.origin.x, pic.origin.y);
@@ -563,24 +567,24 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, PendingPicture& pending) {
     if (LeavesDot(t)) {
         if (BandedPass* pass = BandedPass::Active(dc.Target())) {
             pass->Fill(DotPixels(dc, c.logical),
-                       kvo::raster::ToPixel(c.dotColour) & kvo::raster::kPixelMask);
+                       kvo::raster::ToPixel(c.dot_colour) & kvo::raster::kPixelMask);
         } else {
             dc.SetROP2(kvo::raster::R2_COPYPEN);
-            dc.FillSolidRect(DotRect(c.logical), c.dotColour);
+            dc.FillSolidRect(DotRect(c.logical), c.dot_colour);
             dc.SetROP2(kvo::raster::R2_NOTXORPEN);
         }
     }
     if (pending.change != PendingPicture::Change::kNone) {
-        std::swap(pic.figure, pic.previousFigure);
-        std::swap(pic.image, pic.previousImage);
-        std::swap(pic.imageKept, pic.previousImageKept);
+        std::swap(pic.figure, pic.previous_figure);
+        std::swap(pic.image, pic.previous_image);
+        std::swap(pic.image_kept, pic.previous_image_kept);
     }
     if (pending.change == PendingPicture::Change::kNew) {
         std::swap(pic.figure, pending.figure);
         pic.image = std::move(pending.image);
-        pic.imageKept = pending.imageKept;
+        pic.image_kept = pending.image_kept;
     }
-    if (pic.imageKept) {
+    if (pic.image_kept) {
         LayImage(dc, pic.image, c.origin);
     } else {
         DrawDirectly(dc, pic.figure, c.origin.x, c.origin.y);
@@ -600,8 +604,8 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, PendingPicture& pending) {
 
 namespace kvo::targetdraw {
 
-void ComposePending(CTargets& t, DC& dc, bool redraw, int inactiveMinutes, int dangerous,
-                    int showCpa, int large, int flash, bool anyThread, PendingPicture& pending) {
+void ComposePending(CTargets& t, DC& dc, bool redraw, int inactive_minutes, int dangerous,
+                    int show_cpa, int large, int flash, bool any_thread, PendingPicture& pending) {
     if (!t.m_DrawnPicture) t.m_DrawnPicture = std::make_shared<DrawnPicture>();
     const DrawnPicture& pic = *t.m_DrawnPicture;
     ComposedPicture& c = pending.composed;
@@ -609,9 +613,9 @@ void ComposePending(CTargets& t, DC& dc, bool redraw, int inactiveMinutes, int d
     pending.figure.clear();
     c.figure = &pending.figure;
     c.key = &pending.key;
-    c.anyThread = anyThread;
-    pending.visible = t.ComposePicture(dc, inactiveMinutes, dangerous, showCpa, large, flash, c);
-    pending.inPlace = false;
+    c.any_thread = any_thread;
+    pending.visible = t.ComposePicture(dc, inactive_minutes, dangerous, show_cpa, large, flash, c);
+    pending.in_place = false;
     pending.change = PendingPicture::Change::kNone;
     if (c.deferred || !pending.visible) return;
     const Figure& figure = pending.figure;
@@ -619,19 +623,19 @@ void ComposePending(CTargets& t, DC& dc, bool redraw, int inactiveMinutes, int d
     // geometry drawn over it: the erase and the new drawing would give every
     // pixel back but the dot's, which the erase, the copy and the drawing
     // leave as the dot's colour under the image. Only those are written.
-    pending.inPlace = redraw && pic.drawn && pic.imageKept && c.origin == pic.origin &&
-                      c.cpa.empty() && pic.cpa.empty() && (c.reused || figure == pic.figure);
-    if (pending.inPlace || c.reused) return;
+    pending.in_place = redraw && pic.drawn && pic.image_kept && c.origin == pic.origin &&
+                       c.cpa.empty() && pic.cpa.empty() && (c.reused || figure == pic.figure);
+    if (pending.in_place || c.reused) return;
     // The figure's image is made again only when the figure changed; a
     // dangerous target flashing between two colours finds the other one
     // kept from the second before.
     if (figure == pic.figure && !pic.figure.empty()) return;
-    if (figure == pic.previousFigure && !pic.previousFigure.empty()) {
+    if (figure == pic.previous_figure && !pic.previous_figure.empty()) {
         pending.change = PendingPicture::Change::kPrevious;
         return;
     }
     pending.change = PendingPicture::Change::kNew;
-    pending.imageKept = pending.image.Build(figure);
+    pending.image_kept = pending.image.Build(figure);
 }
 
 bool ErasedByWritesOnly(const CTargets& t) {
@@ -641,17 +645,17 @@ bool ErasedByWritesOnly(const CTargets& t) {
 bool LaidByWritesOnly(const CTargets& t, bool redraw, const PendingPicture& pending) {
     const ComposedPicture& c = pending.composed;
     if (c.deferred) return false;
-    if (pending.inPlace) return true;
+    if (pending.in_place) return true;
     const DrawnPicture& pic = *t.m_DrawnPicture;
     if (redraw && ErasesThroughDc(pic)) return false;
     if (!pending.visible) return true;
     // The figure Lay takes.
     using Change = PendingPicture::Change;
-    const bool kept = pending.change == Change::kNone       ? pic.imageKept
-                      : pending.change == Change::kPrevious ? pic.previousImageKept
-                                                            : pending.imageKept;
+    const bool kept = pending.change == Change::kNone       ? pic.image_kept
+                      : pending.change == Change::kPrevious ? pic.previous_image_kept
+                                                            : pending.image_kept;
     const Figure& figure = pending.change == Change::kNone       ? pic.figure
-                           : pending.change == Change::kPrevious ? pic.previousFigure
+                           : pending.change == Change::kPrevious ? pic.previous_figure
                                                                  : pending.figure;
     return (kept || figure.empty()) && c.cpa.empty();
 }
@@ -659,8 +663,8 @@ bool LaidByWritesOnly(const CTargets& t, bool redraw, const PendingPicture& pend
 int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
     DrawnPicture& pic = *t.m_DrawnPicture;
     const ComposedPicture& c = pending.composed;
-    if (pending.inPlace) {
-        if (LeavesDot(t)) RelayDot(dc, c.logical, c.dotColour, pic.image, c.origin);
+    if (pending.in_place) {
+        if (LeavesDot(t)) RelayDot(dc, c.logical, c.dot_colour, pic.image, c.origin);
         t.m_Drawn = 1;
         return 0;
     }
@@ -691,11 +695,11 @@ int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
 
 }  // namespace kvo::targetdraw
 
-void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int dangerous,
-                    int showCpa, int large, int flash) {
+void CTargets::Draw(DC& dc, int erase, int showTrack, int inactive_minutes, int dangerous,
+                    int show_cpa, int large, int flash) {
     if (!erase) {
         PendingPicture& pending = UiPending();
-        ComposePending(*this, dc, false, inactiveMinutes, dangerous, showCpa, large, flash, false,
+        ComposePending(*this, dc, false, inactive_minutes, dangerous, show_cpa, large, flash, false,
                        pending);
         // 5. The track, in the dc's own mode, before the XOR mode.
         if (pending.visible && showTrack && !g_NavTools.Declutter) {
@@ -720,10 +724,10 @@ void CTargets::Draw(DC& dc, int erase, int showTrack, int inactiveMinutes, int d
     if (throughDc) dc.RestoreDC(saved);
 }
 
-int CTargets::Redraw(DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
+int CTargets::Redraw(DC& dc, int inactive_minutes, int dangerous, int show_cpa, int large,
                      int flash) {
     PendingPicture& pending = UiPending();
-    ComposePending(*this, dc, true, inactiveMinutes, dangerous, showCpa, large, flash, false,
+    ComposePending(*this, dc, true, inactive_minutes, dangerous, show_cpa, large, flash, false,
                    pending);
     return LayPending(*this, dc, true, pending);
 }

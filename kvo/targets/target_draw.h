@@ -39,7 +39,7 @@ enum class SymbolKind { kCircle, kOutlineToScale, kTriangle, kSquare };
 // in 0), an aid to navigation off position (red), inactive (grey, white
 // under declutter), a friend (its colour), manual or approximate DSC
 // (black), anything else yellow (white under declutter).
-uint32_t FillColour(const CTargets& t, int dangerous, int flash, int inactiveMinutes,
+uint32_t FillColour(const CTargets& t, int dangerous, int flash, int inactive_minutes,
                     bool declutter);
 
 // Anything but a target with no course (COG 511, 360 or 0), no heading
@@ -62,9 +62,9 @@ bool CourseVectorHasHead(float sog);
 
 // The label lines, top first: the friend's nick name (when it differs from
 // the ship's name), the MMSI and call sign joined by " : ", and the name
-// (once static data has been received). `staticReceived` is the drawn
+// (once static data has been received). `static_received` is the drawn
 // state's flag.
-std::vector<std::string> LabelTexts(const CTargets& t, int staticReceived);
+std::vector<std::string> LabelTexts(const CTargets& t, int static_received);
 
 // Everything a figure depends on besides the symbol's position, for a
 // figure that moves with its symbol unchanged: the fill, the symbol's kind
@@ -72,19 +72,24 @@ std::vector<std::string> LabelTexts(const CTargets& t, int staticReceived);
 // that show them, and the direction of the dc's unit-scale axes. Two
 // passes with the same key compose the same figure around the position.
 struct FigureKey {
-    uint32_t fill = 0;
-    bool circle = false;
-    bool large = false;
-    int8_t axisX = 0, axisY = 0;  // +1 or -1
-    short rotation = 0;
-    float heading = 0, cog = 0, sog = 0;
-    int32_t mmsi = 0;
-    int32_t staticReceived = 0;
-    int32_t isFriend = 0;
-    std::string friendName, callSign, name;
-    std::array<int, 8> switches{};  // the drawing switches of the settings
+    // Everything but the label texts, compared at once.
+    struct Shape {
+        uint32_t fill = 0;
+        bool circle = false;
+        bool large = false;
+        int8_t axis_x = 0, axis_y = 0;  // +1 or -1
+        short rotation = 0;
+        float heading = 0, cog = 0, sog = 0;
+        int32_t mmsi = 0;
+        int32_t static_received = 0;
+        int32_t is_friend = 0;
+        std::array<int, 8> switches{};  // the drawing switches of the settings
 
-    bool operator==(const FigureKey&) const = default;
+        bool operator==(const Shape&) const = default;
+    } shape;
+    // The label texts, compared with the target's own where they are and
+    // copied only into a key that is kept.
+    std::string friend_name, call_sign, name;
 };
 
 // What a target keeps of its last normal pass.
@@ -93,11 +98,11 @@ struct DrawnPicture {
     kvo::raster::Point origin;  // device pixels of the symbol position
     Figure figure;              // around the origin
     XorImage image;             // the figure's XOR image
-    bool imageKept = false;     // false: the figure is drawn directly
+    bool image_kept = false;    // false: the figure is drawn directly
     // The figure before, for a picture that alternates (a flashing target).
-    Figure previousFigure;
-    XorImage previousImage;
-    bool previousImageKept = false;
+    Figure previous_figure;
+    XorImage previous_image;
+    bool previous_image_kept = false;
     Figure cpa;  // CPA geometry, device pixels from (0, 0)
     // Label boxes composed from their texts, reused while a text stays.
     struct Label {
@@ -117,7 +122,7 @@ struct DrawnPicture {
 struct ComposedPicture {
     kvo::raster::Point origin;   // device pixels of the symbol
     kvo::raster::Point logical;  // the same in the dc's units
-    uint32_t dotColour = kBlack;
+    uint32_t dot_colour = kBlack;
     Figure* figure = nullptr;
     Figure cpa;  // device pixels from (0, 0)
     // The kept figure is this pass's: `figure` was left empty.
@@ -127,7 +132,7 @@ struct ComposedPicture {
     // Composed on any thread: what only the UI thread may compose (a new
     // label box, an outline to scale, CPA geometry) is left to it, and
     // `deferred` says so.
-    bool anyThread = false;
+    bool any_thread = false;
     bool deferred = false;
 };
 
@@ -139,22 +144,22 @@ struct PendingPicture {
     FigureKey key;
     bool visible = false;
     // Redraw: the same picture in the same place, only its dot put back.
-    bool inPlace = false;
+    bool in_place = false;
     // What the laying does with the kept figures: nothing (the kept one is
     // this pass's), take the one before (a flashing target), or take
     // `figure` with `image`.
     enum class Change : uint8_t { kNone, kPrevious, kNew } change = Change::kNone;
     XorImage image;
-    bool imageKept = false;
+    bool image_kept = false;
 };
 
 // The composing half of a normal pass (`redraw`: of CTargets::Redraw): the
 // target's picture, its decision and a new figure's image, touching
 // nothing but the target and `pending` and reading nothing that changes
-// meanwhile. With `anyThread` it may run on a helper while the UI thread
+// meanwhile. With `any_thread` it may run on a helper while the UI thread
 // waits; a `deferred` result is composed again on the UI thread.
-void ComposePending(CTargets& t, kvo::raster::DC& dc, bool redraw, int inactiveMinutes,
-                    int dangerous, int showCpa, int large, int flash, bool anyThread,
+void ComposePending(CTargets& t, kvo::raster::DC& dc, bool redraw, int inactive_minutes,
+                    int dangerous, int show_cpa, int large, int flash, bool any_thread,
                     PendingPicture& pending);
 // The laying half, on the UI thread in the pass's order: CTargets::Redraw's
 // result for `redraw`, else that of CTargets::Draw's normal pass without

@@ -123,7 +123,7 @@ void XorImage::PrefetchRun(Raster& raster, const Run& r, const uint32_t* values,
 }
 
 bool XorImage::Build(const Figure& figure) {
-    data_.reset();
+    m_Data.reset();
     // A transparent label's copy (NOTSRCERASE) is no XOR: draw such figures directly.
     for (const FigureOp& op : figure)
         if (op.kind == FigureOp::kLabel && op.label && op.label->transparent) return false;
@@ -174,23 +174,23 @@ bool XorImage::Build(const Figure& figure) {
         }
         std::fill(row, row + width, 0u);
     }
-    data->rowRuns.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
+    data->row_runs.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
     size_t k = 0;
     for (int dy = bounds.top; dy <= bounds.bottom; ++dy) {
         while (k < runs.size() && runs[k].dy < dy) ++k;
-        data->rowRuns[static_cast<size_t>(dy - bounds.top)] = static_cast<uint32_t>(k);
+        data->row_runs[static_cast<size_t>(dy - bounds.top)] = static_cast<uint32_t>(k);
     }
-    data_ = std::move(data);
+    m_Data = std::move(data);
     return true;
 }
 
 uint32_t XorImage::ValueAt(int dx, int dy) const {
-    if (!data_) return 0;
-    const Data& d = *data_;
+    if (!m_Data) return 0;
+    const Data& d = *m_Data;
     const Rect& b = d.bounds;
     if (dy < b.top || dy >= b.bottom || dx < b.left || dx >= b.right) return 0;
     const size_t row = static_cast<size_t>(dy - b.top);
-    for (uint32_t k = d.rowRuns[row]; k < d.rowRuns[row + 1]; ++k) {
+    for (uint32_t k = d.row_runs[row]; k < d.row_runs[row + 1]; ++k) {
         const Run& r = d.runs[k];
         if (dx >= r.dx && dx < r.dx + r.length)
             return d.values[r.first + static_cast<size_t>(dx - r.dx)];
@@ -199,8 +199,8 @@ uint32_t XorImage::ValueAt(int dx, int dy) const {
 }
 
 Rect XorImage::Touched(const Raster& raster, int x, int y, const Rect& clip) const {
-    if (!data_) return {};
-    const Rect& b = data_->bounds;
+    if (!m_Data) return {};
+    const Rect& b = m_Data->bounds;
     return Rect{b.left + x, b.top + y, b.right + x, b.bottom + y}.Intersect(
         clip.Intersect(raster.Bounds()));
 }
@@ -208,15 +208,15 @@ Rect XorImage::Touched(const Raster& raster, int x, int y, const Rect& clip) con
 void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
     const Rect clip = clipIn.Intersect(raster.Bounds());
     if (Touched(raster, x, y, clip).Empty()) return;
-    const uint32_t* values = data_->values.data();
-    const std::vector<Run>& runs = data_->runs;
+    const uint32_t* values = m_Data->values.data();
+    const std::vector<Run>& runs = m_Data->runs;
     // Only the runs of the rows inside the clip (a band of the raster may
     // hold a few rows of the image).
-    const Rect& b = data_->bounds;
-    const int firstRow = std::max(clip.top - y, b.top) - b.top;
+    const Rect& b = m_Data->bounds;
+    const int first_row = std::max(clip.top - y, b.top) - b.top;
     const int endRow = std::min(clip.bottom - y, b.bottom) - b.top;
-    const size_t first = data_->rowRuns[static_cast<size_t>(firstRow)];
-    const size_t count = data_->rowRuns[static_cast<size_t>(endRow)];
+    const size_t first = m_Data->row_runs[static_cast<size_t>(first_row)];
+    const size_t count = m_Data->row_runs[static_cast<size_t>(endRow)];
     for (size_t k = first; k < count; ++k) {
         const Run& r = runs[k];
         // Each run starts on another row of the chart, which the processor

@@ -60,12 +60,12 @@ class XorImage {
     // The value the image XORs into the pixel at (dx, dy) from its origin
     // (0 where it changes nothing).
     uint32_t ValueAt(int dx, int dy) const;
-    bool Empty() const { return !data_ || data_->runs.empty(); }
+    bool Empty() const { return !m_Data || m_Data->runs.empty(); }
     // Pixels the image changes (with the short gaps its runs bridge).
-    size_t Pixels() const { return data_ ? data_->values.size() : 0; }
-    size_t Runs() const { return data_ ? data_->runs.size() : 0; }
+    size_t Pixels() const { return m_Data ? m_Data->values.size() : 0; }
+    size_t Runs() const { return m_Data ? m_Data->runs.size() : 0; }
     // Bounds relative to the origin.
-    kvo::raster::Rect Bounds() const { return data_ ? data_->bounds : kvo::raster::Rect{}; }
+    kvo::raster::Rect Bounds() const { return m_Data ? m_Data->bounds : kvo::raster::Rect{}; }
 
   private:
     struct Run {
@@ -77,13 +77,13 @@ class XorImage {
         std::vector<Run> runs;
         // For each row of bounds, the index of its first run (one more
         // entry at the end), so that ValueAt finds a row at once.
-        std::vector<uint32_t> rowRuns;
+        std::vector<uint32_t> row_runs;
         std::vector<uint32_t> values;
         kvo::raster::Rect bounds;
     };
     static void PrefetchRun(kvo::raster::Raster& raster, const Run& r, const uint32_t* values,
                             int x, int y, const kvo::raster::Rect& clip);
-    std::shared_ptr<const Data> data_;
+    std::shared_ptr<const Data> m_Data;
 };
 
 // Draws the figure on `dc` (device pixels, origin at device (x, y)) in the

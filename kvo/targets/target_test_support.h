@@ -25,10 +25,10 @@ inline int64_t Now() {
 class SavedDrawSwitches {
   public:
     SavedDrawSwitches() {
-        for (size_t i = 0; i < kCount; ++i) values_[i] = *Fields()[i];
+        for (size_t i = 0; i < kCount; ++i) m_Values[i] = *Fields()[i];
     }
     ~SavedDrawSwitches() {
-        for (size_t i = 0; i < kCount; ++i) *Fields()[i] = values_[i];
+        for (size_t i = 0; i < kCount; ++i) *Fields()[i] = m_Values[i];
     }
     SavedDrawSwitches(const SavedDrawSwitches&) = delete;
     SavedDrawSwitches& operator=(const SavedDrawSwitches&) = delete;
@@ -46,7 +46,7 @@ class SavedDrawSwitches {
             &g_NavTools.Distances};
         return fields;
     }
-    int values_[kCount];
+    int m_Values[kCount];
 };
 
 inline constexpr int kViewWidth = 800;

@@ -7,6 +7,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNotReceived = 36131,
+};
+
 TargetClockFn g_clock = nullptr;
 
 // The value a point takes from an update. A source that always carries the
@@ -54,7 +59,7 @@ int64_t TargetClockNow() {
 }
 
 std::string CTargets::NotReceivedText() {
-    return "{" + ResString(36131) + "}";
+    return "{" + ResString(kNotReceived) + "}";
 }
 
 CTargets::CTargets() {

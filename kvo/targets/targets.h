@@ -147,13 +147,13 @@ class CTargets {
 
     // --- AIS decoding ----------------------------------------------------------
     // Decodes one complete armoured payload into this record. `type` 0 takes
-    // the type from the first character; `fillBits` (0 to 5, from the last
+    // the type from the first character; `fill_bits` (0 to 5, from the last
     // sentence) tells the payload's true length in bits. At most the first
     // kAisMaxPayloadChars characters are read. Result: the message type; 0
     // when the type is not decoded or the payload is unusable (characters
     // outside the armour, too short for the message's fields); 999 for a
     // message that carries no target update.
-    int DecodeAisPayload(std::string_view payload, int type = 0, int fillBits = 0);
+    int DecodeAisPayload(std::string_view payload, int type = 0, int fill_bits = 0);
     // Fills the record from the expanded bits; 0 not handled, 1 filled,
     // 999 no target update.
     int DecodeAisMessage(int type, const AisBitArray& bits);
@@ -174,7 +174,7 @@ class CTargets {
     // Relative motion on a flat plane around own ship. Own SOG in knots, COG
     // degrees true. Returns TCPA in minutes (-1 when undefined) and stores
     // m_Tcpa, m_Dcpa, m_CpaRun, m_CpaLat, m_CpaLon.
-    double ComputeCpa(double ownLat, double ownLon, float ownCog, float ownSog, double& cpaLat,
+    double ComputeCpa(double ownLat, double ownLon, float own_cog, float own_sog, double& cpaLat,
                       double& cpaLon, double& cpaRun, double& dcpa);
     // Grades the stored CPA against the user's safe time (minutes) and safe
     // distance (Nm); `colour` receives the grade's colour.
@@ -182,7 +182,7 @@ class CTargets {
     // The hover text: name, MMSI, SOG, COG, destination and, outside
     // base-station mode, the collision risk and the CPA in the user's units.
     // Computes the CPA (the stored results change).
-    std::string GetInfoText(double ownLat, double ownLon, float ownCog, float ownSog,
+    std::string GetInfoText(double ownLat, double ownLon, float own_cog, float own_sog,
                             double safeMinutes, double safeNm);
 
     // --- drawing on the chart (target_draw.cpp) -------------------------------
@@ -190,19 +190,19 @@ class CTargets {
     // normal pass (erase 0) draws the present state and keeps it; the
     // erase pass (1) draws what the last normal pass drew, which removes it
     // under the XOR pen. `showTrack` draws the history first (normal pass);
-    // `inactiveMinutes` 0 switches the inactive colour off; `dangerous` and
+    // `inactive_minutes` 0 switches the inactive colour off; `dangerous` and
     // `flash` (the view's flash phase, 0 or 1) pick the danger colours;
-    // `showCpa` draws the CPA geometry of the selected target; `large`
+    // `show_cpa` draws the CPA geometry of the selected target; `large`
     // the large symbols.
-    void Draw(kvo::raster::DC& dc, int erase, int showTrack, int inactiveMinutes, int dangerous,
-              int showCpa, int large, int flash);
+    void Draw(kvo::raster::DC& dc, int erase, int showTrack, int inactive_minutes, int dangerous,
+              int show_cpa, int large, int flash);
     // The erase pass and a normal pass without track in one, touching no
     // pixel when the picture is the one already drawn. 1 when the raster
     // changed.
-    int Redraw(kvo::raster::DC& dc, int inactiveMinutes, int dangerous, int showCpa, int large,
+    int Redraw(kvo::raster::DC& dc, int inactive_minutes, int dangerous, int show_cpa, int large,
                int flash);
     // The present picture (false when not on the view), and the track.
-    bool ComposePicture(kvo::raster::DC& dc, int inactiveMinutes, int dangerous, int showCpa,
+    bool ComposePicture(kvo::raster::DC& dc, int inactive_minutes, int dangerous, int show_cpa,
                         int large, int flash, kvo::targetdraw::ComposedPicture& out);
     void DrawTrack(kvo::raster::DC& dc, int large);
 

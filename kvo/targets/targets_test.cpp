@@ -92,7 +92,7 @@ TEST_F(TargetRecordTest, ZeroSpeedAndCourseAreValuesNotMissing) {
     struct Case {
         int given;
         float cog, sog, heading;
-        float wantCog, wantSog, wantHeading;
+        float want_cog, want_sog, want_heading;
     } cases[] = {
         {1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
         {1, 360.0f, 102.3f, 511.0f, 360.0f, 102.3f, 511.0f},  // all not available
@@ -112,11 +112,11 @@ TEST_F(TargetRecordTest, ZeroSpeedAndCourseAreValuesNotMissing) {
         u.m_Heading = c.heading;
         u.m_KinematicsGiven = c.given;
         ASSERT_GT(t.AddHistoryPoint(u), 0);
-        EXPECT_EQ(t.m_Cog, c.wantCog);
-        EXPECT_EQ(t.m_Sog, c.wantSog);
-        EXPECT_EQ(t.m_Heading, c.wantHeading);
-        EXPECT_EQ(t.m_History.back().m_Cog, c.wantCog);
-        EXPECT_EQ(t.m_History.back().m_Sog, c.wantSog);
+        EXPECT_EQ(t.m_Cog, c.want_cog);
+        EXPECT_EQ(t.m_Sog, c.want_sog);
+        EXPECT_EQ(t.m_Heading, c.want_heading);
+        EXPECT_EQ(t.m_History.back().m_Cog, c.want_cog);
+        EXPECT_EQ(t.m_History.back().m_Sog, c.want_sog);
     }
 }
 

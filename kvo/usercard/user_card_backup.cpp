@@ -37,7 +37,7 @@ long CUserCardIO::BackupToDisk(const std::string& cardName, const std::string& t
     }
     char text[512];
     std::snprintf(text, sizeof text, "\nFrom:\t\"USBOC\\\\%s\"\n\nto:\t\"%s\"\n\n",
-                  CardFileName(cardName, type).c_str(), target.c_str());
+                  ListedName(cardName, type).c_str(), target.c_str());
     char caption[64];
     std::snprintf(caption, sizeof caption, "%zu %s", bytes.size(), "characters written to HDD");
     if (m_Tell) m_Tell(text, caption);
@@ -49,15 +49,17 @@ int CUserCardIO::CopyToOtherSlot(const std::string& cardName, int type) {
         ShowCardError(CS_E_NO_DIR_DEVICE);
         return CS_E_NO_DIR_DEVICE;
     }
-    const std::string name = CardFileName(cardName, type);
-    const int16_t h = FS_OpenR((std::string(m_Slot == 1 ? "A:" : "B:") + name).c_str());
+    // The file is found on the selected slot by its entry, whatever its name holds.
+    if (!SelectSlot(m_Slot)) return CS_E_NO_DIR_DEVICE;
+    const int16_t h = OpenRead(cardName, type);
     if (h < 0) {
         ShowCardError(h);
         return h;
     }
     std::string bytes;
     FsResult r = ReadWhole(h, &bytes);
-    FS_CloseR(h);
+    CloseRead();
+    const std::string name = CardFileName(cardName, type);
     if (r == FS_OK) {
         const std::string target = std::string(m_Slot == 1 ? "B:" : "A:") + name;
         const int16_t w = FS_OpenW(target.c_str());

@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+
+#include "kvo/core/util/text_as_utf8.h"
 
 DeviceDescr* g_UserCardDevices[5];
 
@@ -11,11 +14,38 @@ namespace {
 const char* const kDrives[] = {"A:", "B:", "C:", "D:"};
 const char kErrorCaption[] = "Error using ORVANE UserCard";
 
-bool EndsWithType(const std::string& name, int type) {
+std::string TypeExtension(int type) {
     char ext[8];
     std::snprintf(ext, sizeof ext, ".%03i", type);
-    const std::string e = ext;
+    return ext;
+}
+
+bool EndsWithType(const std::string& name, int type) {
+    const std::string e = TypeExtension(type);
     return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+}
+
+// The entry's name up to its first zero byte, without the padding blanks.
+std::string EntryName(const DirEntry& e) {
+    std::string name(e.name, strnlen(e.name, sizeof e.name));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// The card compares names ignoring the case of A to Z only.
+bool SameCardName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'a' && a[i] <= 'z' ? char(a[i] - 32) : a[i];
+        const char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// A type above 999 is an entry still being written, no file.
+bool IsFileEntry(const DirEntry& e) {
+    return e.type != 0 && e.type <= 999;
 }
 
 }  // namespace
@@ -102,8 +132,59 @@ std::string CUserCardIO::CardFileName(const std::string& base, int type) {
     return safe + ext;
 }
 
+std::vector<CUserCardIO::CardEntry> CUserCardIO::ListFiles(FsResult* error) {
+    std::vector<CardEntry> files;
+    DirContext dir;
+    FsResult r = FS_OpenDir(nullptr, &dir);
+    while (r == FS_OK && (r = FS_ReadDir(&dir)) == FS_OK) {
+        DirEntry e;
+        if ((r = FS_GetDirEntry(&dir, &e)) != FS_OK) break;
+        if (IsFileEntry(e)) files.push_back({EntryName(e), e.type});
+    }
+    FS_CloseDir(&dir);
+    GetErrno();
+    // The walk ends at the last entry with "not found".
+    if (error) *error = r == CS_E_NOT_FOUND ? FS_OK : r;
+    return files;
+}
+
+std::string CUserCardIO::ListedName(const std::string& entryName, int type) {
+    std::string shown;
+    for (const char c : entryName) shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    return TextAsUtf8(shown) + TypeExtension(type);
+}
+
+namespace {
+
+// Opens the entry of the current device named `name` (cut to 8 as the card
+// cuts a path's name) of `type`; the handle, or the error number.
+int16_t OpenEntry(std::string name, int type) {
+    if (name.size() > sizeof DirEntry{}.name) name.resize(sizeof DirEntry{}.name);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    DirContext dir;
+    FsResult r = FS_OpenDir(nullptr, &dir);
+    int16_t h = CS_E_NOT_FOUND;
+    while (r == FS_OK && (r = FS_ReadDir(&dir)) == FS_OK) {
+        DirEntry e;
+        if ((r = FS_GetDirEntry(&dir, &e)) != FS_OK) break;
+        if (!IsFileEntry(e) || e.type != type || !SameCardName(EntryName(e), name)) continue;
+        FileDescr fd;
+        h = FD_GetCurrFileDescr(&dir, &fd) == FS_OK ? FD_OpenR(&fd) : CS_E_NOT_FOUND;
+        break;
+    }
+    FS_CloseDir(&dir);
+    if (r != FS_OK && r != CS_E_NOT_FOUND) h = r;
+    GetErrno();
+    return h;
+}
+
+}  // namespace
+
 int16_t CUserCardIO::OpenRead(const std::string& base, int type) {
-    const int16_t h = FS_OpenR(CardFileName(base, type).c_str());
+    // The name as it stands first: an entry may hold a dot of its own.
+    int16_t h = OpenEntry(base, type);
+    if (h == CS_E_NOT_FOUND && EndsWithType(base, type))
+        h = OpenEntry(base.substr(0, base.size() - 4), type);
     if (h >= 0) {
         m_Handle = h;
         m_Writing = false;
@@ -176,7 +257,13 @@ FsResult CUserCardIO::AddMark(MERStructure& mark) {
 }
 
 bool CUserCardIO::CloseWrite() {
-    const FsResult r = m_Handle >= 0 && m_Writing ? FS_CloseW(m_Handle) : CS_E_NOT_OPEN;
+    const bool open = m_Handle >= 0 && m_Writing;
+    const FsResult r = open ? FS_CloseW(m_Handle) : CS_E_NOT_OPEN;
+    // A file that could not be completed leaves no entry behind.
+    if (open && r != FS_OK) {
+        FS_Delete(m_WritePath.c_str());
+        GetErrno();
+    }
     Clear();
     if (r != FS_OK) {
         ShowCardError(r);

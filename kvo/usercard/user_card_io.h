@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cardstore/cardstore.h"
 
@@ -49,11 +50,30 @@ class CUserCardIO {
     int GetSlot() const { return m_Slot; }
 
     // ---- card files --------------------------------------------------------
+    // One file of the card's directory: its name as the entry holds it (up
+    // to the first zero byte, the padding blanks removed; any byte may be
+    // in it, ":" and "/" too) and its type.
+    struct CardEntry {
+        std::string name;
+        int type = 0;
+    };
+    // The files of the current device in directory order; `error` gets the
+    // error that ended the walk early, or FS_OK.
+    std::vector<CardEntry> ListFiles(FsResult* error = nullptr);
+    // How a card file is shown: its entry name, control bytes as "?", in
+    // UTF-8, then ".%03i" of the type.
+    static std::string ListedName(const std::string& entryName, int type);
+
     // The card path of a file: base reduced to letters, digits, "_" and "-"
     // (an extension of the type already there dropped first), cut to 8,
     // "NONAME" when nothing is left, then ".%03i" of the type. A ":" or "."
     // of a name never picks another drive or type.
     static std::string CardFileName(const std::string& base, int type);
+    // Opens the file of the current device whose entry holds `base` (or
+    // `base` without its ".%03i" of the type; letter case as the card
+    // ignores it) and `type`, found by a walk of the directory, never
+    // through a path: an entry name holding ":", "/" or "." opens as it is,
+    // and no name reaches another drive or type.
     // The handle, or the error number.
     int16_t OpenRead(const std::string& base, int type);
     FsResult LoadStart();
@@ -64,13 +84,15 @@ class CUserCardIO {
     bool OpenWrite(const std::string& base, int type);
     bool WriteHeader();
     FsResult AddMark(MERStructure& mark);
-    // False (with the error box) when the file could not be completed.
+    // False (with the error box, and no entry left) when the file could not
+    // be completed.
     bool CloseWrite();
     // Removes a file this object began and could not complete, so that a
     // full card keeps no entry behind.
     void DiscardWrite();
 
     // ---- records -----------------------------------------------------------
+    // The waypoint appended as a mark record; false after the error box.
     bool WaypointToCard(const CWaypoint& waypoint);
     // The route as a card file of type 4: its marks numbered from 1 and a
     // break; the number of marks written, 0 when the file was not completed.
@@ -89,9 +111,9 @@ class CUserCardIO {
     long BackupToDisk(const std::string& cardName, const std::string& target, int type);
 
     // The selected user-card slot's file copied whole to the other user-card
-    // slot under the same name and type. FS_OK, or the error number after
-    // the error box ("File already exists" when the other card has it); a
-    // copy that fails part-way leaves no entry behind.
+    // slot under its safe card name (CardFileName) and the same type. FS_OK, or the error number
+    // after the error box ("File already exists" when the other card has it); a copy that fails
+    // part-way leaves no entry behind.
     int CopyToOtherSlot(const std::string& cardName, int type);
 
     // ---- errors and colours ------------------------------------------------

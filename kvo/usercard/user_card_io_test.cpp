@@ -38,9 +38,9 @@ class UserCardIOTest : public ::testing::Test {
 
     std::unique_ptr<CUserCardIO> Card() {
         auto io = std::make_unique<CUserCardIO>(
-            std::array<DeviceDescr*, 4>{left_.device(), right_.device(), nullptr, nullptr},
+            std::array<DeviceDescr*, 4>{m_Left.device(), m_Right.device(), nullptr, nullptr},
             [this](const std::string& text, const std::string& caption) {
-                boxes_.push_back({text, caption});
+                m_Boxes.push_back({text, caption});
             });
         return io;
     }
@@ -65,10 +65,10 @@ class UserCardIOTest : public ::testing::Test {
         return names;
     }
 
-    kvo::routes::testing::TempDataRoot root_;
-    MemoryCard left_{Row("PEROM 128 KB")};
-    MemoryCard right_{Row("PEROM 256 KB")};
-    std::vector<Box> boxes_;
+    kvo::routes::testing::TempDataRoot m_Root;
+    MemoryCard m_Left{Row("PEROM 128 KB")};
+    MemoryCard m_Right{Row("PEROM 256 KB")};
+    std::vector<Box> m_Boxes;
 };
 
 TEST(UserCardNames, AreSafeShortAndTyped) {
@@ -148,9 +148,9 @@ TEST_F(UserCardIOTest, SlotsAndTheStartUpTableComesBack) {
         EXPECT_EQ(io->GetSlot(), 2);
         EXPECT_FALSE(io->SelectSlot(5));
         EXPECT_EQ(io->GetSlot(), 0);
-        ASSERT_EQ(boxes_.size(), 1u);
-        EXPECT_EQ(boxes_[0].text, "Device not defined");
-        EXPECT_EQ(boxes_[0].caption, "Error using ORVANE UserCard");
+        ASSERT_EQ(m_Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes[0].text, "Device not defined");
+        EXPECT_EQ(m_Boxes[0].caption, "Error using ORVANE UserCard");
     }
     // The object is gone: the library is back on the start-up table (empty
     // here), not on the freed one.
@@ -351,22 +351,73 @@ TEST_F(UserCardIOTest, BackupIsTheWholeFileByteForByte) {
     ASSERT_GT(expected.size(), 1000u);
     ASSERT_NE(std::find(expected.begin(), expected.end(), 0), expected.end());
 
-    const std::string target = root_.Path("MANY.003").string();
+    const std::string target = m_Root.Path("MANY.003").string();
     auto io = Card();
     ASSERT_TRUE(io->SelectSlot(1));
     EXPECT_EQ(io->BackupToDisk("MANY", target, 3), static_cast<long>(expected.size()));
     std::ifstream in(target, std::ios::binary);
     const std::vector<uint8_t> got((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(got, expected);
-    ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_.back().caption,
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_EQ(m_Boxes.back().caption,
               std::to_string(expected.size()) + " characters written to HDD");
 
-    boxes_.clear();
-    EXPECT_EQ(io->BackupToDisk("NOTHERE", root_.Path("x.003").string(), 3), -1);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, "File Not Found");
-    EXPECT_FALSE(std::filesystem::exists(root_.Path("x.003")));
+    m_Boxes.clear();
+    EXPECT_EQ(io->BackupToDisk("NOTHERE", m_Root.Path("x.003").string(), 3), -1);
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].text, "File Not Found");
+    EXPECT_FALSE(std::filesystem::exists(m_Root.Path("x.003")));
+}
+
+TEST_F(UserCardIOTest, EntriesNamedWithAnyBytesOpenAsTheyAreAndOnlyThemselves) {
+    Format();
+    const std::pair<std::string, std::string> names[] = {
+        {"QQCOLON", "B:X"}, {"QQSLASH", "../a/b"}, {"QQDOT", "A.003"}, {"QQCTRL", "x\x01y"}};
+    {
+        auto io = Card();
+        ASSERT_TRUE(io->SelectSlot(1));
+        for (const auto& [plain, odd] : names) {
+            ASSERT_TRUE(io->OpenWrite(plain, 3));
+            ASSERT_TRUE(io->WriteHeader());
+            CWaypoint w = NumberedWaypoint(0);
+            w.note = plain;
+            ASSERT_TRUE(io->WaypointToCard(w));
+            ASSERT_TRUE(io->CloseWrite());
+        }
+    }
+    // As another program may have named them: the entries' own bytes.
+    std::vector<uint8_t>& image = m_Left.bytes();
+    for (const auto& [plain, odd] : names) {
+        std::string from = plain, to = odd;
+        from.resize(8, ' ');
+        to.resize(8, ' ');
+        auto at = std::search(image.begin(), image.end(), from.begin(), from.end());
+        ASSERT_NE(at, image.end()) << plain;
+        std::copy(to.begin(), to.end(), at);
+    }
+    auto io = Card();
+    ASSERT_TRUE(io->SelectSlot(1));
+    FsResult error = -1;
+    const auto files = io->ListFiles(&error);
+    EXPECT_EQ(error, FS_OK);
+    std::vector<std::string> listed;
+    for (const auto& f : files) listed.push_back(CUserCardIO::ListedName(f.name, f.type));
+    EXPECT_EQ(listed, (std::vector<std::string>{"B:X.003", "../a/b.003", "A.003.003", "x?y.003"}));
+    for (size_t i = 0; i < files.size(); ++i) {
+        const CUserCardIO::CardEntry& f = files[i];
+        // Each opens by its entry and holds the mark written under it.
+        ASSERT_GE(io->OpenRead(f.name, f.type), 0) << f.name;
+        ASSERT_EQ(io->LoadStart(), FS_OK);
+        MERStructure m;
+        ASSERT_EQ(io->LoadMark(m), FS_OK);
+        EXPECT_EQ(std::string(m.Description), names[i].first);
+        io->CloseRead();
+    }
+    // "B:X" never reaches the other drive's "X", and no name picks a type.
+    EXPECT_EQ(io->OpenRead("X", 3), CS_E_NOT_FOUND);
+    EXPECT_EQ(io->OpenRead("B:X", 4), CS_E_NOT_FOUND);
+    EXPECT_EQ(io->OpenRead("A", 3), CS_E_NOT_FOUND);
+    EXPECT_TRUE(m_Boxes.empty());
 }
 
 TEST_F(UserCardIOTest, FullCardSaysDiskFullAndLeavesNoEntry) {
@@ -380,8 +431,8 @@ TEST_F(UserCardIOTest, FullCardSaysDiskFullAndLeavesNoEntry) {
         ASSERT_TRUE(io->SelectSlot(1));
         EXPECT_EQ(io->RouteToCard(route), 0);
     }
-    ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_.back().text, "Disk Full");
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_EQ(m_Boxes.back().text, "Disk Full");
     EXPECT_TRUE(Listing("A:").empty());
 }
 
@@ -394,8 +445,8 @@ TEST_F(UserCardIOTest, ExistingNameIsRefused) {
     ASSERT_TRUE(io->SelectSlot(1));
     EXPECT_EQ(io->RouteToCard(route), 1);
     EXPECT_EQ(io->RouteToCard(route), 0);
-    ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_.back().text, "File already exists");
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_EQ(m_Boxes.back().text, "File already exists");
     EXPECT_EQ(Listing("A:"), std::vector<std::string>{"TWICE.004"});
 }
 
@@ -474,14 +525,14 @@ TEST_F(UserCardIOTest, CopyToTheOtherSlotIsTheWholeFileOnceOnly) {
         for (int i = 0; i < 30; ++i) ASSERT_TRUE(io->WaypointToCard(NumberedWaypoint(i)));
         ASSERT_TRUE(io->CloseWrite());
         EXPECT_EQ(io->CopyToOtherSlot("MARKS.003", 3), FS_OK);
-        EXPECT_TRUE(boxes_.empty());
+        EXPECT_TRUE(m_Boxes.empty());
         EXPECT_EQ(io->CopyToOtherSlot("MARKS.003", 3), CS_E_EXISTS);
-        ASSERT_EQ(boxes_.size(), 1u);
-        EXPECT_EQ(boxes_[0].text, "File already exists");
+        ASSERT_EQ(m_Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes[0].text, "File already exists");
     }
     EXPECT_EQ(Listing("B:"), std::vector<std::string>{"MARKS.003"});
     auto io = Card();
-    const std::filesystem::path left = root_.Path("left.003"), right = root_.Path("right.003");
+    const std::filesystem::path left = m_Root.Path("left.003"), right = m_Root.Path("right.003");
     ASSERT_TRUE(io->SelectSlot(1));
     ASSERT_GT(io->BackupToDisk("MARKS", left.string(), 3), 1000);
     ASSERT_TRUE(io->SelectSlot(2));
@@ -490,9 +541,9 @@ TEST_F(UserCardIOTest, CopyToTheOtherSlotIsTheWholeFileOnceOnly) {
 
     // Right to left, where the left card is too small for it: no entry stays.
     MemoryCard tiny(Row("PEROM 128 KB"));
-    CUserCardIO small({tiny.device(), right_.device(), nullptr, nullptr},
+    CUserCardIO small({tiny.device(), m_Right.device(), nullptr, nullptr},
                       [this](const std::string& text, const std::string& caption) {
-                          boxes_.push_back({text, caption});
+                          m_Boxes.push_back({text, caption});
                       });
     ASSERT_EQ(FS_Format("A:TINY"), FS_OK);
     CRoute route;
@@ -506,10 +557,10 @@ TEST_F(UserCardIOTest, CopyToTheOtherSlotIsTheWholeFileOnceOnly) {
     for (int i = 0; i < 700; ++i) ASSERT_TRUE(small.WaypointToCard(NumberedWaypoint(i))) << i;
     ASSERT_TRUE(small.CloseWrite());
     ASSERT_TRUE(small.SelectSlot(2));
-    boxes_.clear();
+    m_Boxes.clear();
     EXPECT_EQ(small.CopyToOtherSlot("BIG", 4), CS_E_FULL);
-    ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_.back().text, "Disk Full");
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_EQ(m_Boxes.back().text, "Disk Full");
     ASSERT_TRUE(small.SelectSlot(1));
     EXPECT_EQ(small.OpenRead("BIG", 4), CS_E_NOT_FOUND);
 }

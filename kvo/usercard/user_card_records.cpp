@@ -101,7 +101,9 @@ bool CUserCardIO::WaypointToCard(const CWaypoint& waypoint) {
     ToMerc(waypoint.lat, waypoint.lon, &m.x, &m.y);
     // The waypoint dialog sets the fill colour and the reader restores it.
     m.PtClr = ColourToCard(waypoint.clr_back);
-    return AddMark(m) == FS_OK;
+    const FsResult r = AddMark(m);
+    if (r != FS_OK) ShowCardError(r);
+    return r == FS_OK;
 }
 
 int CUserCardIO::RouteToCard(CRoute& route) {

@@ -1,6 +1,7 @@
 #include "kvo/usercard/user_card_tracks.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "kvo/routes/route.h"
 #include "kvo/usercard/user_card_io.h"
@@ -19,35 +20,38 @@ bool IsBreak(const TrackStructure& p) {
 
 }  // namespace
 
-int TrackToPastTrack(CUserCardIO& card, PastTrackRecorder& track) {
-    int n = 0;
+int ReadTrackPoints(CUserCardIO& card, std::vector<TrackStructure>& points) {
     TrackStructure p;
-    while (card.LoadTrack(p) == FS_OK) {
-        if (IsBreak(p)) continue;
+    FsResult r;
+    while ((r = card.LoadTrack(p)) == FS_OK)
+        if (!IsBreak(p)) points.push_back(p);
+    // A reader's own result other than the end means a record it could not take.
+    return r == CS_R_NO_MORE ? FS_OK : (r < 0 ? r : CS_E_END);
+}
+
+int TrackToPastTrack(CUserCardIO& card, PastTrackRecorder& track) {
+    std::vector<TrackStructure> points;
+    if (const int r = ReadTrackPoints(card, points); r != FS_OK) return r;
+    for (const TrackStructure& p : points)
         CUserCardIO::TrackToPastTrackPoint(p, track.AddPastTrackPoint());
-        ++n;
-    }
-    return n;
+    return static_cast<int>(points.size());
 }
 
 int TrackToRoute(CUserCardIO& card, CRoute& route) {
-    int read = 0, kept = 0;
-    TrackStructure p, last;
-    bool lastKept = true;
-    auto keep = [&](const TrackStructure& point) {
-        CUserCardIO::TrackToTurnMark(point, route);
+    std::vector<TrackStructure> points;
+    if (const int r = ReadTrackPoints(card, points); r != FS_OK) return r;
+    return TrackPointsToRoute(points, route);
+}
+
+int TrackPointsToRoute(const std::vector<TrackStructure>& points, CRoute& route) {
+    int kept = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i % kRouteEvery != 0 && i + 1 != points.size()) continue;
+        CUserCardIO::TrackToTurnMark(points[i], route);
         char name[16];
         std::snprintf(name, sizeof name, "TM-%03i", ++kept);
         route.GetLastTurnMark()->m_Name = name;
-    };
-    while (card.LoadTrack(p) == FS_OK) {
-        if (IsBreak(p)) continue;
-        lastKept = read % kRouteEvery == 0;
-        if (lastKept) keep(p);
-        last = p;
-        ++read;
     }
-    if (!lastKept) keep(last);
     return kept;
 }
 

@@ -204,6 +204,10 @@ struct GribDisplaySettings {
     int m_Fahrenheit = 0;   // 0 Celsius, 1 Fahrenheit
 };
 
+// The program's one display settings record: the GRIB Viewer (g_DlgGribViewer)
+// keeps it, the drawing and the chart view's timer read it.
+extern GribDisplaySettings g_GribDisplay;
+
 // The profile string "Set_Display" of "Settings\\GRIBS" and its default.
 inline constexpr const char* kGribDisplayDefault = "1000000-03005010-1000-110000ll00";
 std::string FormatGribDisplayString(const GribDisplaySettings& s, int showGribs);
@@ -389,7 +393,7 @@ int IsGribForecastCurrent(int hoursForCurrent, int64_t nowUtc);
 int IsSameGribAreaAndIssue(const GribMessage& a, const GribMessage& b);
 
 // True for the level types whose level is a layer of two one-octet values.
-bool IsGribLayerLevel(int levelType);
+bool IsGribLayerLevel(int level_type);
 
 // --- Grids and values -----------------------------------------------------
 

@@ -79,7 +79,7 @@ TEST(GribBits, UnpackAgreesWithTheFieldReaderForEveryWidth) {
 
 TEST(GribBits, YearFromTheCenturyOctet) {
     struct Case {
-        uint32_t century, yearOfCentury;
+        uint32_t century, year_of_century;
         int year;
     } cases[] = {
         {21, 26, 2026},
@@ -94,8 +94,8 @@ TEST(GribBits, YearFromTheCenturyOctet) {
     const GribProductSection saved = g_Grib.m_Product;
     for (const Case& c : cases) {
         g_Grib.m_Product.m_Century = c.century;
-        g_Grib.m_Product.m_YearOfCentury = c.yearOfCentury;
-        EXPECT_EQ(GribYear(), c.year) << c.century << "/" << c.yearOfCentury;
+        g_Grib.m_Product.m_YearOfCentury = c.year_of_century;
+        EXPECT_EQ(GribYear(), c.year) << c.century << "/" << c.year_of_century;
     }
     g_Grib.m_Product = saved;
 }

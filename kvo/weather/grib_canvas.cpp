@@ -13,73 +13,73 @@ int GribFontPixels(double points) {
 }
 
 GribDcCanvas::GribDcCanvas(kvo::raster::DC& dc, int width, int height)
-    : dc_(dc), width_(width), height_(height) {}
+    : m_Dc(dc), width_(width), height_(height) {}
 
 void GribDcCanvas::Save() {
-    dc_.SaveDC();
+    m_Dc.SaveDC();
 }
 
 void GribDcCanvas::Restore() {
-    dc_.RestoreDC(-1);
+    m_Dc.RestoreDC(-1);
 }
 
 void GribDcCanvas::SetPen(const kvo::raster::Pen& pen) {
-    dc_.SelectPen(pen);
+    m_Dc.SelectPen(pen);
 }
 
 void GribDcCanvas::SetBrush(const kvo::raster::Brush& brush) {
-    dc_.SelectBrush(brush);
+    m_Dc.SelectBrush(brush);
 }
 
 void GribDcCanvas::SetFont(const kvo::raster::Font& font) {
-    dc_.SelectFont(font);
+    m_Dc.SelectFont(font);
 }
 
 void GribDcCanvas::SetTextColour(uint32_t colour) {
-    dc_.SetTextColor(colour);
+    m_Dc.SetTextColor(colour);
 }
 
 void GribDcCanvas::SetTransparentText(bool transparent) {
-    dc_.SetBkMode(transparent ? kvo::raster::TRANSPARENT : kvo::raster::OPAQUE);
+    m_Dc.SetBkMode(transparent ? kvo::raster::TRANSPARENT : kvo::raster::OPAQUE);
 }
 
 void GribDcCanvas::Line(Point from, Point to) {
-    dc_.MoveTo(from.x, from.y);
-    dc_.LineTo(to.x, to.y);
+    m_Dc.MoveTo(from.x, from.y);
+    m_Dc.LineTo(to.x, to.y);
 }
 
 void GribDcCanvas::Polyline(const Point* points, int count) {
-    dc_.Polyline(points, count);
+    m_Dc.Polyline(points, count);
 }
 
 void GribDcCanvas::Polygon(const Point* points, int count) {
-    dc_.Polygon(points, count);
+    m_Dc.Polygon(points, count);
 }
 
 void GribDcCanvas::Rectangle(int left, int bottom, int right, int top) {
-    dc_.Rectangle(left, top, right, bottom);
+    m_Dc.Rectangle(left, top, right, bottom);
 }
 
 void GribDcCanvas::FillRect(int left, int bottom, int right, int top, uint32_t colour) {
-    dc_.FillSolidRect(LRect{left, top, right, bottom}, colour);
+    m_Dc.FillSolidRect(LRect{left, top, right, bottom}, colour);
 }
 
 void GribDcCanvas::Text(int x, int y, const std::string& text) {
     // The bottom of the text box on the reference point: in the y-up
     // mapping the text then rises from it.
-    const unsigned align = dc_.SetTextAlign(kvo::raster::TA_LEFT | kvo::raster::TA_BOTTOM);
-    dc_.TextOut(x, y, text);
-    dc_.SetTextAlign(align);
+    const unsigned align = m_Dc.SetTextAlign(kvo::raster::TA_LEFT | kvo::raster::TA_BOTTOM);
+    m_Dc.TextOut(x, y, text);
+    m_Dc.SetTextAlign(align);
 }
 
 void GribDcCanvas::TextBlock(int x, int top, const std::string& text) {
     LRect r{x, top, x, top};
-    dc_.DrawText(text, &r, kvo::raster::DT_CALCRECT);
-    dc_.DrawText(text, &r, kvo::raster::DT_LEFT | kvo::raster::DT_NOCLIP);
+    m_Dc.DrawText(text, &r, kvo::raster::DT_CALCRECT);
+    m_Dc.DrawText(text, &r, kvo::raster::DT_LEFT | kvo::raster::DT_NOCLIP);
 }
 
 Size GribDcCanvas::TextSize(const std::string& text) {
     LRect r{0, 0, 0, 0};
-    dc_.DrawText(text, &r, kvo::raster::DT_CALCRECT);
+    m_Dc.DrawText(text, &r, kvo::raster::DT_CALCRECT);
     return {std::abs(r.right - r.left), std::abs(r.bottom - r.top)};
 }

@@ -81,6 +81,6 @@ class GribDcCanvas : public GribCanvas {
     kvo::raster::Size TextSize(const std::string& text) override;
 
   private:
-    kvo::raster::DC& dc_;
+    kvo::raster::DC& m_Dc;
     int width_, height_;
 };

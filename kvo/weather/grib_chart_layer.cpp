@@ -37,6 +37,10 @@ int GribAnimationTimer(GribViewerForm& viewer) {
     return 1;
 }
 
+int GribAnimationTimer() {
+    return GribAnimationTimer(g_DlgGribViewer);
+}
+
 std::string GribPopupText(const std::string& readout) {
     if (readout.empty()) return readout;
     std::string text = readout + "^";

@@ -27,6 +27,8 @@ void DrawGribLayer(GribCanvas& canvas, const GribLayerView& view, const GribView
 // one step of the slide-show; 1 when the forecast changed, in which case
 // the redraw flag is set and the view invalidated.
 int GribAnimationTimer(GribViewerForm& viewer);
+// The same on the program's GRIB Viewer (g_DlgGribViewer).
+int GribAnimationTimer();
 
 // The read-out as the view's pop-up shows it: a non-empty read-out gets
 // "^" appended; ", ^", ",^", "^" and ", " become line breaks, in that order;

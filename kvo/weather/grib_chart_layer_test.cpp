@@ -11,8 +11,8 @@
 
 namespace {
 
-using grib_testing::DemoInbox;
 using grib_testing::Scene;
+using grib_testing::TasmanInbox;
 
 std::vector<std::string> OnTopCalls() {
     std::vector<std::string> calls;
@@ -25,7 +25,7 @@ std::vector<std::string> OnTopCalls() {
 
 TEST(GribChartLayer, MessagesThenTheChartObjectsOnTopThenTheLegend) {
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(0, {2});
     scene.viewer.m_Settings.m_ShowLegend = 1;
@@ -99,7 +99,8 @@ TEST(GribChartLayer, PopUpText) {
 TEST(GribChartLayer, TheCommandAndTheStartUp) {
     kvo::testing::TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     GribWindowRect placement;
     EXPECT_FALSE(
         v.OnViewInitialUpdate(profile, (kvo::testing::SourceDir() / "demo/").string(), placement));

@@ -1,5 +1,5 @@
 // Contour lines: CONREC on a field it must follow exactly, the isobars of
-// the demo pressure against the lines gdal_contour draws from the same
+// the Tasman Sea pressure against the lines gdal_contour draws from the same
 // file at the same levels, and the magnetic-variation lines against the
 // magnetic model itself.
 
@@ -17,8 +17,8 @@
 
 namespace {
 
-using grib_testing::DemoInbox;
 using grib_testing::Scene;
+using grib_testing::TasmanInbox;
 
 TEST(Conrec, FollowsAFieldLinearOnEachTriangleExactly) {
     ContourGrid g;
@@ -118,7 +118,7 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
 
 TEST(GribIsobars, LieWithinHalfAGridCellOfGdalContoursLines) {
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     const GribMessage* pressure = scene.Record(2, 0);
     ASSERT_TRUE(pressure);
@@ -130,7 +130,7 @@ TEST(GribIsobars, LieWithinHalfAGridCellOfGdalContoursLines) {
     ASSERT_GT(levels.size(), 20u);
     std::vector<double> pa;
     for (double l : levels) pa.push_back(l * 100);
-    const std::vector<Polyline> gdal = GdalContours(DemoInbox() / "tasman_pressure.grb", pa);
+    const std::vector<Polyline> gdal = GdalContours(TasmanInbox() / "tasman_pressure.grb", pa);
     ASSERT_FALSE(gdal.empty());
 
     const std::vector<GribContourPiece> ours = GribContourPieces(*pressure, levels);

@@ -170,7 +170,7 @@ TEST(GribDecode, MatchesEcCodes) {
 TEST(GribDecode, GridGeometryFollowsTheScanningMode) {
     struct Case {
         const char* file;
-        double north, west, lonSpan;
+        double north, west, lon_span;
     } cases[] = {
         {"ll_8bit.grib1", 60, 0, 30},
         {"scan_ineg.grib1", 60, 0, 30},
@@ -186,7 +186,7 @@ TEST(GribDecode, GridGeometryFollowsTheScanningMode) {
         const GribMessage& m = *r.messages[0];
         EXPECT_DOUBLE_EQ(m.m_North, c.north);
         EXPECT_NEAR(m.m_West, c.west, 1e-9);
-        EXPECT_NEAR(m.m_LonSpan, c.lonSpan, 1e-4);
+        EXPECT_NEAR(m.m_LonSpan, c.lon_span, 1e-4);
     }
 }
 
@@ -195,8 +195,8 @@ TEST(GribDecode, SamplesOfOtherGridsAreRefusedOrNotPlaced) {
     // when read or when placed, with a reason naming the message.
     struct Case {
         const char* file;
-        const char* readError;   // nullptr: reads, values unpack
-        const char* placeError;  // error of GribGridToValues
+        const char* read_error;   // nullptr: reads, values unpack
+        const char* place_error;  // error of GribGridToValues
     } cases[] = {
         {"samples/gg_sfc_grib1.grib1", "thinned", nullptr},
         {"samples/reduced_gg_pl_32_grib1.grib1", "thinned", nullptr},
@@ -211,9 +211,9 @@ TEST(GribDecode, SamplesOfOtherGridsAreRefusedOrNotPlaced) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ReadResult r = ReadAll(Fixture(c.file));
-        if (c.readError) {
+        if (c.read_error) {
             EXPECT_TRUE(r.messages.empty());
-            EXPECT_NE(r.error.find(c.readError), std::string::npos) << r.error;
+            EXPECT_NE(r.error.find(c.read_error), std::string::npos) << r.error;
             EXPECT_NE(r.error.find("at byte 0 of"), std::string::npos) << r.error;
             continue;
         }
@@ -222,7 +222,7 @@ TEST(GribDecode, SamplesOfOtherGridsAreRefusedOrNotPlaced) {
         ASSERT_GT(GribUnpackValues(m, 0), 0) << g_Grib.m_LastError;
         EXPECT_EQ(GribGridToValues(m), 0);
         EXPECT_TRUE(m.m_Cells.empty());
-        EXPECT_NE(g_Grib.m_LastError.find(c.placeError), std::string::npos) << g_Grib.m_LastError;
+        EXPECT_NE(g_Grib.m_LastError.find(c.place_error), std::string::npos) << g_Grib.m_LastError;
     }
 }
 
@@ -276,8 +276,8 @@ TEST(GribDecode, BitmapMissingPointsAreMarkedNotZero) {
 TEST(GribRead, DatesForecastUnitsAndLayers) {
     struct Case {
         int year;
-        int64_t forecastSeconds;
-        int level1, level2, levelType;
+        int64_t forecast_seconds;
+        int level1, level2, level_type;
     } cases[] = {
         {2026, 9 * 3600, 0, 0, 1},  {2026, 90 * 60, 0, 0, 1},   {2026, 48 * 3600, 0, 0, 1},
         {2026, 12 * 3600, 0, 0, 1}, {2026, 12 * 3600, 0, 0, 1}, {2026, 12 * 3600, 0, 0, 1},
@@ -296,9 +296,9 @@ TEST(GribRead, DatesForecastUnitsAndLayers) {
         std::tm tm{};
         gmtime_r(&t, &tm);
         EXPECT_EQ(tm.tm_year + 1900, c.year);
-        EXPECT_EQ(m.m_ValidTime - m.m_RefTime, c.forecastSeconds);
-        EXPECT_EQ(m.m_ForecastHours, c.forecastSeconds / 3600);
-        EXPECT_EQ(m.m_LevelType, c.levelType);
+        EXPECT_EQ(m.m_ValidTime - m.m_RefTime, c.forecast_seconds);
+        EXPECT_EQ(m.m_ForecastHours, c.forecast_seconds / 3600);
+        EXPECT_EQ(m.m_LevelType, c.level_type);
         EXPECT_EQ(m.m_Level1, c.level1);
         EXPECT_EQ(m.m_Level2, c.level2);
     }
@@ -344,8 +344,8 @@ TEST(GribRead, DamagedFilesAreRefusedWithTheirReason) {
     };
     std::string wrongLength = good;
     Put24(wrongLength, 4, static_cast<uint32_t>(good.size() - 2));
-    std::string tooLong = good;
-    Put24(tooLong, 4, static_cast<uint32_t>(good.size() + 100));
+    std::string too_long = good;
+    Put24(too_long, 4, static_cast<uint32_t>(good.size() + 100));
     std::string gridOverrun = good;
     Put24(gridOverrun, grid, 5000);
     std::string bitmapMisfit = bitmap;
@@ -364,7 +364,7 @@ TEST(GribRead, DamagedFilesAreRefusedWithTheirReason) {
     Case cases[] = {
         {"truncated", good.substr(0, good.size() - 10), 0, "truncated"},
         {"wrong length", wrongLength, 0, "wrong length"},
-        {"length past the end", tooLong, 0, "truncated"},
+        {"length past the end", too_long, 0, "truncated"},
         {"section past the end", gridOverrun, 0, "grid section of 5000 bytes"},
         {"bitmap that does not fit", bitmapMisfit, 0,
          "bitmap of 496 bits does not fit a grid of 465"},

@@ -1,4 +1,4 @@
-// CGrib::Draw over the demo forecasts and the small fixtures: which
+// CGrib::Draw over the Tasman Sea forecasts and the small fixtures: which
 // messages it draws and in what order, the isobars against solid colours,
 // the shading of a flat field, a grid of one point, the bounding boxes,
 // the time label under several zones, the legend and the canvas on our
@@ -15,9 +15,9 @@
 
 namespace {
 
-using grib_testing::DemoInbox;
 using grib_testing::OverlayFixture;
 using grib_testing::Scene;
+using grib_testing::TasmanInbox;
 
 constexpr uint32_t kBoxRed = kvo::raster::Rgb(250, 0, 0);
 
@@ -39,7 +39,7 @@ std::vector<std::string> BoxFiles(const RecordingGribCanvas& c) {
 
 TEST(GribDraw, KindsAreDrawnInTheirOrderWithTheirBoxes) {
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(12);
     RecordingGribCanvas canvas(1920, 1080);
@@ -66,7 +66,7 @@ TEST(GribDraw, KindsAreDrawnInTheirOrderWithTheirBoxes) {
 
 TEST(GribDraw, OnlyCheckedSelectedMessagesOfTheSelectedForecastAreDrawn) {
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(6, {33});
     RecordingGribCanvas canvas(1920, 1080);
@@ -88,7 +88,7 @@ TEST(GribDraw, OnlyCheckedSelectedMessagesOfTheSelectedForecastAreDrawn) {
 
 TEST(GribDraw, PressureAsIsobarsDrawsOnlyTheLinesUntilZoomedFine) {
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(0, {2});
     scene.viewer.m_Settings.m_ShowBoxes = 0;
@@ -161,7 +161,7 @@ TEST(GribDraw, AFlatFieldShadesWithTheMiddleColourAndOnePointReadsNoSecondCell) 
 
 TEST(GribDraw, TurnedChartsTurnTheBoxes) {
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3, 1.0, 30);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(0, {2});
     RecordingGribCanvas canvas(1920, 1080);
@@ -180,7 +180,7 @@ TEST(GribDraw, TurnedChartsTurnTheBoxes) {
 TEST(GribDraw, AMessageThatCannotBeDecodedIsReportedOnceNotAtEveryRedraw) {
     kvo::testing::TempDir dir;
     kvo::testing::WriteFileText(dir / "broken.grb",
-                                grib_testing::DemoMessage("tasman_pressure.grb", 0));
+                                grib_testing::TasmanMessage("tasman_pressure.grb", 0));
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
     Scene scene(dir.path());
     ASSERT_EQ(scene.viewer.m_Files.m_ItemCount, 1);
@@ -202,7 +202,7 @@ TEST(GribDraw, AMessageThatCannotBeDecodedIsReportedOnceNotAtEveryRedraw) {
 
 TEST(GribTimeLabel, UtcClockAndLocalTimeByTheRuleInForceThen) {
     // 6 April 2024: Sydney leaves daylight saving at 16:00 UTC.
-    const int64_t noon = grib_testing::kDemoIssue;
+    const int64_t noon = grib_testing::kTasmanIssue;
     const struct {
         const char* zone;
         int64_t t;
@@ -235,7 +235,7 @@ TEST(GribTimeLabel, UtcClockAndLocalTimeByTheRuleInForceThen) {
 TEST(GribTimeLabel, DrawnThreeTimesBlackWhiteRedNearTheBottomCentre) {
     grib_testing::ScopedZone zone("UTC");
     RecordingGribCanvas canvas(1000, 600);
-    g_Grib.DrawTimeLabel(canvas, grib_testing::kDemoIssue);
+    g_Grib.DrawTimeLabel(canvas, grib_testing::kTasmanIssue);
     ASSERT_EQ(canvas.Ops().size(), 3u);
     const std::string text = canvas.Ops()[0].m_Text;
     const int w = 6 * static_cast<int>(text.size());

@@ -26,9 +26,9 @@ class GribFileTree : public GribMessageTree {
     bool Delete(GribTreeItem item);
     void Clear();
 
-    bool Exists(GribTreeItem item) const { return items_.count(item) != 0; }
-    bool Empty() const { return items_.empty(); }
-    std::vector<GribTreeItem> Roots() const { return roots_; }
+    bool Exists(GribTreeItem item) const { return m_Items.count(item) != 0; }
+    bool Empty() const { return m_Items.empty(); }
+    std::vector<GribTreeItem> Roots() const { return m_Roots; }
     const std::string& Text(GribTreeItem item) const;
     void SetText(GribTreeItem item, const std::string& text);
     bool IsExpanded(GribTreeItem item) const;
@@ -56,7 +56,7 @@ class GribFileTree : public GribMessageTree {
     };
     void Erase(GribTreeItem item);
 
-    std::map<GribTreeItem, Item> items_;
-    std::vector<GribTreeItem> roots_;
-    GribTreeItem next_ = 1;
+    std::map<GribTreeItem, Item> m_Items;
+    std::vector<GribTreeItem> m_Roots;
+    GribTreeItem m_Next = 1;
 };

@@ -7,20 +7,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
+#include <sstream>
 
+#include "kvo/core/util/civil_date.h"
 #include "kvo/weather/grib_overlay_testing.h"
 #include "kvo/weather/recording_grib_canvas.h"
 
 namespace {
 
-using grib_testing::DemoInbox;
-using grib_testing::kDemoIssue;
+using grib_testing::kTasmanIssue;
 using grib_testing::RecordingPrompt;
+using grib_testing::TasmanInbox;
 using kvo::testing::TempDir;
 
-using grib_testing::DemoMessage;
+using grib_testing::TasmanMessage;
 
 struct Form {
     Form() {
@@ -35,13 +41,73 @@ struct Form {
 
     GribDisplaySettings settings;
     GribFilesForm form;
-    int64_t now = kDemoIssue;
+    int64_t now = kTasmanIssue;
 };
 
-TEST(GribFilesTree, TheDemoInboxMakesOneGroupOfEveryFileOfThatAreaAndIssue) {
+// A position and time of the demo voyage's log ("$GPRMC" fields).
+struct VoyageFix {
+    double lat = 0, lon = 0;
+    int64_t utc = 0;
+};
+std::vector<VoyageFix> DemoVoyageFixes() {
+    std::ifstream log(kvo::testing::SourceDir() / "demo/LogFiles/!autoplay.log");
+    std::vector<VoyageFix> fixes;
+    std::string line;
+    while (std::getline(log, line)) {
+        if (line.rfind("$GPRMC,", 0) != 0) continue;
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string part; std::getline(fields, part, ',');) f.push_back(part);
+        if (f.size() < 10 || f[2] != "A") continue;
+        auto degrees = [](const std::string& text, int width) {
+            return std::stod(text.substr(0, size_t(width))) +
+                   std::stod(text.substr(size_t(width))) / 60;
+        };
+        VoyageFix fix;
+        fix.lat = degrees(f[3], 2) * (f[4] == "S" ? -1 : 1);
+        fix.lon = degrees(f[5], 3) * (f[6] == "W" ? -1 : 1);
+        const int day = std::stoi(f[9].substr(0, 2)), month = std::stoi(f[9].substr(2, 2));
+        const int year = 2000 + std::stoi(f[9].substr(4, 2));
+        fix.utc = DaysFromCivil(year, unsigned(month), unsigned(day)) * 86400 +
+                  std::stoi(f[1].substr(0, 2)) * 3600 + std::stoi(f[1].substr(2, 2)) * 60 +
+                  std::stoi(f[1].substr(4, 2));
+        fixes.push_back(fix);
+    }
+    return fixes;
+}
+
+// The demo data root's forecasts are for the demo voyage: every message's
+// grid covers the boat's track, and the forecasts span its hours.
+TEST(GribFilesTree, TheDemoInboxCoversTheDemoVoyage) {
     RecordingPrompt prompt;
     Form f;
-    EXPECT_EQ(f.form.BuildTree(DemoInbox().string(), 0), 10 + 5 + 9 + 3);
+    const auto fixes = DemoVoyageFixes();
+    ASSERT_GT(fixes.size(), 100u);
+    ASSERT_GT(f.form.BuildTree((kvo::testing::SourceDir() / "demo/GRIBS/INBOX").string(), 0), 0);
+    std::set<std::string> files;
+    int64_t first = INT64_MAX, last = 0;
+    for (int slot = 1; slot <= f.form.m_ItemCount; ++slot) {
+        const GribMessage& m = *f.Record(slot);
+        files.insert(std::filesystem::path(m.m_FilePath).filename().string());
+        first = std::min(first, m.m_ValidTime);
+        last = std::max(last, m.m_ValidTime);
+        for (const VoyageFix& fix : {fixes.front(), fixes.back()}) {
+            EXPECT_LE(fix.lat, m.m_North) << m.m_FilePath;
+            EXPECT_GE(fix.lat, m.m_North - m.m_LatSpan) << m.m_FilePath;
+            EXPECT_GE(fix.lon, m.m_West) << m.m_FilePath;
+            EXPECT_LE(fix.lon, m.m_West + m.m_LonSpan) << m.m_FilePath;
+        }
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"charleston_pressure.grb", "charleston_temperature.grb",
+                                            "charleston_waves.grb", "charleston_wind.grb"}));
+    EXPECT_LE(first, fixes.front().utc);
+    EXPECT_GE(last, fixes.back().utc);
+}
+
+TEST(GribFilesTree, TheTasmanInboxMakesOneGroupOfEveryFileOfThatAreaAndIssue) {
+    RecordingPrompt prompt;
+    Form f;
+    EXPECT_EQ(f.form.BuildTree(TasmanInbox().string(), 0), 10 + 5 + 9 + 3);
     const auto roots = f.Roots();
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(f.form.m_Tree.Text(roots[0]), "CURRENT");
@@ -71,8 +137,8 @@ TEST(GribFilesTree, TheDemoInboxMakesOneGroupOfEveryFileOfThatAreaAndIssue) {
     }
     EXPECT_TRUE(prompt.boxes.empty());
     // Names missing from the folder or the file system.
-    EXPECT_EQ(f.form.BuildTree((DemoInbox() / "nowhere").string(), 0), 0);
-    EXPECT_EQ(f.form.BuildTree((DemoInbox() / "nowhere.grb").string(), 1), 0);
+    EXPECT_EQ(f.form.BuildTree((TasmanInbox() / "nowhere").string(), 0), 0);
+    EXPECT_EQ(f.form.BuildTree((TasmanInbox() / "nowhere.grb").string(), 1), 0);
     ASSERT_EQ(prompt.boxes.size(), 2u);
     EXPECT_EQ(prompt.boxes[0].text, "Path to GRIB files not found");
     EXPECT_EQ(prompt.boxes[1].text, "GRIB File Not Found");
@@ -82,8 +148,8 @@ TEST(GribFilesTree, CurrentOrPastByTheTrueUtcInstantInEveryZone) {
     TempDir dir;
     // The 6-hour pressure forecast alone: valid 6 April 2024 18:00 UTC, two
     // hours after Sydney left daylight saving.
-    kvo::testing::WriteFileText(dir / "p.grb", DemoMessage("tasman_pressure.grb", 1));
-    const int64_t valid = kDemoIssue + 6 * 3600;
+    kvo::testing::WriteFileText(dir / "p.grb", TasmanMessage("tasman_pressure.grb", 1));
+    const int64_t valid = kTasmanIssue + 6 * 3600;
     const struct {
         int64_t now;
         const char* hours;
@@ -119,11 +185,11 @@ TEST(GribFilesTree, AFileAddedToAnEmptyTreeReusesItsRoots) {
     EXPECT_EQ(f.form.BuildTree(empty.path().string(), 0), 0);
     const auto roots = f.Roots();
     ASSERT_EQ(roots.size(), 2u);
-    EXPECT_EQ(f.form.BuildTree((DemoInbox() / "tasman_temperature.grb").string(), 1), 3);
+    EXPECT_EQ(f.form.BuildTree((TasmanInbox() / "tasman_temperature.grb").string(), 1), 3);
     EXPECT_EQ(f.Roots(), roots);
     EXPECT_EQ(f.Children(roots[0]).size(), 1u);
     // A second file of the same area and issue joins the group.
-    EXPECT_EQ(f.form.BuildTree((DemoInbox() / "tasman_waves.grb").string(), 1), 12);
+    EXPECT_EQ(f.form.BuildTree((TasmanInbox() / "tasman_waves.grb").string(), 1), 12);
     EXPECT_EQ(f.Children(roots[0]).size(), 1u);
     EXPECT_EQ(f.Children(f.Children(roots[0])[0]).size(), 12u);
 }
@@ -132,7 +198,7 @@ TEST(GribFilesTree, TheLastFileOfTheFolderIsReadLikeTheOthers) {
     TempDir dir;
     for (const char* name : {"a.grb", "b.txt", "c.grb"})
         kvo::testing::WriteFileText(
-            dir / name, name[0] == 'b' ? "not a GRIB file" : DemoMessage("tasman_wind.grb", 0));
+            dir / name, name[0] == 'b' ? "not a GRIB file" : TasmanMessage("tasman_wind.grb", 0));
     std::filesystem::create_directory(dir / "sub");
     Form f;
     EXPECT_EQ(f.form.BuildTree(dir.path().string(), 0), 2);
@@ -142,7 +208,7 @@ TEST(GribFilesTree, TheLastFileOfTheFolderIsReadLikeTheOthers) {
 TEST(GribFilesTree, DoubleClicksCheckAndDecodeGroupsAndMessages) {
     RecordingPrompt prompt;
     Form f;
-    f.form.BuildTree(DemoInbox().string(), 0);
+    f.form.BuildTree(TasmanInbox().string(), 0);
     const GribTreeItem root = f.Roots()[0];
     const GribTreeItem group = f.Children(root)[0];
     const auto messages = f.Children(group);
@@ -191,7 +257,7 @@ TEST(GribFilesTree, DoubleClicksCheckAndDecodeGroupsAndMessages) {
 
 TEST(GribFilesTree, ItemColoursFollowTheirState) {
     Form f;
-    f.form.BuildTree(DemoInbox().string(), 0);
+    f.form.BuildTree(TasmanInbox().string(), 0);
     const GribTreeItem root = f.Roots()[0];
     const GribTreeItem group = f.Children(root)[0];
     GribTreeItem pressure = f.form.m_Items[1], wind = 0, v = 0;
@@ -224,7 +290,7 @@ TEST(GribFilesTree, ItemColoursFollowTheirState) {
 TEST(GribFilesTree, GribInfoTexts) {
     RecordingPrompt prompt;
     Form f;
-    f.form.BuildTree(DemoInbox().string(), 0);
+    f.form.BuildTree(TasmanInbox().string(), 0);
     const GribTreeItem group = f.Children(f.Roots()[0])[0];
     for (GribTreeItem item : {f.Roots()[0], group}) {
         f.form.OnTreeSelChanged(item);
@@ -268,7 +334,7 @@ TEST(GribFilesTree, GribInfoTexts) {
 TEST(GribFilesTree, FileSummariesRemovalAndRefresh) {
     RecordingPrompt prompt;
     Form f;
-    f.form.m_InboxFolder = DemoInbox().string();
+    f.form.m_InboxFolder = TasmanInbox().string();
     ASSERT_EQ(f.form.RefreshTreeFromFolder(), 27);
     const int windSlot = 27;
     EXPECT_EQ(f.form.MakeFileSummary(*f.Record(windSlot)), "W_00_06_12_18_24_");
@@ -326,8 +392,8 @@ TEST(GribFilesTree, NineThousandNineHundredNinetyNineItemsAtMost) {
 TEST(GribFilesTree, TruncatedWronglySizedAndRandomFilesNeverCrash) {
     RecordingPrompt prompt;
     TempDir dir;
-    const std::string wind = kvo::testing::ReadFileText(DemoInbox() / "tasman_wind.grb");
-    const std::string pressure = DemoMessage("tasman_pressure.grb", 0);
+    const std::string wind = kvo::testing::ReadFileText(TasmanInbox() / "tasman_wind.grb");
+    const std::string pressure = TasmanMessage("tasman_pressure.grb", 0);
     kvo::testing::WriteFileText(dir / "good.grb", pressure);
     // Cut in the middle of its third message.
     kvo::testing::WriteFileText(dir / "truncated.grb", wind.substr(0, wind.size() / 4));

@@ -113,17 +113,17 @@ Point GribDrawingPointEastOf(double lat, double west, double span) {
 }
 
 int GribMercatorMemo::North(double lat) {
-    auto found = north_.find(lat);
-    if (found != north_.end()) return found->second;
+    auto found = m_North.find(lat);
+    if (found != m_North.end()) return found->second;
     int north = 0, east = 0;
     ovDegree2Merc(lat, 0, &north, &east);
-    return north_[lat] = north;
+    return m_North[lat] = north;
 }
 
 int GribMercatorMemo::East(double lon) {
-    auto found = east_.find(lon);
-    if (found != east_.end()) return found->second;
+    auto found = m_East.find(lon);
+    if (found != m_East.end()) return found->second;
     int north = 0, east = 0;
     ovDegree2Merc(0, lon, &north, &east);
-    return east_[lon] = east;
+    return m_East[lon] = east;
 }

@@ -21,36 +21,36 @@ std::filesystem::path Fixture(const std::string& name) {
 class FakeTree : public GribMessageTree {
   public:
     GribTreeItem Add(std::unique_ptr<GribMessage> record) {
-        const GribTreeItem item = 2 + records_.size();
+        const GribTreeItem item = 2 + m_Records.size();
         record->m_TreeItem = item;
-        records_.push_back(std::move(record));
+        m_Records.push_back(std::move(record));
         return item;
     }
     void Clear() {
-        records_.clear();
-        checked_.clear();
+        m_Records.clear();
+        m_Checked.clear();
     }
     GribTreeItem Parent(GribTreeItem item) const override { return item >= 2 ? 1 : 0; }
     std::vector<GribTreeItem> Children(GribTreeItem parent) const override {
         std::vector<GribTreeItem> c;
         if (parent == 1)
-            for (size_t k = 0; k < records_.size(); ++k) c.push_back(2 + k);
+            for (size_t k = 0; k < m_Records.size(); ++k) c.push_back(2 + k);
         return c;
     }
     GribMessage* Record(GribTreeItem item) const override {
-        return item >= 2 && item - 2 < records_.size() ? records_[item - 2].get() : nullptr;
+        return item >= 2 && item - 2 < m_Records.size() ? m_Records[item - 2].get() : nullptr;
     }
-    bool IsChecked(GribTreeItem item) const override { return checked_.count(item) > 0; }
+    bool IsChecked(GribTreeItem item) const override { return m_Checked.count(item) > 0; }
     void SetChecked(GribTreeItem item, bool on) override {
         if (on)
-            checked_[item] = true;
+            m_Checked[item] = true;
         else
-            checked_.erase(item);
+            m_Checked.erase(item);
     }
 
   private:
-    std::vector<std::unique_ptr<GribMessage>> records_;
-    std::map<GribTreeItem, bool> checked_;
+    std::vector<std::unique_ptr<GribMessage>> m_Records;
+    std::map<GribTreeItem, bool> m_Checked;
 };
 
 struct TreeFixture : ::testing::Test {

@@ -28,7 +28,7 @@ class GribMercatorMemo {
     int East(double lon);
 
   private:
-    std::unordered_map<double, int> north_, east_;
+    std::unordered_map<double, int> m_North, m_East;
 };
 
 // What CGrib::DrawCell needs beside the cell, fixed for one message.

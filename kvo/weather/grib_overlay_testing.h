@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the weather overlay's tests: the committed GRIB files, the
+// Shared by the weather overlay's tests: the committed GRIB files (the
+// Tasman Sea forecasts, kept apart from the demo data root's), the
 // independent readers run on them (ecCodes' grib_get_data, GDAL's
 // gdal_contour), a chart view set up in the chart library, a recording
 // message box and a scene of loaded, checked and selected messages.
@@ -22,8 +23,17 @@
 
 namespace grib_testing {
 
-inline std::filesystem::path DemoInbox() {
-    return kvo::testing::SourceDir() / "demo/GRIBS/INBOX";
+inline std::filesystem::path TasmanInbox() {
+    return kvo::testing::SourceDir() / "kvo/weather/testdata/tasman";
+}
+// Makes `inbox` hold the Tasman Sea forecasts and no other GRIB file, for
+// the tests of the windows that read a data root's inbox.
+inline void PutTasmanInbox(const std::filesystem::path& inbox) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(inbox))
+        if (entry.path().extension() == ".grb") fs::remove(entry.path());
+    for (const auto& entry : fs::directory_iterator(TasmanInbox()))
+        fs::copy_file(entry.path(), inbox / entry.path().filename());
 }
 inline std::filesystem::path OverlayFixture(const std::string& name) {
     return kvo::testing::SourceDir() / "kvo/weather/testdata/overlay" / name;
@@ -58,9 +68,9 @@ inline size_t Octets3(const std::string& bytes, size_t at) {
            static_cast<unsigned char>(bytes[at + 2]);
 }
 
-// The n-th message (from 0) of a file of the demo inbox.
-inline std::string DemoMessage(const std::string& file, int n) {
-    const std::string bytes = kvo::testing::ReadFileText(DemoInbox() / file);
+// The n-th message (from 0) of a file of the Tasman Sea forecasts.
+inline std::string TasmanMessage(const std::string& file, int n) {
+    const std::string bytes = kvo::testing::ReadFileText(TasmanInbox() / file);
     size_t offset = 0;
     for (int k = 0; k < n; ++k) offset += Octets3(bytes, offset + 4);
     return bytes.substr(offset, Octets3(bytes, offset + 4));
@@ -120,8 +130,8 @@ class RecordingPrompt : public UserPrompt {
 
 using ScopedZone = kvo::testing::ScopedTimeZone;
 
-// 2024-04-06 12:00 UTC, the demo forecasts' issue time.
-inline constexpr int64_t kDemoIssue = 1712404800;
+// 2024-04-06 12:00 UTC, the Tasman Sea forecasts' issue time.
+inline constexpr int64_t kTasmanIssue = 1712404800;
 
 // A viewer of its own attached to g_Grib, with the messages of a folder in
 // its tree; nothing checked or selected until the test says.
@@ -129,7 +139,7 @@ class Scene {
   public:
     explicit Scene(const std::filesystem::path& folder) {
         viewer.Attach(g_Grib);
-        viewer.m_Files.m_Now = [] { return kDemoIssue; };
+        viewer.m_Files.m_Now = [] { return kTasmanIssue; };
         viewer.m_Files.BuildTree(folder.string(), 0);
     }
     ~Scene() { ClearGribLists(); }
@@ -147,7 +157,7 @@ class Scene {
             e.m_Selected = kinds.empty() || std::count(kinds.begin(), kinds.end(), e.m_Data) ||
                            std::count(kinds.begin(), kinds.end(), e.m_Data == 34 ? 33 : e.m_Data);
         viewer.OnSelchangeDataTypes();
-        SelectGribIssueText(kDemoIssue);
+        SelectGribIssueText(kTasmanIssue);
         viewer.OnSelchangeIssueDates();
         char text[16];
         std::snprintf(text, sizeof text, "%03i hrs", hours);
@@ -166,7 +176,8 @@ class Scene {
         return nullptr;
     }
 
-    GribViewerForm viewer;
+    GribDisplaySettings viewerSettings;
+    GribViewerForm viewer{viewerSettings};
 };
 
 }  // namespace grib_testing

@@ -39,22 +39,22 @@ std::string QuotedName(const std::string& path) {
 // Fields read in order from one section, each read bounded by the section.
 class SectionReader {
   public:
-    SectionReader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+    SectionReader(const uint8_t* bytes, size_t size) : m_Bytes(bytes), m_Size(size) {}
     uint32_t Get(int bits) {
         uint32_t v = 0;
-        if (!GribGetBits(bytes_, size_, v, pos_, bits)) ok_ = false;
+        if (!GribGetBits(m_Bytes, m_Size, v, m_Pos, bits)) m_Ok = false;
         return v;
     }
     int32_t GetSigned(int bits) { return GribSignMagnitude(Get(bits), bits); }
-    void Skip(int octets) { pos_ += static_cast<uint64_t>(octets) * 8; }
-    bool ok() const { return ok_ && pos_ <= static_cast<uint64_t>(size_) * 8; }
-    uint64_t position() const { return pos_; }
+    void Skip(int octets) { m_Pos += static_cast<uint64_t>(octets) * 8; }
+    bool ok() const { return m_Ok && m_Pos <= static_cast<uint64_t>(m_Size) * 8; }
+    uint64_t position() const { return m_Pos; }
 
   private:
-    const uint8_t* bytes_;
-    size_t size_;
-    uint64_t pos_ = 0;
-    bool ok_ = true;
+    const uint8_t* m_Bytes;
+    size_t m_Size;
+    uint64_t m_Pos = 0;
+    bool m_Ok = true;
 };
 
 int64_t UtcSeconds(int64_t year, int month, int day, int hour, int minute) {
@@ -119,9 +119,9 @@ std::unique_ptr<GribMessage> CopyGribMessage(const GribMessage& record) {
     return std::make_unique<GribMessage>(record);
 }
 
-bool IsGribLayerLevel(int levelType) {
+bool IsGribLayerLevel(int level_type) {
     // Code table 3: the layers between two levels, each bound in one octet.
-    switch (levelType) {
+    switch (level_type) {
         case 101:
         case 104:
         case 106:

@@ -13,9 +13,9 @@
 
 namespace {
 
-using grib_testing::DemoInbox;
 using grib_testing::OraclePoint;
 using grib_testing::Scene;
+using grib_testing::TasmanInbox;
 
 constexpr double kMsToKnots = 1.9438444924406046;
 constexpr double kPi = 3.14159265358979323846;
@@ -42,17 +42,18 @@ double AngleDiff(double a, double b) {
 
 TEST(GribCursorText, ReadsTheValuesEcCodesGivesInKnotsHectopascalsAndCelsius) {
     grib_testing::ScopedZone zone("Australia/Sydney");
-    const auto wind = DemoInbox() / "tasman_wind.grb";
+    const auto wind = TasmanInbox() / "tasman_wind.grb";
     const auto u = grib_testing::GribGetData(wind, "indicatorOfParameter=33,P1=12");
     const auto v = grib_testing::GribGetData(wind, "indicatorOfParameter=34,P1=12");
-    const auto pa = grib_testing::GribGetData(DemoInbox() / "tasman_pressure.grb", "P1=12");
-    const auto kelvin = grib_testing::GribGetData(DemoInbox() / "tasman_temperature.grb", "P1=12");
+    const auto pa = grib_testing::GribGetData(TasmanInbox() / "tasman_pressure.grb", "P1=12");
+    const auto kelvin =
+        grib_testing::GribGetData(TasmanInbox() / "tasman_temperature.grb", "P1=12");
     ASSERT_EQ(u.size(), 81u * 81u);
     ASSERT_EQ(pa.size(), 81u * 81u);
     ASSERT_EQ(kelvin.size(), 41u * 41u);
 
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(12, {33, 2, 11});
     RecordingGribCanvas canvas(1920, 1080);
@@ -115,7 +116,7 @@ TEST(GribCursorText, ReadsTheValuesEcCodesGivesInKnotsHectopascalsAndCelsius) {
 TEST(GribCursorText, OutsideEveryBoxEmptyOnNoCellTheHeaderAlone) {
     grib_testing::ScopedZone zone("UTC");
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(0, {2});
     RecordingGribCanvas canvas(1920, 1080);

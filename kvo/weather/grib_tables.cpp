@@ -18,19 +18,19 @@ constexpr int kValuePiece = 150;
 
 class LineReader {
   public:
-    explicit LineReader(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {}
+    explicit LineReader(const std::string& path) : m_F(std::fopen(path.c_str(), "rb")) {}
     ~LineReader() {
-        if (f_) std::fclose(f_);
+        if (m_F) std::fclose(m_F);
     }
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
-    bool open() const { return f_ != nullptr; }
+    bool open() const { return m_F != nullptr; }
 
     // The next piece with tabs as blanks, cut at its line feed (and a
     // carriage return before it); false at the end of the file.
     bool Next(std::string& line, int piece = kLinePiece) {
         char buf[kLinePiece];
-        if (!std::fgets(buf, piece, f_)) return false;
+        if (!std::fgets(buf, piece, m_F)) return false;
         line = buf;
         const size_t lf = line.find('\n');
         if (lf != std::string::npos) line.erase(lf);
@@ -41,7 +41,7 @@ class LineReader {
     }
 
   private:
-    std::FILE* f_;
+    std::FILE* m_F;
 };
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -277,8 +277,9 @@ const GribParameterEntry& GribLookupTables::Parameter(int section, int number) c
     return m_Parameters[static_cast<size_t>((section - 1) * 256 + number)];
 }
 
-const GribLevelEntry& GribLookupTables::Level(int levelType) const {
-    return levelType < 0 || levelType > 255 ? kNoLevel : m_Levels[static_cast<size_t>(levelType)];
+const GribLevelEntry& GribLookupTables::Level(int level_type) const {
+    return level_type < 0 || level_type > 255 ? kNoLevel
+                                              : m_Levels[static_cast<size_t>(level_type)];
 }
 
 const std::string& GribLookupTables::Model(int process) const {

@@ -50,7 +50,7 @@ class GribLookupTables {
     // parameter look-up uses section 1, the only one any caller needs.
     const GribParameterEntry& Parameter(int number) const;
     const GribParameterEntry& Parameter(int section, int number) const;
-    const GribLevelEntry& Level(int levelType) const;
+    const GribLevelEntry& Level(int level_type) const;
     const std::string& Model(int process) const;
     const std::string& Grid(int gridId) const;
     const std::string& Centre(int centre) const;

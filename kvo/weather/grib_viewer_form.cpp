@@ -48,7 +48,8 @@ std::string ForecastText(int hours) {
 
 }  // namespace
 
-GribViewerForm g_DlgGribViewer;
+GribDisplaySettings g_GribDisplay;
+GribViewerForm g_DlgGribViewer{g_GribDisplay};
 
 std::string FormatGribWindowRect(const GribWindowRect& r) {
     return StrPrintf("%05i %05i %05i %05i", r.m_Left, r.m_Right, r.m_Top, r.m_Bottom);
@@ -63,7 +64,7 @@ bool ParseGribWindowRect(const std::string& text, GribWindowRect& r) {
     return true;
 }
 
-GribViewerForm::GribViewerForm() = default;
+GribViewerForm::GribViewerForm(GribDisplaySettings& settings) : m_Settings(settings) {}
 
 GribViewerForm::~GribViewerForm() {
     if (g_Grib.m_Lists == &m_Lists) {

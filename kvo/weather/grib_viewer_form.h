@@ -50,7 +50,9 @@ class GribViewerForm {
     // Which list gets the focus after a handler (the window gives it).
     enum class Focus { kNone, kDataTypes, kIssueDates, kForecasts, kDialog };
 
-    GribViewerForm();
+    // `settings` is the record the form shows and edits; the program's
+    // viewer keeps g_GribDisplay.
+    explicit GribViewerForm(GribDisplaySettings& settings);
     ~GribViewerForm();
     GribViewerForm(const GribViewerForm&) = delete;
     GribViewerForm& operator=(const GribViewerForm&) = delete;
@@ -102,7 +104,7 @@ class GribViewerForm {
     static const std::vector<ToolTip>& ToolTips();
 
     GribFilesForm m_Files;
-    GribDisplaySettings m_Settings;
+    GribDisplaySettings& m_Settings;
     GribViewerLists m_Lists;
     int m_ShowGribs = 1;
     // Set to 1 before the chart view is invalidated; the view clears it

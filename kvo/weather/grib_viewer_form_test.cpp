@@ -16,9 +16,9 @@
 
 namespace {
 
-using grib_testing::DemoInbox;
-using grib_testing::kDemoIssue;
+using grib_testing::kTasmanIssue;
 using grib_testing::Scene;
+using grib_testing::TasmanInbox;
 using kvo::testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -39,7 +39,8 @@ std::vector<std::string> Selected(std::vector<GribListEntry>& list) {
 TEST(GribViewerForm, WithoutSetDisplayTheDefaultTextGivesItsValues) {
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm viewer;
+    GribDisplaySettings viewerSettings;
+    GribViewerForm viewer{viewerSettings};
     viewer.m_ShowGribs = 7;
     GribWindowRect placement;
     EXPECT_FALSE(viewer.OnInitDialog(profile, placement));  // "V Win" missing: template position
@@ -84,7 +85,8 @@ TEST(GribViewerForm, WithoutSetDisplayTheDefaultTextGivesItsValues) {
 TEST(GribViewerForm, PlacementsRoundTrip) {
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm viewer;
+    GribDisplaySettings viewerSettings;
+    GribViewerForm viewer{viewerSettings};
     viewer.SavePlacement(profile, {12, 34, 567, 890});
     EXPECT_EQ(profile.GetString("Settings\\GRIBS\\WindowPos", "V Win", ""),
               "00012 00567 00034 00890");
@@ -95,13 +97,13 @@ TEST(GribViewerForm, PlacementsRoundTrip) {
     EXPECT_FALSE(ParseGribWindowRect("00012 00567", r));
 }
 
-// The demo pressure and an older temperature forecast (issued a day before).
+// The Tasman Sea pressure and an older temperature forecast (issued a day before).
 struct TwoIssues {
     TwoIssues() {
         const std::string pressure =
-            kvo::testing::ReadFileText(DemoInbox() / "tasman_pressure.grb");
+            kvo::testing::ReadFileText(TasmanInbox() / "tasman_pressure.grb");
         std::string temperature =
-            kvo::testing::ReadFileText(DemoInbox() / "tasman_temperature.grb");
+            kvo::testing::ReadFileText(TasmanInbox() / "tasman_temperature.grb");
         // The day of each message's reference time.
         for (size_t at = 0; at + 8 < temperature.size();) {
             temperature[at + 8 + 14] = 5;
@@ -160,15 +162,15 @@ TEST(GribViewerForm, ListRulesFollowTheDataTypesAndTheIssueDate) {
     EXPECT_EQ(Selected(l.m_Forecasts), (std::vector<std::string>{"012 hrs"}));
     EXPECT_TRUE(IsGribForecastSelected(12));
     EXPECT_FALSE(IsGribForecastSelected(6));
-    EXPECT_TRUE(IsGribIssueSelected(kDemoIssue, 1));
-    EXPECT_FALSE(IsGribIssueSelected(kDemoIssue - 86400, 1));
-    EXPECT_TRUE(IsGribIssueSelected(kDemoIssue - 86400, 0) == 0);  // its entry went
+    EXPECT_TRUE(IsGribIssueSelected(kTasmanIssue, 1));
+    EXPECT_FALSE(IsGribIssueSelected(kTasmanIssue - 86400, 1));
+    EXPECT_TRUE(IsGribIssueSelected(kTasmanIssue - 86400, 0) == 0);  // its entry went
     EXPECT_TRUE(IsGribKindSelected(2));
     EXPECT_FALSE(IsGribKindSelected(11));
 }
 
 TEST(GribViewerForm, OneDataTypeEntryCoversBothWindComponents) {
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     GribListEntry* wind = nullptr;
     for (GribListEntry& e : scene.viewer.m_Lists.m_DataTypes)
@@ -181,7 +183,7 @@ TEST(GribViewerForm, OneDataTypeEntryCoversBothWindComponents) {
 }
 
 TEST(GribViewerForm, TheWheelStepsThroughTheForecastsAndWraps) {
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(24, {2});
     GribViewerForm& v = scene.viewer;
@@ -209,7 +211,8 @@ TEST(GribViewerForm, TheWheelStepsThroughTheForecastsAndWraps) {
 }
 
 TEST(GribAnimation, EachForecastForItsSecondsThenAPauseOnTheFirst) {
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     for (const char* t : {"000 hrs", "006 hrs", "012 hrs", "018 hrs"})
         v.m_Lists.m_Forecasts.push_back({t, 1});
     SelectGribListEntry(v.m_Lists.m_Forecasts, 0);
@@ -239,7 +242,8 @@ TEST(GribAnimation, EachForecastForItsSecondsThenAPauseOnTheFirst) {
     EXPECT_EQ(b.Step(v), 1);
     EXPECT_EQ(b.Step(v), 1);
     // An empty list: entry 0 (nothing) is selected and the step says so.
-    GribViewerForm empty;
+    GribDisplaySettings emptySettings;
+    GribViewerForm empty{emptySettings};
     empty.m_Settings.m_Animate = 1;
     empty.m_Settings.m_AnimateSeconds = "1";
     GribAnimation c;
@@ -252,9 +256,10 @@ TEST(GribViewerForm, LoadGribFilesShowsHidesAndFillsAnEmptyTreeOnce) {
     grib_testing::RecordingPrompt prompt;
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     v.Attach(g_Grib);
-    v.m_Files.m_InboxFolder = DemoInbox().string();
+    v.m_Files.m_InboxFolder = TasmanInbox().string();
     // A mailbox without replies and an empty outside folder.
     for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(dir / "box" / sub);
     const kvo::mail::MailSettings saved = kvo::mail::CurrentMailSettings();
@@ -287,9 +292,10 @@ TEST(GribViewerForm, AScanThatNeverEndedIsOnlyRepeatedWhenTheUserSaysSo) {
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
     profile.WriteInt("Settings\\GRIBS", "MAPI_OK", 0);
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     v.Attach(g_Grib);
-    v.m_Files.m_InboxFolder = DemoInbox().string();
+    v.m_Files.m_InboxFolder = TasmanInbox().string();
     v.m_Files.m_OutsideFolder = dir.path().string() + "/";
     v.OnLoadGribFiles(profile);
     ASSERT_EQ(prompt.boxes.size(), 1u);
@@ -305,7 +311,8 @@ TEST(GribViewerForm, AScanThatNeverEndedIsOnlyRepeatedWhenTheUserSaysSo) {
 TEST(GribViewerForm, RequestNewDataGivesTheAreaAndTheMailFlagBack) {
     TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     v.m_Files.m_Lat1 = "10";
     v.m_RunRequest = [](GribRequestForm& f) {
         EXPECT_EQ(f.m_Lat1, "10");
@@ -320,17 +327,17 @@ TEST(GribViewerForm, RequestNewDataGivesTheAreaAndTheMailFlagBack) {
 }
 
 TEST(GribViewerForm, SelectGribIssueShowsTheAddedIssueWithItsFirstForecast) {
-    Scene scene(DemoInbox());
-    EXPECT_EQ(SelectGribIssue(kDemoIssue), 0);  // nothing decoded: no issue listed
+    Scene scene(TasmanInbox());
+    EXPECT_EQ(SelectGribIssue(kTasmanIssue), 0);  // nothing decoded: no issue listed
     g_DlgGribViewer.Attach(g_Grib);
-    g_DlgGribViewer.m_Files.m_InboxFolder = DemoInbox().string();
-    g_DlgGribViewer.m_Files.m_Now = [] { return kDemoIssue; };
+    g_DlgGribViewer.m_Files.m_InboxFolder = TasmanInbox().string();
+    g_DlgGribViewer.m_Files.m_Now = [] { return kTasmanIssue; };
     g_DlgGribViewer.m_Files.RefreshTreeFromFolder();
     const GribTreeItem group =
         g_DlgGribViewer.m_Files.m_Tree.Children(g_DlgGribViewer.m_Files.m_Tree.Roots()[0])[0];
     g_DlgGribViewer.m_Files.ToggleTreeItem(group);
-    EXPECT_EQ(SelectGribIssue(kDemoIssue - 3600), 0);
-    EXPECT_EQ(SelectGribIssue(kDemoIssue), 1);
+    EXPECT_EQ(SelectGribIssue(kTasmanIssue - 3600), 0);
+    EXPECT_EQ(SelectGribIssue(kTasmanIssue), 1);
     GribViewerLists& l = g_DlgGribViewer.m_Lists;
     EXPECT_EQ(Selected(l.m_DataTypes).size(), l.m_DataTypes.size());
     EXPECT_EQ(Selected(l.m_IssueDates), (std::vector<std::string>{"06 APR 24 12:00"}));
@@ -348,7 +355,8 @@ TEST(GribViewerForm, ToolTipsShowAndSettings) {
     EXPECT_EQ(tips[0].m_Control, GribViewerForm::kDataTypes);
     EXPECT_STREQ(tips[0].m_Text, "Loaded Message Types");
     EXPECT_STREQ(tips[7].m_Text, "Enable slide-show");
-    GribViewerForm v;
+    GribDisplaySettings vSettings;
+    GribViewerForm v{vSettings};
     int redraws = 0, runs = 0;
     v.m_InvalidateView = [&] { ++redraws; };
     v.m_RunSettings = [&](GribDisplaySettings& s) {
@@ -408,7 +416,7 @@ TEST(GribSettingsForm, ControlsPicturesAndTheFlagsRule) {
 
 TEST(GribSettingsForm, PreviewRedrawsWithTheRecordAsItStands) {
     grib_testing::SetUpChart(1920, 1080, -40, 140, 3);
-    Scene scene(DemoInbox());
+    Scene scene(TasmanInbox());
     scene.CheckAll();
     scene.Select(0, {2});
     GribViewerForm& v = scene.viewer;

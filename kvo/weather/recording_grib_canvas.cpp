@@ -8,69 +8,69 @@
 using kvo::raster::Point;
 
 void RecordingGribCanvas::Save() {
-    saved_.push_back(state_);
+    saved_.push_back(m_State);
 }
 
 void RecordingGribCanvas::Restore() {
     if (saved_.empty()) return;
-    state_ = saved_.back();
+    m_State = saved_.back();
     saved_.pop_back();
 }
 
 GribDrawOp RecordingGribCanvas::Op(GribDrawOp::Kind kind) const {
     GribDrawOp op;
     op.m_Kind = kind;
-    op.m_Pen = state_.pen;
-    op.m_Brush = state_.brush;
-    op.m_Font = state_.font;
-    op.m_Colour = state_.textColour;
-    op.m_TransparentText = state_.transparent;
+    op.m_Pen = m_State.pen;
+    op.m_Brush = m_State.brush;
+    op.m_Font = m_State.font;
+    op.m_Colour = m_State.textColour;
+    op.m_TransparentText = m_State.transparent;
     return op;
 }
 
 void RecordingGribCanvas::Line(Point from, Point to) {
     GribDrawOp op = Op(GribDrawOp::kLine);
     op.m_Points = {from, to};
-    ops_.push_back(std::move(op));
+    m_Ops.push_back(std::move(op));
 }
 
 void RecordingGribCanvas::Polyline(const Point* points, int count) {
     GribDrawOp op = Op(GribDrawOp::kPolyline);
     op.m_Points.assign(points, points + count);
-    ops_.push_back(std::move(op));
+    m_Ops.push_back(std::move(op));
 }
 
 void RecordingGribCanvas::Polygon(const Point* points, int count) {
     GribDrawOp op = Op(GribDrawOp::kPolygon);
     op.m_Points.assign(points, points + count);
-    ops_.push_back(std::move(op));
+    m_Ops.push_back(std::move(op));
 }
 
 void RecordingGribCanvas::Rectangle(int left, int bottom, int right, int top) {
     GribDrawOp op = Op(GribDrawOp::kRectangle);
     op.m_Points = {{left, bottom}, {right, top}};
-    ops_.push_back(std::move(op));
+    m_Ops.push_back(std::move(op));
 }
 
 void RecordingGribCanvas::FillRect(int left, int bottom, int right, int top, uint32_t colour) {
     GribDrawOp op = Op(GribDrawOp::kFill);
     op.m_Points = {{left, bottom}, {right, top}};
     op.m_Colour = colour;
-    ops_.push_back(std::move(op));
+    m_Ops.push_back(std::move(op));
 }
 
 void RecordingGribCanvas::Text(int x, int y, const std::string& text) {
     GribDrawOp op = Op(GribDrawOp::kText);
     op.m_Points = {{x, y}};
     op.m_Text = text;
-    ops_.push_back(std::move(op));
+    m_Ops.push_back(std::move(op));
 }
 
 void RecordingGribCanvas::TextBlock(int x, int top, const std::string& text) {
     GribDrawOp op = Op(GribDrawOp::kTextBlock);
     op.m_Points = {{x, top}};
     op.m_Text = text;
-    ops_.push_back(std::move(op));
+    m_Ops.push_back(std::move(op));
 }
 
 kvo::raster::Size RecordingGribCanvas::TextSize(const std::string& text) {
@@ -83,12 +83,12 @@ kvo::raster::Size RecordingGribCanvas::TextSize(const std::string& text) {
             longest = std::max(longest, ++run);
         }
     }
-    return {6 * longest, std::abs(state_.font.height) * lines};
+    return {6 * longest, std::abs(m_State.font.height) * lines};
 }
 
 std::vector<std::string> RecordingGribCanvas::Texts() const {
     std::vector<std::string> out;
-    for (const GribDrawOp& op : ops_)
+    for (const GribDrawOp& op : m_Ops)
         if (op.m_Kind == GribDrawOp::kText || op.m_Kind == GribDrawOp::kTextBlock)
             out.push_back(op.m_Text);
     return out;

@@ -31,11 +31,11 @@ class RecordingGribCanvas : public GribCanvas {
     int Height() const override { return height_; }
     void Save() override;
     void Restore() override;
-    void SetPen(const kvo::raster::Pen& pen) override { state_.pen = pen; }
-    void SetBrush(const kvo::raster::Brush& brush) override { state_.brush = brush; }
-    void SetFont(const kvo::raster::Font& font) override { state_.font = font; }
-    void SetTextColour(uint32_t colour) override { state_.textColour = colour; }
-    void SetTransparentText(bool transparent) override { state_.transparent = transparent; }
+    void SetPen(const kvo::raster::Pen& pen) override { m_State.pen = pen; }
+    void SetBrush(const kvo::raster::Brush& brush) override { m_State.brush = brush; }
+    void SetFont(const kvo::raster::Font& font) override { m_State.font = font; }
+    void SetTextColour(uint32_t colour) override { m_State.textColour = colour; }
+    void SetTransparentText(bool transparent) override { m_State.transparent = transparent; }
     void Line(kvo::raster::Point from, kvo::raster::Point to) override;
     void Polyline(const kvo::raster::Point* points, int count) override;
     void Polygon(const kvo::raster::Point* points, int count) override;
@@ -45,8 +45,8 @@ class RecordingGribCanvas : public GribCanvas {
     void TextBlock(int x, int top, const std::string& text) override;
     kvo::raster::Size TextSize(const std::string& text) override;
 
-    const std::vector<GribDrawOp>& Ops() const { return ops_; }
-    void Clear() { ops_.clear(); }
+    const std::vector<GribDrawOp>& Ops() const { return m_Ops; }
+    void Clear() { m_Ops.clear(); }
     // The texts drawn, in order.
     std::vector<std::string> Texts() const;
     // Whether every Save was matched by a Restore.
@@ -63,7 +63,7 @@ class RecordingGribCanvas : public GribCanvas {
     GribDrawOp Op(GribDrawOp::Kind kind) const;
 
     int width_, height_;
-    State state_;
+    State m_State;
     std::vector<State> saved_;
-    std::vector<GribDrawOp> ops_;
+    std::vector<GribDrawOp> m_Ops;
 };

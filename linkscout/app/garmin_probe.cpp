@@ -37,11 +37,16 @@ std::optional<Packet> Parse(const Bytes& raw) {
                   Bytes(raw.begin() + kHeader, raw.begin() + static_cast<long>(kHeader + have))};
 }
 
+bool Stopped(const std::atomic<bool>* stop) {
+    return stop && *stop;
+}
+
 // One packet, or nothing when the reads ran out; `reads` counts down.
-std::optional<Packet> ReadPacket(kvo::usb::UsbLink& link, int& reads) {
+std::optional<Packet> ReadPacket(kvo::usb::UsbLink& link, int& reads,
+                                 const std::atomic<bool>* stop) {
     Bytes raw;
     uint8_t chunk[kInterruptChunk];
-    while (reads > 0) {
+    while (reads > 0 && !Stopped(stop)) {
         --reads;
         const int n = link.InterruptRead(chunk, kInterruptChunk, kReadTimeout);
         if (n < 0) return std::nullopt;
@@ -52,7 +57,7 @@ std::optional<Packet> ReadPacket(kvo::usb::UsbLink& link, int& reads) {
         break;
     }
     std::optional<Packet> p = Parse(raw);
-    if (p && p->type == 0 && p->id == 2 && reads > 0) {
+    if (p && p->type == 0 && p->id == 2 && reads > 0 && !Stopped(stop)) {
         // "Data available": the packet itself comes on the bulk pipe.
         --reads;
         Bytes bulk(kBulkDuz);
@@ -64,10 +69,11 @@ std::optional<Packet> ReadPacket(kvo::usb::UsbLink& link, int& reads) {
     return p;
 }
 
-std::optional<Packet> AwaitPacket(kvo::usb::UsbLink& link, uint8_t type, uint16_t id) {
+std::optional<Packet> AwaitPacket(kvo::usb::UsbLink& link, uint8_t type, uint16_t id,
+                                  const std::atomic<bool>* stop) {
     int reads = kReadsDuz;
-    while (reads > 0) {
-        std::optional<Packet> p = ReadPacket(link, reads);
+    while (reads > 0 && !Stopped(stop)) {
+        std::optional<Packet> p = ReadPacket(link, reads, stop);
         if (p && p->type == type && p->id == id) return p;
     }
     return std::nullopt;
@@ -96,13 +102,13 @@ bool GarminWritePacket(kvo::usb::UsbLink& link, uint8_t type, uint16_t id) {
     return true;
 }
 
-GarminAnswer GarminIdentify(kvo::usb::UsbHost& host) {
+GarminAnswer GarminIdentify(kvo::usb::UsbHost& host, const std::atomic<bool>* stop) {
     kvo::usb::UsbOpen opened = host.Open(kGarminVendor, kGarminProduct);
     if (!opened.link) return {{}, opened.error};
     kvo::usb::UsbLink& link = *opened.link;
-    if (!GarminWritePacket(link, 0, 5) || !AwaitPacket(link, 0, 6)) return {};
+    if (!GarminWritePacket(link, 0, 5) || !AwaitPacket(link, 0, 6, stop)) return {};
     if (!GarminWritePacket(link, 20, 254)) return {};
-    const std::optional<Packet> product = AwaitPacket(link, 20, 255);
+    const std::optional<Packet> product = AwaitPacket(link, 20, 255, stop);
     // Product id and software version, then the description up to its zero
     // byte, or to the end of what came when it has none.
     if (!product || product->data.size() <= 4) return {};

@@ -5,6 +5,7 @@
 // and the exchange a bound, so a device that never answers costs a few
 // seconds at most; the device is closed after the probe.
 
+#include <atomic>
 #include <string>
 
 #include "platform/usb/usb_link.h"
@@ -28,6 +29,7 @@ kvo::usb::Bytes GarminPacket(uint8_t type, uint16_t id, const kvo::usb::Bytes& d
 // zero-length write after it when that fills whole USB packets.
 bool GarminWritePacket(kvo::usb::UsbLink& link, uint8_t type, uint16_t id);
 
-GarminAnswer GarminIdentify(kvo::usb::UsbHost& host);
+// `stop`, when given and set, ends the exchange before its next read.
+GarminAnswer GarminIdentify(kvo::usb::UsbHost& host, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace linkscout

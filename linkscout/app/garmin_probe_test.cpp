@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
+#include "linkscout/app/garmin_probe_run.h"
+#include "platform/uiqueue/ui_queue.h"
+
 namespace linkscout {
 namespace {
 
@@ -113,6 +119,63 @@ TEST(GarminProbe, AZeroLengthWriteEndsAWholeUsbPacket) {
     d->bulk_out.clear();
     ASSERT_TRUE(GarminWritePacket(*open.link, 20, 254));
     EXPECT_EQ(1u, d->bulk_out.size());
+}
+
+TEST(GarminProbe, AStopEndsTheExchangeBeforeItsNextRead) {
+    auto d = Garmin();
+    std::atomic<bool> stop{false};
+    d->before_read = [&] { stop = true; };
+    Interrupt(*d, GarminPacket(0, 6));
+    Interrupt(*d, GarminPacket(20, 255, ProductData("eTrex")));
+    SimulatedUsbHost host(d);
+    EXPECT_EQ("", GarminIdentify(host, &stop).product);
+    EXPECT_EQ(1, d->reads);
+    EXPECT_FALSE(d->open);
+}
+
+// The probe on its worker: Start returns while the device is still
+// answering, and the answer comes through the UI queue.
+TEST(GarminProbeRun, TheAnswerComesThroughTheUiQueueWhenTheDeviceHasAnswered) {
+    kvo::uiqueue::DrainUiQueue();
+    auto d = Garmin();
+    std::promise<void> answer_now;
+    std::shared_future<void> gate = answer_now.get_future().share();
+    d->before_read = [gate] { gate.wait(); };
+    Interrupt(*d, GarminPacket(0, 6));
+    Interrupt(*d, GarminPacket(20, 255, ProductData("GPSmap 60")));
+    std::vector<GarminAnswer> answers;
+    GarminProbeRun run;
+    ASSERT_TRUE(run.Start(std::make_unique<SimulatedUsbHost>(d),
+                          [&](const GarminAnswer& a) { answers.push_back(a); }));
+    EXPECT_TRUE(run.Running());
+    EXPECT_FALSE(run.Start(std::make_unique<SimulatedUsbHost>(d), [](const GarminAnswer&) {}))
+        << "one probe at a time";
+    EXPECT_EQ(0, kvo::uiqueue::DrainUiQueue());
+    answer_now.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (answers.empty() && std::chrono::steady_clock::now() < deadline) {
+        kvo::uiqueue::DrainUiQueue();
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(1u, answers.size());
+    EXPECT_EQ("GPSmap 60", answers[0].product);
+    EXPECT_FALSE(run.Running());
+    EXPECT_FALSE(d->open);
+}
+
+TEST(GarminProbeRun, AnAnswerAfterItsOwnerHasGoneIsDropped) {
+    kvo::uiqueue::DrainUiQueue();
+    auto d = Garmin();
+    Interrupt(*d, GarminPacket(0, 6));
+    Interrupt(*d, GarminPacket(20, 255, ProductData("GPSmap 60")));
+    bool answered = false;
+    {
+        GarminProbeRun run;
+        run.Start(std::make_unique<SimulatedUsbHost>(d),
+                  [&](const GarminAnswer&) { answered = true; });
+    }
+    kvo::uiqueue::DrainUiQueue();
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace

@@ -190,6 +190,10 @@ std::string LinkscoutDlgForm::ChooseNmeaPorts(const std::vector<PortRow>& rows) 
     return result;
 }
 
+std::string LinkscoutDlgForm::ListTip(long row) const {
+    return row >= 0 && static_cast<size_t>(row) < rows.size() ? kTextSkipTip : kTextPortListTip;
+}
+
 PortSlots LinkscoutDlgForm::SlotsToSave() const {
     PortSlots s;
     for (int i = 1; i <= kSlots; ++i) {

@@ -76,6 +76,11 @@ class LinkscoutDlgForm {
     // The NMEA ports ADD offers after a test, as " COM3  COM5 ".
     static std::string ChooseNmeaPorts(const std::vector<PortRow>& rows);
 
+    // The tip the port list shows with the pointer over row `row` (a row's
+    // index, or -1 where there is none): how to keep a port from being
+    // tested, or what the list shows.
+    std::string ListTip(long row) const;
+
     // The values the save flows write: the slots as shown.
     PortSlots SlotsToSave() const;
     // The devices behind the slots' COM numbers, as the list shows them.

@@ -21,6 +21,18 @@ inline constexpr char kTextSaveCaption[] = "Save New KVO COM PORT Settings";
 inline constexpr char kTextCloseKvoFirst[] =
     "If KVO is running, it must be \nclosed before pressing OK";
 inline constexpr char kTextInstalledPorts[] = "Installed COM Ports:";
+// The About item and its box. The item's text has no "&": Alt+A is the
+// Alarm Tester's.
+inline constexpr char kTextAboutItem[] = "About Linkscout...";
+inline constexpr char kTextAboutTitle[] = "About Linkscout";
+inline constexpr char kTextAboutPurpose[] =
+    "Finds this computer's serial ports, tells what is talking on each,\n"
+    "and saves which of them KVO's four ports use.";
+// The port list's tips: over a row, and over the rest of the list.
+inline constexpr char kTextSkipTip[] =
+    "Tick the box to skip testing this port.\nMay be required if testing this port \"freezes\" "
+    "your computer.";
+inline constexpr char kTextPortListTip[] = "Shows detail about each Serial (COM) port found";
 inline constexpr char kTextGarminCaption[] = "Garmin USB-type GPS Device";
 inline constexpr char kTextGarminAdvice[] =
     "Your Garmin GPS is set to \"Garmin Protocol\".\nThis proprietary data format is not currently "

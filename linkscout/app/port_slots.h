@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kvo/core/settings/serial_port_settings.h"
 #include "platform/profile/profile_store.h"
 
 namespace linkscout {
@@ -20,11 +21,12 @@ inline constexpr int kAutoPort = 0;
 
 struct PortSlots {
     // Indexed by slot number 1 to 4; index 0 is never used.
-    std::array<int, kSlots + 1> com{0, 1, 2, -1, -1};
-    std::array<int, kSlots + 1> baud{0, 4800, 38400, 4800, 4800};
-    std::array<int, kSlots + 1> flow{0, 0, 0, 0, 0};
-    std::array<int, kSlots + 1> alive{0, 1, 1, 0, 0};
-    std::array<int, kSlots + 1> checksums{0, 0, 0, 0, 0};
+    // A first start's slots: the configurator's own defaults, beside KVO's.
+    std::array<int, kSlots + 1> com = kPortDefaultsOfConfigurator.port;
+    std::array<int, kSlots + 1> baud = kPortDefaultsOfConfigurator.baud;
+    std::array<int, kSlots + 1> flow = kPortDefaultsOfConfigurator.flow;
+    std::array<int, kSlots + 1> alive = kPortDefaultsOfConfigurator.alive;
+    std::array<int, kSlots + 1> checksums = kPortDefaultsOfConfigurator.checksums;
 };
 
 // "COMM Port", "COMM Port2", ...: slot 1 has no number.

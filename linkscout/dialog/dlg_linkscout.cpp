@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <future>
@@ -13,7 +14,9 @@
 #include "linkscout/app/diagnostics_file.h"
 #include "linkscout/app/garmin_probe.h"
 #include "linkscout/app/linkscout_strings.h"
+#include "linkscout/dialog/dlg_about.h"
 #include "linkscout/dialog/dlg_alarm_tester.h"
+#include "linkscout/dialog/linkscout_icon.h"
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_devices.h"
 #include "platform/serial/termios_port.h"
@@ -107,6 +110,8 @@ CLinkscoutDlg::CLinkscoutDlg(wxWindow* parent, LinkscoutSetup setup)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnAlarmTester(); }, kIdAlarmTester);
     Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAbout(); }, kIdAbout);
+    Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveAndExit(); }, wxID_OK);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnQuit(); }, wxID_CANCEL);
@@ -149,11 +154,25 @@ CLinkscoutDlg::CLinkscoutDlg(wxWindow* parent, LinkscoutSetup setup)
     };
     m_List->Bind(wxEVT_LIST_ITEM_CHECKED, skip);
     m_List->Bind(wxEVT_LIST_ITEM_UNCHECKED, skip);
+    // A row's tip says how to keep its port from being tested.
+    ListRows()->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        int flags = 0;
+        const wxString tip = W(m_Dlg.ListTip(m_List->HitTest(e.GetPosition(), flags)));
+        if (ListRows()->GetToolTipText() != tip) ListRows()->SetToolTip(tip);
+        e.Skip();
+    });
+}
+
+wxWindow* CLinkscoutDlg::ListRows() const {
+    // The list draws its rows in a window of its own, made before the one
+    // of the column headings.
+    return m_List->GetChildren().empty() ? m_List : m_List->GetChildren().front();
 }
 
 CLinkscoutDlg::~CLinkscoutDlg() {
     *m_Closing = true;
     m_Run.reset();
+    m_Garmin.reset();
 }
 
 void CLinkscoutDlg::CreateControls() {
@@ -178,10 +197,10 @@ void CLinkscoutDlg::CreateControls() {
     m_List = new wxListCtrl(this, kIdPortList, wxDefaultPosition, wxSize(740, 180),
                             wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
     m_List->EnableCheckBoxes(true);
-    m_List->SetToolTip("Shows detail about each Serial (COM) port found");
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
         m_List->InsertColumn(c, kColumns[c].title, kColumns[c].align, kColumns[c].width);
     main->Add(m_List, 1, wxLEFT | wxRIGHT | wxEXPAND, 6);
+    ListRows()->SetToolTip(kTextPortListTip);
 
     m_Add = new wxButton(this, kIdAdd, W(m_Dlg.AddCaption()));
     m_Add->SetToolTip("Manually add the highlighted COM port (above) to a KVO Port");
@@ -231,7 +250,8 @@ void CLinkscoutDlg::CreateControls() {
     auto* end = new wxBoxSizer(wxHORIZONTAL);
     auto* alarm = new wxButton(this, kIdAlarmTester, "&Alarm Tester ...");
     alarm->SetToolTip("Test the optional Alarm accessory - uses Port1");
-    end->Add(alarm);
+    end->Add(alarm, 0, wxRIGHT, 6);
+    end->Add(new wxButton(this, kIdAbout, kTextAboutItem));
     end->AddStretchSpacer();
     auto* quit = new wxButton(this, wxID_CANCEL, "Quit");
     quit->SetToolTip("Exit Linkscout and cancel all new settings");
@@ -265,6 +285,7 @@ void CLinkscoutDlg::CreateControls() {
     m_LogPanel->Add(m_Log, 1, wxEXPAND);
     m_Top->Add(m_LogPanel, 0, wxALL | wxEXPAND, 6);
     SetSizerAndFit(m_Top);
+    SetIcons(LinkscoutIcons());
 }
 
 void CLinkscoutDlg::BeforeRun() {
@@ -311,10 +332,10 @@ void CLinkscoutDlg::ToControls() {
 
 void CLinkscoutDlg::ShowRows() {
     const auto& rows = m_Dlg.rows;
-    if (m_List->GetItemCount() != static_cast<int>(rows.size())) {
-        m_List->DeleteAllItems();
-        for (size_t i = 0; i < rows.size(); ++i) m_List->InsertItem(static_cast<long>(i), "");
-    }
+    // Rows come and go at the end: the others keep their selection.
+    const long count = static_cast<long>(rows.size());
+    while (m_List->GetItemCount() > count) m_List->DeleteItem(m_List->GetItemCount() - 1);
+    while (m_List->GetItemCount() < count) m_List->InsertItem(m_List->GetItemCount(), "");
     for (size_t i = 0; i < rows.size(); ++i) {
         const long item = static_cast<long>(i);
         const PortRow& r = rows[i];
@@ -372,23 +393,32 @@ void CLinkscoutDlg::OnRefresh() {
     for (const PortRow& row : m_Dlg.rows)
         if (row.status.find("[5]") != std::string::npos)
             AppendLog(row.com + ": " + row.identified + "\r\n");
-    const GarminAnswer garmin = GarminIdentify(*m_Setup.usb_host());
-    if (!garmin.error.empty()) AppendLog("Garmin USB GPS: " + garmin.error + "\r\n");
-    if (!garmin.product.empty()) {
-        PortRow row;
-        row.com = "USB";
-        row.description = "Garmin GPS";
-        row.status = "OK";
-        row.nmea = "No";
-        row.baud = "N/A";
-        row.identified = garmin.product;
-        row.item = kGarminItem;
-        m_Dlg.rows.push_back(row);
-    }
+    // The USB row comes when the probe has answered; a refresh meanwhile
+    // takes the answer of the probe still going.
+    m_Garmin->Start(m_Setup.usb_host(), [this](const GarminAnswer& g) { ShowGarmin(g); });
     m_List->DeleteAllItems();
     ShowRows();
     SetStatus(kTextAllFound);
     ToControls();
+}
+
+void CLinkscoutDlg::ShowGarmin(const GarminAnswer& garmin) {
+    if (!garmin.error.empty()) AppendLog("Garmin USB GPS: " + garmin.error + "\r\n");
+    if (garmin.product.empty()) return;
+    auto& rows = m_Dlg.rows;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const PortRow& r) { return r.item == kGarminItem; }),
+               rows.end());
+    PortRow row;
+    row.com = "USB";
+    row.description = "Garmin GPS";
+    row.status = "OK";
+    row.nmea = "No";
+    row.baud = "N/A";
+    row.identified = garmin.product;
+    row.item = kGarminItem;
+    rows.push_back(row);
+    ShowRows();
 }
 
 void CLinkscoutDlg::OnTestForData() {
@@ -474,6 +504,11 @@ void CLinkscoutDlg::OnAlarmTester() {
     CDlgAlarmTester tester(this, com, m_Dlg.GetBaudFromSlot(1), com >= 1 ? map.DevicePath(com) : "",
                            m_Setup.make_port);
     tester.RunModal();
+}
+
+void CLinkscoutDlg::OnAbout() {
+    CAboutDlg about(this);
+    about.RunModal();
 }
 
 std::string CLinkscoutDlg::DiagnosticsNow() const {

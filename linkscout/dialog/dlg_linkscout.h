@@ -20,6 +20,7 @@
 
 #include "kvo/view/dialogs/dialog_form.h"
 #include "kvo/view/dialogs/dlg_base.h"
+#include "linkscout/app/garmin_probe_run.h"
 #include "linkscout/app/linkscout_dlg_form.h"
 #include "linkscout/app/port_discovery.h"
 #include "linkscout/app/port_test_run.h"
@@ -38,6 +39,7 @@ enum LinkscoutControlId : int {
     kIdHideLog = 1058,
     kIdClearLog = 1056,
     kIdSaveLog = 1057,
+    kIdAbout = 16,
 };
 // Per slot 1..4 (index 0 unused).
 inline constexpr int kIdSelectSlot[] = {0, 1048, 1053, 1054, 1055};
@@ -66,6 +68,7 @@ class CLinkscoutDlg : public CDlgBase {
 
     LinkscoutDlgForm& DlgForm() { return m_Dlg; }
     bool TestRunning() const { return m_Run->Running(); }
+    bool GarminProbeRunning() const { return m_Garmin->Running(); }
 
     // The buttons' handlers (also what a test presses).
     void OnRefresh();
@@ -75,6 +78,9 @@ class CLinkscoutDlg : public CDlgBase {
     void OnQuit();
     void OnSaveLog();
     void OnAlarmTester();
+    void OnAbout();
+    // Where the list's rows are drawn (and its pointer tips show).
+    wxWindow* ListRows() const;
 
   protected:
     void CreateControls() override;
@@ -92,6 +98,7 @@ class CLinkscoutDlg : public CDlgBase {
     void AppendLog(const std::string& text);
     void SetStatus(const std::string& text);
     void OnListSelection(wxListEvent& event);
+    void ShowGarmin(const GarminAnswer& garmin);
     bool SaveSlots();
     std::string DiagnosticsNow() const;
 
@@ -106,6 +113,7 @@ class CLinkscoutDlg : public CDlgBase {
     // Set as the window goes, for a worker waiting on one of its questions.
     std::shared_ptr<std::atomic<bool>> m_Closing = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<PortTestRun> m_Run;
+    std::unique_ptr<GarminProbeRun> m_Garmin = std::make_unique<GarminProbeRun>();
 
     wxListCtrl* m_List = nullptr;
     wxButton* m_Add = nullptr;

@@ -10,11 +10,14 @@
 #include <wx/textctrl.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "linkscout/app/garmin_probe.h"
+#include "linkscout/dialog/dlg_about.h"
 #include "linkscout/dialog/dlg_alarm_tester.h"
 #include "linkscout/dialog/dlg_linkscout.h"
+#include "linkscout/dialog/linkscout_icon.h"
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_devices.h"
 #include "platform/serial/termios_port.h"
@@ -173,6 +176,7 @@ TEST_F(LinkscoutDialogTest, QuitWritesTheDiagnosticsAndNoPortValue) {
     Answer("message box", kvo::view::kResultOk);
     dialog.CallAfter([&] {
         auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(linkscout::kIdPortList));
+        ASSERT_TRUE(PumpUntil([&] { return !dialog.GarminProbeRunning(); }, 30000));
         ASSERT_EQ(list->GetItemCount(), 4);
         EXPECT_EQ(Cell(dialog, 3, 1), "USB");
         EXPECT_EQ(Cell(dialog, 3, 2), "Garmin GPS");
@@ -193,6 +197,99 @@ TEST_F(LinkscoutDialogTest, QuitWritesTheDiagnosticsAndNoPortValue) {
     const std::string text = kvo::testing::ReadFileText(Dir() / "!Linkscout.txt");
     EXPECT_EQ(text.rfind("Linkscout Diagnostic Output\r\nUTC: ", 0), 0u);
     EXPECT_NE(text.find("\tCOM2\t--\tOpens OK\t??\t??\t???\r\n"), std::string::npos) << text;
+}
+
+// A Garmin that takes its time to answer: the window is there and in the
+// user's hands meanwhile, the serial ports listed, and the USB row comes
+// when the answer has.
+TEST_F(LinkscoutDialogTest, ASlowGarminLeavesTheWindowLiveAndItsRowComesWhenItAnswers) {
+    garmin = std::make_shared<kvo::usb::SimulatedUsbDevice>();
+    garmin->vendor = linkscout::kGarminVendor;
+    garmin->product = linkscout::kGarminProduct;
+    garmin->interrupt_in.push_back(linkscout::GarminPacket(0, 6));
+    kvo::usb::Bytes product = {0x37, 0x01, 0x2c, 0x01, 'e', 'T', 'r', 'e', 'x', 0};
+    garmin->interrupt_in.push_back(linkscout::GarminPacket(20, 255, product));
+    std::promise<void> answer_now;
+    std::shared_future<void> gate = answer_now.get_future().share();
+    garmin->before_read = [gate] { gate.wait(); };
+    CLinkscoutDlg dialog(nullptr, Setup());
+    Answer("Linkscout", kvo::view::kResultShowWindow);
+    Answer("message box", kvo::view::kResultOk);
+    dialog.CallAfter([&] {
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(linkscout::kIdPortList));
+        EXPECT_TRUE(dialog.GarminProbeRunning());
+        EXPECT_EQ(list->GetItemCount(), 3);
+        EXPECT_EQ(Label(dialog, linkscout::kIdStatus), "All found ports are listed");
+        // The user works on meanwhile: a row chosen for slot 3.
+        Press(dialog, linkscout::kIdSelectSlot[3]);
+        list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        EXPECT_TRUE(PumpUntil([&] {
+            return Label(dialog, linkscout::kIdAdd) == "ADD >> COM2  to Port 3";
+        })) << Label(dialog, linkscout::kIdAdd);
+        answer_now.set_value();
+        EXPECT_TRUE(PumpUntil([&] { return list->GetItemCount() == 4; }, 30000));
+        EXPECT_EQ(Cell(dialog, 3, 1), "USB");
+        EXPECT_EQ(Cell(dialog, 3, 6), "eTrex");
+        EXPECT_EQ(list->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED)
+            << "the new row leaves the user's choice as it was";
+        Press(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.RunModal(), kvo::view::kResultCancel);
+}
+
+// Over a row the list says how to keep that port from being tested, over
+// the rest what it shows; the About item opens the program's box; the
+// window carries the program's icon.
+TEST_F(LinkscoutDialogTest, TheListsTipsTheAboutBoxAndTheIcon) {
+    CLinkscoutDlg dialog(nullptr, Setup());
+    Answer("Linkscout", kvo::view::kResultShowWindow);
+    Answer("About Linkscout", kvo::view::kResultOk);
+    std::string over_row, below_rows;
+    dialog.CallAfter([&] {
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(linkscout::kIdPortList));
+        wxWindow* rows = list->GetChildren().front();
+        wxRect item;
+        ASSERT_TRUE(list->GetItemRect(0, item));
+        const wxPoint in_rows = item.GetPosition() - rows->GetPosition();
+        auto move = [&](wxPoint at) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.SetPosition(at);
+            motion.SetEventObject(rows);
+            rows->GetEventHandler()->ProcessEvent(motion);
+            return rows->GetToolTipText().utf8_string();
+        };
+        over_row = move(in_rows + wxPoint(120, item.height / 2));
+        below_rows = move(wxPoint(120, rows->GetClientSize().y - 4));
+        Press(dialog, linkscout::kIdAbout);
+        Press(dialog, wxID_CANCEL);
+    });
+    dialog.RunModal();
+    EXPECT_EQ(over_row,
+              "Tick the box to skip testing this port.\nMay be required if testing this port "
+              "\"freezes\" your computer.");
+    EXPECT_EQ(below_rows, "Shows detail about each Serial (COM) port found");
+    EXPECT_TRUE(Asked("About Linkscout"));
+    EXPECT_EQ(dialog.GetIcons().GetIconCount(), 3u);
+
+    Answer("About Linkscout", kvo::view::kResultShowWindow);
+    linkscout::CAboutDlg about(nullptr);
+    std::string name;
+    about.CallAfter([&] {
+        name = about.FindWindow(linkscout::kIdAboutName)->GetLabel().utf8_string();
+        Press(about, wxID_OK);
+    });
+    about.RunModal();
+    EXPECT_EQ(name, "Linkscout");
+
+    // The connector's face on its plate: yellow pins in a dark shell on blue.
+    const wxImage icon = linkscout::LinkscoutIconImage(32).ConvertToImage();
+    SavePicture(linkscout::LinkscoutIconImage(48).ConvertToImage(), "icon48.png");
+    auto colour = [&](int x, int y) {
+        return wxColour(icon.GetRed(x, y), icon.GetGreen(x, y), icon.GetBlue(x, y));
+    };
+    EXPECT_EQ(colour(16, 4), wxColour(30, 80, 150));
+    EXPECT_EQ(colour(16, 13), wxColour(250, 210, 60));
+    EXPECT_EQ(colour(14, 16), wxColour(20, 50, 100));
 }
 
 // The module on a pseudo-terminal: the sentence built from the lists goes

@@ -28,6 +28,7 @@ class SimulatedLink : public UsbLink {
   private:
     int Take(std::deque<Bytes>& queue, uint8_t* data, int size) {
         ++d_->reads;
+        if (d_->before_read) d_->before_read();
         if (queue.empty()) return 0;
         const Bytes chunk = queue.front();
         queue.pop_front();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ std::unique_ptr<UsbHost> MakeLibusbHost();
 
 // A scripted device: what it answers on the interrupt and bulk pipes, one
 // queued chunk per read (an empty queue reads as a time-out), and what it
-// was sent.
+// was sent. Used by one thread at a time.
 struct SimulatedUsbDevice {
     uint16_t vendor = 0;
     uint16_t product = 0;
@@ -54,6 +55,9 @@ struct SimulatedUsbDevice {
     std::deque<Bytes> bulk_in;
     std::vector<Bytes> bulk_out;
     std::string open_error;  // non-empty: the device is there but cannot be opened
+    // Runs before each read, on the reading thread: a test holds a slow
+    // device's answer here.
+    std::function<void()> before_read;
     int reads = 0;
     bool open = false;
 };

@@ -45,32 +45,32 @@ class SignalWorker {
     SignalWorker() {
         // The output's own statics are made first, so they outlive the worker.
         kvo::sound::Sound();
-        thread_ = std::thread([this] { Run(); });
+        m_Thread = std::thread([this] { Run(); });
     }
     ~SignalWorker() {
         {
             std::lock_guard lock(mutex_);
-            stop_ = true;
-            queue_.clear();
+            m_Stop = true;
+            m_Queue.clear();
         }
-        wake_.notify_all();
-        thread_.join();
+        m_Wake.notify_all();
+        m_Thread.join();
     }
     void Add(SignalJob job) {
         {
             std::lock_guard lock(mutex_);
-            if (job.key == sounding_) return;
-            for (const SignalJob& waiting : queue_)
+            if (job.key == m_Sounding) return;
+            for (const SignalJob& waiting : m_Queue)
                 if (waiting.key == job.key) return;
             // A flood of different signals keeps only the newest few.
-            if (queue_.size() >= kMaxWaiting) queue_.pop_front();
-            queue_.push_back(std::move(job));
+            if (m_Queue.size() >= kMaxWaiting) m_Queue.pop_front();
+            m_Queue.push_back(std::move(job));
         }
-        wake_.notify_all();
+        m_Wake.notify_all();
     }
     void WaitUntilIdle() {
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return queue_.empty() && sounding_.empty(); });
+        m_Idle.wait(lock, [this] { return m_Queue.empty() && m_Sounding.empty(); });
     }
 
   private:
@@ -79,25 +79,25 @@ class SignalWorker {
     void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-            if (stop_) return;
-            SignalJob job = std::move(queue_.front());
-            queue_.pop_front();
-            sounding_ = job.key;
+            m_Wake.wait(lock, [this] { return m_Stop || !m_Queue.empty(); });
+            if (m_Stop) return;
+            SignalJob job = std::move(m_Queue.front());
+            m_Queue.pop_front();
+            m_Sounding = job.key;
             lock.unlock();
             PlayJob(job);
             lock.lock();
-            sounding_.clear();
-            if (queue_.empty()) idle_.notify_all();
+            m_Sounding.clear();
+            if (m_Queue.empty()) m_Idle.notify_all();
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<SignalJob> queue_;
-    std::string sounding_;
-    bool stop_ = false;
-    std::thread thread_;
+    std::condition_variable m_Wake, m_Idle;
+    std::deque<SignalJob> m_Queue;
+    std::string m_Sounding;
+    bool m_Stop = false;
+    std::thread m_Thread;
 };
 
 SignalWorker& Worker() {

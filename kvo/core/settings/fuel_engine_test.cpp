@@ -10,9 +10,9 @@ using kvo::profile::ProfileStore;
 
 class FuelEngineTest : public ::testing::Test {
   protected:
-    kvo::testing::TempDir dir_;
-    ProfileStore store_{dir_ / "kvo.ini"};
-    const char* s_ = kFuelEngineSection;
+    kvo::testing::TempDir m_Dir;
+    ProfileStore store_{m_Dir / "kvo.ini"};
+    const char* m_S = kFuelEngineSection;
 };
 
 TEST_F(FuelEngineTest, FreshRecordAndEmptyProfile) {
@@ -73,9 +73,9 @@ TEST_F(FuelEngineTest, RepeatedCyclesChangeNothing) {
         ASSERT_TRUE(SaveFuelSettings(store_, f));
         LoadFuelSettings(store_, f);
     }
-    EXPECT_EQ(store_.GetInt(s_, "CostPerLitre", 0), 125);
-    EXPECT_EQ(store_.GetInt(s_, "Tank 1 Capacity", 0), 3);
-    EXPECT_EQ(store_.GetInt(s_, "MANUALBurnRate", 0), 129);
+    EXPECT_EQ(store_.GetInt(m_S, "CostPerLitre", 0), 125);
+    EXPECT_EQ(store_.GetInt(m_S, "Tank 1 Capacity", 0), 3);
+    EXPECT_EQ(store_.GetInt(m_S, "MANUALBurnRate", 0), 129);
     EXPECT_FLOAT_EQ(f.m_CostPerUnit, 1.25f);
 }
 
@@ -86,7 +86,7 @@ TEST_F(FuelEngineTest, VolumeUnits) {
     };
     for (const Case& c : {Case{"Litres", 0}, Case{"LITRES", 0}, Case{"litres", 0}, Case{"gal", 1},
                           Case{"gallons", 1}, Case{"liters", 1}, Case{"", 0}}) {
-        store_.WriteString(s_, "Volume Units", c.stored);
+        store_.WriteString(m_S, "Volume Units", c.stored);
         CFuelEngine f;
         LoadFuelSettings(store_, f);
         EXPECT_EQ(f.m_VolumeUnits, c.gallons) << c.stored;
@@ -94,10 +94,10 @@ TEST_F(FuelEngineTest, VolumeUnits) {
 }
 
 TEST_F(FuelEngineTest, DamagedValuesLoadTheDefaults) {
-    store_.WriteString(s_, "Tank 1 Capacity", "-50");
-    store_.WriteString(s_, "Tank 2 Reserve", "lots");
-    store_.WriteString(s_, "Currency", "6");
-    store_.WriteString(s_, "CostPerLitre", "");
+    store_.WriteString(m_S, "Tank 1 Capacity", "-50");
+    store_.WriteString(m_S, "Tank 2 Reserve", "lots");
+    store_.WriteString(m_S, "Currency", "6");
+    store_.WriteString(m_S, "CostPerLitre", "");
     ::testing::internal::CaptureStderr();
     CFuelEngine f;
     LoadFuelSettings(store_, f);

@@ -15,6 +15,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kFileNotFoundText = 35504,
+};
+
 // Messages panel colour of a file the table was not fully read from.
 constexpr Colour kWarning = 0x000080;  // dark red
 
@@ -96,7 +101,7 @@ float LookUp(const FuelRateRow (&rows)[CFuelEngine::kRateRows], T value, Key key
 int CFuelEngine::LoadRateFile(const std::string& path, FuelRateFileReport* report) {
     const std::string file = path.empty() ? CUtils::DataRootFile(kFuelRateFile) : path;
     if (!CUtils::FileExists(file)) {
-        AskUser(ResString(35504) + " :\n\n" + file, "KVO");
+        AskUser(ResString(kFileNotFoundText) + " :\n\n" + file, "KVO");
         return 0;
     }
     std::ifstream in(file, std::ios::binary);

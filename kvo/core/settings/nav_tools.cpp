@@ -2,6 +2,16 @@
 
 #include "kvo/res/string_table.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kKn = 36314,
+    kKnots = 36295,
+};
+
+}  // namespace
+
 CNavTools g_NavTools;
 
 namespace {
@@ -58,7 +68,7 @@ std::string CNavTools::GetSpeedUnitLabel(int short_form) const {
         case 3:
             return " mph";
         default:
-            return " " + ResString(short_form ? 36314 : 36295);
+            return " " + ResString(short_form ? kKn : kKnots);
     }
 }
 

@@ -39,7 +39,7 @@ int ClampToInt(double v) {
 void ProfileReader::Report(std::string_view section, std::string_view key, std::string_view found,
                            const char* why, const std::string& used) const {
     std::string where = section.empty() ? std::string("application key") : std::string(section);
-    KvoTrace("%s: [%s] \"%.*s\" = \"%.*s\" %s; using %s", who_, where.c_str(),
+    KvoTrace("%s: [%s] \"%.*s\" = \"%.*s\" %s; using %s", m_Who, where.c_str(),
              static_cast<int>(key.size()), key.data(), static_cast<int>(found.size()), found.data(),
              why, used.c_str());
 }

@@ -22,7 +22,7 @@ class ProfileReader {
   public:
     // `who` begins each trace line ("LoadSettings", "LoadFuelSettings").
     ProfileReader(const kvo::profile::ProfileStore& store, const char* who)
-        : store_(store), who_(who) {}
+        : store_(store), m_Who(who) {}
 
     // A signed 32-bit integer stored unchanged.
     int Int(std::string_view section, std::string_view key, int def) const;
@@ -53,7 +53,7 @@ class ProfileReader {
                               bool* missing) const;
 
     const kvo::profile::ProfileStore& store_;
-    const char* who_;
+    const char* m_Who;
 };
 
 // A fraction as a stored number of 1/factor units: truncated toward zero,

@@ -58,15 +58,15 @@ TEST(ProfileCodec, UnusableNumbersSaveSafely) {
 
 class ProfileReaderTest : public ::testing::Test {
   protected:
-    kvo::testing::TempDir dir_;
-    kvo::profile::ProfileStore store_{dir_ / "p.ini"};
-    ProfileReader reader_{store_, "Test"};
+    kvo::testing::TempDir m_Dir;
+    kvo::profile::ProfileStore store_{m_Dir / "p.ini"};
+    ProfileReader m_Reader{store_, "Test"};
 
     // The value read and the trace text written while reading it.
     std::pair<int, std::string> ReadInt(const std::string& text, int def) {
         store_.WriteString("S", "k", text);
         ::testing::internal::CaptureStderr();
-        int v = reader_.Int("S", "k", def);
+        int v = m_Reader.Int("S", "k", def);
         return {v, ::testing::internal::GetCapturedStderr()};
     }
 };
@@ -102,7 +102,7 @@ TEST_F(ProfileReaderTest, DamagedNumbersGiveTheDefaultWithATraceLine) {
     }
     // Missing is the ordinary fresh-profile case: quiet.
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(reader_.Int("S", "missing", 9), 9);
+    EXPECT_EQ(m_Reader.Int("S", "missing", 9), 9);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
@@ -110,18 +110,18 @@ TEST_F(ProfileReaderTest, RangesAndSigns) {
     store_.WriteInt("S", "neg", -4);
     store_.WriteInt("S", "big", 120);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(reader_.NonNegative("S", "neg", 640), 640);
-    EXPECT_EQ(reader_.InRange("S", "big", 40, 5, 99, 66), 66);
-    EXPECT_EQ(reader_.InRange("S", "missing", 40, 5, 99, 66), 40);
+    EXPECT_EQ(m_Reader.NonNegative("S", "neg", 640), 640);
+    EXPECT_EQ(m_Reader.InRange("S", "big", 40, 5, 99, 66), 66);
+    EXPECT_EQ(m_Reader.InRange("S", "missing", 40, 5, 99, 66), 40);
     std::string trace = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(trace.find("\"neg\" = \"-4\" is negative; using 640"), std::string::npos) << trace;
     EXPECT_NE(trace.find("\"big\" = \"120\" is outside 5 to 99; using 66"), std::string::npos)
         << trace;
-    EXPECT_EQ(reader_.Switch("S", "big", 0), 1);
-    EXPECT_EQ(reader_.NonEmptyText("S", "missing", "litres"), "litres");
+    EXPECT_EQ(m_Reader.Switch("S", "big", 0), 1);
+    EXPECT_EQ(m_Reader.NonEmptyText("S", "missing", "litres"), "litres");
     store_.WriteString("S", "empty", "");
-    EXPECT_EQ(reader_.Text("S", "empty", "x"), "");
-    EXPECT_EQ(reader_.NonEmptyText("S", "empty", "litres"), "litres");
+    EXPECT_EQ(m_Reader.Text("S", "empty", "x"), "");
+    EXPECT_EQ(m_Reader.NonEmptyText("S", "empty", "litres"), "litres");
 }
 
 }  // namespace

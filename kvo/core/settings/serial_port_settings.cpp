@@ -23,35 +23,29 @@ std::string PortKey(const char* family, int port) {
 // Highest COM number the configurator's buttons reach.
 constexpr int kComDuz = 255;
 
-struct PortDefaults {
-    int port[SerialPortSettings::kPorts + 1];
-};
-
-void ReadNumbersAndSpeeds(const ProfileReader& r, SerialPortSettings& p, const PortDefaults& d) {
-    const SerialPortSettings fresh;
+void ReadNumbersAndSpeeds(const ProfileReader& r, SerialPortSettings& p,
+                          const SerialPortDefaults& d) {
     for (int i = 1; i <= SerialPortSettings::kPorts; ++i)
         p.m_CommPort[i] = r.InRange(kApp, PortKey("Port", i), d.port[i], -1, kComDuz, d.port[i]);
     for (int i = 1; i <= SerialPortSettings::kPorts; ++i)
-        p.m_CommBaud[i] = r.InRange(kApp, PortKey("Baud", i), fresh.m_CommBaud[i], 1, INT_MAX,
-                                    fresh.m_CommBaud[i]);
+        p.m_CommBaud[i] = r.InRange(kApp, PortKey("Baud", i), d.baud[i], 1, INT_MAX, d.baud[i]);
 }
 
-void ReadLineFamilies(const ProfileReader& r, SerialPortSettings& p) {
-    const SerialPortSettings fresh;
+void ReadLineFamilies(const ProfileReader& r, SerialPortSettings& p, const SerialPortDefaults& d) {
     for (int i = 1; i <= SerialPortSettings::kPorts; ++i)
-        p.m_CommFlow[i] = r.Int(kApp, PortKey("Flow", i), fresh.m_CommFlow[i]);
+        p.m_CommFlow[i] = r.Int(kApp, PortKey("Flow", i), d.flow[i]);
     for (int i = 1; i <= SerialPortSettings::kPorts; ++i)
-        p.m_CommAlive[i] = r.Int(kApp, PortKey("Alive", i), fresh.m_CommAlive[i]);
+        p.m_CommAlive[i] = r.Int(kApp, PortKey("Alive", i), d.alive[i]);
     for (int i = 1; i <= SerialPortSettings::kPorts; ++i)
-        p.m_CommChecksums[i] = r.Int(kApp, PortKey("Checksums", i), fresh.m_CommChecksums[i]);
+        p.m_CommChecksums[i] = r.Int(kApp, PortKey("Checksums", i), d.checksums[i]);
 }
 
 }  // namespace
 
 void LoadSerialPortSettings(const kvo::profile::ProfileStore& store, SerialPortSettings& ports) {
     ProfileReader r(store, "LoadSerialPortSettings");
-    ReadNumbersAndSpeeds(r, ports, PortDefaults{{0, 0, -1, 0, 0}});
-    ReadLineFamilies(r, ports);
+    ReadNumbersAndSpeeds(r, ports, kPortDefaultsAtStartUp);
+    ReadLineFamilies(r, ports, kPortDefaultsAtStartUp);
     ports.m_CommRxBuf[0] = r.InRange(kApp, "COMM RxBuf", 1200, 1, INT_MAX, 1200);
     ports.m_CommRxBuf[1] = r.InRange(kApp, "COMM RxBuf2", 1000, 1, INT_MAX, 1000);
 }
@@ -59,8 +53,8 @@ void LoadSerialPortSettings(const kvo::profile::ProfileStore& store, SerialPortS
 void ReReadSerialPortsAfterConfigurator(const kvo::profile::ProfileStore& store,
                                         SerialPortSettings& ports) {
     ProfileReader r(store, "ReReadSerialPorts");
-    ReadNumbersAndSpeeds(r, ports, PortDefaults{{0, 0, -1, -1, -1}});
-    ReadLineFamilies(r, ports);
+    ReadNumbersAndSpeeds(r, ports, kPortDefaultsAfterConfigurator);
+    ReadLineFamilies(r, ports, kPortDefaultsAfterConfigurator);
 }
 
 void WriteSerialPortNumbersAndSpeeds(kvo::profile::ProfileStore& store,

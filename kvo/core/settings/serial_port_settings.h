@@ -8,19 +8,52 @@
 // Ports are numbered 1 to 4; index 0 of each array is the slot that replayed
 // and network lines use, never stored and always 0.
 
+#include <array>
 #include <string>
 
 #include "platform/profile/profile_store.h"
 
+// What a missing "COMM ..." value reads as, per port 1-4 (index 0 unused).
+// The two programs read the same names with different defaults: the port
+// configurator fills a first start's slots with COM1 and COM2 for the
+// user to see and change, while KVO itself searches for port 1 and leaves
+// port 2 off, and after the configurator has run takes a missing number
+// for ports 2-4 as no port. All three live here, one table.
+struct SerialPortDefaults {
+    using PerPort = std::array<int, 5>;
+    PerPort port, baud, flow, alive, checksums;
+};
+inline constexpr SerialPortDefaults kPortDefaultsAtStartUp{{0, 0, -1, 0, 0},
+                                                           {0, 4800, 38400, 4800, 4800},
+                                                           {0, 0, 0, 0, 0},
+                                                           {0, 1, 1, 0, 0},
+                                                           {0, 0, 0, 0, 0}};
+inline constexpr SerialPortDefaults kPortDefaultsAfterConfigurator{
+    {0, 0, -1, -1, -1},
+    kPortDefaultsAtStartUp.baud,
+    kPortDefaultsAtStartUp.flow,
+    kPortDefaultsAtStartUp.alive,
+    kPortDefaultsAtStartUp.checksums};
+inline constexpr SerialPortDefaults kPortDefaultsOfConfigurator{{0, 1, 2, -1, -1},
+                                                                kPortDefaultsAtStartUp.baud,
+                                                                kPortDefaultsAtStartUp.flow,
+                                                                kPortDefaultsAtStartUp.alive,
+                                                                kPortDefaultsAtStartUp.checksums};
+
 struct SerialPortSettings {
     static constexpr int kPorts = 4;
+    static constexpr const SerialPortDefaults& D = kPortDefaultsAtStartUp;
 
     // -1 no port (disabled), 0 automatic search of COM1..COM16, n >= 1 COMn.
-    int m_CommPort[kPorts + 1] = {0, 0, -1, 0, 0};
-    int m_CommBaud[kPorts + 1] = {0, 4800, 38400, 4800, 4800};
-    int m_CommFlow[kPorts + 1] = {0, 0, 0, 0, 0};       // non-zero: hardware handshaking
-    int m_CommAlive[kPorts + 1] = {0, 1, 1, 0, 0};      // non-zero: re-open when found closed
-    int m_CommChecksums[kPorts + 1] = {0, 0, 0, 0, 0};  // non-zero: drop lines with a bad "*hh"
+    int m_CommPort[kPorts + 1] = {D.port[0], D.port[1], D.port[2], D.port[3], D.port[4]};
+    int m_CommBaud[kPorts + 1] = {D.baud[0], D.baud[1], D.baud[2], D.baud[3], D.baud[4]};
+    int m_CommFlow[kPorts + 1] = {D.flow[0], D.flow[1], D.flow[2], D.flow[3],
+                                  D.flow[4]};  // non-zero: hardware handshaking
+    int m_CommAlive[kPorts + 1] = {D.alive[0], D.alive[1], D.alive[2], D.alive[3],
+                                   D.alive[4]};  // non-zero: re-open when found closed
+    int m_CommChecksums[kPorts + 1] = {D.checksums[0], D.checksums[1], D.checksums[2],
+                                       D.checksums[3],
+                                       D.checksums[4]};  // non-zero: drop lines with a bad "*hh"
     // Input queue sizes in bytes: opening an explicit COM number, and the
     // automatic search. Read, never written.
     int m_CommRxBuf[2] = {1200, 1000};

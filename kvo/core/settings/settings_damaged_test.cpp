@@ -162,7 +162,7 @@ TEST_F(SettingsStoreTest, KilledMidSaveLeavesTheOldOrTheNewProfile) {
     EXPECT_GT(saw_a, 0);
     EXPECT_GT(saw_b, 0);
     int torn = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(m_Dir.path()))
         if (entry.path().filename().string().rfind("kvo.ini.tmp-", 0) == 0) ++torn;
     EXPECT_GT(torn, 0);
     ProfileStore reread(File());

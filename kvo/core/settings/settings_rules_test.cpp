@@ -355,9 +355,9 @@ TEST_F(SettingsRulesTest, OtherOwnersKeysAreLeftAlone) {
 // The alarm configuration's part: called last on load, inside the one save.
 class RecordingAlarms : public AlarmSettingsSection {
   public:
-    explicit RecordingAlarms(const CNavTools& nav) : nav_(nav) {}
+    explicit RecordingAlarms(const CNavTools& nav) : m_Nav(nav) {}
     void LoadSettings(ProfileStore& store) override {
-        speeds_at_load = nav_.Speeds;
+        speeds_at_load = m_Nav.Speeds;
         loaded = store.GetInt("Settings\\Alarms", "Alarm1Value", -1);
     }
     void SaveSettings(ProfileStore& store) override {
@@ -372,7 +372,7 @@ class RecordingAlarms : public AlarmSettingsSection {
     std::string alarm1, alarm2;
 
   private:
-    const CNavTools& nav_;
+    const CNavTools& m_Nav;
 };
 
 TEST_F(SettingsRulesTest, AlarmSectionFollowsTheStore) {

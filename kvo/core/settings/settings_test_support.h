@@ -27,7 +27,7 @@ struct Objects {
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
-    std::filesystem::path File(const std::string& name = "kvo.ini") const { return dir_ / name; }
+    std::filesystem::path File(const std::string& name = "kvo.ini") const { return m_Dir / name; }
 
     // A profile holding `ini` (the profile file's own text).
     std::unique_ptr<kvo::profile::ProfileStore> Profile(const std::string& ini,
@@ -48,7 +48,7 @@ class SettingsStoreTest : public ::testing::Test {
         return kvo::testing::ReadFileText(File("out.ini"));
     }
 
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
 };
 
 }  // namespace kvo::settings::test

@@ -9,6 +9,12 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAnd = 36332,
+    kSecondsText = 36274,
+};
+
 // strftime of the UTC breakdown of t.
 std::string FormatGmt(int64_t t, const std::string& format) {
     const time_t tt = static_cast<time_t>(t);
@@ -126,7 +132,8 @@ std::string CUtcClock::FormatTimeStyle(int64_t t, int32_t style) const {
             t = LocalNow();
         }
     }
-    if (style == 9) return FormatGmt(t, "%H%M, " + ResString(36332) + " %S " + ResString(36274));
+    if (style == 9)
+        return FormatGmt(t, "%H%M, " + ResString(kAnd) + " %S " + ResString(kSecondsText));
     return FormatGmt(t, StyleFormat(style));
 }
 

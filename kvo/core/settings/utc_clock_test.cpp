@@ -34,20 +34,20 @@ TEST(UtcClock, OffsetOfAZoneWithoutDaylightSaving) {
 class PinnedNow {
   public:
     explicit PinnedNow(int64_t t, int64_t step = 0) {
-        now_ = t;
-        step_ = step;
+        m_Now = t;
+        m_Step = step;
         SetUtcNowSource(&Read);
     }
     ~PinnedNow() { SetUtcNowSource(nullptr); }
 
   private:
     static int64_t Read() {
-        const int64_t t = now_;
-        now_ += step_;
+        const int64_t t = m_Now;
+        m_Now += m_Step;
         return t;
     }
-    static inline int64_t now_ = 0;
-    static inline int64_t step_ = 0;
+    static inline int64_t m_Now = 0;
+    static inline int64_t m_Step = 0;
 };
 
 // Sydney leaves daylight saving at 03:00 AEDT on Sunday 5 April 2026

@@ -11,6 +11,17 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kDecimal = 36277,
+    kDegrees = 36289,
+    kMagnetic = 36330,
+    kOnCourse = 36135,
+    kPort = 36149,
+    kStarboard = 36200,
+    kSteer = 36206,
+};
+
 constexpr double kFeetPerMetre = 1.0 / 0.3048;
 // Closer to the course than this is "On Course".
 constexpr double kOnCourseDegrees = 1.4;
@@ -24,7 +35,7 @@ std::string CSpeechChannel::SpellDigits(double value) const {
         if (c >= '0' && c <= '9')
             words += CUtils::DigitWord(c - '0') + "; ";
         else if (c == '.')
-            words += ResString(36277) + " ";
+            words += ResString(kDecimal) + " ";
     }
     return words;
 }
@@ -50,7 +61,7 @@ std::string CSpeechChannel::BuildNumberPhrase(double value, int kind) const {
         text += StrPrintf("%.0f", value);
     }
     if (m_bSayAfter) text += m_SayAfter;
-    if (kind == kHeading && m_nChoice) text += " " + ResString(36330);
+    if (kind == kHeading && m_nChoice) text += " " + ResString(kMagnetic);
     return text + ".";
 }
 
@@ -83,13 +94,13 @@ void CSpeechChannel::SayHeading(float value, std::optional<double> destinationBe
             amount = 360.0 - d;
         }
         if (amount < kOnCourseDegrees) {
-            m_Utterance = ResString(36135);
+            m_Utterance = ResString(kOnCourse);
             RefreshVoiceName();
             candidate = PhraseWaveFile(m_Utterance);
         } else {
-            m_Utterance =
-                StrPrintf("%s %i, %s to %s\n", ResString(36206).c_str(), static_cast<int>(amount),
-                          ResString(36289).c_str(), ResString(toPort ? 36149 : 36200).c_str());
+            m_Utterance = StrPrintf("%s %i, %s to %s\n", ResString(kSteer).c_str(),
+                                    static_cast<int>(amount), ResString(kDegrees).c_str(),
+                                    ResString(toPort ? kPort : kStarboard).c_str());
         }
     } else {
         RefreshVoiceName();

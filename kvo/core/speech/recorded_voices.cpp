@@ -48,16 +48,16 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 }  // namespace
 
-std::string CSpeechChannel::VoiceNameOf(const std::string& fileName) const {
+std::string CSpeechChannel::VoiceNameOf(const std::string& file_name) const {
     const size_t start = m_FilePrefix.size();
-    if (fileName.size() <= start) return "";
-    const size_t end = fileName.find('_', start + 1);
+    if (file_name.size() <= start) return "";
+    const size_t end = file_name.find('_', start + 1);
     if (end == std::string::npos) return "";
-    return fileName.substr(start, end - start);
+    return file_name.substr(start, end - start);
 }
 
-int CSpeechChannel::ParseWaveFileNumber(const std::string& fileName) const {
-    std::string name = fileName;
+int CSpeechChannel::ParseWaveFileNumber(const std::string& file_name) const {
+    std::string name = file_name;
     RemoveAll(name, ".WAV");
     RemoveAll(name, m_FilePrefix);
     const size_t bar = name.find('_');
@@ -70,7 +70,7 @@ int CSpeechChannel::ParseWaveFileNumber(const std::string& fileName) const {
 }
 
 void CSpeechChannel::FindVoices() {
-    if (!m_VoiceList.hasWindow) return;
+    if (!m_VoiceList.has_window) return;
     VoiceList& list = m_VoiceList;
     list.items.clear();
     list.items.push_back({kSystemVoiceName, 0});
@@ -117,7 +117,7 @@ void CSpeechChannel::FindVoices() {
 }
 
 void CSpeechChannel::RefreshVoiceName() {
-    if (m_VoiceList.hasWindow && m_VoiceList.selection >= 0)
+    if (m_VoiceList.has_window && m_VoiceList.selection >= 0)
         m_VoiceName = m_VoiceList.SelectedText();
 }
 

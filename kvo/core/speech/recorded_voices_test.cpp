@@ -14,7 +14,7 @@ class RecordedVoices : public SpeechChannelTest {
         c.m_SayBefore = before;
         c.m_SayAfter = after;
         c.m_bEnabled = 1;
-        c.m_VoiceList.hasWindow = true;
+        c.m_VoiceList.has_window = true;
         return c;
     }
     std::vector<SoundEvent> PlayedFiles() const {

@@ -40,7 +40,7 @@ CSpeechChannel& CSpeechChannel::operator=(const CSpeechChannel& other) {
     m_VoiceName = other.m_VoiceName;
     // The copy's list keeps the items but has no window.
     m_VoiceList = other.m_VoiceList;
-    m_VoiceList.hasWindow = false;
+    m_VoiceList.has_window = false;
     m_nReserved = other.m_nReserved;
     m_bThreeDigits = other.m_bThreeDigits;
     m_nStep = other.m_nStep;

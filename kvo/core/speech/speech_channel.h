@@ -37,7 +37,7 @@ struct VoiceList {
         std::string text;
         int data = 0;
     };
-    bool hasWindow = false;
+    bool has_window = false;
     std::vector<Item> items;
     int selection = -1;
     bool enabled = true;
@@ -145,8 +145,8 @@ class CSpeechChannel {
     void FindVoices();
     std::string NumberWaveFile(float value);
     std::string PhraseWaveFile(const std::string& phrase) const;
-    std::string VoiceNameOf(const std::string& fileName) const;
-    int ParseWaveFileNumber(const std::string& fileName) const;
+    std::string VoiceNameOf(const std::string& file_name) const;
+    int ParseWaveFileNumber(const std::string& file_name) const;
     // m_VoiceName from the voice list's selection (channels with a list).
     void RefreshVoiceName();
 

@@ -126,7 +126,7 @@ TEST_F(SpeechChannels, NumberPhrasesAndSpelling) {
     CSpeechChannel depth = Channel("DEPTH_", "Depth", "metres");
     const struct {
         CSpeechChannel* channel;
-        int eachNumber, choice, sayBefore;
+        int each_number, choice, sayBefore;
         double value;
         int kind;
         const char* text;
@@ -144,7 +144,7 @@ TEST_F(SpeechChannels, NumberPhrasesAndSpelling) {
         {&depth, 1, 0, 1, 5.4, 3, "Depth, 5metres."},
     };
     for (const auto& k : cases) {
-        k.channel->m_bEachNumber = k.eachNumber;
+        k.channel->m_bEachNumber = k.each_number;
         k.channel->m_nChoice = k.choice;
         k.channel->m_bSayBefore = k.sayBefore;
         EXPECT_EQ(k.channel->BuildNumberPhrase(k.value, k.kind), k.text);
@@ -279,8 +279,8 @@ class PcmCapture : public kvo::sound::RecordingSound {
   public:
     bool PlayPcmSync(const std::vector<int16_t>& samples, int rate) override {
         std::lock_guard lock(mutex_);
-        pcm_.insert(pcm_.end(), samples.begin(), samples.end());
-        rate_ = rate;
+        m_Pcm.insert(m_Pcm.end(), samples.begin(), samples.end());
+        m_Rate = rate;
         return true;
     }
     void Write(const std::filesystem::path& file) {
@@ -288,26 +288,26 @@ class PcmCapture : public kvo::sound::RecordingSound {
         std::ofstream out(file, std::ios::binary);
         auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
         auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        const uint32_t bytes = static_cast<uint32_t>(pcm_.size() * 2);
+        const uint32_t bytes = static_cast<uint32_t>(m_Pcm.size() * 2);
         out.write("RIFF", 4);
         u32(36 + bytes);
         out.write("WAVEfmt ", 8);
         u32(16);
         u16(1);
         u16(1);
-        u32(static_cast<uint32_t>(rate_));
-        u32(static_cast<uint32_t>(rate_ * 2));
+        u32(static_cast<uint32_t>(m_Rate));
+        u32(static_cast<uint32_t>(m_Rate * 2));
         u16(2);
         u16(16);
         out.write("data", 4);
         u32(bytes);
-        out.write(reinterpret_cast<const char*>(pcm_.data()), bytes);
+        out.write(reinterpret_cast<const char*>(m_Pcm.data()), bytes);
     }
 
   private:
     std::mutex mutex_;
-    std::vector<int16_t> pcm_;
-    int rate_ = 22050;
+    std::vector<int16_t> m_Pcm;
+    int m_Rate = 22050;
 };
 
 double SoxValue(const std::filesystem::path& file, const std::string& name) {

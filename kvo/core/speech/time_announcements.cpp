@@ -13,6 +13,15 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kGo = 36276,
+    kMinute = 36278,
+    kMinutesText = 36275,
+    kSecondsText = 36274,
+    kTimerText = 36288,
+};
+
 constexpr int kSecondsPerMinute = 60;
 constexpr int kTimerSignal = 11;
 
@@ -70,22 +79,22 @@ int CSpeechChannel::CountDown() {
     auto finish = [this] {
         m_bEnabled = 0;
         m_nSeconds = 0;
-        if (m_hDialog) m_hDialog->SetTimerTitle(ResString(36288));
+        if (m_hDialog) m_hDialog->SetTimerTitle(ResString(kTimerText));
     };
     if (r < 0) {
         finish();
         return 0;
     }
     if (r == 0) {
-        m_Utterance = ResString(36276) + "!";
+        m_Utterance = ResString(kGo) + "!";
         Announce(Worker::kSpeak);
         PlaySignal(kTimerSignal, g_NavTools.Timer1, 0);
         finish();
         return 1;
     }
     const int n = static_cast<int>(r);
-    const std::string seconds = ResString(36274);
-    const std::string minutes = ResString(36275);
+    const std::string seconds = ResString(kSecondsText);
+    const std::string minutes = ResString(kMinutesText);
     const int whole = n / kSecondsPerMinute;
     if (n <= 5) {
         m_Utterance = StrPrintf("%i!", n);
@@ -103,7 +112,7 @@ int CSpeechChannel::CountDown() {
         m_Utterance = StrPrintf("%i %s ", whole, minutes.c_str());
         AnnounceDecorated(n);
     } else if (n == 90) {
-        m_Utterance = StrPrintf("1 %s and30 %s ", ResString(36278).c_str(), seconds.c_str());
+        m_Utterance = StrPrintf("1 %s and30 %s ", ResString(kMinute).c_str(), seconds.c_str());
         AnnounceDecorated(n);
     } else if (n == 150 || n == 210 || n == 270) {
         m_Utterance = StrPrintf("%i %s, 30 %s ", whole, minutes.c_str(), seconds.c_str());

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -106,39 +106,69 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error,
-                         bool replace, bool* exists) {
-    if (exists) *exists = false;
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_Path(path) {
     RemoveStaleTemporaries(path);
     std::string tmpl = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) {
-        if (error) *error = std::strerror(errno);
+    m_Fd = ::mkstemp(tmpl.data());
+    if (m_Fd < 0)
+        m_Errno = errno;
+    else
+        m_Temp = tmpl;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (m_Fd >= 0) ::close(m_Fd);
+    if (!m_Temp.empty()) ::unlink(m_Temp.c_str());
+}
+
+bool AtomicFileWriter::Write(std::string_view part) {
+    if (m_Fd < 0 || m_Errno != 0) return false;
+    if (!WriteAll(m_Fd, part)) {
+        m_Errno = errno;
         return false;
     }
-    bool ok = WriteAll(fd, text);
-    int savedErrno = errno;
-    if (ok && ::fsync(fd) != 0) {
+    // Starts the part's write-back without waiting for it: the flush at
+    // the end then finds most of a large file already on the disk.
+    ::sync_file_range(m_Fd, m_Written, static_cast<off_t>(part.size()), SYNC_FILE_RANGE_WRITE);
+    m_Written += static_cast<long long>(part.size());
+    return true;
+}
+
+bool AtomicFileWriter::Commit(std::string* error, bool replace, bool* exists) {
+    if (exists) *exists = false;
+    bool ok = m_Fd >= 0 && m_Errno == 0;
+    int savedErrno = m_Errno;
+    if (ok && ::fsync(m_Fd) != 0) {
         ok = false;
         savedErrno = errno;
     }
-    if (::close(fd) != 0 && ok) {
+    if (m_Fd >= 0 && ::close(m_Fd) != 0 && ok) {
         ok = false;
         savedErrno = errno;
     }
+    m_Fd = -1;
     if (ok) {
         // mkstemp makes the file 0600; data files are the user's ordinary files.
-        ::chmod(tmpl.c_str(), 0666 & ~g_Umask);
-        if (!PutFileInPlace(tmpl, path, replace, &savedErrno)) {
+        ::chmod(m_Temp.c_str(), 0666 & ~g_Umask);
+        if (!PutFileInPlace(m_Temp, m_Path, replace, &savedErrno)) {
             ok = false;
             if (exists && savedErrno == EEXIST) *exists = true;
         }
     }
     if (!ok) {
-        ::unlink(tmpl.c_str());
+        if (!m_Temp.empty()) ::unlink(m_Temp.c_str());
+        m_Temp.clear();
         if (error) *error = std::strerror(savedErrno);
         return false;
     }
-    SyncFolderOf(path);
+    m_Temp.clear();
+    SyncFolderOf(m_Path);
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error,
+                         bool replace, bool* exists) {
+    AtomicFileWriter writer(path);
+    writer.Write(text);
+    return writer.Commit(error, replace, exists);
 }

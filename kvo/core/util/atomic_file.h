@@ -6,6 +6,7 @@
 // next save of the same file removes.
 
 #include <string>
+#include <string_view>
 
 // Writes `text` as `path`. With `replace` an existing file is replaced;
 // without it an existing file is left alone and the result is false with
@@ -13,6 +14,30 @@
 // (when given) says why.
 bool WriteFileAtomically(const std::string& path, const std::string& text,
                          std::string* error = nullptr, bool replace = true, bool* exists = nullptr);
+
+// The same for a text made in parts: a large file never sits whole in
+// memory, and each part goes on its way to the disk while the next is made.
+// Nothing takes the file's name before Commit; a writer dropped uncommitted
+// leaves the old file and removes its temporary.
+class AtomicFileWriter {
+  public:
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once a part could not be written; Commit then says why.
+    bool Write(std::string_view part);
+    // As WriteFileAtomically from the flush on; once.
+    bool Commit(std::string* error = nullptr, bool replace = true, bool* exists = nullptr);
+
+  private:
+    std::string m_Path;
+    std::string m_Temp;
+    int m_Fd = -1;
+    int m_Errno = 0;
+    long long m_Written = 0;
+};
 
 // Gives the written temporary `temp` the name `path`. With `replace` a
 // rename; without it the name must be free: a hard link where the file

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -109,3 +110,39 @@ TEST(AtomicFile, ASaveNeverClearsTheUmaskOtherThreadsCreateFilesWith) {
 }
 
 }  // namespace
+
+// A file written in parts is whole only once committed: until then,
+// and when the writer is dropped uncommitted, the old file stands and no
+// temporary stays behind; a folder that cannot hold the file says why.
+TEST(AtomicFile, AFileWrittenInPartsAppearsWholeOnlyWhenCommitted) {
+    kvo::testing::TempDir dir;
+    const fs::path file = dir / "big.gpx";
+    WriteFileText(file, "old");
+    auto temporaries = [&dir] {
+        return std::count_if(fs::directory_iterator(dir.path()), fs::directory_iterator(),
+                             [](const fs::directory_entry& e) {
+                                 return e.path().filename().string().find(".tmp-") !=
+                                        std::string::npos;
+                             });
+    };
+    {
+        AtomicFileWriter dropped(file.string());
+        ASSERT_TRUE(dropped.Write("never "));
+        EXPECT_EQ(temporaries(), 1);
+    }
+    EXPECT_EQ(ReadFileText(file), "old");
+    EXPECT_EQ(temporaries(), 0);
+
+    AtomicFileWriter writer(file.string());
+    for (const char* part : {"one ", "", "two ", "three"}) ASSERT_TRUE(writer.Write(part));
+    EXPECT_EQ(ReadFileText(file), "old");
+    std::string error;
+    ASSERT_TRUE(writer.Commit(&error)) << error;
+    EXPECT_EQ(ReadFileText(file), "one two three");
+    EXPECT_EQ(temporaries(), 0);
+
+    AtomicFileWriter nowhere((dir / "no such folder" / "x.gpx").string());
+    EXPECT_FALSE(nowhere.Write("text"));
+    EXPECT_FALSE(nowhere.Commit(&error));
+    EXPECT_EQ(error, std::strerror(ENOENT));
+}

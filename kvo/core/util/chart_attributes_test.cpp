@@ -24,7 +24,7 @@ class AttributeTexts : public ::testing::Test {
         std::string longList;
         for (int i = 0; i < 300; ++i)
             longList += (i ? "," : "") + std::string("value") + std::to_string(i);
-        kvo::testing::WriteFileText(tmp_ / "a.kvc",
+        kvo::testing::WriteFileText(m_Tmp / "a.kvc",
                                     "object 411 10.0 20.0\n"
                                     "attr 171 int/NM 12\n"
                                     "attr 95 real 3.456\n"
@@ -33,7 +33,7 @@ class AttributeTexts : public ::testing::Test {
                                     "attr 80 text Fort Sumter\n"
                                     "attr 139 list " +
                                         longList + "\n");
-        ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp_.path().c_str());
+        ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, m_Tmp.path().c_str());
         ovInit();
         ovSetHumanDataDictionaryState(1);
         int n, e, count = 19;
@@ -41,14 +41,14 @@ class AttributeTexts : public ::testing::Test {
         ovPortResult r[20];
         ovGetNearestObjects(e, n, 411, r, &count);
         EXPECT_EQ(count, 1);
-        EXPECT_NE(ovExpandObject(&r[0].object, &object_), 0);
-        ovInitAttributeExpansion(&object_);
+        EXPECT_NE(ovExpandObject(&r[0].object, &m_Object), 0);
+        ovInitAttributeExpansion(&m_Object);
     }
     void TearDown() override { kvo::chartlib::ResetForTests(); }
 
     ovAttribute Next() {
         ovAttribute a{};
-        EXPECT_NE(ovExpandAttribute(&object_, &a), 0);
+        EXPECT_NE(ovExpandAttribute(&m_Object, &a), 0);
         return a;
     }
     static std::string Text(const ovAttribute& a, int size = 2000) {
@@ -56,8 +56,8 @@ class AttributeTexts : public ::testing::Test {
         return CUtils::FormatAttributeValue(&a, buffer.data(), size);
     }
 
-    kvo::testing::TempDir tmp_;
-    ovExpandedObject object_{};
+    kvo::testing::TempDir m_Tmp;
+    ovExpandedObject m_Object{};
 };
 
 TEST_F(AttributeTexts, ValuesAreWrittenByTypeWithTheirUnits) {
@@ -86,7 +86,7 @@ TEST_F(AttributeTexts, ListsStopGrowingPastAThousandCharactersAndNothingIsWritte
         EXPECT_EQ(buffer.substr(static_cast<size_t>(size)), std::string(16, '#')) << size;
     }
     // A unit after a full buffer is cut, not written past it.
-    ovInitAttributeExpansion(&object_);
+    ovInitAttributeExpansion(&m_Object);
     const ovAttribute withUnit = Next();
     char four[4 + 8];
     std::memset(four, '#', sizeof four);
@@ -144,9 +144,9 @@ class RecordingWindows : public WindowColours {
 
 class WindowColourTest : public ::testing::Test {
   protected:
-    void SetUp() override { kvo::profile::UseAppProfileFile(tmp_ / "kvo.ini"); }
+    void SetUp() override { kvo::profile::UseAppProfileFile(m_Tmp / "kvo.ini"); }
     void TearDown() override { SetWindowColours(nullptr); }
-    kvo::testing::TempDir tmp_;
+    kvo::testing::TempDir m_Tmp;
 };
 
 TEST_F(WindowColourTest, ProfileColoursAreReadAsRedGreenBlue) {

@@ -10,6 +10,15 @@
 #include "kvo/res/string_table.h"
 #include "platform/profile/profile_store.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kValidDataFolderRequired = 37041,
+};
+
+}  // namespace
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -94,7 +103,7 @@ std::string CUtils::GetDataRootPath() {
         }
     }
     if (candidate.empty()) {
-        AskUser(ResString(37041), "KVO Message", UserPrompt::kOk);
+        AskUser(ResString(kValidDataFolderRequired), "KVO Message", UserPrompt::kOk);
         RequestAppQuit(kExitNoDataRoot);
         return "";
     }

@@ -28,13 +28,13 @@ double Radians(double degrees) {
 // Saves the DC's whole state and puts it back on the way out.
 class SavedState {
   public:
-    explicit SavedState(DC& dc) : dc_(dc), saved_(dc.SaveDC()) {}
-    ~SavedState() { dc_.RestoreDC(saved_); }
+    explicit SavedState(DC& dc) : m_Dc(dc), saved_(dc.SaveDC()) {}
+    ~SavedState() { m_Dc.RestoreDC(saved_); }
     SavedState(const SavedState&) = delete;
     SavedState& operator=(const SavedState&) = delete;
 
   private:
-    DC& dc_;
+    DC& m_Dc;
     int saved_;
 };
 

@@ -16,6 +16,16 @@
 #include "kvo/res/string_table.h"
 #include "platform/shell/shell_open.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kFileNotFoundText = 35504,
+    kWarningFileImportant = 37011,
+};
+
+}  // namespace
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -164,19 +174,19 @@ std::string CUtils::MakeNextFileName(const std::string& folder, const std::strin
     return name;
 }
 
-int CUtils::ArchiveFile(const std::string& path, const std::string& fileName,
+int CUtils::ArchiveFile(const std::string& path, const std::string& file_name,
                         const std::string& prefix) {
     std::string folder = path.empty() ? GetDataRootPath() : Slashes(GetFolderPart(path));
     if (folder.empty()) return 0;
     if (folder.back() != '/') folder += '/';
-    const std::string source = ResolveNoCase(folder, fileName);
+    const std::string source = ResolveNoCase(folder, file_name);
     if (!Exists(source)) return 0;
 
     std::string archived = ResolveNoCase(folder, "archived");
     std::error_code ec;
     fs::create_directories(archived, ec);
     if (archived.back() != '/') archived += '/';
-    std::string target = archived + prefix + GetFileNamePart(fileName, 0);
+    std::string target = archived + prefix + GetFileNamePart(file_name, 0);
 
     // The copy is written like a save (a temporary file, flushed, then put in
     // place): a copy cut short never stands as the archived file.
@@ -207,16 +217,18 @@ std::string CUtils::MakeValidFileName(const std::string& text) {
 
 int CUtils::ShellOpenFile(const std::string& path) {
     if (!FileExists(path)) {
-        AskUser(path + "\n\n" + ResString(37011) + "\n", ResString(35504), UserPrompt::kOk);
+        AskUser(path + "\n\n" + ResString(kWarningFileImportant) + "\n",
+                ResString(kFileNotFoundText), UserPrompt::kOk);
         return 0;
     }
     if (kvo::shell::Opener().Open(Resolve(path), "")) return 1;
-    AskUser("No program found to open " + path, ResString(35504), UserPrompt::kOkCancel);
+    AskUser("No program found to open " + path, ResString(kFileNotFoundText),
+            UserPrompt::kOkCancel);
     return 0;
 }
 
-int CUtils::ShellOpenIfExists(const std::string& folder, const std::string& fileName) {
-    const std::string path = ResolveNoCase(folder, fileName);
+int CUtils::ShellOpenIfExists(const std::string& folder, const std::string& file_name) {
+    const std::string path = ResolveNoCase(folder, file_name);
     if (Exists(path)) kvo::shell::Opener().Open(path, Slashes(folder));
     return 1;
 }

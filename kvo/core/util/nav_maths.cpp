@@ -93,11 +93,11 @@ void CUtils::GreatCircleDestination(double lat, double lon, double distance, dou
     if (lon2) *lon2 = lambda2 * kRadToDeg;
 }
 
-double CUtils::CrossTrackDistance(double lat, double lon, double startLat, double startLon,
-                                  double endLat, double endLon) {
+double CUtils::CrossTrackDistance(double lat, double lon, double start_lat, double start_lon,
+                                  double end_lat, double end_lon) {
     double legDist = 0, legBearing = 0, d = 0, b = 0;
-    DistanceBearing(startLat, startLon, endLat, endLon, &legDist, &legBearing);
-    DistanceBearing(lat, lon, endLat, endLon, &d, &b);
+    DistanceBearing(start_lat, start_lon, end_lat, end_lon, &legDist, &legBearing);
+    DistanceBearing(lat, lon, end_lat, end_lon, &d, &b);
     return d * std::sin((b - legBearing) * kDegToRad);
 }
 

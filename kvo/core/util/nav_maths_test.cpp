@@ -21,7 +21,7 @@ struct Pair {
 };
 
 struct Geodesic {
-    double azi1, s12Nm;
+    double azi1, s12_nm;
 };
 
 // GreatCircle's oracle: GeographicLib's GeodSolve (geographiclib-tools) on
@@ -72,8 +72,8 @@ TEST(NavMathsOracle, GreatCircleDistanceMatchesGeodSolveOnTheSphere) {
     ASSERT_EQ(geo.size(), pairs.size()) << "GeodSolve (geographiclib-tools) is needed";
     for (size_t i = 0; i < pairs.size(); ++i) {
         const auto& p = pairs[i];
-        EXPECT_NEAR(CUtils::GreatCircleDistance(p.lat1, p.lon1, p.lat2, p.lon2), geo[i].s12Nm,
-                    1e-4 + 1e-9 * geo[i].s12Nm)
+        EXPECT_NEAR(CUtils::GreatCircleDistance(p.lat1, p.lon1, p.lat2, p.lon2), geo[i].s12_nm,
+                    1e-4 + 1e-9 * geo[i].s12_nm)
             << p.lat1 << "," << p.lon1 << " -> " << p.lat2 << "," << p.lon2;
     }
 }
@@ -97,9 +97,9 @@ TEST(NavMathsOracle, PlaneSailingStaysWithinItsEnvelopeOfTheGeodesic) {
         CUtils::DistanceBearing(p.lat1, p.lon1, p.lat2, p.lon2, &d, &b);
         EXPECT_GE(b, 0.0);
         EXPECT_LT(b, 360.0);
-        const double distErr = std::fabs(d - geo[i].s12Nm);
-        worstDistance = std::max(worstDistance, distErr / geo[i].s12Nm);
-        EXPECT_LE(distErr, 0.0015 * geo[i].s12Nm + 0.001)
+        const double distErr = std::fabs(d - geo[i].s12_nm);
+        worstDistance = std::max(worstDistance, distErr / geo[i].s12_nm);
+        EXPECT_LE(distErr, 0.0015 * geo[i].s12_nm + 0.001)
             << p.lat1 << "," << p.lon1 << " -> " << p.lat2 << "," << p.lon2;
         double mid = -1.0;
         const double dlon = CUtils::LongitudeDifference(p.lon1, p.lon2, &mid);
@@ -135,7 +135,7 @@ TEST(NavMathsOracle, DestinationLandsWhereGeodSolveSays) {
             for (double brg : {10.0, 95.0, 200.0, 280.0}) {
                 (void)lat;
                 (void)lon;
-                EXPECT_NEAR(geo[i].s12Nm, 150.0, 1e-6);
+                EXPECT_NEAR(geo[i].s12_nm, 150.0, 1e-6);
                 EXPECT_NEAR(AngleDiff(geo[i].azi1, brg), 0.0, 1e-7);
                 ++i;
             }

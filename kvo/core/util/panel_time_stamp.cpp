@@ -9,6 +9,11 @@
 #include "kvo/res/string_table.h"
 
 namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kLocal = 36097,
+};
 constexpr Colour kRed = 0x0000FF;
 }  // namespace
 
@@ -26,7 +31,7 @@ std::string PostMessagesTimeStamp(bool utc) {
         const long east = t.tm_gmtoff;
         const long hours = east / 3600;
         const long minutes = std::labs(east % 3600) / 60;
-        prefix = StrPrintf("%s:\t(GMT%+02li:%02li)\n\t", ResString(36097).c_str(), hours, minutes);
+        prefix = StrPrintf("%s:\t(GMT%+02li:%02li)\n\t", ResString(kLocal).c_str(), hours, minutes);
         prefix += std::string(t.tm_zone ? t.tm_zone : "") + "\n\t";
     }
     const std::string text = prefix + StrPrintf("%02i-%s-%04i %02i:%02i", t.tm_mday,

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNA = 36115,
+};
+
 // Single-precision 1/60 and 1/3600: typed positions keep the values they
 // always had in stored files.
 constexpr double kMinuteF = 0.01666666753590107;
@@ -262,7 +267,7 @@ int CUtils::LoadCompassLetters(std::string& n, std::string& s, std::string& e, s
 }
 
 std::string CUtils::CompassPointText(double bearing) {
-    if (!std::isfinite(bearing)) return ResString(36115);
+    if (!std::isfinite(bearing)) return ResString(kNA);
     std::string n, s, e, w;
     LoadCompassLetters(n, s, e, w);
     const std::string names[16] = {n, n + n + e, n + e, e + n + e, e, e + s + e, s + e, s + s + e,
@@ -288,7 +293,7 @@ std::string CUtils::FormatBearingTrueMag(double bearing, bool withMagnetic, doub
 
 std::string CUtils::FormatHeading(double heading, bool withMagnetic, double lat, double lon,
                                   int decimal) {
-    if (heading == 511.0) return ResString(36115);
+    if (heading == 511.0) return ResString(kNA);
     return FormatBearingTrueMag(heading, withMagnetic, lat, lon, decimal);
 }
 

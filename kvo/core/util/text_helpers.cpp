@@ -11,6 +11,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNA = 36115,
+};
+
 // May has one entry (35308) in both lists.
 constexpr int kMonthShort[12] = {35300, 35302, 35304, 35306, 35308, 35309,
                                  35311, 35313, 35315, 35317, 35319, 35321};
@@ -167,7 +172,7 @@ std::string CUtils::GetCpuMhz(const std::string& cpuinfo) {
         if (colon == std::string::npos) break;
         return StrPrintf("%i", int(std::strtod(line.c_str() + colon + 1, nullptr)));
     }
-    return ResString(36115);
+    return ResString(kNA);
 }
 
 int CUtils::ValidIntOr(int low, int high, int value, int def) {

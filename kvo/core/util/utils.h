@@ -37,8 +37,8 @@ class CUtils {
                                        double* lat2, double* lon2);
     // Signed distance (Nm) of a position from the leg start -> end, measured
     // against the leg end: positive to port (left of the leg), negative to starboard.
-    static double CrossTrackDistance(double lat, double lon, double startLat, double startLon,
-                                     double endLat, double endLon);
+    static double CrossTrackDistance(double lat, double lon, double start_lat, double start_lon,
+                                     double end_lat, double end_lon);
     // speed times cos(course - bearing), in the unit of the speed.
     static double VelocityMadeGood(float speed, double course, double bearing);
     // Sum of two compass vectors (direction degrees, length).
@@ -188,13 +188,13 @@ class CUtils {
     // and extension; empty when the counter reaches 3000.
     static std::string MakeNextFileName(const std::string& folder, const std::string& base,
                                         const std::string& ext, int withDate);
-    // Copies folder/fileName into folder/archived/ (folder = data root when
+    // Copies folder/file_name into folder/archived/ (folder = data root when
     // `path` is empty); 1 when the copy was made.
-    static int ArchiveFile(const std::string& path, const std::string& fileName,
+    static int ArchiveFile(const std::string& path, const std::string& file_name,
                            const std::string& prefix);
     static std::string MakeValidFileName(const std::string& text);
     static int ShellOpenFile(const std::string& path);
-    static int ShellOpenIfExists(const std::string& folder, const std::string& fileName);
+    static int ShellOpenIfExists(const std::string& folder, const std::string& file_name);
     // 10 GPS Utility, 11 C-Plot, 9 our own route text, 0 anything else.
     static int SniffRouteFileCreator(const std::string& path);
 

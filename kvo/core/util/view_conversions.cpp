@@ -50,13 +50,13 @@ void SetActiveChartViewBottom(std::function<int()> bottom) {
     BottomProvider() = std::move(bottom);
 }
 
-HeldChartViewBottom::HeldChartViewBottom() : provider_(BottomProvider()) {
+HeldChartViewBottom::HeldChartViewBottom() : m_Provider(BottomProvider()) {
     const int bottom = ClientBottom();
     BottomProvider() = [bottom] { return bottom; };
 }
 
 HeldChartViewBottom::~HeldChartViewBottom() {
-    BottomProvider() = std::move(provider_);
+    BottomProvider() = std::move(m_Provider);
 }
 
 int DegreeToScreen(double lat, double lon, int* x, int* y, int flat) {

@@ -43,7 +43,7 @@ class HeldChartViewBottom {
     HeldChartViewBottom& operator=(const HeldChartViewBottom&) = delete;
 
   private:
-    std::function<int()> provider_;
+    std::function<int()> m_Provider;
 };
 
 struct ViewPoint {

@@ -30,7 +30,7 @@
 #include "kvo/view/dialogs/search/dlg_port_services.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/commands/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "testing/gui_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 
 class cQuickInfo : public wxFrame {
   public:

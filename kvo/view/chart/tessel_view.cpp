@@ -22,8 +22,8 @@
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/mob/dlg_man_over_board.h"
 #include "kvo/view/model/app_title.h"
+#include "kvo/view/model/layers/print_ui.h"
 #include "kvo/view/model/tessel_doc.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/weather/grib.h"
 #include "platform/raster/dc.h"
 
@@ -110,13 +110,17 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     if (!ChartViewModel::OnInitialUpdate(GetHandle(), data_root)) return false;
     // The weather components: the GRIB Viewer made hidden, the overlay given
     // this view, its settings and the decoding tables loaded.
+    NoteStartupStep("setting up GRIB components");
     SetPaneText(kPaneIdFirst, "Setting up GRIB components...");
     CreateForm(FormId::kGribViewer);
+    NoteStartupStep("loading look-up tables for GRIB decoding");
     SetPaneText(kPaneIdFirst, "Loading Look-Up tables for GRIB decoding...");
     StartWeatherWindows(*this, data_root);
     SetPaneText(kPaneIdFirst, "GRIBs are ready");
     // Any other form a window was registered for, made hidden as well.
+    NoteStartupStep("making the other forms' windows");
     if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
+    NoteStartupStep("the first redraw asked for");
     SetStartupCaption("");
     m_Started = true;
     FullRedraw();

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/command_table.h"
+#include "kvo/view/model/commands/command_table.h"
 #include "platform/raster/raster.h"
 
 namespace kvo::raster {

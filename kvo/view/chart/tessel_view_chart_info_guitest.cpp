@@ -18,7 +18,7 @@
 #include "kvo/view/chart/quick_info_window.h"
 #include "kvo/view/dialogs/chartinfo/dlg_tidal_stream.h"
 #include "kvo/view/dialogs/search/dlg_best_matches.h"
-#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/commands/command_ids.h"
 
 namespace {
 

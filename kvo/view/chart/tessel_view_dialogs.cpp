@@ -8,59 +8,27 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/about/about_report.h"
 #include "kvo/view/dialogs/about/dlg_about.h"
-#include "kvo/view/dialogs/chartinfo/dlg_carto_info.h"
 #include "kvo/view/dialogs/display/display_view_link.h"
 #include "kvo/view/dialogs/display/dlg_display.h"
-#include "kvo/view/dialogs/dlg_run_by_form.h"
-#include "kvo/view/dialogs/goto/dlg_goto_position.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/dialogs/options/options_sheet.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
 #include "kvo/view/dialogs/options/ship_display_page.h"
-#include "kvo/view/dialogs/prompts/dlg_input_box.h"
-#include "kvo/view/dialogs/routes/dlg_route_windows.h"
-#include "kvo/view/dialogs/search/dlg_best_matches.h"
-#include "kvo/view/dialogs/search/dlg_port_services.h"
-#include "kvo/view/dialogs/shortcuts/dlg_shortcuts.h"
-#include "kvo/view/model/command_handlers.h"
-#include "kvo/view/model/command_ids.h"
-#include "kvo/view/model/own_ship_draw.h"
+#include "kvo/view/frame/main_frame.h"
+#include "kvo/view/model/commands/command_handlers.h"
+#include "kvo/view/model/commands/command_ids.h"
+#include "kvo/view/model/layers/own_ship_draw.h"
+#include "kvo/view/model/panels/view_data_panels.h"
+#include "kvo/view/model/panels/view_navigation.h"
 #include "kvo/view/model/tessel_doc.h"
-#include "kvo/view/model/view_data_panels.h"
-#include "kvo/view/model/view_navigation.h"
 #include "platform/profile/profile_store.h"
 #include "platform/serial/serial_devices.h"
 
-namespace {
-
-// The input box keeps a form of its own: the values go in and come back.
-std::optional<int> RunInputBox(wxWindow* parent, DialogForm& form) {
-    auto* its = dynamic_cast<InputBoxForm*>(&form);
-    if (!its) return std::nullopt;
-    CDlgInputBox dialog(parent);
-    dialog.Input() = *its;
-    const int result = dialog.DoModal();
-    *its = dialog.Input();
-    return result;
-}
-
-// The dialogs the view's model runs, each with its form.
-constexpr DialogRunner kDialogs[] = {
-    &RunInputBox,
-    &RunIfItsForm<CDlgCartoInfoForm, CDlgCartoInfo>,
-    &RunIfItsForm<CDlgPortServicesForm, CDlgPortServices>,
-    &RunIfItsForm<CDlgBestMatchesForm, CDlgBestMatches>,
-    &RunIfItsForm<GotoPositionForm, CDlgGotoPosition>,
-    &RunIfItsForm<CDlgShortcutsForm, CDlgShortcuts>,
-    &RunRouteWindow,
-};
-
-}  // namespace
-
+// Each dialog family registered its windows' runners with the frame.
 int CTesselView::RunModal(DialogForm& form) {
-    for (DialogRunner run : kDialogs)
-        if (const std::optional<int> result = run(this, form)) return *result;
+    if (CMainFrame* frame = Frame())
+        if (const std::optional<int> result = frame->Forms().RunModal(this, form)) return *result;
     return ViewWindow::RunModal(form);
 }
 

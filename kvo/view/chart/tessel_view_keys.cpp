@@ -3,8 +3,8 @@
 
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/wx_key_codes.h"
-#include "kvo/view/model/key_codes.h"
-#include "kvo/view/model/key_table.h"
+#include "kvo/view/model/keys/key_codes.h"
+#include "kvo/view/model/keys/key_table.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include "kvo/hub/hub.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/view/chart/chart_cursors.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
 #include "kvo/view/dialogs/rawnmea/dlg_raw_nmea.h"
 #include "kvo/view/dialogs/rawnmea/raw_nmea_form.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
-#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/commands/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "testing/gui_fixture.h"
 
 namespace {

@@ -88,8 +88,8 @@ TEST_F(NavigationLinesTest, FiveRangeAndBearingLegsNeverASixth) {
     const kvo::raster::Raster p = PaintAndShoot("range_bearing_legs.png");
     const uint32_t red = Px(255, 0, 0);
     for (int k = 1; k <= 5; ++k) {
-        const RBLPoint& a = View().m_RBLPoints[k - 1];
-        const RBLPoint& b = View().m_RBLPoints[k];
+        const RangeBearingPoint& a = View().m_RBLPoints[k - 1];
+        const RangeBearingPoint& b = View().m_RBLPoints[k];
         // The label sits on the middle of its leg, on the line's colour.
         const kvo::raster::Point mid = At((a.lat + b.lat) / 2, (a.lon + b.lon) / 2);
         EXPECT_GT(CountNear(p, mid, 4, red), 10) << "leg " << k;

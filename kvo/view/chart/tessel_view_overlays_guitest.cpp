@@ -24,8 +24,8 @@
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
-#include "kvo/view/model/command_ids.h"
-#include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/commands/command_ids.h"
+#include "kvo/view/model/panels/view_data_panels.h"
 #include "kvo/view/panels/dlg_vp.h"
 #include "kvo/view/panels/dlg_vp_menu.h"
 #include "kvo/view/panels/panel_menu.h"
@@ -281,7 +281,7 @@ TEST_F(ChartOverlaysTest, TheManOverBoardButtonShowsItsPictureAndTheBaseStations
     EXPECT_EQ(face(), "base station");
     manual.OnBaseStationMode(0);
     EXPECT_EQ(face(), "MOB");
-    g_Radar.TRGTSlog2file = 0;
+    g_TargetDisplay.TRGTSlog2file = 0;
     g_NMEA.m_bLogRaw = 0;
 }
 

@@ -17,7 +17,7 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/dlg_raster.h"
 #include "kvo/view/dialogs/modal_answerer.h"
-#include "kvo/view/model/print_page.h"
+#include "kvo/view/model/layers/print_page.h"
 
 namespace {
 

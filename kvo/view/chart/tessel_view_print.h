@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "kvo/view/model/print_ui.h"
+#include "kvo/view/model/layers/print_ui.h"
 
 class CTesselView;
 class wxBitmapButton;

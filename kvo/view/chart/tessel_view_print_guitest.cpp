@@ -24,10 +24,9 @@
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/frame/wx_user_prompt.h"
-#include "kvo/view/model/command_ids.h"
-#include "kvo/view/model/print_ui.h"
+#include "kvo/view/model/commands/command_ids.h"
+#include "kvo/view/model/layers/print_ui.h"
 #include "kvo/view/model/tessel_doc.h"
-#include "kvo/view/model/view_seams.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "testing/gui_fixture.h"
 #include "testing/test_support.h"
@@ -255,7 +254,8 @@ TEST_F(PrintAndDropTest, FilesDroppedOnTheChartOpenByTheirKind) {
     kvo::testing::WriteFileText(from / "plan.rte", "");
     kvo::testing::WriteFileText(from / "passage.log", "");
     kvo::testing::WriteFileText(from / "track.gpx", "<gpx/>");
-    fs::copy_file(DataRoot() / "GRIBS" / "INBOX" / "tasman_wind.grb", from / "tasman_wind.mail");
+    fs::copy_file(kvo::testing::SourceDir() / "kvo/weather/testdata/tasman/tasman_wind.grb",
+                  from / "tasman_wind.mail");
     const int before = View().m_Waypoints.GetCount();
     ChartDropTarget target(View());
     wxArrayString files;

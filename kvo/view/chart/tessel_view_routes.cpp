@@ -7,7 +7,7 @@
 
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/model/view_routes.h"
+#include "kvo/view/model/routes/view_routes.h"
 
 namespace {
 

@@ -4,11 +4,13 @@
 // the edits, All Routes loading and unloading a route file, and the
 // waypoint dialog with its shape choice.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -28,16 +30,18 @@
 #include "kvo/view/dialogs/routes/dlg_route.h"
 #include "kvo/view/dialogs/routes/dlg_routes_all.h"
 #include "kvo/view/dialogs/routes/dlg_search_routes.h"
+#include "kvo/view/dialogs/routes/dlg_user_card.h"
 #include "kvo/view/dialogs/routes/dlg_waypoint.h"
 #include "kvo/view/dialogs/routes/dlg_waypoints_all.h"
 #include "kvo/view/dialogs/routes/route_prompt_forms.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
-#include "kvo/view/model/command_ids.h"
-#include "kvo/view/model/key_codes.h"
+#include "kvo/view/model/commands/command_ids.h"
+#include "kvo/view/model/keys/key_codes.h"
 #include "kvo/view/model/modeless_forms.h"
+#include "kvo/view/model/routes/view_routes.h"
 #include "kvo/view/model/tessel_doc.h"
-#include "kvo/view/model/view_routes.h"
+#include "kvo/weather/pasttrack/past_track.h"
 #include "testing/gui_fixture.h"
 
 namespace {
@@ -313,7 +317,8 @@ namespace {
 
 TEST_F(RoutesOnChartTest, AllWaypointsFromF10ListsTheDefaultFileAndItsGpsButtonsGoByTheirCaptions) {
     Answer("message box", kResultCancel);
-    Answer("All Waypoints", kResultOk, [this](DialogForm&) {
+    size_t pointsBefore = 0;
+    Answer("All Waypoints", kResultOk, [this, &pointsBefore](DialogForm&) {
         CDlgWaypointsAll& dialog = Dialog<CDlgWaypointsAll>();
         auto& files = In<wxListCtrl>(dialog, CDlgWaypointsAll::kIdFiles);
         const long row = files.FindItem(-1, "!default.wpt");
@@ -334,10 +339,44 @@ TEST_F(RoutesOnChartTest, AllWaypointsFromF10ListsTheDefaultFileAndItsGpsButtons
         EXPECT_TRUE(dialog.FindWindow(CDlgWaypointsAll::kIdToGps)->IsEnabled());
         Press(dialog, CDlgWaypointsAll::kIdToGps);
         EXPECT_EQ(capture->GetLabel().utf8_string(), "Stop Capture");
-        // The user card is not built: its side stays disabled.
-        EXPECT_FALSE(dialog.FindWindow(CDlgWaypointsAll::kIdCardSource)->IsEnabled());
+        // The demo cards: the radio lists the last place found, the card
+        // image on the TRX reader's medium, with its track, which goes into
+        // the past track through the user-card dialog's "Track".
+        auto& radio = In<wxRadioButton>(dialog, CDlgWaypointsAll::kIdCardSource);
+        radio.SetValue(true);
+        wxCommandEvent pick(wxEVT_RADIOBUTTON, CDlgWaypointsAll::kIdCardSource);
+        pick.SetEventObject(&radio);
+        radio.GetEventHandler()->ProcessEvent(pick);
+        EXPECT_EQ(dialog.FindWindow(CDlgWaypointsAll::kIdSlotCaption)->GetLabel().utf8_string(),
+                  "[Right MM Slot]");
+        auto& cardFiles = In<wxListCtrl>(dialog, CDlgWaypointsAll::kIdCardFiles);
+        ASSERT_EQ(cardFiles.GetItemCount(), 1);
+        EXPECT_EQ(cardFiles.GetItemText(0, 0).utf8_string(), "PASSAGE.008");
+        EXPECT_EQ(cardFiles.GetItemText(0, 1).utf8_string(), "TRACK");
+        SelectRow(cardFiles, 0);
+        pointsBefore = View().m_PastTrack->Count();
+        Answer("ORVANE UserCard", kvo::view::kResultShowWindow, [](DialogForm&) {
+            wxTheApp->CallAfter([] {
+                CDlgUserCard* card = FindTopLevel<CDlgUserCard>();
+                ASSERT_NE(card, nullptr);
+                Press(*card, card->FindWindow(CDlgUserCardForm::kIdTrack)->IsEnabled()
+                                 ? int(CDlgUserCardForm::kIdTrack)
+                                 : int(wxID_CANCEL));
+            });
+        });
+        Press(dialog, CDlgWaypointsAll::kIdCardToFile);
+        // "Right" lists the card image; pressed again, the right user card
+        // behind it.
+        Press(dialog, CDlgWaypointsAll::kIdCardRight);
+        EXPECT_EQ(dialog.FindWindow(CDlgWaypointsAll::kIdSlotCaption)->GetLabel().utf8_string(),
+                  "[Right MM Slot]");
+        Press(dialog, CDlgWaypointsAll::kIdCardRight);
+        EXPECT_EQ(dialog.FindWindow(CDlgWaypointsAll::kIdSlotCaption)->GetLabel().utf8_string(),
+                  "[Right Slot]");
+        EXPECT_EQ(cardFiles.GetItemCount(), 3) << "the marks, the route and the track";
     });
     View().OnCommand(kCmdAllWaypoints, CommandSource::kAccelerator);
+    EXPECT_EQ(View().m_PastTrack->Count(), pointsBefore + 40) << "the demo track's 40 points";
     EXPECT_TRUE(Asked("GPS COM Port Not Configured"));
     EXPECT_FALSE(Asked("Not built yet"));
 }
@@ -356,7 +395,7 @@ TEST_F(RoutesOnChartTest, SShowsRaceStartAndItsLineIsDrawnOnTheChart) {
     const CWaypoint& b = *all[all.size() - 1];
     // The ship a few cables off the line, its position shown, so the tracks
     // start from its bow.
-    const double shipLat = g_NMEA.m_Lat, shipLon = g_NMEA.m_Lng;
+    const double ship_lat = g_NMEA.m_Lat, ship_lon = g_NMEA.m_Lng;
     const float sog = g_NMEA.m_Sog, twd = g_NMEA.m_WindTrueAngle;
     g_NMEA.m_Lat = (a.lat + b.lat) / 2 - 0.004;
     g_NMEA.m_Lng = (a.lon + b.lon) / 2;
@@ -379,8 +418,8 @@ TEST_F(RoutesOnChartTest, SShowsRaceStartAndItsLineIsDrawnOnTheChart) {
     PaintAt((a.lat + b.lat) / 2, (a.lon + b.lon) / 2, 11);
     EXPECT_GT(red, CountAround(centre, Rgb(255, 0, 0), radius));
     EXPECT_GT(green, CountAround(centre, Rgb(0, 255, 0), radius));
-    g_NMEA.m_Lat = shipLat;
-    g_NMEA.m_Lng = shipLon;
+    g_NMEA.m_Lat = ship_lat;
+    g_NMEA.m_Lng = ship_lon;
     g_NMEA.m_Sog = sog;
     g_NMEA.m_WindTrueAngle = twd;
     Press(*race, CDlgRaceStart::kIdReset);

@@ -28,9 +28,9 @@
 #include "kvo/view/dialogs/targets/manual_target_form.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
-#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/commands/command_ids.h"
+#include "kvo/view/model/panels/view_data_panels.h"
 #include "kvo/view/model/tessel_doc.h"
-#include "kvo/view/model/view_data_panels.h"
 #include "kvo/view/panels/panel_menu.h"
 #include "kvo/view/panels/view_panel.h"
 #include "kvo/view/targets/ais_log_reference.h"
@@ -46,7 +46,7 @@ class TargetsOnChartTest : public kvo::testing::ChartFrameGuiTest {
     void SetUp() override {
         g_NMEA.ClearTargets();
         ChartFrameGuiTest::SetUp();
-        g_Radar.TRGTSshowall = 1;
+        g_TargetDisplay.TRGTSshowall = 1;
         g_NavTools.ShowTargets = 1;
     }
     void TearDown() override {
@@ -116,13 +116,13 @@ TEST_F(TargetsOnChartTest, TheLogsShipsLieAtGpsdsPixelsAndTheHoveredOneShowsItsC
     ASSERT_GT(reference.size(), 10u);
     g_NMEA.m_Cog = 0.0f;  // own ship under way north
     g_NMEA.m_Sog = 5.0f;
-    g_Radar.TRGTStracks = 0;
+    g_TargetDisplay.TRGTStracks = 0;
     PaintOnOwnShip(9);
     const kvo::raster::Raster shown = Screenshot("targets.png");
-    g_Radar.TRGTSshowall = 0;
+    g_TargetDisplay.TRGTSshowall = 0;
     Paint();
     const kvo::raster::Raster chart = Screenshot("chart.png");
-    g_Radar.TRGTSshowall = 1;
+    g_TargetDisplay.TRGTSshowall = 1;
     Paint();
 
     const kvo::raster::Rect client = View().ClientRect();
@@ -217,7 +217,7 @@ TEST_F(TargetsOnChartTest, TheLogsShipsLieAtGpsdsPixelsAndTheHoveredOneShowsItsC
 }
 
 TEST_F(TargetsOnChartTest, TheSecondTickMovesATargetWithoutAChartRedraw) {
-    g_Radar.TRGTStracks = 0;
+    g_TargetDisplay.TRGTStracks = 0;
     g_NMEA.m_Lat = 52.0;
     g_NMEA.m_Lng = 4.0;
     auto t = std::make_unique<CTargets>();

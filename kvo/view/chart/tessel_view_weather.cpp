@@ -3,7 +3,7 @@
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/model/weather_overlay.h"
+#include "kvo/view/model/layers/weather_overlay.h"
 #include "platform/profile/profile_store.h"
 
 void StartWeatherWindows(CTesselView& view, const std::string& data_root) {

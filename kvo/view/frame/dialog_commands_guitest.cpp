@@ -10,7 +10,7 @@
 #include "kvo/view/dialogs/display/dlg_display.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/commands/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "platform/profile/profile_store.h"

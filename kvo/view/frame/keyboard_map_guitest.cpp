@@ -22,7 +22,7 @@
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/frame/wx_key_codes.h"
-#include "kvo/view/model/key_codes.h"
+#include "kvo/view/model/keys/key_codes.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/panels/dlg_vp_menu.h"
 #include "testing/gui_fixture.h"

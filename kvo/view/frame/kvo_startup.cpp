@@ -19,9 +19,15 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAppPathNotFound = 35732,
+    kKvoShortName = 57344,
+};
+
 // Message boxes carry the application's title, as the framework gives them.
 std::string AppCaption() {
-    return ResString(57344);
+    return ResString(kKvoShortName);
 }
 
 KvoStart Ends(KvoStart start, int exit_code) {
@@ -67,7 +73,7 @@ KvoStart KvoStartUp(const KvoStartOptions& options, const std::vector<std::strin
 
     std::string data_root = CUtils::GetDataRootPath();
     if (data_root.empty()) {
-        kvo::view::MessageBox(nullptr, ResString(35732), AppCaption(),
+        kvo::view::MessageBox(nullptr, ResString(kAppPathNotFound), AppCaption(),
                               kvo::view::MessageButtons::kOk, kvo::view::MessageIcon::kError);
         return Ends(std::move(start),
                     AppUserPrompt().requested_exit().value_or(kNoDataRootExitCode));

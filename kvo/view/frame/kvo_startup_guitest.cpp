@@ -23,10 +23,10 @@
 #include "kvo/view/dialogs/talkingpilot/dlg_talking_pilot.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/model/command_ids.h"
-#include "kvo/view/model/command_table.h"
+#include "kvo/view/model/commands/command_ids.h"
+#include "kvo/view/model/commands/command_table.h"
+#include "kvo/view/model/commands/toolbar_table.h"
 #include "kvo/view/model/tessel_doc.h"
-#include "kvo/view/model/toolbar_table.h"
 #include "kvo/view/panels/dlg_vp.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "platform/profile/profile_store.h"
@@ -359,7 +359,8 @@ TEST_F(KvoStartUpTest, AChartLibraryThatCannotStartEndsTheProgramWithCode1) {
 TEST_F(KvoStartUpTest, AGribFileNamedOnTheCommandLineIsShown) {
     const std::filesystem::path named = Dir() / "elsewhere" / "forecast.bin";
     std::filesystem::create_directories(named.parent_path());
-    std::filesystem::copy_file(DataRoot() / "GRIBS/INBOX/tasman_wind.grb", named);
+    std::filesystem::copy_file(
+        kvo::testing::SourceDir() / "kvo/weather/testdata/tasman/tasman_wind.grb", named);
     // The viewer is the program's one; its inbox is this test's data root's.
     g_DlgGribViewer.m_Files.m_InboxFolder.clear();
     KvoStart start = KvoStartUp({Dir() / "program", 0}, {named.string()});

@@ -25,7 +25,7 @@
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/mob/man_over_board.h"
-#include "kvo/view/model/command_ids.h"
+#include "kvo/view/model/commands/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "platform/shell/shell_open.h"
 #include "platform/sound/recording_sound.h"

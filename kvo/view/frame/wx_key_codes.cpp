@@ -2,7 +2,7 @@
 
 #include <wx/event.h>
 
-#include "kvo/view/model/key_codes.h"
+#include "kvo/view/model/keys/key_codes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The toolkit's key codes and the virtual keys of the key tables
-// (kvo/view/model/key_codes.h), both ways.
+// (kvo/view/model/keys/key_codes.h), both ways.
 
 class wxKeyEvent;
 

@@ -14,6 +14,7 @@
 // pseudo-terminals.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,14 +27,13 @@
 #include "kvo/routes/route_editor.h"
 #include "kvo/routes/route_list.h"
 #include "kvo/routes/waypoint_list.h"
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/model/view_interaction.h"
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/view/model/view_window.h"
 #include "kvo/view/navigation/nav_context.h"
 #include "kvo/view/navigation/nav_lines.h"
-#include "kvo/view/ports/serial_sentence_assembly.h"
 #include "kvo/view/ports/view_serial_ports.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 #include "platform/raster/dc.h"
 #include "platform/serial/serial_devices.h"
 
@@ -91,6 +91,17 @@ class ChartViewModel : public ChartViewStoredValues,
     // the view; later calls do nothing.
     void RunStartupSequence();
     bool StartupDone() const { return m_StartupDone; }
+    // The start-up's steps as they began (its captions and the stages of
+    // the initial update), on the steady clock: the start-up benchmark
+    // prints how long each held the UI thread.
+    struct StartupStep {
+        std::string text;
+        std::chrono::steady_clock::time_point began;
+    };
+    std::vector<StartupStep> m_StartupSteps;
+    void NoteStartupStep(const std::string& text) {
+        m_StartupSteps.push_back({text, std::chrono::steady_clock::now()});
+    }
     // The chart library start-up of the view's initial update, in order:
     // ovgInit, ovgiWinInit(window), StartChartLibrary, ovInitMagvar,
     // ovInitSwapLibState, ApplyChartDisplaySettings. False when the library
@@ -184,6 +195,12 @@ class ChartViewModel : public ChartViewStoredValues,
     bool OnKeyDown(int virtual_key);
 
     // --- Mouse (view_mouse.cpp) -----------------------------------------------
+    // The chart position (or Mercator pair) under a pixel of this view's
+    // client area, for every mouse site: false above the horizon of the
+    // perspective view, where the library has no position, and the outputs
+    // then stay as they were, so nothing is centred, placed or measured there.
+    bool PositionAt(kvo::raster::Point p, double* lat, double* lon) const;
+    bool MercAt(kvo::raster::Point p, int* north, int* east) const;
     // Enters a mode and stores its cursor in g_CursorId.
     void SetMode(int mode);
     // The own-ship pick: the point lies in the square of g_PickRadius
@@ -261,10 +278,6 @@ class ChartViewModel : public ChartViewStoredValues,
     // The waypoint's form, its zone alarm change reported afterwards.
     void ToggleZoneAlarmAt(int index);
     void ArmRangeAndBearingBand();
-    // The range-and-bearing chain as the navigation-lines layer draws it, read
-    // from m_RBLPoints (whose first kind is the lines' mode: 0 off, 1 tied to
-    // the ship, 2 a free chain): each point and whether a leg goes on from it.
-    std::array<RangeBearingPoint, kRangeBearingPoints> RangeBearingChain() const;
     // The quick-info pop-up's text and style (its window is the view's).
     cQuickInfoForm m_QuickInfo;
     kvo::raster::Point m_HoverAnchor{-1, -1};
@@ -304,11 +317,6 @@ class ChartViewModel : public ChartViewStoredValues,
     int m_Tick4800Count = 0;
     bool m_HaveRedrawCourse = false;
     float m_LastRedrawCourse = 0;
-
-    // --- Serial ports (kvo/view/ports) -------------------------------------------
-    // A notification of serial port `lparam` (1-4): its received bytes are
-    // cut into sentences for the hub.
-    void OnSerialMsg(uint32_t wparam, int lparam);
 
     // --- The raw NMEA log (view_raw_log.cpp) -----------------------------------
     // "logfiles\!KVO_NMEA_DATA.log" opened for appending with its header
@@ -360,10 +368,9 @@ class ChartViewModel : public ChartViewStoredValues,
     SerialPortSettings m_PortSettings;
     OutputPortSettings m_OutputPorts;
 
-    // The five serial port objects with their re-open counts, and the
-    // sentence assembly of what they receive.
+    // The five serial port objects with their re-open counts; they cut what
+    // they receive into sentences for the hub themselves.
     ViewSerialPorts m_Ports;
-    SerialSentenceAssembly m_SerialAssembly;
     // The past track: what it asks of the windows, and the recorder, made
     // by the first update when the data root is known (null before).
     ViewPastTrackHost m_PastTrackHost{*this};

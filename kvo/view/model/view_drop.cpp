@@ -10,7 +10,7 @@
 #include "kvo/routes/folders_and_variation.h"
 #include "kvo/routes/route.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/lifecycle/view_replay.h"
 #include "kvo/weather/grib_inbox.h"
 #include "kvo/weather/grib_viewer_form.h"
 

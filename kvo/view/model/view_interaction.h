@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "kvo/view/model/view_mouse_state.h"
+#include "kvo/view/model/mouse/view_mouse_state.h"
 #include "platform/raster/dc.h"
 
 // Click tolerance in pixels: the display's full-screen width / 35 (25 until

@@ -4,7 +4,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/panels/view_data_panels.h"
 #include "kvo/view/panels/view_panels.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/view_seams.h"
+#include "kvo/view/model/routes/view_routes.h"
+#include "kvo/weather/pasttrack/track_settings.h"
 
-PastTrackSettingsForm g_DlgPastTrack;
+PastTrackSettingsForm g_DlgPastTrack{g_PastTrackSettings};
 
 ViewPastTrackHost::~ViewPastTrackHost() {
     if (m_Window) m_Window->ViewGone();
@@ -85,15 +86,15 @@ PastTrackView PastTrackViewOf(const ChartViewModel& view, const kvo::raster::Rec
     v.client = client;
     v.displayScale = static_cast<uint32_t>(ovGetZoomedDisplayScale());
     v.declutter = view.m_Declutter;
-    v.depthUnit = g_NavTools.Depths;
-    v.vectorMode3 = g_NavTools.IsVectorMode3();
+    v.depth_unit = g_NavTools.Depths;
+    v.vector_mode3 = g_NavTools.IsVectorMode3();
     v.facts.rotation = ovGetRotAngle();
-    v.facts.pickTolerance = g_PickRadius;
+    v.facts.pick_tolerance = g_PickRadius;
     return v;
 }
 
 bool PastTrackShown(const ChartViewModel& view) {
-    return view.m_PastTrack && g_ShowPastTrack && g_DlgPastTrack.m_Settings.m_Visible &&
+    return view.m_PastTrack && g_ShowPastTrack && g_PastTrackSettings.m_Visible &&
            !g_NavTools.BaseStationMode;
 }
 
@@ -105,7 +106,7 @@ std::string PastTrackHoverText(ChartViewModel& view, kvo::raster::Point p) {
 }
 
 bool PastTrackLegendClicked(ChartViewModel& view, kvo::raster::Point p) {
-    if (!g_DlgPastTrack.m_Settings.m_ShowScale || g_NavTools.BaseStationMode) return false;
+    if (!g_PastTrackSettings.m_ShowScale || g_NavTools.BaseStationMode) return false;
     if (!g_DlgPastTrack.ColourScaleHitTest(p.x, p.y)) return false;
     view.Window().ToggleForm(FormId::kPastTrack);
     return true;

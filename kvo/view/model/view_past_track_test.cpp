@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "kvo/core/settings/nav_tools.h"
-#include "kvo/view/model/chart_layers.h"
+#include "kvo/view/model/layers/chart_layers.h"
 #include "kvo/view/model/view_test_support.h"
 
 namespace {

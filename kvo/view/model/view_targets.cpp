@@ -5,13 +5,13 @@
 #include "kvo/view/model/view_targets.h"
 
 #include "kvo/core/settings/nav_tools.h"
-#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/command_ids.h"
-#include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/commands/command_ids.h"
+#include "kvo/view/model/panels/view_data_panels.h"
 #include "kvo/view/targets/target_layer.h"
 #include "kvo/view/targets/targets_startup.h"
 
@@ -42,7 +42,7 @@ class ViewRadarLink : public RadarViewLink {
     void ShowSelectedTarget(CTargets* target) override {
         if (!m_View.m_DataPanels) return;
         m_View.m_DataPanels->panels[kTargetsPanel].m_pTarget = target;
-        m_View.m_NavState.shownMmsi = target ? target->m_Mmsi : 0;
+        m_View.m_NavState.shown_mmsi = target ? target->m_Mmsi : 0;
     }
 
   private:
@@ -65,7 +65,7 @@ bool ChartViewModel::PickManualTargetPosition(kvo::raster::Point p) {
     double lat = 0.0, lon = 0.0;
     // A click above the horizon of the perspective view picks nothing; the
     // pick waits for a click on the chart.
-    if (ScreenToDegree(p.x, p.y, &lat, &lon, 0)) g_Radar.OnChartPick(lat, lon);
+    if (PositionAt(p, &lat, &lon)) g_Radar.OnChartPick(lat, lon);
     return true;
 }
 
@@ -79,5 +79,5 @@ std::string ChartViewModel::HoverTarget(kvo::raster::Point p, bool select) {
         Window().Invalidate();
     }
     return t->GetInfoText(g_NMEA.m_Lat, g_NMEA.m_Lng, g_NMEA.m_Cog, g_NMEA.m_Sog,
-                          g_Radar.TRGTS_CPA_time, g_Radar.TRGTS_CPA_dist);
+                          g_TargetDisplay.TRGTS_CPA_time, g_TargetDisplay.TRGTS_CPA_dist);
 }

@@ -12,10 +12,32 @@
 #include "kvo/routes/route_list.h"
 #include "kvo/routes/waypoint.h"
 #include "kvo/routes/waypoint_list.h"
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/navigation/route_progress.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 
 namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAnchorZoneAlarm = 36011,
+    kApproachingLastMark = 37080,
+    kApproachingTurnMark = 37084,
+    kAutoPilotChangingCourse = 37085,
+    kAutoPilotTurnComing = 37079,
+    kAutopilotCommandsDeactivated = 37089,
+    kChangeToNewCourse = 37086,
+    kEndOfRoute = 37082,
+    kGPSWptArrivalZoneAlarm = 37092,
+    kHeadingForFirstTurn = 37077,
+    kPassingPerpendicular = 37078,
+    kPleaseResumeManualControl = 37090,
+    kPrepareForCourseChange = 37087,
+    kRangeTo = 37093,
+    kRangeToGPSMark = 37091,
+    kRouteDeactivated = 37081,
+    kTurnMarkAbaftBeam = 37083,
+    kWaypointArrivalZoneAlarm = 37088,
+};
 
 constexpr int kDefaultRadius = 50;  // metres
 constexpr int kRadiusDuz = 10000;
@@ -42,18 +64,18 @@ void Separator(NavContext& c) {
 void AnchorZones(NavContext& c) {
     CWaypoint* breach = c.waypoints.FindAnchorZoneBreach();
     if (!breach) {
-        c.state.anchorReported = false;
+        c.state.anchor_reported = false;
         return;
     }
     c.alerts.Signal(1, c.nav.WPTAnchor);
-    if (c.state.anchorReported) return;
+    if (c.state.anchor_reported) return;
     Separator(c);
     PostStamp(c);
-    const std::string text = ResString(36011) + ": " + breach->name + "\n";
+    const std::string text = ResString(kAnchorZoneAlarm) + ": " + breach->name + "\n";
     PostMessage(c, text, 8, kPreviousColour, false);
-    c.quickInfo.m_Text = text + "\r\n\r\n";
+    c.quick_info.m_Text = text + "\r\n\r\n";
     c.alerts.ShowPopupNear("", {c.alerts.ClientWidth() / 2, 10});
-    c.state.anchorReported = true;
+    c.state.anchor_reported = true;
 }
 
 void ClearDestination(kvoNMEA& hub) {
@@ -67,24 +89,24 @@ void ClearDestination(kvoNMEA& hub) {
 // The mark has been reached and warned of: the next leg, or the route's end.
 void Advance(NavContext& c, CRoute& route, CTurnMark& mark, bool abeam) {
     kvoNMEA& hub = c.hub;
-    c.state.markReachCount = 0;
-    c.xteWarningShown = false;
+    c.state.mark_reach_count = 0;
+    c.xte_warning_shown = false;
     PostMessage(c, "--------------------\n", 10, kPreviousColour, false);
     PostStamp(c);
     std::string text, s1, s2;
     if (&mark == route.GetLastTurnMark()) {
-        text =
-            ResString(37080) + " " + Quoted(mark.m_Name) + "\n in " + Quoted(route.m_Name) + "\n";
+        text = ResString(kApproachingLastMark) + " " + Quoted(mark.m_Name) + "\n in " +
+               Quoted(route.m_Name) + "\n";
         UpdateRouteProgress(c, route, nullptr, 0.0, 0.0);
         if (hub.IsAutopilotOutputOn()) {
             hub.AutopilotOutputOff();
             c.alerts.Signal(3, 1);
-            s1 = ResString(37081) + " ...\n";
+            s1 = ResString(kRouteDeactivated) + " ...\n";
         }
-        s2 += "--- " + Upper(ResString(37082)) + " ---\n\n";
+        s2 += "--- " + Upper(ResString(kEndOfRoute)) + " ---\n\n";
         c.routes.SetActiveRoute(&route, 1);
         ClearDestination(hub);
-        c.state.captionPending = true;
+        c.state.caption_pending = true;
     } else {
         OutputLeg& leg = hub.m_OutLeg;
         if (CTurnMark* next = route.m_pFollowingMark) {
@@ -99,11 +121,12 @@ void Advance(NavContext& c, CRoute& route, CTurnMark& mark, bool abeam) {
         leg.m_LegOriginLat = mark.m_Lat;
         leg.m_LegOriginLng = mark.m_Lon;
         leg.m_LegOriginName = mark.m_Name.substr(0, 6);
-        text = ResString(abeam ? 37083 : 37084) + ": " + Quoted(mark.m_Name) + " ";
+        text = ResString(abeam ? kTurnMarkAbaftBeam : kApproachingTurnMark) + ": " +
+               Quoted(mark.m_Name) + " ";
         if (hub.IsAutopilotOutputOn()) {
-            s1 = "\n" + ResString(37085) + " ...\n";
+            s1 = "\n" + ResString(kAutoPilotChangingCourse) + " ...\n";
         } else {
-            s2 = ResString(37086) + "...\n";
+            s2 = ResString(kChangeToNewCourse) + "...\n";
             if (c.alerts.ChannelEnabled()) {
                 if (c.alerts.SpeechBusy()) std::this_thread::yield();
                 c.alerts.Say(route.GetNextTurnText(2, 1), c.now);
@@ -128,40 +151,42 @@ void TurnMarks(NavContext& c) {
     int abeam = 0;
     CTurnMark* mark = route->FindReachedTurnMark(r, hub.m_Lat, hub.m_Lng, hub.m_Cog, &abeam);
     if (!mark) {
-        c.state.markReachCount = 0;
+        c.state.mark_reach_count = 0;
         return;
     }
     if (mark == route->GetFirstTurnMark()) {
-        c.xteWarningShown = false;
+        c.xte_warning_shown = false;
         Separator(c);
         PostStamp(c);
-        PostMessage(c, ResString(37077) + ": " + Quoted(route->m_Name) + "\n", 8, kNavBlack, false);
+        PostMessage(c, ResString(kHeadingForFirstTurn) + ": " + Quoted(route->m_Name) + "\n", 8,
+                    kNavBlack, false);
         ShowPanelWindow(c.messages);
         mark->m_PassedTime = c.now;
-        c.state.markReachCount = 0;
+        c.state.mark_reach_count = 0;
         return;
     }
-    if (c.state.markReachCount == 0) {
+    if (c.state.mark_reach_count == 0) {
         Separator(c);
         PostStamp(c);
         std::string text =
-            abeam ? ResString(37078) + " " + Quoted(mark->m_Name) + "\n"
-                  : StrPrintf("%s < %i mtrs\n", (ResString(37093) + " " + mark->m_Name).c_str(), r);
+            abeam ? ResString(kPassingPerpendicular) + " " + Quoted(mark->m_Name) + "\n"
+                  : StrPrintf("%s < %i mtrs\n", (ResString(kRangeTo) + " " + mark->m_Name).c_str(),
+                              r);
         if (hub.IsAutopilotOutputOn()) {
-            text += ResString(37079) + "\n";
+            text += ResString(kAutoPilotTurnComing) + "\n";
             c.alerts.Signal(2, c.nav.WPTArrival);
         }
         PostMessage(c, text, 8, kNavBlack, false);
         ShowPanelWindow(c.messages);
         c.alerts.Signal(2, c.nav.WPTArrival);
-        c.state.markReachCount = 1;
+        c.state.mark_reach_count = 1;
         return;
     }
-    if (c.state.markReachCount == 1 && r > kNoWarningRadius) {
-        c.state.markReachCount = 2;
+    if (c.state.mark_reach_count == 1 && r > kNoWarningRadius) {
+        c.state.mark_reach_count = 2;
         c.alerts.Signal(2, c.nav.WPTArrival);
-        c.alerts.Say(ResString(37087), c.now);
-        PostMessage(c, "\n" + ResString(37087) + " ...\n", 8, kNavBlack, false);
+        c.alerts.Say(ResString(kPrepareForCourseChange), c.now);
+        PostMessage(c, "\n" + ResString(kPrepareForCourseChange) + " ...\n", 8, kNavBlack, false);
         return;
     }
     Advance(c, *route, *mark, abeam != 0);
@@ -172,15 +197,15 @@ void TurnMarks(NavContext& c) {
 bool MobNotYetLeft(NavContext& c, const CWaypoint* wpt, bool inside) {
     if (!wpt || wpt->name != kMobWaypointName) {
         // A later man overboard's waypoint may take this one's address.
-        c.state.mobDestination = nullptr;
+        c.state.mob_destination = nullptr;
         return false;
     }
-    if (c.state.mobDestination != wpt) {
-        c.state.mobDestination = wpt;
-        c.state.mobLeftZone = false;
+    if (c.state.mob_destination != wpt) {
+        c.state.mob_destination = wpt;
+        c.state.mob_left_zone = false;
     }
-    if (!inside) c.state.mobLeftZone = true;
-    return !c.state.mobLeftZone;
+    if (!inside) c.state.mob_left_zone = true;
+    return !c.state.mob_left_zone;
 }
 
 void DestinationArrival(NavContext& c) {
@@ -188,14 +213,14 @@ void DestinationArrival(NavContext& c) {
     CWaypoint* wpt = c.waypoints.GetDestinationWaypoint(&inside);
     if (MobNotYetLeft(c, wpt, inside)) return;
     if (!wpt || !inside) {
-        c.state.arrivalArmed = true;
+        c.state.arrival_armed = true;
         return;
     }
     kvoNMEA& hub = c.hub;
-    if (c.state.arrivalArmed) {
+    if (c.state.arrival_armed) {
         PostStamp(c);
-        PostMessage(c, ResString(37088) + "\n", 8, kNavRed, false);
-        PostMessage(c, ResString(37093) + " " + wpt->name, 8, kPreviousColour, false);
+        PostMessage(c, ResString(kWaypointArrivalZoneAlarm) + "\n", 8, kNavRed, false);
+        PostMessage(c, ResString(kRangeTo) + " " + wpt->name, 8, kPreviousColour, false);
         PostMessage(
             c,
             "\n : " + CUtils::FormatDistance(wpt->alarm_radius * kNmPerMetre, c.nav.Distances, 1) +
@@ -203,8 +228,8 @@ void DestinationArrival(NavContext& c) {
             10, kPreviousColour, false);
         if (hub.IsAutopilotOutputOn()) {
             hub.AutopilotOutputOff();
-            PostMessage(c, ResString(37089) + ".\n", 8, kNavBlack, false);
-            PostMessage(c, ResString(37090) + " ...\n", 10, kNavRed, false);
+            PostMessage(c, ResString(kAutopilotCommandsDeactivated) + ".\n", 8, kNavBlack, false);
+            PostMessage(c, ResString(kPleaseResumeManualControl) + " ...\n", 10, kNavRed, false);
         }
         hub.m_OutLeg.m_LegOriginLat = -99999.0;
         wpt->destination = 0;
@@ -212,7 +237,7 @@ void DestinationArrival(NavContext& c) {
         c.alerts.Signal(2, c.nav.WPTArrival);
         ShowPanelWindow(c.messages);
     }
-    c.state.arrivalArmed = false;
+    c.state.arrival_armed = false;
 }
 
 void GpsWaypoint(NavContext& c) {
@@ -221,21 +246,21 @@ void GpsWaypoint(NavContext& c) {
     if (CUtils::IsValidLatLong(hub.m_WptLat, hub.m_WptLng))
         CUtils::DistanceBearing(hub.m_Lat, hub.m_Lng, hub.m_WptLat, hub.m_WptLng, &dist, nullptr);
     if (dist * kMetresPerNm >= kGpsArrivalMetres) {
-        c.state.gpsArrivalArmed = true;
+        c.state.gps_arrival_armed = true;
         return;
     }
-    if (c.state.gpsArrivalArmed) {
+    if (c.state.gps_arrival_armed) {
         PostStamp(c);
-        PostMessage(c, ResString(37092) + "\n", 10, kPreviousColour, false);
+        PostMessage(c, ResString(kGPSWptArrivalZoneAlarm) + "\n", 10, kPreviousColour, false);
         PostMessage(
             c,
-            ResString(37091) + "\n " +
+            ResString(kRangeToGPSMark) + "\n " +
                 CUtils::FormatDistance(kGpsArrivalMetres / kMetresPerNm, c.nav.Distances, 1) +
                 "\n ",
             8, kNavBlack, false);
         c.alerts.Signal(0, 1);
     }
-    c.state.gpsArrivalArmed = false;
+    c.state.gps_arrival_armed = false;
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(Watch, AVoyageAlongThreeMarks) {
     // A tick away from every mark starts the count again.
     ShipAt(kMarkLats[1] + 0.05);
     Tick();
-    EXPECT_EQ(state.markReachCount, 0);
+    EXPECT_EQ(state.mark_reach_count, 0);
 
     // The last mark.
     ShipAt(kMarkLats[2] - 0.0001);
@@ -89,7 +89,7 @@ TEST_F(Watch, AVoyageAlongThreeMarks) {
     EXPECT_EQ(routes.GetActiveRoute(), nullptr);
     EXPECT_EQ(g_NMEA.m_OutLeg.m_bLegActive, 0);
     EXPECT_EQ(g_NMEA.m_OutLeg.m_LegOriginLat, -99999.0);
-    EXPECT_TRUE(state.captionPending);
+    EXPECT_TRUE(state.caption_pending);
     ASSERT_FALSE(n2d.Runs().empty());
     EXPECT_EQ(n2d.Runs()[0].text, "END OF ROUTE\n\n");
     Tick();
@@ -107,7 +107,7 @@ TEST_F(Watch, TheArrivalRadiusDecidesTheWarningStep) {
         route->ClearPassedTimes();
         route->GetFirstTurnMark()->m_PassedTime = now;
         route->m_XteGuideDistance = k.guide;
-        state.markReachCount = 0;
+        state.mark_reach_count = 0;
         alerts.spoken.clear();
         messages.ClearText();
         ShipAt(kMarkLats[1] - 0.00005);  // 5.6 m short of the mark

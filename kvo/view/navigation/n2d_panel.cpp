@@ -10,9 +10,23 @@
 #include "kvo/res/string_table.h"
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 
 namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kCrossTrackError = 36320,
+    kDestination = 36045,
+    kDistanceToGo = 36319,
+    kLetterL = 36084,
+    kLetterR = 36153,
+    kOnCourse = 36135,
+    kSteer = 36206,
+    kTimeToGo = 36218,
+    kXTEWarningCancelled = 35736,
+    kXTEWarningGreaterThan = 35735,
+};
 
 // Degrees, compared in the course's own single precision.
 constexpr float kOnCourseBelow = 1.4f;
@@ -55,7 +69,7 @@ double DistanceFromGuideline(const NavContext& c, const CTurnMark& prev, const C
 
 // The warning text of the cross-track check; empty when there is none.
 std::string XteWarning(NavContext& c, bool xteAlarm, double xte) {
-    const std::string head = ResString(35735);
+    const std::string head = ResString(kXTEWarningGreaterThan);
     const int unit = c.nav.Distances;
     if (xteAlarm) return head + CUtils::FormatDistance(xte, unit, 1);
     CRoute* route = c.routes.GetActiveRoute();
@@ -76,31 +90,31 @@ void OffCourseAlarm(NavContext& c, const std::string& steer, float off) {
     const bool on = alarm.defs[0].enable && alarm.threshold < off;
     if (!on) {
         // One report when the alarm clears, none while it stays quiet.
-        if (c.state.offCourseReported) {
+        if (c.state.off_course_reported) {
             PostStamp(c);
             PostMessage(c, "\nOff-Course Alarm cleared\n", 8, kPreviousColour, false);
         }
-        c.state.offCourseReported = false;
+        c.state.off_course_reported = false;
         return;
     }
     c.alerts.Signal(kTwoBeeps, alarm.defs[0].enable);
-    if (!c.state.offCourseReported) {
+    if (!c.state.off_course_reported) {
         PostStamp(c);
         PostMessage(c, "\nOff-Course Alarm:\n\t" + steer, 8, kPreviousColour, false);
         PostMessage(c,
                     "\tAlarm setting = " + CUtils::FloatToText(alarm.threshold, 0) + "\xC2\xB0\n",
                     8, kPreviousColour, false);
-        c.state.offCourseReported = true;
+        c.state.off_course_reported = true;
     }
-    c.quickInfo.m_Text = "Off-Course Alarm\r\n" + steer + "\r\n\r\n";
-    c.quickInfo.m_bAlarm = true;
+    c.quick_info.m_Text = "Off-Course Alarm\r\n" + steer + "\r\n\r\n";
+    c.quick_info.m_bAlarm = true;
     c.alerts.ShowPopupNear("", {100, 10});
 }
 
 void CrossTrackWarning(NavContext& c, std::string w) {
-    if (!w.empty() && c.xteWarningShown) {
-        c.quickInfo.m_Text = c.state.xteBoxText = w + "  \r\n\r\n";
-        c.quickInfo.m_bAlarm = true;
+    if (!w.empty() && c.xte_warning_shown) {
+        c.quick_info.m_Text = c.state.xte_box_text = w + "  \r\n\r\n";
+        c.quick_info.m_bAlarm = true;
         c.alerts.ShowPopupInPlace(kXteAlarmTitle);
         return;
     }
@@ -108,20 +122,20 @@ void CrossTrackWarning(NavContext& c, std::string w) {
         w += "\n";
         PostMessage(c, w, 8, kNavBlack, false);
         c.alerts.Signal(kTwoBeeps, c.nav.N2DXTE.defs[0].enable);
-        c.quickInfo.m_Text = c.state.xteBoxText = w + "  \r\n\r\n";
-        c.quickInfo.m_bAlarm = true;
+        c.quick_info.m_Text = c.state.xte_box_text = w + "  \r\n\r\n";
+        c.quick_info.m_bAlarm = true;
         c.alerts.ShowPopupNear(kXteAlarmTitle, {c.alerts.ClientWidth() / 2, 20});
-        c.xteWarningShown = true;
+        c.xte_warning_shown = true;
         return;
     }
-    if (c.xteWarningShown) {
-        PostMessage(c, ResString(35736) + "\n", 8, kNavBlack, false);
+    if (c.xte_warning_shown) {
+        PostMessage(c, ResString(kXTEWarningCancelled) + "\n", 8, kNavBlack, false);
         c.alerts.HidePopup();
-        c.state.xteBoxText.clear();
+        c.state.xte_box_text.clear();
     }
     // A warning reset since (an arrival, "Reset XTE") left its box up.
     HideCrossTrackBox(c);
-    c.xteWarningShown = false;
+    c.xte_warning_shown = false;
 }
 
 }  // namespace
@@ -134,7 +148,7 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const kvoNMEA& hub = c.hub;
     const CNavTools& nav = c.nav;
     const bool due = !refresh && c.alerts.ChannelDue(c.now);
-    const std::string head = ResString(36045) + ": " + label;
+    const std::string head = ResString(kDestination) + ": " + label;
 
     panel->ClearText();
     panel->PostPanelMessage(label, 15, kNavBlack, true);
@@ -152,10 +166,10 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const float off = float(angle > 180.0 ? 360.0 - angle : angle);
     std::string steer;
     if (off < kOnCourseBelow) {
-        steer = ResString(36135) + "\n";
+        steer = ResString(kOnCourse) + "\n";
         if (!refresh) OffCourseAlarm(c, steer, 0.0f);
     } else {
-        steer = ResString(36206) + " " + turn + "\n";
+        steer = ResString(kSteer) + " " + turn + "\n";
         if (!refresh) OffCourseAlarm(c, steer, off);
     }
     panel->PostPanelMessage("\n", 9, kPreviousColour, false);
@@ -167,7 +181,8 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const bool speaking = due && dist < kSpeakWithin;
     std::string distancePhrase, timePhrase, xtePhrase;
     if (speaking && c.alerts.RangeBox())
-        distancePhrase = ResString(36319) + " " + CUtils::FormatDistance(dist, nav.Distances, 0);
+        distancePhrase =
+            ResString(kDistanceToGo) + " " + CUtils::FormatDistance(dist, nav.Distances, 0);
     panel->PostPanelMessage(
         "\n" + CUtils::FormatBearingTrueMag(brg, false, lat, lon, nav.CompassDecimal), 30,
         kNavYellow, true);
@@ -184,10 +199,10 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     const bool xteAlarm =
         nav.N2DXTE.defs[0].enable && nav.N2DXTE.threshold / kMetresPerNm < std::fabs(xte);
     if (xteAlarm && speaking && c.alerts.XteBox())
-        xtePhrase =
-            ResString(36320) + " " + CUtils::FormatDistance(std::fabs(xte), nav.Distances, 0);
+        xtePhrase = ResString(kCrossTrackError) + " " +
+                    CUtils::FormatDistance(std::fabs(xte), nav.Distances, 0);
     if (!refresh) CrossTrackWarning(c, XteWarning(c, xteAlarm, xte));
-    panel->PostPanelMessage("\nXTE[" + ResString(xte > 0 ? 36153 : 36084) + "]" +
+    panel->PostPanelMessage("\nXTE[" + ResString(xte > 0 ? kLetterR : kLetterL) + "]" +
                                 CUtils::FormatDistance(std::fabs(xte), nav.Distances, 1) + "\n",
                             13, kNavBlack, true);
 
@@ -207,7 +222,7 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     panel->PostPanelMessage((arrives ? CUtils::FormatDuration(hours, 0) : kNoTimeText) + "\n", 10,
                             kNavWhite, true);
     if (speaking && arrives && c.alerts.TimeBox())
-        timePhrase = ResString(36218) + " " + CUtils::FormatDuration(hours, 1);
+        timePhrase = ResString(kTimeToGo) + " " + CUtils::FormatDuration(hours, 1);
     panel->PostPanelMessage("ETA: ", 8, kNavWhite, false);
     const CUtcClock clock;
     const int64_t eta = c.now + int64_t(std::trunc(hours * 3600.0));

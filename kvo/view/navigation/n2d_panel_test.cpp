@@ -179,13 +179,13 @@ TEST_F(Destination, TimeToGoAndEtaOnlyWhileClosingOnTheDestination) {
 
 TEST_F(Destination, TheVmgPercentageAndTheSideOfTheCrossTrackError) {
     const struct {
-        double shipLon;  // the ship moved off the leg east or west
+        double ship_lon;  // the ship moved off the leg east or west
         std::string side;
     } cases[] = {{kShipLon - 0.001, "R"}, {kShipLon + 0.001, "L"}, {kShipLon, "L"}};
     for (const auto& k : cases) {
-        g_NMEA.m_Lng = k.shipLon;
+        g_NMEA.m_Lng = k.ship_lon;
         Pass();
-        EXPECT_EQ(CountContaining(n2d, "\nXTE[" + k.side + "]"), 1) << k.shipLon;
+        EXPECT_EQ(CountContaining(n2d, "\nXTE[" + k.side + "]"), 1) << k.ship_lon;
     }
     g_NMEA.m_Lng = kShipLon;
     g_NMEA.m_Cog = 60.0f;
@@ -197,7 +197,7 @@ TEST_F(Destination, TheCrossTrackWarningPopsUpRefreshesAndCancels) {
     // 0.3 Nm west of a leg due north: beyond 500 m, steer right.
     g_NMEA.m_Lng = kShipLon - 0.3 / 60.0 / std::cos(kShipLat * M_PI / 180);
     Pass();
-    EXPECT_TRUE(xteShown);
+    EXPECT_TRUE(xte_shown);
     ASSERT_EQ(alerts.popups.size(), 1u);
     EXPECT_EQ(alerts.popups[0].how, "near");
     EXPECT_EQ(alerts.popups[0].title, "XTE Alarm");
@@ -212,7 +212,7 @@ TEST_F(Destination, TheCrossTrackWarningPopsUpRefreshesAndCancels) {
     EXPECT_EQ(alerts.signals.size(), 1u);
     g_NMEA.m_Lng = kShipLon;
     Pass();
-    EXPECT_FALSE(xteShown);
+    EXPECT_FALSE(xte_shown);
     EXPECT_EQ(alerts.hides, 1);
     EXPECT_EQ(CountContaining(messages, "XTE Warning has been cancelled\n"), 1);
     Pass();
@@ -229,24 +229,24 @@ TEST_F(Destination, TheLaneCheckWorksWithTheCrossTrackAlarmOffAndWithoutABeep) {
     // 300 m east of the leg: beyond the 200 m starboard guideline.
     g_NMEA.m_Lng = kShipLon + 300.0 / 1852.0 / 60.0 / std::cos(kShipLat * M_PI / 180);
     Pass();
-    EXPECT_TRUE(xteShown);
+    EXPECT_TRUE(xte_shown);
     EXPECT_EQ(CountContaining(messages, "XTE Warning : greater than"), 1);
     EXPECT_EQ(alerts.signals, (std::vector<std::pair<int, int>>{{2, 0}})) << "switched off: silent";
     // Inside the lane: cancelled.
     g_NMEA.m_Lng = kShipLon + 100.0 / 1852.0 / 60.0 / std::cos(kShipLat * M_PI / 180);
     Pass();
-    EXPECT_FALSE(xteShown);
+    EXPECT_FALSE(xte_shown);
     // Guidelines switched off: no lane check at all.
     route->m_ShowXteGuides = 0;
     g_NMEA.m_Lng = kShipLon + 300.0 / 1852.0 / 60.0 / std::cos(kShipLat * M_PI / 180);
     Pass();
-    EXPECT_FALSE(xteShown);
+    EXPECT_FALSE(xte_shown);
 }
 
 TEST_F(Destination, TheNightModeRefreshDrawsWithoutAlarmWarningOrSpeech) {
     g_NMEA.m_Cog = 90.0f;  // far off course and far off the leg towards 0, 0
     alerts.due = true;
-    xteShown = true;
+    xte_shown = true;
     NavContext c = Context();
     EXPECT_EQ(UpdateN2DPanel(c, "", 0, 0.0, 0.0), 1);
     EXPECT_FALSE(n2d.Runs().empty());
@@ -254,8 +254,8 @@ TEST_F(Destination, TheNightModeRefreshDrawsWithoutAlarmWarningOrSpeech) {
     EXPECT_TRUE(alerts.popups.empty());
     EXPECT_TRUE(alerts.spoken.empty());
     EXPECT_TRUE(messages.Runs().empty());
-    EXPECT_TRUE(xteShown) << "the warning state is left as it was";
-    EXPECT_FALSE(state.offCourseReported);
+    EXPECT_TRUE(xte_shown) << "the warning state is left as it was";
+    EXPECT_FALSE(state.off_course_reported);
 }
 
 TEST_F(Destination, TheAnnouncementInsideOneMileWhenDueAndTheVoiceIsFree) {

@@ -28,7 +28,7 @@ struct ProgramAlerts : navtest::NavFixture {
     }
     // Half a mile short of the destination, where the panel speaks.
     void Pass() {
-        NavContext c{g_NMEA, nav, routes, waypoints, quick, xteShown, state, program};
+        NavContext c{g_NMEA, nav, routes, waypoints, quick, xte_shown, state, program};
         c.n2d = &n2d;
         c.messages = &messages;
         UpdateN2DPanel(c, "WPT: ", 0, kShipLat + 0.5 / 60.0, kShipLon);

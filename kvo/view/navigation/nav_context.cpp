@@ -51,7 +51,7 @@ void PostStamp(NavContext& c) {
 }
 
 void HideCrossTrackBox(NavContext& c) {
-    if (c.state.xteBoxText.empty()) return;
-    if (c.alerts.PopupShown() && c.quickInfo.m_Text == c.state.xteBoxText) c.alerts.HidePopup();
-    c.state.xteBoxText.clear();
+    if (c.state.xte_box_text.empty()) return;
+    if (c.alerts.PopupShown() && c.quick_info.m_Text == c.state.xte_box_text) c.alerts.HidePopup();
+    c.state.xte_box_text.clear();
 }

@@ -71,23 +71,23 @@ class NavAlerts {
 // (said once when it starts and once when it clears) and the arrival
 // watch's flags.
 struct NavState {
-    bool offCourseReported = false;
-    bool anchorReported = false;
-    int markReachCount = 0;  // 0 none, 1 detected, 2 warned
-    bool arrivalArmed = true;
+    bool off_course_reported = false;
+    bool anchor_reported = false;
+    int mark_reach_count = 0;  // 0 none, 1 detected, 2 warned
+    bool arrival_armed = true;
     // The man-overboard waypoint last seen as the destination, and whether
     // the ship has since been outside its zone (it is made inside it).
-    const CWaypoint* mobDestination = nullptr;
-    bool mobLeftZone = false;
-    bool gpsArrivalArmed = true;
+    const CWaypoint* mob_destination = nullptr;
+    bool mob_left_zone = false;
+    bool gps_arrival_armed = true;
     // The destination panel's caption still has to be set.
-    bool captionPending = true;
+    bool caption_pending = true;
     // The MMSI of the target the targets panel last showed.
-    int32_t shownMmsi = 0;
+    int32_t shown_mmsi = 0;
     // The text of the cross-track warning's box while the box is up; empty
     // once it is down. A warning reset (an arrival, "Reset XTE", a route
     // started) leaves the box up until a pass finds the warning gone.
-    std::string xteBoxText;
+    std::string xte_box_text;
 };
 
 struct NavContext {
@@ -95,8 +95,8 @@ struct NavContext {
     CNavTools& nav;
     CRouteList& routes;
     CWaypointList& waypoints;
-    cQuickInfoForm& quickInfo;
-    bool& xteWarningShown;
+    cQuickInfoForm& quick_info;
+    bool& xte_warning_shown;
     NavState& state;
     NavAlerts& alerts;
     ViewPanelForm* n2d = nullptr;       // the destination panel

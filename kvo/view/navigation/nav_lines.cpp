@@ -16,6 +16,22 @@
 #include "kvo/routes/waypoint_list.h"
 #include "kvo/targets/targets.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kBearingText = 36019,
+    kDistance = 36055,
+    kGreatCircle = 36071,
+    kMagVariation = 36105,
+    kMeridianTime = 36108,
+    kReciprocal = 36158,
+    kRhumbLine = 36165,
+    kTimeToGo = 36218,
+};
+
+}  // namespace
+
 using kvo::raster::Brush;
 using kvo::raster::DC;
 using kvo::raster::LRect;
@@ -46,8 +62,8 @@ struct Origin {
 };
 
 Origin OriginOf(const NavLineScene& s) {
-    if (s.nav.BaseStationMode && s.baseTarget)
-        return {s.baseTarget->m_Lat, s.baseTarget->m_Lon, s.baseTarget->m_Sog};
+    if (s.nav.BaseStationMode && s.base_target)
+        return {s.base_target->m_Lat, s.base_target->m_Lon, s.base_target->m_Sog};
     return {s.hub.m_Lat, s.hub.m_Lng, s.hub.m_Sog};
 }
 
@@ -79,34 +95,34 @@ std::string NavigationLineText(const NavLineScene& s) {
     const Origin o = OriginOf(s);
     std::string t;
     if (nav.BaseStationMode) {
-        t = s.baseTarget ? "\nFrom Ship : " + s.baseTarget->m_Name +
-                               StrPrintf("\nMMSI : %i", s.baseTarget->m_Mmsi)
-                         : std::string("\"KVH Mode\"");
+        t = s.base_target ? "\nFrom Ship : " + s.base_target->m_Name +
+                                StrPrintf("\nMMSI : %i", s.base_target->m_Mmsi)
+                          : std::string("\"KVH Mode\"");
         t += "\n\n";
     }
     t += StrPrintf(" %s,  %s ",
-                   CUtils::FormatCoordinate(s.pointLat, "lat", nav.Coordinates, 4).c_str(),
-                   CUtils::FormatCoordinate(s.pointLon, "long", nav.Coordinates, 4).c_str());
-    const double v = ovMagvar(s.pointLat, s.pointLon, LocalYear());
-    t += StrPrintf("\n %s:  %3.1f %c ", ResString(36105).c_str(), v, v < 0 ? 'W' : 'E');
+                   CUtils::FormatCoordinate(s.point_lat, "lat", nav.Coordinates, 4).c_str(),
+                   CUtils::FormatCoordinate(s.point_lon, "long", nav.Coordinates, 4).c_str());
+    const double v = ovMagvar(s.point_lat, s.point_lon, LocalYear());
+    t += StrPrintf("\n %s:  %3.1f %c ", ResString(kMagVariation).c_str(), v, v < 0 ? 'W' : 'E');
     double d = 0, b = 0;
-    CUtils::DistanceBearing(o.lat, o.lon, s.pointLat, s.pointLon, &d, &b);
-    const double g = CUtils::GreatCircleDistance(o.lat, o.lon, s.pointLat, s.pointLon);
-    t += "\n " + ResString(36108) + " " + LongitudeToTimeText(s.pointLon) + " [" +
-         TrimRight(ZoneLetterName(s.pointLon)) + "] ";
+    CUtils::DistanceBearing(o.lat, o.lon, s.point_lat, s.point_lon, &d, &b);
+    const double g = CUtils::GreatCircleDistance(o.lat, o.lon, s.point_lat, s.point_lon);
+    t += "\n " + ResString(kMeridianTime) + " " + LongitudeToTimeText(s.point_lon) + " [" +
+         TrimRight(ZoneLetterName(s.point_lon)) + "] ";
     std::string toGo;
     CUtils::FormatTimeToGo(float(d), o.sog, &toGo, nullptr);
     const std::string bearing =
-        CUtils::FormatBearingTrueMag(b, true, s.pointLat, s.pointLon, nav.CompassDecimal);
+        CUtils::FormatBearingTrueMag(b, true, s.point_lat, s.point_lon, nav.CompassDecimal);
     const std::string reciprocal = CUtils::FormatBearingTrueMag(
-        CUtils::ReciprocalBearing(b), true, s.pointLat, s.pointLon, nav.CompassDecimal);
+        CUtils::ReciprocalBearing(b), true, s.point_lat, s.point_lon, nav.CompassDecimal);
     if (std::fabs(g - d) > kBothDistancesAbove)
-        t += "\n " + ResString(36071) + ": " + CUtils::FormatDistance(g, nav.Distances, 1) + "\n " +
-             ResString(36165) + ": " + CUtils::FormatDistance(d, nav.Distances, 1);
+        t += "\n " + ResString(kGreatCircle) + ": " + CUtils::FormatDistance(g, nav.Distances, 1) +
+             "\n " + ResString(kRhumbLine) + ": " + CUtils::FormatDistance(d, nav.Distances, 1);
     else
-        t += "\n " + ResString(36055) + ": " + CUtils::FormatDistance(d, nav.Distances, 1);
-    t += "\n " + ResString(36019) + ": " + bearing + "\n " + ResString(36158) + ": " + reciprocal +
-         "\n " + ResString(36218) + ": " + toGo + " ";
+        t += "\n " + ResString(kDistance) + ": " + CUtils::FormatDistance(d, nav.Distances, 1);
+    t += "\n " + ResString(kBearingText) + ": " + bearing + "\n " + ResString(kReciprocal) + ": " +
+         reciprocal + "\n " + ResString(kTimeToGo) + ": " + toGo + " ";
     return t;
 }
 
@@ -114,7 +130,7 @@ void DrawNavigationLineBox(DC& dc, const NavLineScene& s) {
     const int saved = dc.SaveDC();
     const Origin o = OriginOf(s);
     const Point from = ScreenOf(o.lat, o.lon);
-    const Point q = ScreenOf(s.pointLat, s.pointLon);
+    const Point q = ScreenOf(s.point_lat, s.point_lon);
     kvo::raster::Font font;
     font.face = "Arial";
     font.height = 14;
@@ -125,7 +141,7 @@ void DrawNavigationLineBox(DC& dc, const NavLineScene& s) {
     std::string text = NavigationLineText(s);
 
     dc.SelectPen(Pen{kvo::raster::PS_SOLID, 1, kBoxPen});
-    if (s.nav.NavLine || (s.nav.BaseStationMode && s.baseTarget)) {
+    if (s.nav.NavLine || (s.nav.BaseStationMode && s.base_target)) {
         dc.MoveTo(from.x, from.y);
         dc.LineTo(q.x, q.y);
     }
@@ -135,7 +151,7 @@ void DrawNavigationLineBox(DC& dc, const NavLineScene& s) {
 
     // The box sits on the side away from the ship, above the point.
     double d = 0, b = 0;
-    CUtils::DistanceBearing(o.lat, o.lon, s.pointLat, s.pointLon, &d, &b);
+    CUtils::DistanceBearing(o.lat, o.lon, s.point_lat, s.point_lon, &d, &b);
     const double r = CUtils::ReciprocalBearing(b);
     LRect box;
     box.left = r < 180 ? q.x - 175 : q.x + 20;
@@ -186,19 +202,26 @@ void DrawMeasuredLine(DC& dc, const NavLineScene& s, double lat1, double lon1, d
     dc.RestoreDC(saved);
 }
 
+bool LegGoesOn(const RangeBearingPoint* points, int i) {
+    if (i < 0 || i >= kRangeBearingLegsDuz) return false;
+    for (int k = 0; k <= i + 1; ++k)
+        if (points[k].kind == 0) return false;
+    return true;
+}
+
 int DrawRangeBearingLines(DC& dc, const NavLineScene& s) {
-    if (s.rangeBearingMode == 0 || !s.points) return 0;
+    if (s.range_bearing_mode == 0 || !s.points) return 0;
     const RangeBearingPoint* p = s.points;
-    const bool tied = s.rangeBearingMode == 1 && !s.nav.BaseStationMode;
+    const bool tied = s.range_bearing_mode == 1 && !s.nav.BaseStationMode;
     if (tied)
         DrawMeasuredLine(dc, s, s.hub.m_Lat, s.hub.m_Lng, p[0].lat, p[0].lon, Rgb(0, 0, 255), 1,
                          kvo::raster::PS_DASH);
     int k = 1;
-    for (; k <= kRangeBearingLegsDuz && p[k - 1].continues; ++k)
+    for (; k <= kRangeBearingLegsDuz && LegGoesOn(p, k - 1); ++k)
         DrawMeasuredLine(dc, s, p[k - 1].lat, p[k - 1].lon, p[k].lat, p[k].lon, Rgb(255, 0, 0), 1,
                          kvo::raster::PS_DASH);
     const int legs = k - 1;
-    if (p[0].continues && tied)
+    if (LegGoesOn(p, 0) && tied)
         DrawMeasuredLine(dc, s, s.hub.m_Lat, s.hub.m_Lng, p[legs].lat, p[legs].lon, Rgb(0, 0, 0), 2,
                          kvo::raster::PS_DASH);
     return legs;

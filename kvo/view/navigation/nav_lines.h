@@ -20,23 +20,29 @@ class CWaypoint;
 class CWaypointList;
 class kvoNMEA;
 
-// A point picked for the range-and-bearing lines: a leg goes on from it
-// to the next point while `continues` is set.
+// A point picked for the range-and-bearing lines, as the chart view keeps
+// them: the first point's kind is the lines' mode.
 struct RangeBearingPoint {
-    double lat = 0.0, lon = 0.0;
-    int continues = 0;
+    // 0 empty (ends the chain), 1 placed in a chain that starts at the ship,
+    // 2 first point of a free chain.
+    int kind = 0;
+    double lat = 0, lon = 0;  // degrees
 };
 inline constexpr int kRangeBearingPoints = 6;
-inline constexpr int kRangeBearingLegsDuz = 5;
+inline constexpr int kRangeBearingLegsDuz = kRangeBearingPoints - 1;
+
+// A leg goes from point i of the kRangeBearingPoints to the next while every
+// point up to that next one is placed.
+bool LegGoesOn(const RangeBearingPoint* points, int i);
 
 struct NavLineScene {
     const kvoNMEA& hub;
     const CNavTools& nav;
-    double pointLat = 68.0, pointLon = 123.0;  // the navigation-line point
+    double point_lat = 68.0, point_lon = 123.0;  // the navigation-line point
     bool declutter = false;
     // Base-station mode measures from the AIS panel's selected target.
-    const CTargets* baseTarget = nullptr;
-    int rangeBearingMode = 0;                   // 0 off, 1 tied to the ship, other: free chain
+    const CTargets* base_target = nullptr;
+    int range_bearing_mode = 0;                 // 0 off, 1 tied to the ship, other: free chain
     const RangeBearingPoint* points = nullptr;  // kRangeBearingPoints of them
 };
 

@@ -61,7 +61,7 @@ TEST(NavigationOracle, CrossTrackErrorAgreesWithTheGeodesicOnTheSphere) {
     // Legs of 10 to 60 Nm at several latitudes and headings, the ship a
     // few miles short of the end, either side.
     struct Case {
-        double startLat, startLon, endLat, endLon, shipLat, shipLon;
+        double start_lat, start_lon, end_lat, end_lon, ship_lat, ship_lon;
     };
     std::vector<Case> cases;
     for (double lat : {-40.0, 0.5, 32.0, 50.0, 60.0})
@@ -69,19 +69,19 @@ TEST(NavigationOracle, CrossTrackErrorAgreesWithTheGeodesicOnTheSphere) {
             for (double heading : {0.0, 45.0, 100.0, 230.0})
                 for (double side : {-0.4, 0.7}) {
                     Case k{lat, -4.0, 0, 0, 0, 0};
-                    CUtils::GreatCircleDestination(lat, -4.0, leg, heading, &k.endLat, &k.endLon);
+                    CUtils::GreatCircleDestination(lat, -4.0, leg, heading, &k.end_lat, &k.end_lon);
                     double along = 0, alongLon = 0;
                     CUtils::GreatCircleDestination(lat, -4.0, leg - 3.0, heading, &along,
                                                    &alongLon);
                     CUtils::GreatCircleDestination(along, alongLon, std::fabs(side),
-                                                   heading + (side > 0 ? 90 : -90), &k.shipLat,
-                                                   &k.shipLon);
+                                                   heading + (side > 0 ? 90 : -90), &k.ship_lat,
+                                                   &k.ship_lon);
                     cases.push_back(k);
                 }
     std::string toShip, toEnd;
     for (const Case& k : cases) {
-        toShip += Pair(k.startLat, k.startLon, k.shipLat, k.shipLon);
-        toEnd += Pair(k.startLat, k.startLon, k.endLat, k.endLon);
+        toShip += Pair(k.start_lat, k.start_lon, k.ship_lat, k.ship_lon);
+        toEnd += Pair(k.start_lat, k.start_lon, k.end_lat, k.end_lon);
     }
     const auto ship = Solve("GeodSolve", toShip), end = Solve("GeodSolve", toEnd);
     ASSERT_EQ(ship.size(), cases.size()) << "GeodSolve (geographiclib-tools) is needed";
@@ -92,19 +92,19 @@ TEST(NavigationOracle, CrossTrackErrorAgreesWithTheGeodesicOnTheSphere) {
         const double xteOracle =
             -std::asin(std::sin(d13) * std::sin((ship[i][0] - end[i][0]) * M_PI / 180)) *
             kSphereMetres / 1852.0;  // positive to port
-        const double xte = CUtils::CrossTrackDistance(k.shipLat, k.shipLon, k.startLat, k.startLon,
-                                                      k.endLat, k.endLon);
+        const double xte = CUtils::CrossTrackDistance(k.ship_lat, k.ship_lon, k.start_lat,
+                                                      k.start_lon, k.end_lat, k.end_lon);
         // Plane sailing's envelope: 0.15 % of the distance to the end, plus
         // the bearing's half convergence of the meridians and 0.05 degree.
         double d = 0;
-        CUtils::DistanceBearing(k.shipLat, k.shipLon, k.endLat, k.endLon, &d, nullptr);
+        CUtils::DistanceBearing(k.ship_lat, k.ship_lon, k.end_lat, k.end_lon, &d, nullptr);
         double mid = -1.0;
-        const double dlon = CUtils::LongitudeDifference(k.startLon, k.endLon, &mid);
+        const double dlon = CUtils::LongitudeDifference(k.start_lon, k.end_lon, &mid);
         const double convergence =
-            0.5 * dlon * std::fabs(std::sin((k.startLat + k.endLat) / 2 * M_PI / 180)) + 0.05;
+            0.5 * dlon * std::fabs(std::sin((k.start_lat + k.end_lat) / 2 * M_PI / 180)) + 0.05;
         const double envelope = 0.0015 * d + d * convergence * M_PI / 180 + 0.001;
         EXPECT_NEAR(xte, xteOracle, envelope)
-            << k.startLat << " leg to " << k.endLat << "," << k.endLon;
+            << k.start_lat << " leg to " << k.end_lat << "," << k.end_lon;
         EXPECT_EQ(xte > 0, xteOracle > 0) << "the side";
     }
 }
@@ -136,8 +136,8 @@ TEST(NavigationOracle, TheBoxDistancesAgreeWithGeodSolveAndRhumbSolve) {
     ASSERT_EQ(rhumb.size(), std::size(cases)) << "RhumbSolve (geographiclib-tools) is needed";
     for (size_t i = 0; i < std::size(cases); ++i) {
         NavLineScene s{g_NMEA, nav};
-        s.pointLat = cases[i].lat;
-        s.pointLon = cases[i].lon;
+        s.point_lat = cases[i].lat;
+        s.point_lon = cases[i].lon;
         const std::string text = NavigationLineText(s);
         const double g = geo[i][2] / 1852.0, r = rhumb[i][1] / 1852.0;
         // Whole miles from 20 Nm, tenths below; plane sailing within 0.15 %.
@@ -164,8 +164,8 @@ TEST(NavigationLineBox, TheVariationKeepsItsSignAndLetter) {
         double lat, lon;
     } places[] = {{50.0, -30.0}, {35.0, 140.0}};
     for (auto p : places) {
-        s.pointLat = p.lat;
-        s.pointLon = p.lon;
+        s.point_lat = p.lat;
+        s.point_lon = p.lon;
         const double v = ovMagvar(p.lat, p.lon, 2026);
         char expected[64];
         std::snprintf(expected, sizeof expected, "Mag Variation:  %3.1f %c ", v, v < 0 ? 'W' : 'E');
@@ -180,7 +180,7 @@ struct Chain : NavFixture {
         kvo::chartlib::ResetForTests();
         ovSetChartRegion(0, 0, 400, 300);
         for (int i = 0; i < kRangeBearingPoints; ++i)
-            points[i] = {50.0 + 0.01 * i, -4.0 + 0.01 * (i % 2), 1};
+            points[i] = {1, 50.0 + 0.01 * i, -4.0 + 0.01 * (i % 2)};
     }
     kvo::raster::Raster raster;
     kvo::raster::DC dc;
@@ -190,14 +190,14 @@ struct Chain : NavFixture {
 TEST_F(Chain, FiveLegsNeverASixth) {
     NavLineScene s{g_NMEA, nav};
     s.points = points;
-    s.rangeBearingMode = 2;
+    s.range_bearing_mode = 2;
     EXPECT_EQ(DrawRangeBearingLines(dc, s), 5) << "every point continues";
-    points[2].continues = 0;
+    points[3].kind = 0;
     EXPECT_EQ(DrawRangeBearingLines(dc, s), 2);
-    points[0].continues = 0;
+    points[1].kind = 0;
     EXPECT_EQ(DrawRangeBearingLines(dc, s), 0);
-    s.rangeBearingMode = 0;
-    points[0].continues = 1;
+    s.range_bearing_mode = 0;
+    points[1].kind = 1;
     EXPECT_EQ(DrawRangeBearingLines(dc, s), 0) << "switched off";
 }
 

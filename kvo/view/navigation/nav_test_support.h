@@ -13,8 +13,8 @@
 #include "kvo/routes/route.h"
 #include "kvo/routes/route_list.h"
 #include "kvo/routes/waypoint_list.h"
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
 #include "kvo/view/navigation/nav_context.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 #include "testing/test_support.h"
 
 namespace navtest {
@@ -108,7 +108,7 @@ struct NavFixture : ::testing::Test {
         nav.CompassDecimal = 0;
     }
     NavContext Context() {
-        NavContext c{g_NMEA, nav, routes, waypoints, quick, xteShown, state, alerts};
+        NavContext c{g_NMEA, nav, routes, waypoints, quick, xte_shown, state, alerts};
         c.n2d = &n2d;
         c.messages = &messages;
         c.now = now;
@@ -129,7 +129,7 @@ struct NavFixture : ::testing::Test {
     CRouteList routes;
     CWaypointList waypoints;
     cQuickInfoForm quick;
-    bool xteShown = false;
+    bool xte_shown = false;
     NavState state;
     RecordingAlerts alerts;
     int64_t now = 1773241200;  // 2026-03-11 15:00 UTC

@@ -15,6 +15,30 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kActiveRoute = 36003,
+    kApparent = 36014,
+    kContainsTurnPoints = 35638,
+    kDepart = 36044,
+    kDuzGust = 36107,
+    kElapsed = 36253,
+    kLeeway = 36088,
+    kMeridianTime = 36108,
+    kNoRoutesAreActive = 35639,
+    kNoRoutesAreLoaded = 35634,
+    kNoRoutesSelected = 35637,
+    kOneRouteIsLoaded = 35635,
+    kOverGround = 36141,
+    kOverWater = 36142,
+    kPort = 36149,
+    kRoutesAreLoaded = 35636,
+    kStbd = 36205,
+    kTotalDistance = 36222,
+    kTrueWind = 36228,
+    kZone = 36250,
+};
+
 enum Section { kTime = 0, kWind = 1, kRoutes = 2, kDeadReckoning = 3 };
 constexpr Colour kNightBackground = NavRgb(128, 206, 160);
 constexpr Colour kWindGreen = NavRgb(30, 88, 30);
@@ -54,9 +78,9 @@ void TimeSection(const Writer& line, const kvoNMEA& hub, int64_t now) {
     line(CTime(now), 9, kNavDarkBlue, false);
     line("GPS: ", 8, kPreviousColour, false);
     line(hub.m_GpsTime ? UtcCTime(hub.m_GpsTime) : "(no UTC data)\n", 9, kNavDarkBlue, false);
-    line(ResString(36108) + " ", 8, kPreviousColour, false);
+    line(ResString(kMeridianTime) + " ", 8, kPreviousColour, false);
     line(LongitudeToTimeText(hub.m_Lng), 10, kPreviousColour, false);
-    line("\n" + ResString(36250) + ": " + ZoneLetterName(hub.m_Lng) + " GMT", 8, kNavDarkGrey,
+    line("\n" + ResString(kZone) + ": " + ZoneLetterName(hub.m_Lng) + " GMT", 8, kNavDarkGrey,
          false);
     // Both truncations go towards zero: -7.9 is zone 0.
     line(StrPrintf("%+i", int(std::trunc(std::trunc(hub.m_Lng) / 15.0))), 8, kPreviousColour,
@@ -72,7 +96,7 @@ void WindSection(const Writer& line, const kvoNMEA& hub, CNavTools& nav, bool bi
         line("T: ", 16, kNavDarkBlue, true);
         line(t, 28, kNavDarkBlue, true);
     } else {
-        line(ResString(36228) + "  ", 8, kNavDarkBlue, false);
+        line(ResString(kTrueWind) + "  ", 8, kNavDarkBlue, false);
         line(t, 10, kPreviousColour, true);
     }
     const float a = hub.m_WindAppAngle;
@@ -90,19 +114,19 @@ void WindSection(const Writer& line, const kvoNMEA& hub, CNavTools& nav, bool bi
         line(StrPrintf("%03.0f%sT, %4.1fkn\n", d, kDeg.c_str(), double(hub.m_WindAppSpeed)), 26,
              kNavBlack, true);
     } else {
-        line(ResString(36014) + "  ", 8, kNavBlack, false);
+        line(ResString(kApparent) + "  ", 8, kNavBlack, false);
         line(StrPrintf("%03.0f%sT %s, %4.1fkn\n", d, kDeg.c_str(),
                        CUtils::CompassPointText(d).c_str(), double(hub.m_WindAppSpeed)),
              10, kPreviousColour, false);
     }
     const bool port = off < 0;
     line(StrPrintf("%.0f%s off %s %s\n", std::fabs(double(off)), kDeg.c_str(),
-                   ResString(port ? 36149 : 36205).c_str(), ResString(end).c_str()),
+                   ResString(port ? kPort : kStbd).c_str(), ResString(end).c_str()),
          big ? 30 : 11, port ? kNavRed : kWindGreen, true);
     if (hub.m_WindTrueSpeed > nav.PeakTrueWindSpeed) nav.PeakTrueWindSpeed = hub.m_WindTrueSpeed;
     if (hub.m_WindAppSpeed > nav.PeakApparentWindSpeed)
         nav.PeakApparentWindSpeed = hub.m_WindAppSpeed;
-    line(ResString(36107) + " ", big ? 10 : 8, kNavDarkGrey, false);
+    line(ResString(kDuzGust) + " ", big ? 10 : 8, kNavDarkGrey, false);
     line(StrPrintf("T%4.1f, A%4.1f", double(nav.PeakTrueWindSpeed),
                    double(nav.PeakApparentWindSpeed)),
          big ? 10 : 7, kNavBlack, false);
@@ -114,56 +138,57 @@ void DeadReckoningSection(const Writer& line, const kvoNMEA& hub, const CNavTool
                             &l, &v);
     const double lat = hub.m_Lat, lon = hub.m_Lng;
     const int dec = nav.CompassDecimal;
-    line(ResString(36088) + ": ", big ? 10 : 8, kNavBlue, true);
+    line(ResString(kLeeway) + ": ", big ? 10 : 8, kNavBlue, true);
     line("\n" + CUtils::FormatSpeed(float(v), nav.Speeds, 1, 1) + "  \"" +
              CUtils::CompassPointText(l) + "\"  " + CUtils::FormatHeading(l, true, lat, lon, dec) +
              "\n",
          big ? 16 : 10, kNavBlue, true);
-    line(big ? std::string("OG: ") : ResString(36141) + ": ", big ? 10 : 8, kNavDarkGrey, true);
+    line(big ? std::string("OG: ") : ResString(kOverGround) + ": ", big ? 10 : 8, kNavDarkGrey,
+         true);
     const float og = hub.m_DeadReckoning ? hub.m_SimSpeed : hub.m_Sog;
     line(CUtils::FormatSpeed(og, nav.Speeds, 1, 1) + ", " +
              CUtils::FormatHeading(hub.m_Cog, true, lat, lon, dec) + "\n",
          big ? 14 : 8, kNavBlack, false);
-    line(big ? std::string("OW: ") : ResString(36142) + ": ", big ? 9 : 8, kNavDarkBlue, true);
+    line(big ? std::string("OW: ") : ResString(kOverWater) + ": ", big ? 9 : 8, kNavDarkBlue, true);
     line(CUtils::FormatSpeed(hub.m_Stw, nav.Speeds, 1, 1) + ", " +
              CUtils::FormatHeading(hub.m_Hdg, true, lat, lon, dec),
          big ? 14 : 8, kNavDarkBlue, true);
 }
 
 std::string TurnPoints(const CRoute& route) {
-    return StrPrintf(ResString(35638).c_str(), route.GetTurnMarkCount());
+    return StrPrintf(ResString(kContainsTurnPoints).c_str(), route.GetTurnMarkCount());
 }
 
 void RoutesSection(const Writer& line, const kvoNMEA& hub, const CNavTools& nav,
                    CRouteList& routes) {
     const int n = routes.GetCount();
-    const std::string loaded = n == 0   ? ResString(35634)
-                               : n == 1 ? ResString(35635)
-                                        : StrPrintf("%i ", n) + ResString(35636);
+    const std::string loaded = n == 0   ? ResString(kNoRoutesAreLoaded)
+                               : n == 1 ? ResString(kOneRouteIsLoaded)
+                                        : StrPrintf("%i ", n) + ResString(kRoutesAreLoaded);
     line(loaded + "\n", 10, kNavBlack, false);
     std::string x;
     if (CRoute* selected = routes.GetSelectedRoute()) {
         line("\"" + selected->m_Name + "\"\n", 8, selected->m_Colour, false);
-        x = TurnPoints(*selected) + "\n" + ResString(36222) + ": " +
+        x = TurnPoints(*selected) + "\n" + ResString(kTotalDistance) + ": " +
             CUtils::FormatDistance(selected->GetTotalDistance(nullptr, 0.0, 0.0), nav.Distances,
                                    1) +
             "\n";
     } else {
-        x = ResString(35637) + "\n";
+        x = ResString(kNoRoutesSelected) + "\n";
     }
     line(x, 8, kNavBlack, false);
     CRoute* active = routes.GetActiveRoute();
     if (!active) {
-        line(ResString(35639), 8, kNavDarkGrey, false);
+        line(ResString(kNoRoutesAreActive), 8, kNavDarkGrey, false);
         return;
     }
-    line(ResString(36003) + ": \n" + active->m_Name + "\n", 8, kNavRed, false);
+    line(ResString(kActiveRoute) + ": \n" + active->m_Name + "\n", 8, kNavRed, false);
     double covered = 0;
     const double total = active->GetTotalDistance(&covered, hub.m_Lat, hub.m_Lng);
-    line(TurnPoints(*active) + "\n" + ResString(36044) + ": " + CTime(active->m_ActualStart) +
-             "\n" + ResString(36222) + ": " + CUtils::FormatDistance(total, nav.Distances, 1) +
-             "\n" + ResString(36253) + ": " + CUtils::FormatDistance(covered, nav.Distances, 1) +
-             "\n",
+    line(TurnPoints(*active) + "\n" + ResString(kDepart) + ": " + CTime(active->m_ActualStart) +
+             "\n" + ResString(kTotalDistance) + ": " +
+             CUtils::FormatDistance(total, nav.Distances, 1) + "\n" + ResString(kElapsed) + ": " +
+             CUtils::FormatDistance(covered, nav.Distances, 1) + "\n",
          8, kNavBlack, false);
 }
 

@@ -12,6 +12,18 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAheadOfSchedule = 35642,
+    kBehindSchedule = 35643,
+    kDistance = 36055,
+    kElapsed = 36253,
+    kHideText = 36074,
+    kNoArrivalPlan = 35644,
+    kPlanned = 36147,
+    kRemain = 36160,
+};
+
 constexpr int kNoData = 36124;
 
 std::string Upper(std::string s) {
@@ -42,7 +54,7 @@ void EndOfRouteReport(NavContext& c, ViewPanelForm& p, CRoute& route) {
                                 : ResString(kNoData);
     p.PostPanelMessage("Avg Speed : " + avg + "\n", 9, kNavWhite, true);
     ShowPanelWindow(&p);
-    p.m_Button1.label = ResString(36074);
+    p.m_Button1.label = ResString(kHideText);
     p.m_Hide.enabled = false;
     if (p.m_pWindow) p.m_pWindow->ButtonsChanged();
 }
@@ -76,17 +88,17 @@ void Progress(NavContext& c, ViewPanelForm& p, CRoute& route, double lat, double
     if (started)
         p.PostPanelMessage("\n" + CUtils::FormatDuration(elapsed, 0) + "\n", 8, kNavBlack, true);
     p.PostPanelMessage(
-        ResString(36055) + ":" + CUtils::FormatDistance(total, nav.Distances, 1) + "\n", 9,
+        ResString(kDistance) + ":" + CUtils::FormatDistance(total, nav.Distances, 1) + "\n", 9,
         kNavBlack, false);
     p.PostPanelMessage(
-        ResString(36253) + ":" + CUtils::FormatDistance(covered, nav.Distances, 1) + "\n", 8,
+        ResString(kElapsed) + ":" + CUtils::FormatDistance(covered, nav.Distances, 1) + "\n", 8,
         kNavBlack, false);
     p.PostPanelMessage(
         "AvgSpd = " + (haveAverage ? CUtils::FormatSpeed(average, nav.Speeds, 1, 1) : noData) +
             "\n",
         8, kNavBlack, false);
     p.PostPanelMessage(
-        ResString(36160) + ":" + CUtils::FormatDistance(remaining, nav.Distances, 1) + "\n\n", 9,
+        ResString(kRemain) + ":" + CUtils::FormatDistance(remaining, nav.Distances, 1) + "\n\n", 9,
         kNavWhite, false);
     p.PostPanelMessage("SOG: ", 8, kNavGrey, false);
     p.PostPanelMessage(CUtils::FormatSpeed(sog, nav.Speeds, 0, 1), 12, kNavWhite, true);
@@ -108,12 +120,12 @@ void Progress(NavContext& c, ViewPanelForm& p, CRoute& route, double lat, double
     const float required = route.GetRequiredSpeed(0, 0);
     const double d1 = double(planned - c.now) / 3600.0;
     if (planned == 0) {
-        p.PostPanelMessage(ResString(35644) + "\n", 9, kNavCyan, true);
+        p.PostPanelMessage(ResString(kNoArrivalPlan) + "\n", 9, kNavCyan, true);
     } else if (!moving) {
         p.PostPanelMessage(noData + "\n", 10, kNavCyan, true);
     } else {
         const double d2 = double(planned - etaNow) / 3600.0;
-        p.PostPanelMessage(ResString(d2 > 0 ? 35642 : 35643) + "\n" +
+        p.PostPanelMessage(ResString(d2 > 0 ? kAheadOfSchedule : kBehindSchedule) + "\n" +
                                CUtils::FormatDuration(std::fabs(d2), 0) + "\n",
                            10, kNavCyan, true);
     }
@@ -125,7 +137,7 @@ void Progress(NavContext& c, ViewPanelForm& p, CRoute& route, double lat, double
     p.PostPanelMessage(
         (d1 < 0 ? std::string("- ") : CUtils::FormatDuration(std::fabs(d1), 0)) + "\n", 10,
         kNavGrey, true);
-    p.PostPanelMessage(Upper(ResString(36147)) + ": ", 8, kNavWhite, false);
+    p.PostPanelMessage(Upper(ResString(kPlanned)) + ": ", 8, kNavWhite, false);
     p.PostPanelMessage(clock.FormatTimeStyle(clock.UtcToLocal(planned), 5) + "(LT)", 10, kNavWhite,
                        true);
     ShowPanelWindow(&p);
@@ -135,7 +147,7 @@ void Progress(NavContext& c, ViewPanelForm& p, CRoute& route, double lat, double
 
 int UpdateRouteProgress(NavContext& c, CRoute& route, const CTurnMark* mark, double lat,
                         double lon) {
-    c.xteWarningShown = false;
+    c.xte_warning_shown = false;
     if (c.alerts.PopupShown()) c.alerts.HidePopup();
     if (!c.n2d) return 1;
     if (!mark && lat == 0.0 && lon == 0.0)

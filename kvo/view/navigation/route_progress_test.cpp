@@ -12,6 +12,14 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kDistance = 36055,
+    kHideText = 36074,
+    kNoArrivalPlan = 35644,
+    kNoData = 36124,
+};
+
 using navtest::CountContaining;
 using navtest::FindRun;
 using navtest::NavFixture;
@@ -51,7 +59,7 @@ struct Progress : NavFixture {
 };
 
 TEST_F(Progress, TheScheduleAgainstTheArrivalPlan) {
-    const std::string noPlan = ResString(35644) + "\n";
+    const std::string noPlan = ResString(kNoArrivalPlan) + "\n";
     const struct {
         int64_t planned;  // seconds from now; 0 no plan
         std::string schedule, planToGo;
@@ -88,7 +96,7 @@ TEST_F(Progress, ThePlanOfTheEstimatedSpeedRunsFromTheDeparture) {
 }
 
 TEST_F(Progress, NoEstimateAtSogZeroNorAnAverageForARouteNeverStarted) {
-    const std::string noData = ResString(36124);
+    const std::string noData = ResString(kNoData);
     g_NMEA.m_Sog = 0.0f;
     route->m_PlannedArrival = now + 3600;
     Pass();
@@ -112,7 +120,7 @@ TEST_F(Progress, NoEstimateAtSogZeroNorAnAverageForARouteNeverStarted) {
     EXPECT_NE(FindRun(n2d, "AvgSpd = " + noData + "\n"), nullptr) << "no average since 1970";
     // No elapsed-time line: the name is followed by the total distance.
     ASSERT_GE(n2d.Runs().size(), 2u);
-    EXPECT_EQ(n2d.Runs()[1].text.rfind(ResString(36055) + ":", 0), 0u);
+    EXPECT_EQ(n2d.Runs()[1].text.rfind(ResString(kDistance) + ":", 0), 0u);
 }
 
 TEST_F(Progress, TheLinesOfTheProgressDisplay) {
@@ -130,11 +138,11 @@ TEST_F(Progress, TheLinesOfTheProgressDisplay) {
 }
 
 TEST_F(Progress, TheEndOfRouteReport) {
-    xteShown = true;
+    xte_shown = true;
     alerts.shown = true;
     NavContext c = Context();
     UpdateRouteProgress(c, *route, nullptr, 0.0, 0.0);
-    EXPECT_FALSE(xteShown);
+    EXPECT_FALSE(xte_shown);
     EXPECT_EQ(alerts.hides, 1);
     const auto& r = n2d.Runs();
     ASSERT_GE(r.size(), 7u);
@@ -143,7 +151,7 @@ TEST_F(Progress, TheEndOfRouteReport) {
     EXPECT_EQ(r[2].text, "Total Time: " + CUtils::FormatDuration(1.0, 0) + "\n");
     EXPECT_EQ(r[5].text, "Total Distance : " + CUtils::FormatDistance(20.0, 1, 1) + "\n\n");
     EXPECT_EQ(r[6].text, "Avg Speed : " + CUtils::FormatSpeed(20.0f, 1, 1, 1) + "\n");
-    EXPECT_EQ(n2d.m_Button1.label, ResString(36074));
+    EXPECT_EQ(n2d.m_Button1.label, ResString(kHideText));
     EXPECT_FALSE(n2d.m_Hide.enabled);
 }
 

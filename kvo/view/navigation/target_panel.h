@@ -16,11 +16,11 @@ class kvoNMEA;
 struct TargetPanelInput {
     const kvoNMEA& hub;
     const CNavTools& nav;
-    int cpaDistNm;       // "TRGTS_CPA_dist"
-    int cpaTimeMinutes;  // "TRGTS_CPA_time"
+    int cpa_dist_nm;       // "TRGTS_CPA_dist"
+    int cpa_time_minutes;  // "TRGTS_CPA_time"
     // The MMSI of the target last shown; a target the hub replaced is
     // found again by it.
-    int32_t& shownMmsi;
+    int32_t& shown_mmsi;
     // The targets form's selection (CRadar::SetSelectedTarget).
     std::function<void(CTargets*)> setSelected;
 };

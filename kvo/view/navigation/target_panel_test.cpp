@@ -43,7 +43,7 @@ struct TargetPanel : NavFixture {
         return made;
     }
     int Pass() {
-        return UpdateTargetPanel(panel, {g_NMEA, nav, 2, 2, state.shownMmsi,
+        return UpdateTargetPanel(panel, {g_NMEA, nav, 2, 2, state.shown_mmsi,
                                          [this](CTargets* t) { selections.push_back(t); }});
     }
     std::string Risk() const {

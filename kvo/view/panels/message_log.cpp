@@ -12,6 +12,18 @@
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kFileNotFoundText = 35504,
+    kLogFileRestarted = 37145,
+    kLogFileSizeIs = 35526,
+    kSavedToFile = 37144,
+};
+
+}  // namespace
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,8 +101,9 @@ std::string MessageLog::SizeText() const {
     std::error_code ec;
     const std::string path = Path();
     const auto size = path.empty() ? 0 : fs::file_size(path, ec);
-    if (path.empty() || ec) return ResString(35504);
-    return StrPrintf("%s %.2f Kb", ResString(35526).c_str(), static_cast<double>(size) / 1024.0);
+    if (path.empty() || ec) return ResString(kFileNotFoundText);
+    return StrPrintf("%s %.2f Kb", ResString(kLogFileSizeIs).c_str(),
+                     static_cast<double>(size) / 1024.0);
 }
 
 MessageLog::Restart MessageLog::RestartLogFile() {
@@ -116,8 +129,8 @@ MessageLog::Restart MessageLog::RestartLogFile() {
     if (r.ok) {
         std::error_code ec;
         fs::remove(Path(), ec);
-        r.text = ResString(37144) + "\n" + r.target;
-        r.caption = ResString(37145);
+        r.text = ResString(kSavedToFile) + "\n" + r.target;
+        r.caption = ResString(kLogFileRestarted);
     } else {
         r.text = "The log file was not restarted: " + why + ".\nIt stays as it was.";
         r.caption = "Log File Not Restarted";

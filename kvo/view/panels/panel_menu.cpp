@@ -5,6 +5,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kLeeway = 36088,
+};
+
 constexpr const char* kWindowsSection = "Settings\\Windows";
 
 // The eleven stored switches, in the order of their entries, with their
@@ -67,7 +72,7 @@ void PanelMenuForm::ToggleAt(int x, int y, int w, int h, const PanelRect& client
 }
 
 void PanelMenuForm::OnInitDialog() {
-    Window().SetItemText(kMenuLeeway, ResString(36088));
+    Window().SetItemText(kMenuLeeway, ResString(kLeeway));
 }
 
 void PanelMenuForm::SetChecks() {

@@ -9,6 +9,16 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kDeadReckoningText = 35682,
+    kGPSInvalid = 35685,
+    kGPSNavigation = 35684,
+    kNA = 36115,
+    kNoDepthData = 36263,
+    kVoyageReplay = 35683,
+};
+
 constexpr Colour Rgb(int r, int g, int b) {
     return static_cast<Colour>(r | (g << 8) | (b << 16));
 }
@@ -30,13 +40,13 @@ struct Source {
 
 Source DataSource(const kvoNMEA& hub) {
     if (hub.m_DeadReckoning)
-        return {Rgb(100, 100, 180), Rgb(136, 136, 221), "MODE:" + ResString(35682)};
+        return {Rgb(100, 100, 180), Rgb(136, 136, 221), "MODE:" + ResString(kDeadReckoningText)};
     if (hub.m_ReplayState == 2)
-        return {Rgb(100, 100, 180), Rgb(255, 255, 255), "MODE:" + ResString(35683)};
+        return {Rgb(100, 100, 180), Rgb(255, 255, 255), "MODE:" + ResString(kVoyageReplay)};
     if (hub.HasActiveWanEntry())
         return {Rgb(192, 192, 192), Rgb(85, 119, 119), "WAN:" + hub.ActiveWanEntryName()};
-    if (hub.m_bFixValid) return {Rgb(0, 0, 0), Rgb(85, 85, 85), ResString(35684)};
-    return {Rgb(250, 180, 180), Rgb(0, 0, 0), ResString(35685)};
+    if (hub.m_bFixValid) return {Rgb(0, 0, 0), Rgb(85, 85, 85), ResString(kGPSNavigation)};
+    return {Rgb(250, 180, 180), Rgb(0, 0, 0), ResString(kGPSInvalid)};
 }
 
 Colour TextColour(int scheme, Colour header) {
@@ -115,7 +125,7 @@ void WritePanel(ViewPanelForm& panel, int scheme, const kvoNMEA& hub, const CNav
     } else {
         const Colour faint = scheme == 0 ? Rgb(100, 100, 100) : text;
         panel.PostPanelMessage("\n", 5, kPreviousColour, false);
-        panel.PostPanelMessage("(" + ResString(36263) + ")", 8, faint, false);
+        panel.PostPanelMessage("(" + ResString(kNoDepthData) + ")", 8, faint, false);
     }
 }
 
@@ -126,7 +136,7 @@ std::string UpdateWindowTitle(const ShipDataView& view, const kvoNMEA& hub, cons
     const std::string speed = CUtils::FormatSpeed(hub.m_Sog, nav.Speeds, 1, compact ? 1 : 0);
     std::string course =
         CUtils::FormatHeading(hub.m_Cog, false, hub.m_Lat, hub.m_Lng, nav.CompassDecimal);
-    if (!compact && course != ResString(36115)) course += "rue";
+    if (!compact && course != ResString(kNA)) course += "rue";
 
     std::string title;
     if (nav.BaseStationMode) {
@@ -134,7 +144,7 @@ std::string UpdateWindowTitle(const ShipDataView& view, const kvoNMEA& hub, cons
         title = "KVH Mode - Base Station: " + nav.ShipStaticData.Name;
     } else {
         // Stale values are said to be so beside them.
-        const std::string lost = hub.m_bFixLost ? "  (" + ResString(35685) + ")" : "";
+        const std::string lost = hub.m_bFixLost ? "  (" + ResString(kGPSInvalid) + ")" : "";
         title = StrPrintf(" %s  %s%s   - Tidewisp - (KVOv%s by Kestrane)", speed.c_str(),
                           course.c_str(), lost.c_str(), view.version.c_str());
     }

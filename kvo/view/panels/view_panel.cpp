@@ -15,6 +15,25 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kCompact = 36035,
+    kDepthText = 36292,
+    kDetail = 36047,
+    kDetails = 36048,
+    kHideText = 36074,
+    kListText = 36094,
+    kLocal = 36097,
+    kLoggedAndCleared = 35604,
+    kNormal = 36128,
+    kRouteLeg = 36171,
+    kShowLeg = 36190,
+    kShowRoute = 36191,
+    kSizeText = 36193,
+    kTrue = 36301,
+    kTrueWind = 36228,
+};
+
 constexpr Colour kBlack = 0x000000;
 constexpr Colour kStampRed = 0x0000FF;
 constexpr const char* kWindowsSection = "Settings\\Windows";
@@ -76,7 +95,7 @@ void ViewPanelForm::SaveToLog() {
     if (m_Log.Append(Text(), &reason)) {
         m_LogFailureSaid = false;
         m_NextSaveAt = kTextLimit;
-        ReplaceText("\n" + ResString(35604) + "\n");
+        ReplaceText("\n" + ResString(kLoggedAndCleared) + "\n");
         return;
     }
     // The text stays in the panel, and the panel says once why. The next
@@ -145,7 +164,7 @@ std::string ViewPanelForm::PostTimeStamp(bool utc) {
         const long magnitude = east < 0 ? -east : east;
         const int hours = static_cast<int>(magnitude / 3600) * (east < 0 ? -1 : 1);
         const int minutes = static_cast<int>(magnitude % 3600 / 60);
-        prefix = StrPrintf("%s:\t(GMT%+02i:%02i)\n\t", ResString(36097).c_str(), hours, minutes) +
+        prefix = StrPrintf("%s:\t(GMT%+02i:%02i)\n\t", ResString(kLocal).c_str(), hours, minutes) +
                  (tm.tm_zone ? tm.tm_zone : "") + "\n\t";
     }
     const std::string text = prefix + StrPrintf("%02i-%s-%04i %02i:%02i", tm.tm_mday,
@@ -162,15 +181,15 @@ void ViewPanelForm::PostPositionReport() {
     report += PostTimeStamp(false);
     std::string course =
         CUtils::FormatHeading(g_NMEA.m_Cog, false, g_NMEA.m_Lat, g_NMEA.m_Lng, nav.CompassDecimal);
-    ReplaceAll(course, "T", " " + ResString(36301));
+    ReplaceAll(course, "T", " " + ResString(kTrue));
     std::string body =
         "\n" + CUtils::FormatPosition(g_NMEA.m_Lat, g_NMEA.m_Lng, nav.Coordinates, 3) +
         "\nSOG: " + CUtils::FormatSpeed(g_NMEA.m_Sog, nav.Speeds, 1, 0) + "\nCOG: " + course + "\n";
     if (g_NMEA.m_DepthWater >= 0)
-        body += ResString(36292) + ": " + CUtils::FormatDepth(g_NMEA.m_DepthWater, nav.Depths, 1) +
-                "\n";
+        body += ResString(kDepthText) + ": " +
+                CUtils::FormatDepth(g_NMEA.m_DepthWater, nav.Depths, 1) + "\n";
     if (g_NMEA.m_WindTrueSpeed != 0 && g_NMEA.m_WindTrueAngle != 0)
-        body += ResString(36228) + ": " +
+        body += ResString(kTrueWind) + ": " +
                 CUtils::FormatSpeed(g_NMEA.m_WindTrueSpeed, nav.Speeds, 1, 0) + ",  " +
                 CUtils::FormatHeading(g_NMEA.m_WindTrueAngle, false, g_NMEA.m_Lat, g_NMEA.m_Lng,
                                       nav.CompassDecimal) +
@@ -206,10 +225,10 @@ void ViewPanelForm::OnOK() {
         case kShipPanel:
             if (m_Mode == 4) {
                 m_Mode = 0;
-                m_Button1.label = ResString(36035);
+                m_Button1.label = ResString(kCompact);
             } else {
                 m_Mode = 4;
-                m_Button1.label = ResString(36128);
+                m_Button1.label = ResString(kNormal);
             }
             Window().ButtonsChanged();
             ResizeToScale();
@@ -225,17 +244,17 @@ void ViewPanelForm::OnOK() {
                 m_ActionRequested = 1;
             } else {
                 m_ShowRoute = !m_ShowRoute;
-                m_Button1.label = ResString(m_ShowRoute ? 36190 : 36191);
+                m_Button1.label = ResString(m_ShowRoute ? kShowLeg : kShowRoute);
                 Window().ButtonsChanged();
             }
             break;
         case kTargetsPanel:
             m_DetailMode = !m_DetailMode;
             if (m_DetailMode) {
-                m_Button1.label = ResString(36094);
+                m_Button1.label = ResString(kListText);
                 m_SavedText = Text();
             } else {
-                m_Button1.label = ResString(36047);
+                m_Button1.label = ResString(kDetail);
                 SetAlignment(3);
                 ClearText();
                 PostPanelMessage(m_SavedText, 8, kBlack, false);
@@ -251,7 +270,7 @@ void ViewPanelForm::OnCancel() {
     if (m_SizeButton) {
         // The ship's data panel is never hidden this way: its Hide button
         // cycles the scale 1, 2, 3, 1.
-        if (m_Hide.label.find(ResString(36193)) != std::string::npos) {
+        if (m_Hide.label.find(ResString(kSizeText)) != std::string::npos) {
             m_Scale += 1.0f;
             if (m_Scale > 3.0f || m_Scale < 1.0f) m_Scale = 1.0f;
             ResizeToScale();
@@ -310,8 +329,8 @@ void ViewPanelForm::ShowDetailsButton(bool on) {
     m_Extra.shown = m_Extra2.shown = false;
     if (on) {
         m_Mode = 3;
-        m_Button1 = {ResString(36048) + "...", true, m_Button1.shown};
-        m_Hide.label = ResString(36074);
+        m_Button1 = {ResString(kDetails) + "...", true, m_Button1.shown};
+        m_Hide.label = ResString(kHideText);
         m_Hide.enabled = false;
     } else {
         m_Mode = 0;
@@ -324,15 +343,15 @@ void ViewPanelForm::ShowDetailsButton(bool on) {
 void ViewPanelForm::ShowRouteButtons(bool on) {
     if (on) {
         m_Mode = 1;
-        m_Button1.label = ResString(36171);
+        m_Button1.label = ResString(kRouteLeg);
         m_Button1.enabled = true;
-        m_Hide.label = ResString(36048) + "...";
+        m_Hide.label = ResString(kDetails) + "...";
         m_Hide.enabled = true;
     } else {
         m_Mode = 0;
         m_Extra.shown = m_Extra2.shown = false;
         m_Button1.enabled = false;
-        m_Hide.label = ResString(36074);
+        m_Hide.label = ResString(kHideText);
     }
     Window().ButtonsChanged();
 }
@@ -341,9 +360,9 @@ void ViewPanelForm::ShowListButton(bool on) {
     m_Extra.shown = m_Extra2.shown = false;
     if (on) {
         m_Mode = 2;
-        m_Button1.label = ResString(36047);
+        m_Button1.label = ResString(kDetail);
         m_Button1.enabled = true;
-        m_Hide.label = ResString(36074);
+        m_Hide.label = ResString(kHideText);
         m_Hide.enabled = true;
     } else {
         m_Mode = 1;

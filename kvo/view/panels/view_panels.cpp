@@ -8,6 +8,28 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAISAndARPATargets = 37029,
+    kClear = 36251,
+    kCompact = 36035,
+    kDestination = 36045,
+    kDestinationInfoHowTo = 37033,
+    kDetail = 36047,
+    kHideText = 36074,
+    kMessages = 36109,
+    kNavigation = 36117,
+    kNormal = 36128,
+    kRouteLeg = 36171,
+    kShipsData = 36187,
+    kSizeText = 36193,
+    kStamp = 36300,
+    kStartupTime = 36203,
+    kTargetListEmptyNote = 37028,
+    kTargetsString = 36214,
+    kWindText = 36297,
+};
+
 constexpr Colour Rgb(int r, int g, int b) {
     return static_cast<Colour>(r | (g << 8) | (b << 16));
 }
@@ -43,15 +65,15 @@ int ViewPanels::CreateDataPanels(int width, int height, int button_height) {
 
     // In the order the program has always set them up.
     ViewPanelForm& targets = *m_Panels[kTargetsPanel];
-    targets.m_Title = ResString(36214);
+    targets.m_Title = ResString(kTargetsString);
     targets.m_BackColour = kWhite;
     targets.m_LastColour = kBlack;
     targets.SetAlignment(1);
-    targets.PostPanelMessage(ResString(37029) + "\n\n", 10, kPreviousColour, true);
-    targets.PostPanelMessage(ResString(37028) + "\n\n", 8, kPreviousColour, false);
+    targets.PostPanelMessage(ResString(kAISAndARPATargets) + "\n\n", 10, kPreviousColour, true);
+    targets.PostPanelMessage(ResString(kTargetListEmptyNote) + "\n\n", 8, kPreviousColour, false);
     targets.ShowListButton(true);
-    targets.m_Button1.label = ResString(36047);
-    targets.m_Hide.label = ResString(36074);
+    targets.m_Button1.label = ResString(kDetail);
+    targets.m_Hide.label = ResString(kHideText);
 
     ViewPanelForm& objects = *m_Panels[kChartObjectsPanel];
     objects.m_Title = "Chart Objects";
@@ -64,44 +86,44 @@ int ViewPanels::CreateDataPanels(int width, int height, int button_height) {
     objects.m_Button1.label = "Reset";
 
     ViewPanelForm& n2d = *m_Panels[kN2DPanel];
-    n2d.m_Title = ResString(36045);
+    n2d.m_Title = ResString(kDestination);
     n2d.m_BackColour = Rgb(255, 0, 0);
     n2d.m_LastColour = kBlack;
     n2d.SetAlignment(3);
     n2d.PostPanelMessage("N2D", 20, kWhite, true);
     n2d.AppendNewLine();
     n2d.AppendNewLine();
-    n2d.PostPanelMessage(ResString(37033), 10, Rgb(180, 180, 180), false);
-    n2d.m_Button1.label = ResString(36171);
+    n2d.PostPanelMessage(ResString(kDestinationInfoHowTo), 10, Rgb(180, 180, 180), false);
+    n2d.m_Button1.label = ResString(kRouteLeg);
 
     ViewPanelForm& ship = *m_Panels[kShipPanel];
-    ship.m_Title = ResString(36187);
+    ship.m_Title = ResString(kShipsData);
     ship.m_BackColour = kBlack;
     ship.m_LastColour = kWhite;
     ship.SetAlignment(3);
     ship.m_SizeButton = 1;
-    ship.m_Button1.label = ResString(36035);
-    ship.m_Hide.label = ResString(36193);
+    ship.m_Button1.label = ResString(kCompact);
+    ship.m_Hide.label = ResString(kSizeText);
 
     ViewPanelForm& messages = *m_Panels[kMessagesPanel];
-    messages.m_Title = ResString(36109);
+    messages.m_Title = ResString(kMessages);
     messages.m_LastColour = kBlack;
     messages.SetAlignment(1);
-    messages.PostPanelMessage(ResString(36203) + "\n", 10, kBlack, true);
+    messages.PostPanelMessage(ResString(kStartupTime) + "\n", 10, kBlack, true);
     messages.PostTimeStamp(true);
     messages.PostTimeStamp(false);
-    messages.m_Button1.label = ResString(36251);
-    messages.m_Extra.label = ResString(36300);
+    messages.m_Button1.label = ResString(kClear);
+    messages.m_Extra.label = ResString(kStamp);
 
     ViewPanelForm& wind = *m_Panels[kWindPanel];
-    wind.m_Title = ResString(36297);
+    wind.m_Title = ResString(kWindText);
     wind.m_BackColour = kWhite;
     wind.m_LastColour = kNavy;
     wind.SetAlignment(3);
     wind.m_Button1.label = "Settings";
 
     ViewPanelForm& nav = *m_Panels[kNavPanel];
-    nav.m_Title = ResString(36117);
+    nav.m_Title = ResString(kNavigation);
     nav.m_BackColour = Rgb(192, 255, 255);
     nav.m_LastColour = kNavy;
     nav.SetAlignment(3);
@@ -121,7 +143,7 @@ PanelPlacements ViewPanels::RestorePanelLayout(const kvo::profile::ProfileStore&
     ship.m_Scale = static_cast<float>(profile.GetInt(kWindowsSection, "VP0_size", 1));
     const int compact = profile.GetInt(kWindowsSection, "VP_SHIP_compact", 0);
     ship.m_Mode = 4 * compact;
-    if (compact != 0) ship.m_Button1.label = ResString(36128);
+    if (compact != 0) ship.m_Button1.label = ResString(kNormal);
 
     PanelPlacements places;
     for (int kind = 0; kind < kPanelCount; ++kind) {

@@ -10,6 +10,15 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kDest = 36252,
+};
+
+}  // namespace
+
 using kvo::raster::Brush;
 using kvo::raster::DC;
 using kvo::raster::Font;
@@ -133,7 +142,7 @@ void DrawDestination(DC& dc, const WindDialGeometry& g, const WindDialInputs& in
     dc.SelectFont(Font{"Arial", kSmallLabelPixels, 400});
     dc.SetTextColor(kBlack);
     dc.SetTextAlign(kvo::raster::TA_CENTER | kvo::raster::TA_TOP);
-    dc.TextOut(p.x, p.y + 6, ResString(36252));
+    dc.TextOut(p.x, p.y + 6, ResString(kDest));
 }
 
 // A wind as a line from the rim at `angle` into the centre, with its head

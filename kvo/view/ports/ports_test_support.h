@@ -29,8 +29,6 @@ struct PortsFixture : ::testing::Test {
                                 [] { return std::make_unique<kvo::serial::RecordingPort>(false); })
                           : ViewSerialPorts::PortFactory()) {
         t.ShowWindow();
-        ports.SetMessageHandler(
-            [this](uint32_t wparam, int lparam) { assembly.OnSerialMsg(wparam, lparam, ports); });
     }
     // How many Messages-panel lines read exactly `text`.
     int Count(const std::string& text) const {
@@ -56,7 +54,7 @@ struct PortsFixture : ::testing::Test {
     OutputPortSettings outputs;
     RecordingPanel panel;  // the Messages panel while the test runs
     ViewSerialPorts ports;
-    SerialSentenceAssembly assembly{t.hub};
+    SerialSentenceAssembly& assembly = ports.Assembly();
 };
 
 }  // namespace portstest

@@ -9,6 +9,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kInBufferOverflow = 35549,
+};
+
 // Keeps the Messages panel's last colour.
 constexpr Colour kPreviousColour = 0xFFFFFFFF;
 
@@ -16,8 +21,9 @@ constexpr Colour kPreviousColour = 0xFFFFFFFF;
 
 void SerialSentenceAssembly::ReportOverflow(int port) {
     PostMessagesTimeStamp(true);
-    PostMessagesPanel(StrPrintf("   OnSerialMsg error: Port%i ", port) + ResString(35549) + "\n", 8,
-                      kPreviousColour, false);
+    PostMessagesPanel(
+        StrPrintf("   OnSerialMsg error: Port%i ", port) + ResString(kInBufferOverflow) + "\n", 8,
+        kPreviousColour, false);
 }
 
 void SerialSentenceAssembly::OnSerialMsg(uint32_t wparam, int lparam, ViewSerialPorts& ports) {

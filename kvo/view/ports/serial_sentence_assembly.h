@@ -1,5 +1,5 @@
 #pragma once
-// The chart view's handler of its serial ports' notifications
+// The serial ports' handler of their notifications, fed by ViewSerialPorts
 // (CTesselView::OnSerialMsg): on the UI thread it reads what a port holds,
 // at most 500 bytes a time, cuts the bytes into NMEA 0183 and AIS sentences
 // from "$" or "!" up to and including the line feed, and hands each to the

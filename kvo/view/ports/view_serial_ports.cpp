@@ -11,6 +11,25 @@
 #include "kvo/res/string_table.h"
 #include "platform/serial/termios_port.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAccessDeniedText = 36000,
+    kCRCError = 36039,
+    kCheckConnections = 35674,
+    kClosed = 36029,
+    kComPortsTried = 35673,
+    kErrorText = 36061,
+    kInUse = 36081,
+    kNotFound = 36130,
+    kOpenOK = 36137,
+    kUnableToOpen = 35675,
+    kUnableToOpenAnyComPort = 35672,
+};
+
+}  // namespace
+
 using kvo::serial::SerialLine;
 
 namespace {
@@ -26,15 +45,15 @@ bool ValidSlot(int port) {
 std::string ReasonText(int error, int os_error) {
     switch (error) {
         case kvo::serial::kPortNotFound:
-            return ResString(36130);
+            return ResString(kNotFound);
         case kvo::serial::kPortAccessDenied:
-            return ResString(36000);
+            return ResString(kAccessDeniedText);
         case kvo::serial::kPortInUse:
-            return ResString(36081);
+            return ResString(kInUse);
         case kvo::serial::kPortCrcError:
-            return ResString(36039);
+            return ResString(kCRCError);
         default:
-            return ResString(36061) + StrPrintf(" [%i]", os_error);
+            return ResString(kErrorText) + StrPrintf(" [%i]", os_error);
     }
 }
 
@@ -131,10 +150,10 @@ int ViewSerialPorts::OpenSerialPort(bool close, int port, int com, int baud) {
         m_Watch[port] = {};
         m_SearchAgain[port] = false;
         if (had <= 0) {
-            SetPortText(StrPrintf("Port%i %s. ", port, ResString(36029).c_str()));
+            SetPortText(StrPrintf("Port%i %s. ", port, ResString(kClosed).c_str()));
             return -1;
         }
-        SetPortText(StrPrintf("COM%i %s. ", had, ResString(36029).c_str()));
+        SetPortText(StrPrintf("COM%i %s. ", had, ResString(kClosed).c_str()));
         p.Close();
         return had;
     }
@@ -144,10 +163,9 @@ int ViewSerialPorts::OpenSerialPort(bool close, int port, int com, int baud) {
 int ViewSerialPorts::OpenDevice(int port, int com, int in_queue, int out_queue, std::string* path) {
     *path = m_Map.DevicePath(com);
     if (path->empty()) return kvo::serial::kPortNotFound;
-    return m_Ports[port]->Open(*path, com, port, in_queue, out_queue,
-                               [this](uint32_t wparam, int lparam) {
-                                   if (m_OnSerialMsg) m_OnSerialMsg(wparam, lparam);
-                               });
+    return m_Ports[port]->Open(
+        *path, com, port, in_queue, out_queue,
+        [this](uint32_t wparam, int lparam) { m_Assembly.OnSerialMsg(wparam, lparam, *this); });
 }
 
 void ViewSerialPorts::SetUpLine(int port, int com, int baud) {
@@ -170,8 +188,8 @@ int ViewSerialPorts::OpenExplicit(int port, int com, int baud) {
     m_ReopenTries[port] = 0;
     m_Watch[port] = {};
     PostMessagesPanel(
-        StrPrintf("\nPort%i: COM%i:%i (%s)\n", port, com, baud, ResString(36137).c_str()), 9, kBlue,
-        true);
+        StrPrintf("\nPort%i: COM%i:%i (%s)\n", port, com, baud, ResString(kOpenOK).c_str()), 9,
+        kBlue, true);
     SetUpLine(port, com, baud);
     return com;
 }
@@ -213,20 +231,22 @@ int ViewSerialPorts::SearchAgain(int port, int baud) {
 
 int ViewSerialPorts::Search(int port, int baud) {
     if (const int com = FirstAnswering(port, baud, false)) return com;
-    PostMessagesPanel(StrPrintf("Port%i: %s.\n", port, ResString(35672).c_str()), 10, kRed, false);
+    PostMessagesPanel(StrPrintf("Port%i: %s.\n", port, ResString(kUnableToOpenAnyComPort).c_str()),
+                      10, kRed, false);
     // The ports actually tried and the speed they were tried at.
-    std::string tried = ResString(35673);
+    std::string tried = ResString(kComPortsTried);
     if (const size_t at = tried.find("%i"); at != std::string::npos)
         tried.replace(at, 2, std::to_string(baud));
-    PostMessagesPanel("\t" + tried + ",\n\t" + ResString(35674) + ".\n", 8, kRed, false);
+    PostMessagesPanel("\t" + tried + ",\n\t" + ResString(kCheckConnections) + ".\n", 8, kRed,
+                      false);
     ShowMessagesPanel();
     return 0;
 }
 
 void ViewSerialPorts::ReportOpenFailure(int port, int com, int error, const std::string& path) {
     const int os_error = m_Ports[port]->LastOsError();
-    PostMessagesPanel(StrPrintf("Port%i: %s COM%i (%s)\n", port, ResString(35675).c_str(), com,
-                                ReasonText(error, os_error).c_str()),
+    PostMessagesPanel(StrPrintf("Port%i: %s COM%i (%s)\n", port, ResString(kUnableToOpen).c_str(),
+                                com, ReasonText(error, os_error).c_str()),
                       8, kRed, false);
     PostMessagesPanel(ReasonDetail(error, com, path, os_error), 8, kRed, false);
     ShowMessagesPanel();

@@ -4,13 +4,16 @@
 // and OpenSerialPort, the one place where a port is opened or closed.
 // Results are reported in the Messages panel; the closed state also in the
 // raw-data window's port text. COM numbers become devices through the port
-// map (platform/serial/serial_devices.h). UI thread only.
+// map (platform/serial/serial_devices.h). What a port receives goes one
+// way: its notification reaches the ports' sentence assembly, which hands
+// whole sentences to the hub. UI thread only.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "kvo/hub/serial_port_control.h"
+#include "kvo/view/ports/serial_sentence_assembly.h"
 #include "platform/serial/serial_devices.h"
 #include "platform/serial/serial_port.h"
 
@@ -39,9 +42,8 @@ class ViewSerialPorts : public SerialPortControl {
     ViewSerialPorts(const ViewSerialPorts&) = delete;
     ViewSerialPorts& operator=(const ViewSerialPorts&) = delete;
 
-    // Where the ports' notifications go (the view's OnSerialMsg): wparam
-    // with the event bits and error code, lparam the port number.
-    void SetMessageHandler(kvo::serial::PortNotify handler) { m_OnSerialMsg = std::move(handler); }
+    // The sentence assembly the ports' notifications feed.
+    SerialSentenceAssembly& Assembly() { return m_Assembly; }
 
     int OpenSerialPort(bool close, int port, int com, int baud) override;
     // Closes ports 1 to 4 where open, without a word: the view's destruction
@@ -110,5 +112,5 @@ class ViewSerialPorts : public SerialPortControl {
     ReturnWatch m_Watch[kSlots];
     bool m_SearchAgain[kSlots] = {};
     bool m_Lent = false;
-    kvo::serial::PortNotify m_OnSerialMsg;
+    SerialSentenceAssembly m_Assembly{m_Hub};
 };

@@ -10,6 +10,13 @@
 #include "kvo/view/dialogs/targets/missing_services.h"
 
 namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kBearingText = 36019,
+    kDangerTarget = 36312,
+    kDegrees = 36289,
+};
 constexpr size_t kAnnouncementDuz = 199;
 constexpr int kCollisionSignal = 7;
 constexpr Colour kWarningRed = 0x0000FF;  // RGB(255, 0, 0)
@@ -40,19 +47,21 @@ std::string DangerTargetShownWarning(const CTargets& target, double distanceNm, 
     std::string name = target.m_Name;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) name = "MMSI " + std::to_string(target.m_Mmsi);
-    return ResString(36312) + ": " + name + "  " +
-           CUtils::FormatDistance(distanceNm, g_NavTools.Distances, 0) + " " + ResString(36019) +
-           " " + CUtils::FormatHeading(bearing, false, 0.0, 0.0, g_NavTools.CompassDecimal);
+    return ResString(kDangerTarget) + ": " + name + "  " +
+           CUtils::FormatDistance(distanceNm, g_NavTools.Distances, 0) + " " +
+           ResString(kBearingText) + " " +
+           CUtils::FormatHeading(bearing, false, 0.0, 0.0, g_NavTools.CompassDecimal);
 }
 
 std::string DangerTargetAnnouncement(double distanceNm, double bearing) {
     std::string bt = CUtils::FormatHeading(bearing, false, 0.0, 0.0, g_NavTools.CompassDecimal);
     const std::string degreesTrue = "\xC2\xB0T";  // "°T"
     const size_t at = bt.find(degreesTrue);
-    if (at != std::string::npos) bt.replace(at, degreesTrue.size(), " " + ResString(36289) + ".");
-    const std::string text = ResString(36312) + " " +
+    if (at != std::string::npos)
+        bt.replace(at, degreesTrue.size(), " " + ResString(kDegrees) + ".");
+    const std::string text = ResString(kDangerTarget) + " " +
                              CUtils::FormatDistance(distanceNm, g_NavTools.Distances, 0) + " " +
-                             ResString(36019) + " " + bt;
+                             ResString(kBearingText) + " " + bt;
     // Pairs of blanks become one, left to right in one pass.
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -40,7 +40,7 @@ std::unique_ptr<CTargets> Ahead(double north, float cog, float sog, double east 
 TEST(DangerousTarget, TheTestsLimits) {
     const struct {
         const char* what;
-        float ownSog;
+        float own_sog;
         double north, east;
         float cog, sog;
         int safeNm, stationaryTenths;
@@ -64,7 +64,7 @@ TEST(DangerousTarget, TheTestsLimits) {
     for (const auto& c : cases) {
         RecordingWarnings out;
         auto t = Ahead(c.north, c.cog, c.sog, c.east);
-        const OwnShipMotion own{kLat, kLon, 0.0f, c.ownSog};
+        const OwnShipMotion own{kLat, kLon, 0.0f, c.own_sog};
         EXPECT_EQ(WarnIfDangerous(*t, own, c.safeNm, c.stationaryTenths, out), c.dangerous)
             << c.what << " (DCPA " << t->m_Dcpa << ", run " << t->m_CpaRun << ")";
         EXPECT_EQ(out.alarms, c.dangerous) << c.what;

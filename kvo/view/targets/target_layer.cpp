@@ -12,13 +12,13 @@ TargetLayer::TargetLayer(kvoNMEA& hub, const CRadar& radar, DangerWarningOutputs
     : m_Hub(hub), m_Radar(radar), m_Outputs(outputs) {}
 
 bool TargetLayer::TargetsShown() const {
-    return g_NavTools.ShowTargets && m_Radar.TRGTSshowall;
+    return g_NavTools.ShowTargets && m_Radar.m_Display.TRGTSshowall;
 }
 
 void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks) {
     const CRadar& r = m_Radar;
     const OwnShipMotion own{m_Hub.m_Lat, m_Hub.m_Lng, m_Hub.m_Cog, m_Hub.m_Sog};
-    const int64_t inactiveSeconds = static_cast<int64_t>(r.TRGTS_Inactive) * 60;
+    const int64_t inactiveSeconds = static_cast<int64_t>(r.m_Display.TRGTS_Inactive) * 60;
     // The decisions are made here, in order; the pictures are composed by
     // the shared pool at the end of the pass and their pixels laid in bands
     // by it; the UI thread waits for that bounded work only. Tracks are
@@ -32,32 +32,34 @@ void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks
         if (!redraw) kvo::targetdraw::ForgetDrawing(*t);
         const bool erase = redraw && t->m_Drawn;
         int dangerous = 0;
-        bool draw = !(r.TRGTSautohide && t->GetAgeSeconds() > inactiveSeconds) && HasPosition(*t);
+        bool draw =
+            !(r.m_Display.TRGTSautohide && t->GetAgeSeconds() > inactiveSeconds) && HasPosition(*t);
         if (draw) {
-            dangerous = WarnIfDangerous(*t, own, r.TRGTS_CPA_dist, r.TRGTS_Stationary, m_Outputs);
-            draw = (!r.TRGTSdangerous || dangerous) && t->m_Visible;
+            dangerous = WarnIfDangerous(*t, own, r.m_Display.TRGTS_CPA_dist,
+                                        r.m_Display.TRGTS_Stationary, m_Outputs);
+            draw = (!r.m_Display.TRGTSdangerous || dangerous) && t->m_Visible;
         }
         // Erased and drawn again in one call, which leaves a picture that
         // stayed where it was as it is but for its dot.
         if (erase && draw && !tracks) {
-            pass.Redraw(*t, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
-                        m_FlashPhase);
+            pass.Redraw(*t, r.m_Display.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry,
+                        r.m_Display.TRGTSlarge, m_FlashPhase);
             continue;
         }
         // The last drawing goes first, whatever this pass decides: a target
         // that has turned hidden, inactive or harmless leaves no symbol.
         if (erase)
-            pass.Draw(*t, 1, 0, r.TRGTS_Inactive, 0, r.m_ShowCpaGeometry, r.TRGTSlarge,
-                      m_FlashPhase);
+            pass.Draw(*t, 1, 0, r.m_Display.TRGTS_Inactive, 0, r.m_ShowCpaGeometry,
+                      r.m_Display.TRGTSlarge, m_FlashPhase);
         if (draw)
-            pass.Draw(*t, 0, tracks, r.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry, r.TRGTSlarge,
-                      m_FlashPhase);
+            pass.Draw(*t, 0, tracks, r.m_Display.TRGTS_Inactive, dangerous, r.m_ShowCpaGeometry,
+                      r.m_Display.TRGTSlarge, m_FlashPhase);
     }
 }
 
 void TargetLayer::OnPaint(kvo::raster::DC& dc) {
     if (!TargetsShown()) return;
-    DrawTargetsAndWarn(dc, 0, m_Radar.TRGTStracks);
+    DrawTargetsAndWarn(dc, 0, m_Radar.m_Display.TRGTStracks);
 }
 
 void TargetLayer::OnSecondTick(kvo::raster::DC& dc) {

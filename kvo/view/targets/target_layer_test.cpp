@@ -47,14 +47,15 @@ class TargetLayerTest : public targettest::ChartViewFixture {
     void Paint() { painted = raster; }
 
     hubtest::TestHub hub;
-    CRadar radar{hub.hub};
+    TargetDisplaySettings display;
+    CRadar radar{hub.hub, display};
     targettest::RecordingWarnings warnings;
     TargetLayer layer{hub.hub, radar, warnings};
     kvo::raster::Raster painted;
 };
 
 TEST_F(TargetLayerTest, WithDangerousOnlyATargetIsDrawnOnlyWhileItIsDangerous) {
-    radar.TRGTSdangerous = 1;
+    radar.m_Display.TRGTSdangerous = 1;
     CTargets& closing = Add(244000001, 0.0, 0.0, 180.0f, 6.0f);  // head on
     CTargets& far = Add(244000002, 0.0, 0.05, 90.0f, 6.0f);      // running away east
     layer.DrawTargetsAndWarn(dc, 0, 0);
@@ -68,8 +69,8 @@ TEST_F(TargetLayerTest, WithDangerousOnlyATargetIsDrawnOnlyWhileItIsDangerous) {
 }
 
 TEST_F(TargetLayerTest, AutoHideDropsATargetOneSecondPastTheInactiveLimit) {
-    radar.TRGTSautohide = 1;
-    radar.TRGTS_Inactive = 9;
+    radar.m_Display.TRGTSautohide = 1;
+    radar.m_Display.TRGTS_Inactive = 9;
     CTargets& t = Add(244000003, 0.01, 0.0, 90.0f, 5.0f);
     t.m_Created = targettest::g_now - 9 * 60;  // exactly the limit: still drawn
     Paint();
@@ -121,7 +122,7 @@ TEST_F(TargetLayerTest, APaintAfterAFreshChartForgetsTheOldDrawings) {
     CTargets& t = Add(244000007, 0.01, 0.0, 0.0f, 12.0f);  // running away
     layer.DrawTargetsAndWarn(dc, 0, 0);
     ASSERT_EQ(t.m_Drawn, 1);
-    radar.TRGTSdangerous = 1;  // the target is no longer drawn
+    radar.m_Display.TRGTSdangerous = 1;  // the target is no longer drawn
     raster.Fill(0xE0D0B0);     // the chart drawn anew
     Paint();
     layer.DrawTargetsAndWarn(dc, 0, 0);
@@ -148,11 +149,11 @@ TEST_F(TargetLayerTest, OfTwoOverlappingTargetsTheFirstIsHit) {
 
 TEST_F(TargetLayerTest, NothingIsDrawnWhileTargetsAreNotShown) {
     CTargets& t = Add(244000010, 0.01, 0.0, 90.0f, 5.0f);
-    radar.TRGTSshowall = 0;
+    radar.m_Display.TRGTSshowall = 0;
     layer.OnPaint(dc);
     layer.OnSecondTick(dc);
     EXPECT_EQ(t.m_Drawn, 0);
-    radar.TRGTSshowall = 1;
+    radar.m_Display.TRGTSshowall = 1;
     layer.OnPaint(dc);
     EXPECT_EQ(t.m_Drawn, 1);
 }

@@ -78,7 +78,8 @@ TEST_F(TargetsFromLog, EachSymbolLiesAtGpsdsPositionPointingAlongItsCourse) {
         const kvo::raster::Raster chart = raster;
         kvo::raster::DC dc(raster);
         dc.SetYUpMapping(kHeight);
-        CRadar radar(t.hub);
+        TargetDisplaySettings display;
+        CRadar radar(t.hub, display);
         targettest::RecordingWarnings warnings;
         TargetLayer layer(t.hub, radar, warnings);
         layer.DrawTargetsAndWarn(dc, 0, 0);
@@ -133,7 +134,8 @@ TEST_F(TargetsFromLog, TheSelectedTargetShowsItsRingAndCpaGeometry) {
     kvo::raster::Raster raster(kWidth, kHeight, 0xF0E0C0);
     kvo::raster::DC dc(raster);
     dc.SetYUpMapping(kHeight);
-    CRadar radar(t.hub);
+    TargetDisplaySettings display;
+    CRadar radar(t.hub, display);
     targettest::RecordingWarnings warnings;
     TargetLayer layer(t.hub, radar, warnings);
     CTargets* selected = nullptr;

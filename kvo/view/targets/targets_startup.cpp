@@ -5,7 +5,7 @@
 
 TargetListsRead StartTargetServices(kvoNMEA& hub, CRadar& radar) {
     TargetListsRead read;
-    read.wanEntries = hub.WANList_ReadFile();
+    read.wan_entries = hub.WANList_ReadFile();
     read.friends = hub.FriendsList_ReadFile();
     hub.OpenAisDataLog();
     hub.m_pRemovedTargetLog = &radar;
@@ -13,7 +13,7 @@ TargetListsRead StartTargetServices(kvoNMEA& hub, CRadar& radar) {
     // must too, so it is never destroyed.
     static HubListFiles* const files = new HubListFiles("", "");
     files->SetPaths(WanListPath(), FriendsListPath());
-    files->TakeReadResults(read.wanEntries, read.friends);
+    files->TakeReadResults(read.wan_entries, read.friends);
     hub.m_pShutdown = files;
     return read;
 }

@@ -9,8 +9,8 @@ class CRadar;
 class kvoNMEA;
 
 struct TargetListsRead {
-    int wanEntries = 0;  // -1 when the file could not be read
-    int friends = 0;     // -1 likewise
+    int wan_entries = 0;  // -1 when the file could not be read
+    int friends = 0;      // -1 likewise
 };
 
 TargetListsRead StartTargetServices(kvoNMEA& hub, CRadar& radar);

@@ -27,10 +27,11 @@ TEST(TargetServices, StartReadsTheListsOpensTheLogAndWiresTheHub) {
     WriteFileText(dir / "LogFiles" / "!WAN_list.txt", "Home~10.0.0.2~1001~1~0~0~0~0~0~60~\n");
     {
         hubtest::TestHub t;
-        CRadar radar(t.hub);
-        radar.TRGTSlog2file = 1;
+        TargetDisplaySettings display;
+        CRadar radar(t.hub, display);
+        radar.m_Display.TRGTSlog2file = 1;
         const TargetListsRead read = StartTargetServices(t.hub, radar);
-        EXPECT_EQ(read.wanEntries, 1);
+        EXPECT_EQ(read.wan_entries, 1);
         EXPECT_EQ(read.friends, 1);
         EXPECT_TRUE(t.hub.m_AisLog.IsOpen());
         auto target = std::make_unique<CTargets>();
@@ -76,9 +77,10 @@ TEST(TargetServices, AListFileThatCannotBeReadIsKeptAndSaidOnce) {
         Lines lines;
         EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(logs / name, [&] {
             hubtest::TestHub t;
-            CRadar radar(t.hub);
+            TargetDisplaySettings display;
+            CRadar radar(t.hub, display);
             const TargetListsRead read = StartTargetServices(t.hub, radar);
-            return (read.friends < 0) != (read.wanEntries < 0);
+            return (read.friends < 0) != (read.wan_entries < 0);
         })) << name;
         ASSERT_EQ(lines.said.size(), 1u) << name;
         EXPECT_NE(lines.said[0].find(name), std::string::npos);
@@ -102,10 +104,11 @@ TEST(TargetServices, AListFileFarBeyondAnyRealOneIsNotReadAndKept) {
     }
     {
         hubtest::TestHub t;
-        CRadar radar(t.hub);
+        TargetDisplaySettings display;
+        CRadar radar(t.hub, display);
         const TargetListsRead read = StartTargetServices(t.hub, radar);
         EXPECT_EQ(read.friends, -1);
-        EXPECT_EQ(read.wanEntries, -1);
+        EXPECT_EQ(read.wan_entries, -1);
     }
     kvo::util::SetProgramPathForTests("");
     EXPECT_EQ(fs::file_size(dir / "LogFiles" / "!FRIENDS_list.txt"), huge);

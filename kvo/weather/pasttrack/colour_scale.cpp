@@ -96,7 +96,7 @@ LRect DrawColourScale(DC& dc, int x, int clientBottom, int source, const ColourS
     }
     for (const LegendLabel& l : ColourScaleLabels(x, b, source, range)) {
         const unsigned align =
-            dc.SetTextAlign(l.aboveCells ? TA_LEFT | TA_BOTTOM : TA_LEFT | TA_TOP);
+            dc.SetTextAlign(l.above_cells ? TA_LEFT | TA_BOTTOM : TA_LEFT | TA_TOP);
         dc.TextOut(l.x, l.y, l.text);
         dc.SetTextAlign(align);
     }

@@ -130,20 +130,20 @@ FileCheck Check(const std::string& path, bool quickSave) {
 // The child's messages, read as they come.
 class ChildTalk {
   public:
-    explicit ChildTalk(int fd) : fd_(fd) {}
+    explicit ChildTalk(int fd) : m_Fd(fd) {}
     // Waits for the next message starting with `tag`; false when the child ended.
     bool WaitFor(char tag) {
         for (;;) {
-            for (size_t nl; (nl = pending_.find('\n')) != std::string::npos;) {
-                const std::string message = pending_.substr(0, nl);
-                pending_.erase(0, nl + 1);
+            for (size_t nl; (nl = m_Pending.find('\n')) != std::string::npos;) {
+                const std::string message = m_Pending.substr(0, nl);
+                m_Pending.erase(0, nl + 1);
                 Note(message);
                 if (!message.empty() && message[0] == tag) return true;
             }
             char buf[256];
-            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            const ssize_t n = ::read(m_Fd, buf, sizeof buf);
             if (n <= 0) return false;
-            pending_.append(buf, size_t(n));
+            m_Pending.append(buf, size_t(n));
         }
     }
     // Reads what is left after the child ended.
@@ -161,8 +161,8 @@ class ChildTalk {
             ++saves;
         }
     }
-    int fd_;
-    std::string pending_;
+    int m_Fd;
+    std::string m_Pending;
 };
 
 }  // namespace

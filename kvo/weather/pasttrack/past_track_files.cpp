@@ -22,26 +22,26 @@ constexpr size_t kBlockBytes = 1u << 20;
 // Progress in percent of a walk, reported only when the value moves on.
 class Progress {
   public:
-    Progress(PastTrackHost& host, bool shown) : host_(host), shown_(shown) {
-        if (shown_) {
+    Progress(PastTrackHost& host, bool shown) : host_(host), m_Shown(shown) {
+        if (m_Shown) {
             host_.ShowProgress(true);
             host_.SetProgress(0);
         }
     }
     // True when the percentage moved on (and was shown).
     bool Set(int64_t done, int64_t total) {
-        if (!shown_ || total <= 0) return false;
+        if (!m_Shown || total <= 0) return false;
         const int percent = int(done * 100 / total);
-        if (percent == last_) return false;
-        last_ = percent;
+        if (percent == m_Last) return false;
+        m_Last = percent;
         host_.SetProgress(percent);
         return true;
     }
 
   private:
     PastTrackHost& host_;
-    bool shown_;
-    int last_ = 0;
+    bool m_Shown;
+    int m_Last = 0;
 };
 
 void FinishProgress(PastTrackHost& host) {

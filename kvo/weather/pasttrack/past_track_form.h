@@ -66,6 +66,12 @@ class PastTrackSettingsForm {
   public:
     static constexpr const char* kTitle = "PastTrack Settings";
 
+    // `settings` is the record the form shows and edits; the program's form
+    // keeps g_PastTrackSettings.
+    explicit PastTrackSettingsForm(PastTrackSettings& settings) : m_Settings(settings) {}
+    PastTrackSettingsForm(const PastTrackSettingsForm&) = delete;
+    PastTrackSettingsForm& operator=(const PastTrackSettingsForm&) = delete;
+
     // ---- Window creation and destruction ----------------------------------
     // The settings from the profile and the title with the voyage name.
     void OnCreate(const kvo::profile::ProfileStore& profile, const std::string& voyageName);
@@ -136,7 +142,7 @@ class PastTrackSettingsForm {
     ColourScaleRange m_Range;
     std::string m_Title = kTitle;
     std::string m_VoyageSuffix;
-    PastTrackSettings m_Settings;
+    PastTrackSettings& m_Settings;
     // The Wind Polars window's half with the boat's one polar table: zero
     // from the start, read live by the Wind panel's dial.
     WindPolarsForm m_WindPolars;

@@ -37,7 +37,8 @@ struct FormTrack : TestTrack {
         track = std::make_unique<PastTrackRecorder>(Root(), form.m_Settings, form.m_Range, host,
                                                     [] { return pasttracktest::g_testNow; });
     }
-    PastTrackSettingsForm form;
+    PastTrackSettings form_settings;
+    PastTrackSettingsForm form{form_settings};
 };
 
 }  // namespace
@@ -45,7 +46,8 @@ struct FormTrack : TestTrack {
 TEST(PastTrackForm, AFreshProfileAndTheStoredValues) {
     kvo::testing::TempDir dir;
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
-    PastTrackSettingsForm form;
+    PastTrackSettings form_settings;
+    PastTrackSettingsForm form{form_settings};
     form.OnCreate(profile, "");
     const PastTrackSettings& s = form.m_Settings;
     EXPECT_EQ(s.m_RestartHours, "24.0");  // 240 tenths: once a day
@@ -74,7 +76,8 @@ TEST(PastTrackForm, AFreshProfileAndTheStoredValues) {
         kvo::profile::ProfileStore reread(dir / "kvo.ini");
         EXPECT_EQ(reread.GetInt(kTracksSection, "RestartHours", 0), c.stored) << c.entered;
         EXPECT_EQ(reread.GetInt(kTracksSection, "FilterInterval", 0), 7);
-        PastTrackSettingsForm again;
+        PastTrackSettings againSettings;
+        PastTrackSettingsForm again{againSettings};
         again.OnCreate(reread, "Baltic");
         EXPECT_EQ(again.m_Settings.m_RestartHours, c.shown);
         EXPECT_EQ(again.m_Settings.m_FilterInterval, 0);  // starts off in every run
@@ -84,7 +87,8 @@ TEST(PastTrackForm, AFreshProfileAndTheStoredValues) {
     }
     // Switches read any non-zero value as on.
     profile.WriteInt(kTracksSection, "ShowScale", 5);
-    PastTrackSettingsForm on;
+    PastTrackSettings onSettings;
+    PastTrackSettingsForm on{onSettings};
     on.OnCreate(profile, "");
     EXPECT_EQ(on.m_Settings.m_ShowScale, 1);
 }
@@ -107,7 +111,8 @@ TEST(PastTrackForm, ValuesThatCannotBeTaken) {
         {"negative interval", [](PastTrackSettings& s) { s.m_FilterInterval = -2; }, false},
     };
     for (const Case& c : cases) {
-        PastTrackSettingsForm form;
+        PastTrackSettings form_settings;
+        PastTrackSettingsForm form{form_settings};
         c.set(form.m_Settings);
         EXPECT_EQ(form.Validate().empty(), c.fine) << c.what << ": " << form.Validate();
     }
@@ -305,7 +310,8 @@ TEST(PastTrackForm, SummaryEditorAndTheWindPolarsReader) {
 }
 
 TEST(PastTrackForm, TheLegendIsItsOwnHitArea) {
-    PastTrackSettingsForm form;
+    PastTrackSettings form_settings;
+    PastTrackSettingsForm form{form_settings};
     kvo::raster::Raster raster(800, 600, kvo::raster::Rgb(255, 255, 255));
     kvo::raster::DC dc(raster);
     form.m_Settings.m_Colour = 3;

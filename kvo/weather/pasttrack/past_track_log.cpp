@@ -145,7 +145,7 @@ int PastTrackRecorder::LogPastTrackOnExit(int flag) {
     kvo::pasttrack::AppendUtcColumnText(localText, now + local.tm_gmtoff, ':');
     const PcZoneSettings zone = CurrentPcZoneSettings();
     file.Append(StrPrintf("# -- LOCAL TIME %s, Zone %+i, DST=%s ", localText.c_str(),
-                          zone.secondsWest / -3600, zone.hasDaylightRules ? "YES" : "NO") +
+                          zone.seconds_west / -3600, zone.has_daylight_rules ? "YES" : "NO") +
                 StrPrintf("-- %i %s -- #\n", written, "logged points"));
     if (!file.Close()) {
         ReportLogUnavailable(TrackFilePath(kvo::pasttrack::kRunningLogName), file.Error(), false);

@@ -11,13 +11,13 @@
 #include "kvo/weather/pasttrack/track_host.h"
 
 void PastTrackRecorder::OnMinuteTick() {
-    const bool baseStation = g_NavTools.BaseStationMode != 0;
+    const bool base_station = g_NavTools.BaseStationMode != 0;
     ++m_AutosaveMinuteCount;
     if (m_Settings.m_Autosave && m_AutosaveMinuteCount >= m_Settings.AutosaveMinutes()) {
         m_Host.SetSaveStatusText(StrPrintf("%imin:Saving T,W,R ..", m_AutosaveMinuteCount));
         m_Host.SaveWaypointsAndRoutes();
         m_Host.FlushRawNmeaLog();
-        if (!baseStation) SaveLastTrack();
+        if (!base_station) SaveLastTrack();
         m_AutosaveMinuteCount = 0;
     }
 
@@ -28,7 +28,7 @@ void PastTrackRecorder::OnMinuteTick() {
     // out of the folder.
     const std::string voyage = CUtils::MakeValidFileName(g_NavTools.Voyage);
     const std::string base = voyage.empty() ? "Track " : voyage + " ";
-    if (!baseStation && !RestartIntoVoyageFile(base, true))
+    if (!base_station && !RestartIntoVoyageFile(base, true))
         m_Host.PostPanelMessage("Error restarting Track File\n", 8, 0x000000FF, false);
     m_Host.RestartRawNmeaLog();
 }

@@ -132,22 +132,22 @@ class ZoneForTest {
   public:
     explicit ZoneForTest(const char* tz) {
         const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
+        m_Had = old != nullptr;
+        if (m_Had) m_Old = old;
         setenv("TZ", tz, 1);
         RefreshPcZoneSettings();
     }
     ~ZoneForTest() {
-        if (had_)
-            setenv("TZ", old_.c_str(), 1);
+        if (m_Had)
+            setenv("TZ", m_Old.c_str(), 1);
         else
             unsetenv("TZ");
         RefreshPcZoneSettings();
     }
 
   private:
-    bool had_ = false;
-    std::string old_;
+    bool m_Had = false;
+    std::string m_Old;
 };
 
 }  // namespace pasttracktest

@@ -19,7 +19,7 @@ bool g_zoneRead = false;
 // the computer's own zone has rules to ask: a point recorded in another
 // standard zone reads as standard time there.
 bool DaylightInForce(int64_t t, int32_t zoneWest, int32_t hasRules) {
-    if (!hasRules || CurrentPcZoneSettings().secondsWest != zoneWest) return false;
+    if (!hasRules || CurrentPcZoneSettings().seconds_west != zoneWest) return false;
     const time_t tt = static_cast<time_t>(t);
     std::tm local{};
     if (!localtime_r(&tt, &local)) return false;
@@ -50,8 +50,8 @@ PcZoneSettings RefreshPcZoneSettings() {
     tzset();
     // `timezone`: seconds west of UTC in standard time; `daylight`: the
     // zone has daylight-saving rules.
-    g_zone.secondsWest = int32_t(timezone);
-    g_zone.hasDaylightRules = daylight ? 1 : 0;
+    g_zone.seconds_west = int32_t(timezone);
+    g_zone.has_daylight_rules = daylight ? 1 : 0;
     g_zoneRead = true;
     return g_zone;
 }
@@ -62,8 +62,8 @@ PcZoneSettings CurrentPcZoneSettings() {
 
 CPoo::CPoo(int64_t now) : m_Time(now) {
     const PcZoneSettings zone = CurrentPcZoneSettings();
-    m_Zone = zone.secondsWest;
-    m_Dst = zone.hasDaylightRules;
+    m_Zone = zone.seconds_west;
+    m_Dst = zone.has_daylight_rules;
 }
 
 CPoo::CPoo() : CPoo(CUtcClock::Now()) {}

@@ -29,8 +29,8 @@ inline constexpr int32_t kPooModeColour = -99999;
 // offset in seconds west of UTC (UTC minus standard local time) and whether
 // the zone has daylight-saving rules at all.
 struct PcZoneSettings {
-    int32_t secondsWest = 0;
-    int32_t hasDaylightRules = 0;
+    int32_t seconds_west = 0;
+    int32_t has_daylight_rules = 0;
 };
 // Reads the zone settings afresh (the sampler does this before each point)
 // and keeps them for the points made after it.
@@ -43,7 +43,7 @@ PcZoneSettings CurrentPcZoneSettings();
 // tolerance in pixels.
 struct PooViewFacts {
     int rotation = 0;
-    int pickTolerance = 25;
+    int pick_tolerance = 25;
 };
 
 class CPoo {

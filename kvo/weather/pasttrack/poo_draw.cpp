@@ -38,7 +38,7 @@ void CPoo::Draw(kvo::raster::DC& dc, int x, int y, bool round, bool windTails, b
 
     Point corners[2] = {{mark.left, mark.top}, {mark.right, mark.bottom}};
     dc.LPtoDP(corners, 2);
-    const int grow = facts.pickTolerance / 4;
+    const int grow = facts.pick_tolerance / 4;
     m_ScreenRect = {
         std::min(corners[0].x, corners[1].x) - grow, std::min(corners[0].y, corners[1].y) - grow,
         std::max(corners[0].x, corners[1].x) + grow, std::max(corners[0].y, corners[1].y) + grow};

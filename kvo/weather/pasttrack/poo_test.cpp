@@ -287,8 +287,8 @@ TEST(PooLine, TimesSurviveTheRoundTrip) {
 TEST(PooTime, LocalTimeAddsTheDaylightHourOnlyWhileItIsInForce) {
     pasttracktest::ZoneForTest zone("Europe/Berlin");
     const PcZoneSettings pc = CurrentPcZoneSettings();
-    ASSERT_EQ(pc.secondsWest, -3600);
-    ASSERT_EQ(pc.hasDaylightRules, 1);
+    ASSERT_EQ(pc.seconds_west, -3600);
+    ASSERT_EQ(pc.has_daylight_rules, 1);
     CPoo summer(1246802602);  // 5 July 2009 14:03:22 UTC: CEST
     EXPECT_EQ(summer.m_Zone, -3600);
     EXPECT_EQ(summer.m_Dst, 1);

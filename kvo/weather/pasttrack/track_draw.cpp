@@ -132,7 +132,7 @@ void DrawPastTrack(DC& dc, PastTrackRecorder& track, const PastTrackSettings& se
         if (settings.m_DepthStamp)
             Stamp(
                 dc, x, y,
-                CUtils::FormatDepth(p.m_Depth == kPooUnknown ? 0.0 : p.m_Depth, view.depthUnit, 1),
+                CUtils::FormatDepth(p.m_Depth == kPooUnknown ? 0.0 : p.m_Depth, view.depth_unit, 1),
                 &lastStamp);
     }
 
@@ -149,7 +149,7 @@ void DrawNewestTrackPoint(DC& dc, PastTrackRecorder& track, const PastTrackSetti
     track.m_CurrentPastTrackPoint = &p;
     int x = 0, y = 0;
     if (!view.project(p.m_Lat, p.m_Lon, &x, &y)) return;
-    const int size = view.vectorMode3 || settings.m_Size == 2 ? 1 : 0;
+    const int size = view.vector_mode3 || settings.m_Size == 2 ? 1 : 0;
     p.Draw(dc, x, y, false, settings.m_WindTails != 0, view.declutter, size, kPooModeColour,
            view.facts);
 }

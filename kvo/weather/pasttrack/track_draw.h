@@ -41,8 +41,8 @@ struct PastTrackView {
     kvo::raster::Rect client;   // the view's client rectangle
     uint32_t displayScale = 0;  // denominator
     bool declutter = false;
-    int depthUnit = 0;         // the user's depth unit (CNavTools::Depths)
-    bool vectorMode3 = false;  // the own ship's "Vector" setting is 3
+    int depth_unit = 0;         // the user's depth unit (CNavTools::Depths)
+    bool vector_mode3 = false;  // the own ship's "Vector" setting is 3
     PooViewFacts facts;
 };
 
@@ -61,7 +61,7 @@ CPoo* FindHoverPoint(PastTrackRecorder& track, uint32_t displayScale, int x, int
 struct LegendLabel {
     std::string text;
     int x, y;
-    bool aboveCells;
+    bool above_cells;
 };
 // The labels of the legend at x for the shading source (none for the mode
 // colours or an empty range).

@@ -32,7 +32,7 @@ struct Canvas {
         };
         view.client = {0, 0, 1000, 600};
         view.displayScale = 50000;
-        view.facts.pickTolerance = 24;
+        view.facts.pick_tolerance = 24;
     }
     uint32_t At(int x, int y) const { return raster.Pixel(x, y); }
     int Count(uint32_t colour) const {
@@ -199,7 +199,7 @@ TEST(TrackDraw, TheNewestPointIsASquareInItsModeColour) {
     EXPECT_EQ(canvas.At(301, 300), kWhite);
     EXPECT_EQ(canvas.At(100, 300), kWhite);
     Canvas large(100);
-    large.view.vectorMode3 = true;
+    large.view.vector_mode3 = true;
     DrawNewestTrackPoint(large.dc, *t.track, t.settings, large.view);
     EXPECT_EQ(large.At(301, 300), Rgb(100, 100, 100));
     TestTrack empty;

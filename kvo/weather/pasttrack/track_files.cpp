@@ -69,101 +69,101 @@ TrackLogFile::~TrackLogFile() {
 }
 
 void TrackLogFile::Fail(const char* what) {
-    if (!failed_) error_ = std::string(what) + ": " + std::strerror(errno);
-    failed_ = true;
+    if (!m_Failed) error_ = std::string(what) + ": " + std::strerror(errno);
+    m_Failed = true;
 }
 
 TrackLogFile::Opened TrackLogFile::Open(const std::string& path) {
     Close();
-    failed_ = false;
+    m_Failed = false;
     error_.clear();
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
+    m_Fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (m_Fd < 0) {
         const int err = errno;
         error_ = std::strerror(err);
         return err == ENOENT || err == ENOTDIR ? Opened::kFolderMissing : Opened::kFailed;
     }
     struct stat st;
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(m_Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error_ = "not a file";
-        ::close(fd_);
-        fd_ = -1;
+        ::close(m_Fd);
+        m_Fd = -1;
         return Opened::kFailed;
     }
-    length_ = st.st_size;
-    const off_t whole = RepairTail() ? ::lseek(fd_, 0, SEEK_END) : -1;
+    m_Length = st.st_size;
+    const off_t whole = RepairTail() ? ::lseek(m_Fd, 0, SEEK_END) : -1;
     if (whole < 0) {
         if (error_.empty()) error_ = std::strerror(errno);
-        ::close(fd_);
-        fd_ = -1;
+        ::close(m_Fd);
+        m_Fd = -1;
         return Opened::kFailed;
     }
-    wholeLength_ = whole;
-    if (length_ == 0) Append(PastTrackColumnHeader());
+    m_WholeLength = whole;
+    if (m_Length == 0) Append(PastTrackColumnHeader());
     return Opened::kOk;
 }
 
 bool TrackLogFile::RepairTail() {
-    if (length_ == 0) return true;
-    const int64_t window = std::min<int64_t>(length_, int64_t(TrackFileReader::kMaxLineBytes));
+    if (m_Length == 0) return true;
+    const int64_t window = std::min<int64_t>(m_Length, int64_t(TrackFileReader::kMaxLineBytes));
     std::string tail(size_t(window), '\0');
-    if (::pread(fd_, tail.data(), tail.size(), length_ - window) != ssize_t(tail.size())) {
+    if (::pread(m_Fd, tail.data(), tail.size(), m_Length - window) != ssize_t(tail.size())) {
         error_ = std::strerror(errno);
         return false;
     }
     if (tail.back() == '\n') return true;
-    if (tail.back() == '\r') return WriteAll(fd_, "\n", 1);
+    if (tail.back() == '\r') return WriteAll(m_Fd, "\n", 1);
     const size_t nl = tail.rfind('\n');
     // No line end anywhere near: not a file of ours to cut; end its line.
-    if (nl == std::string::npos && window < length_) return WriteAll(fd_, "\r\n", 2);
+    if (nl == std::string::npos && window < m_Length) return WriteAll(m_Fd, "\r\n", 2);
     const std::string_view last =
         std::string_view(tail).substr(nl == std::string::npos ? 0 : nl + 1);
-    if (IsCompleteTrackLine(last)) return WriteAll(fd_, "\r\n", 2);
+    if (IsCompleteTrackLine(last)) return WriteAll(m_Fd, "\r\n", 2);
     // A line the last run was writing when it ended: it never got saved whole.
-    if (::ftruncate(fd_, length_ - int64_t(last.size())) != 0) {
+    if (::ftruncate(m_Fd, m_Length - int64_t(last.size())) != 0) {
         error_ = std::strerror(errno);
         return false;
     }
-    length_ -= int64_t(last.size());
+    m_Length -= int64_t(last.size());
     return true;
 }
 
 void TrackLogFile::CutBack() {
     // A block written in part would leave a torn line, and points logged
     // twice once the caller logs them again.
-    if (::ftruncate(fd_, wholeLength_) != 0)
+    if (::ftruncate(m_Fd, m_WholeLength) != 0)
         error_ += " (a torn line stays until the log is next opened)";
 }
 
 void TrackLogFile::Append(std::string_view text) {
-    if (failed_) return;
-    AppendCrLf(buffer_, text);
-    if (buffer_.size() < kBlockBytes || fd_ < 0) return;
-    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
+    if (m_Failed) return;
+    AppendCrLf(m_Buffer, text);
+    if (m_Buffer.size() < kBlockBytes || m_Fd < 0) return;
+    if (!WriteAll(m_Fd, m_Buffer.data(), m_Buffer.size())) {
         Fail("write");
         CutBack();
     }
-    buffer_.clear();
+    m_Buffer.clear();
 }
 
 bool TrackLogFile::Flush() {
-    if (fd_ < 0 || failed_) return false;
-    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
+    if (m_Fd < 0 || m_Failed) return false;
+    if (!WriteAll(m_Fd, m_Buffer.data(), m_Buffer.size())) {
         Fail("write");
-    } else if (::fdatasync(fd_) != 0) {
+    } else if (::fdatasync(m_Fd) != 0) {
         Fail("flush");
     }
-    if (failed_) CutBack();
-    buffer_.clear();
-    return !failed_;
+    if (m_Failed) CutBack();
+    m_Buffer.clear();
+    return !m_Failed;
 }
 
 bool TrackLogFile::Close() {
-    if (fd_ < 0) return !failed_;
+    if (m_Fd < 0) return !m_Failed;
     Flush();
-    if (::close(fd_) != 0) Fail("close");
-    fd_ = -1;
-    return !failed_;
+    if (::close(m_Fd) != 0) Fail("close");
+    m_Fd = -1;
+    return !m_Failed;
 }
 
 // ---- AtomicTrackFile -------------------------------------------------------
@@ -173,26 +173,26 @@ AtomicTrackFile::~AtomicTrackFile() {
 }
 
 void AtomicTrackFile::Abandon() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        ::unlink(temp_.c_str());
+    if (m_Fd >= 0) {
+        ::close(m_Fd);
+        ::unlink(m_Temp.c_str());
     }
-    fd_ = -1;
-    buffer_.clear();
+    m_Fd = -1;
+    m_Buffer.clear();
 }
 
 bool AtomicTrackFile::Open(const std::string& path) {
     Abandon();
     error_.clear();
-    path_ = path;
-    temp_ = FolderOf(path) + kSavingTempName;
+    m_Path = path;
+    m_Temp = FolderOf(path) + kSavingTempName;
     // One program writes the folder at a time, so the name is fixed. What
     // stands under it is a crash's leftover, or a link planted where others
     // may write to the folder: it goes, and the file is made new, never
     // opened through a link.
-    ::unlink(temp_.c_str());
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
+    ::unlink(m_Temp.c_str());
+    m_Fd = ::open(m_Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_Fd < 0) {
         error_ = std::strerror(errno);
         return false;
     }
@@ -200,52 +200,52 @@ bool AtomicTrackFile::Open(const std::string& path) {
 }
 
 bool AtomicTrackFile::WriteBuffer() {
-    if (fd_ < 0) return false;
+    if (m_Fd < 0) return false;
     if (!error_.empty()) return false;
-    const bool written = WriteAll(fd_, buffer_.data(), buffer_.size());
+    const bool written = WriteAll(m_Fd, m_Buffer.data(), m_Buffer.size());
     if (!written) error_ = std::strerror(errno);
     // After a failure the file is abandoned: what follows need not be kept.
-    buffer_.clear();
+    m_Buffer.clear();
     return written;
 }
 
 bool AtomicTrackFile::Append(std::string_view text) {
     if (!error_.empty()) return false;
-    AppendCrLf(buffer_, text);
-    return buffer_.size() < kBlockBytes || WriteBuffer();
+    AppendCrLf(m_Buffer, text);
+    return m_Buffer.size() < kBlockBytes || WriteBuffer();
 }
 
 bool AtomicTrackFile::AppendBytes(std::string_view bytes) {
     if (!error_.empty()) return false;
-    buffer_.append(bytes);
-    return buffer_.size() < kBlockBytes || WriteBuffer();
+    m_Buffer.append(bytes);
+    return m_Buffer.size() < kBlockBytes || WriteBuffer();
 }
 
 bool AtomicTrackFile::Commit(bool noReplace) {
-    if (fd_ < 0) {
+    if (m_Fd < 0) {
         if (error_.empty()) error_ = "not open";
         return false;
     }
     bool ok = WriteBuffer();
-    if (ok && ::fsync(fd_) != 0) {
+    if (ok && ::fsync(m_Fd) != 0) {
         error_ = std::strerror(errno);
         ok = false;
     }
-    if (::close(fd_) != 0 && ok) {
+    if (::close(m_Fd) != 0 && ok) {
         error_ = std::strerror(errno);
         ok = false;
     }
-    fd_ = -1;
+    m_Fd = -1;
     int err = 0;
-    if (ok && !PutFileInPlace(temp_, path_, !noReplace, &err)) {
+    if (ok && !PutFileInPlace(m_Temp, m_Path, !noReplace, &err)) {
         error_ = err == EEXIST ? "the file exists" : std::strerror(err);
         ok = false;
     }
     if (!ok) {
-        ::unlink(temp_.c_str());
+        ::unlink(m_Temp.c_str());
         return false;
     }
-    SyncFolderOf(path_);
+    SyncFolderOf(m_Path);
     return true;
 }
 
@@ -285,42 +285,42 @@ bool CopyTrackFile(const std::string& source, const std::string& target, std::st
 // ---- TrackFileReader -------------------------------------------------------
 
 TrackFileReader::~TrackFileReader() {
-    if (fd_ >= 0) ::close(fd_);
+    if (m_Fd >= 0) ::close(m_Fd);
 }
 
 bool TrackFileReader::Open(const std::string& path) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return false;
+    if (m_Fd >= 0) ::close(m_Fd);
+    m_Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_Fd < 0) return false;
     struct stat st;
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (::fstat(m_Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(m_Fd);
+        m_Fd = -1;
         return false;
     }
-    length_ = st.st_size;
-    position_ = 0;
-    block_.clear();
-    at_ = 0;
-    eof_ = false;
+    m_Length = st.st_size;
+    m_Position = 0;
+    m_Block.clear();
+    m_At = 0;
+    m_Eof = false;
     return true;
 }
 
 bool TrackFileReader::Fill() {
-    if (eof_ || fd_ < 0) return false;
-    block_.resize(kBlockBytes);
+    if (m_Eof || m_Fd < 0) return false;
+    m_Block.resize(kBlockBytes);
     for (;;) {
-        const ssize_t n = ::read(fd_, block_.data(), block_.size());
+        const ssize_t n = ::read(m_Fd, m_Block.data(), m_Block.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // A read error ends the file where it is, as its end would.
-            eof_ = true;
-            block_.clear();
-            at_ = 0;
+            m_Eof = true;
+            m_Block.clear();
+            m_At = 0;
             return false;
         }
-        block_.resize(size_t(n));
-        at_ = 0;
+        m_Block.resize(size_t(n));
+        m_At = 0;
         return true;
     }
 }
@@ -331,18 +331,18 @@ bool TrackFileReader::Next(std::string_view* line, bool* unterminated, bool* ove
     line_.clear();
     bool pending = false;
     for (;;) {
-        if (at_ >= block_.size() && !Fill()) {
+        if (m_At >= m_Block.size() && !Fill()) {
             if (!pending) return false;
             *unterminated = true;
             *line = line_;
             if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
             return true;
         }
-        const size_t nl = block_.find('\n', at_);
-        const size_t end = nl == std::string::npos ? block_.size() : nl;
-        const std::string_view piece(block_.data() + at_, end - at_);
-        position_ += int64_t(end - at_) + (nl == std::string::npos ? 0 : 1);
-        at_ = nl == std::string::npos ? block_.size() : nl + 1;
+        const size_t nl = m_Block.find('\n', m_At);
+        const size_t end = nl == std::string::npos ? m_Block.size() : nl;
+        const std::string_view piece(m_Block.data() + m_At, end - m_At);
+        m_Position += int64_t(end - m_At) + (nl == std::string::npos ? 0 : 1);
+        m_At = nl == std::string::npos ? m_Block.size() : nl + 1;
         if (!pending && nl != std::string::npos && piece.size() <= kMaxLineBytes) {
             // The whole line lies in the block: no copy.
             *line = piece;

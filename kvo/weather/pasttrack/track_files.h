@@ -43,9 +43,9 @@ class TrackLogFile {
     // cut off (or completed when it is whole but for its line end), and an
     // empty file gets the column header.
     Opened Open(const std::string& path);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return m_Fd >= 0; }
     // The file's length as found when it was opened, bytes.
-    int64_t LengthAtOpen() const { return length_; }
+    int64_t LengthAtOpen() const { return m_Length; }
     // Text with "\n" line ends, written with CR LF.
     void Append(std::string_view text);
     // Writes what is buffered and flushes it to the disk; false on failure.
@@ -60,12 +60,12 @@ class TrackLogFile {
     bool RepairTail();
     void Fail(const char* what);
     void CutBack();
-    int fd_ = -1;
-    int64_t length_ = 0;
-    int64_t wholeLength_ = 0;  // after the tail's repair
-    std::string buffer_;
+    int m_Fd = -1;
+    int64_t m_Length = 0;
+    int64_t m_WholeLength = 0;  // after the tail's repair
+    std::string m_Buffer;
     std::string error_;
-    bool failed_ = false;
+    bool m_Failed = false;
 };
 
 // A whole file written through the folder's temporary file.
@@ -91,9 +91,9 @@ class AtomicTrackFile {
   private:
     bool WriteBuffer();
     void Abandon();
-    int fd_ = -1;
-    std::string path_, temp_;
-    std::string buffer_;
+    int m_Fd = -1;
+    std::string m_Path, m_Temp;
+    std::string m_Buffer;
     std::string error_;
 };
 
@@ -116,17 +116,17 @@ class TrackFileReader {
     // The next line without its line end (CR LF or LF). `unterminated`: it
     // is the file's last line and has no line end. False at the end.
     bool Next(std::string_view* line, bool* unterminated, bool* overlong);
-    int64_t Position() const { return position_; }
-    int64_t Length() const { return length_; }
+    int64_t Position() const { return m_Position; }
+    int64_t Length() const { return m_Length; }
 
   private:
     bool Fill();
-    int fd_ = -1;
-    int64_t length_ = 0;
-    int64_t position_ = 0;  // bytes of the lines returned so far
-    std::string block_;
-    size_t at_ = 0;
-    bool eof_ = false;
+    int m_Fd = -1;
+    int64_t m_Length = 0;
+    int64_t m_Position = 0;  // bytes of the lines returned so far
+    std::string m_Block;
+    size_t m_At = 0;
+    bool m_Eof = false;
     std::string line_;
 };
 

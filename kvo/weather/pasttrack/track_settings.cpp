@@ -8,6 +8,7 @@
 #include "platform/profile/profile_store.h"
 
 int g_ShowPastTrack = 1;
+PastTrackSettings g_PastTrackSettings;
 
 void ColourScaleRange::Widen(const CPoo& p) {
     if (p.m_Sog >= m_DuzSog) m_DuzSog = p.m_Sog;

@@ -57,6 +57,11 @@ struct PastTrackSettings {
     bool operator==(const PastTrackSettings&) const = default;
 };
 
+// The program's one record of them: the PastTrack Settings form
+// (g_DlgPastTrack) keeps it, the recorder, the drawing and the chart view's
+// ticks read it.
+extern PastTrackSettings g_PastTrackSettings;
+
 inline constexpr const char* kTracksSection = "Settings\\Tracks";
 // A fresh profile restarts the track every 24 hours.
 inline constexpr int kDefaultRestartTenths = 240;

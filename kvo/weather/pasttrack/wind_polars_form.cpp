@@ -41,7 +41,7 @@ void WindPolarsForm::OnCreate() {
     MakePolarFolder();
     m_PolarPath = polars::PolarFolder() + polars::kDefaultPolarFile;
     SetTitleFile(std::string("DEFAULT") + ": " + polars::kDefaultPolarFile);
-    m_Options.windAlpha = g_NavTools.WindAlpha;
+    m_Options.wind_alpha = g_NavTools.WindAlpha;
     if (CUtils::FileExists(m_PolarPath)) {
         const std::string path = m_PolarPath;
         Run(
@@ -80,7 +80,7 @@ std::string WindPolarsForm::LabelText(int row) const {
 
 void WindPolarsForm::DrawPolar(PolarCanvas& canvas, int w, int h, int row,
                                const polars::PolarLiveState& live) {
-    m_Options.windAlpha = g_NavTools.WindAlpha;
+    m_Options.wind_alpha = g_NavTools.WindAlpha;
     polars::DrawPolar(canvas, w, h, m_Table, row, m_Options, live);
     m_SelectedLabel = m_Options.beaufort ? row - polars::kFirstBeaufortRow : row;
 }
@@ -100,8 +100,8 @@ polars::PolarLiveState WindPolarsForm::LiveState() {
     s.lat = g_NMEA.m_Lat;
     s.lon = g_NMEA.m_Lng;
     s.destination = g_NMEA.m_OutLeg.m_bLegActive != 0;
-    s.destinationLat = g_NMEA.m_OutLeg.m_LegDestLat;
-    s.destinationLon = g_NMEA.m_OutLeg.m_LegDestLng;
+    s.destination_lat = g_NMEA.m_OutLeg.m_LegDestLat;
+    s.destination_lon = g_NMEA.m_OutLeg.m_LegDestLng;
     return s;
 }
 
@@ -115,13 +115,13 @@ void WindPolarsForm::OnUseBeaufort() {
 }
 
 CreateWindPolarsForm WindPolarsForm::CreateQuestion() const {
-    return {m_Filters.heading, m_Filters.speed, m_TrackPath, m_Filters.maximumSog};
+    return {m_Filters.heading, m_Filters.speed, m_TrackPath, m_Filters.maximum_sog};
 }
 
 bool WindPolarsForm::OnMakeNewPolar(const CreateWindPolarsForm& answer) {
     m_Filters.heading = answer.m_Heading;
     m_Filters.speed = answer.m_Speed;
-    m_Filters.maximumSog = answer.m_MaximumSog;
+    m_Filters.maximum_sog = answer.m_MaximumSog;
     if (!CUtils::FileExists(answer.m_TrackPath)) return false;
     m_Options.beaufort = false;
     m_TrackPath = answer.m_TrackPath;

@@ -54,7 +54,7 @@ int DisplayRow(double knots, bool beaufort) {
 bool PassesFilters(const PolarSample& s, const PolarFilters& filters) {
     if (Missing(s.sog) || Missing(s.tws) || Missing(s.twd) || Missing(s.cog)) return false;
     if (filters.speed) {
-        const float maximum = float(std::atof(filters.maximumSog.c_str()));
+        const float maximum = float(std::atof(filters.maximum_sog.c_str()));
         const float spd = Missing(s.spd) ? 0.0f : s.spd;
         if (maximum < s.sog || maximum < spd || s.sog < kSlowestSog) return false;
         if (spd != 0 && std::fabs(spd - s.sog) > kSpeedTolerance) return false;

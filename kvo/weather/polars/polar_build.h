@@ -41,7 +41,7 @@ struct PolarSample {
 struct PolarFilters {
     bool speed = true;
     bool heading = false;
-    std::string maximumSog = "15";
+    std::string maximum_sog = "15";
 };
 
 // Reports progress of a long operation: (position, total).

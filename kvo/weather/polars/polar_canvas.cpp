@@ -7,65 +7,65 @@ using kvo::raster::LRect;
 using kvo::raster::Point;
 using kvo::raster::Size;
 
-PolarDcCanvas::PolarDcCanvas(kvo::raster::DC& dc) : dc_(dc), saved_(dc.SaveDC()) {
-    dc_.SetBkMode(kvo::raster::TRANSPARENT);
+PolarDcCanvas::PolarDcCanvas(kvo::raster::DC& dc) : m_Dc(dc), saved_(dc.SaveDC()) {
+    m_Dc.SetBkMode(kvo::raster::TRANSPARENT);
 }
 
 PolarDcCanvas::~PolarDcCanvas() {
-    dc_.RestoreDC(saved_);
+    m_Dc.RestoreDC(saved_);
 }
 
 void PolarDcCanvas::SetPen(const kvo::raster::Pen& pen) {
-    dc_.SelectPen(pen);
+    m_Dc.SelectPen(pen);
 }
 void PolarDcCanvas::SetBrush(const kvo::raster::Brush& brush) {
-    dc_.SelectBrush(brush);
+    m_Dc.SelectBrush(brush);
 }
 void PolarDcCanvas::SetFont(const kvo::raster::Font& font) {
-    dc_.SelectFont(font);
+    m_Dc.SelectFont(font);
 }
 
 void PolarDcCanvas::Clip(const LRect& r) {
-    dc_.IntersectClipRect(r.left, r.top, r.right, r.bottom);
+    m_Dc.IntersectClipRect(r.left, r.top, r.right, r.bottom);
 }
 
 void PolarDcCanvas::Line(Point from, Point to) {
-    dc_.MoveTo(from.x, from.y);
-    dc_.LineTo(to.x, to.y);
+    m_Dc.MoveTo(from.x, from.y);
+    m_Dc.LineTo(to.x, to.y);
 }
 
 void PolarDcCanvas::Polygon(const std::vector<Point>& points) {
-    dc_.Polygon(points.data(), int(points.size()));
+    m_Dc.Polygon(points.data(), int(points.size()));
 }
 
 void PolarDcCanvas::Rectangle(const LRect& r) {
-    dc_.Rectangle(r.left, r.top, r.right, r.bottom);
+    m_Dc.Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
 void PolarDcCanvas::Circle(Point c, int radius) {
-    dc_.Ellipse(c.x - radius, c.y - radius, c.x + radius, c.y + radius);
+    m_Dc.Ellipse(c.x - radius, c.y - radius, c.x + radius, c.y + radius);
 }
 
 void PolarDcCanvas::FillRect(const LRect& r, uint32_t colour) {
-    dc_.FillSolidRect(r, colour);
+    m_Dc.FillSolidRect(r, colour);
 }
 
 void PolarDcCanvas::Text(int x, int y, const std::string& text, bool right, uint32_t colour) {
-    dc_.SetTextColor(colour);
+    m_Dc.SetTextColor(colour);
     const Size size = TextSize(text);
     LRect r{right ? x - size.cx : x, y, right ? x : x + size.cx, y + size.cy};
-    dc_.DrawText(text, &r,
-                 (right ? kvo::raster::DT_RIGHT : kvo::raster::DT_LEFT) | kvo::raster::DT_NOCLIP);
+    m_Dc.DrawText(text, &r,
+                  (right ? kvo::raster::DT_RIGHT : kvo::raster::DT_LEFT) | kvo::raster::DT_NOCLIP);
 }
 
 Size PolarDcCanvas::TextSize(const std::string& text) {
     LRect r{0, 0, 0, 0};
-    dc_.DrawText(text, &r, kvo::raster::DT_CALCRECT);
+    m_Dc.DrawText(text, &r, kvo::raster::DT_CALCRECT);
     return {r.right - r.left, r.bottom - r.top};
 }
 
 RecordingPolarCanvas::Op RecordingPolarCanvas::Make(Op::Kind kind) const {
-    Op op{kind, {}, {}, 0, 0, {}, false, pen_, brush_, font_};
+    Op op{kind, {}, {}, 0, 0, {}, false, m_Pen, m_Brush, m_Font};
     return op;
 }
 

@@ -50,7 +50,7 @@ class PolarDcCanvas : public PolarCanvas {
     kvo::raster::Size TextSize(const std::string& text) override;
 
   private:
-    kvo::raster::DC& dc_;
+    kvo::raster::DC& m_Dc;
     int saved_;
 };
 
@@ -69,9 +69,9 @@ class RecordingPolarCanvas : public PolarCanvas {
         kvo::raster::Brush brush;
         kvo::raster::Font font;
     };
-    void SetPen(const kvo::raster::Pen& pen) override { pen_ = pen; }
-    void SetBrush(const kvo::raster::Brush& brush) override { brush_ = brush; }
-    void SetFont(const kvo::raster::Font& font) override { font_ = font; }
+    void SetPen(const kvo::raster::Pen& pen) override { m_Pen = pen; }
+    void SetBrush(const kvo::raster::Brush& brush) override { m_Brush = brush; }
+    void SetFont(const kvo::raster::Font& font) override { m_Font = font; }
     void Clip(const kvo::raster::LRect& r) override { clip = r; }
     void Line(kvo::raster::Point from, kvo::raster::Point to) override;
     void Polygon(const std::vector<kvo::raster::Point>& points) override;
@@ -87,7 +87,7 @@ class RecordingPolarCanvas : public PolarCanvas {
 
   private:
     Op Make(Op::Kind kind) const;
-    kvo::raster::Pen pen_;
-    kvo::raster::Brush brush_;
-    kvo::raster::Font font_;
+    kvo::raster::Pen m_Pen;
+    kvo::raster::Brush m_Brush;
+    kvo::raster::Font m_Font;
 };

@@ -69,13 +69,13 @@ void DrawMarker(PolarCanvas& c, Point at, const Pen& pen, const Font& font, cons
 
 void DrawDirections(PolarCanvas& c, const Geometry& g, double scale, const PolarDiagramOptions& o,
                     const PolarLiveState& live) {
-    const double radius = scale - 1 - (o.fixScale ? 1 : 0);
+    const double radius = scale - 1 - (o.fix_scale ? 1 : 0);
     c.SetBrush(Brush::None());
     DrawMarker(c, g.At(Twa(0, live.twd), radius), kNorthPen, kNorthFont, "N", kDarkBlue);
     if (!live.destination) return;
     double distance = 0, bearing = 0;
-    CUtils::DistanceBearing(live.lat, live.lon, live.destinationLat, live.destinationLon, &distance,
-                            &bearing);
+    CUtils::DistanceBearing(live.lat, live.lon, live.destination_lat, live.destination_lon,
+                            &distance, &bearing);
     DrawMarker(c, g.At(Twa(bearing, live.twd), radius), kDestinationPen, kLabelFont, "Dest",
                Rgb(255, 0, 0));
 }
@@ -220,17 +220,17 @@ void DrawCells(PolarCanvas& c, const Geometry& g, const PolarTable& table, int r
 std::string PolarLabelText(const PolarTable& table, int row, const PolarDiagramOptions& o) {
     const PolarCell& s = table.Cell(row, kAllAnglesColumn);
     if (o.beaufort)
-        return StrPrintf("%s %s %i   (#%i, sd= %.1f, min=%.1f, duz=%.1f)", o.labelPrefix.c_str(),
+        return StrPrintf("%s %s %i   (#%i, sd= %.1f, min=%.1f, duz=%.1f)", o.label_prefix.c_str(),
                          "FORCE", row - kFirstBeaufortRow, s.count, 100.0 * s.deviation, s.minimum,
                          s.maximum);
-    return StrPrintf("%s %i%s   (#%i, sd= %.1f, min=%.1f, duz=%.1f)", o.labelPrefix.c_str(), row,
+    return StrPrintf("%s %i%s   (#%i, sd= %.1f, min=%.1f, duz=%.1f)", o.label_prefix.c_str(), row,
                      "kn", s.count, 100.0 * s.deviation, s.minimum, s.maximum);
 }
 
 double PolarScale(const PolarTable& table, int row, const PolarDiagramOptions& o) {
     const double maximum = table.Cell(row, kAllAnglesColumn).maximum;
-    if (o.fixScale) {
-        double step = std::atof(o.ringStep.c_str());
+    if (o.fix_scale) {
+        double step = std::atof(o.ring_step.c_str());
         if (!(step > 0)) step = 10;
         double scale = step;
         while (scale < maximum) scale += step;
@@ -265,7 +265,7 @@ void DrawPolar(PolarCanvas& c, int w, int h, const PolarTable& table, int row,
                const PolarDiagramOptions& o, const PolarLiveState& live) {
     int liveRow = -1;
     const int liveKnots = int(live.tws);
-    if (o.realTime && liveKnots != row) liveRow = DisplayRow(liveKnots, o.beaufort);
+    if (o.real_time && liveKnots != row) liveRow = DisplayRow(liveKnots, o.beaufort);
 
     c.SetPen({kvo::raster::PS_SOLID, 1, Rgb(0, 0, 0)});
     c.SetBrush(Brush::SolidColour(Rgb(255, 255, 255)));
@@ -275,12 +275,12 @@ void DrawPolar(PolarCanvas& c, int w, int h, const PolarTable& table, int row,
     const double scale = PolarScale(table, row, o);
     const Geometry g{w, h, {w / 2, h / 2}, std::max(w / 2, h / 2) / scale};
     const Sector own = SectorOf(Twa(live.cog, live.twd));
-    if (o.ownShip) DrawDirections(c, g, scale, o, live);
-    if (o.shadow) DrawShadow(c, g, scale, o.windAlpha);
+    if (o.own_ship) DrawDirections(c, g, scale, o, live);
+    if (o.shadow) DrawShadow(c, g, scale, o.wind_alpha);
     DrawGrid(c, g, scale);
     DrawRings(c, g, scale);
     if (o.optimums) DrawOptimumBoxes(c, g, table.Optimum(row), live, own);
-    if (o.ownShip) DrawOwnShip(c, g, table, o, live);
+    if (o.own_ship) DrawOwnShip(c, g, table, o, live);
     DrawCells(c, g, table, row, liveRow, o.optimums);
 }
 

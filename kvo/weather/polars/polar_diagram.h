@@ -15,14 +15,14 @@ namespace kvo::polars {
 // The Wind Polars window's switches the drawing reads.
 struct PolarDiagramOptions {
     bool beaufort = false;
-    bool realTime = false;
+    bool real_time = false;
     bool shadow = false;
-    bool fixScale = true;
-    bool ownShip = true;
+    bool fix_scale = true;
+    bool own_ship = true;
     bool optimums = true;
-    std::string ringStep = "10";  // knots between rings, as typed
-    double windAlpha = 45;        // no-go half-angle, degrees
-    std::string labelPrefix = "Using True Wind Speed : ";
+    std::string ring_step = "10";  // knots between rings, as typed
+    double wind_alpha = 45;        // no-go half-angle, degrees
+    std::string label_prefix = "Using True Wind Speed : ";
 };
 
 // The live wind and ship, knots and degrees true.
@@ -30,7 +30,7 @@ struct PolarLiveState {
     double tws = 0, twd = 0, cog = 0, sog = 0;
     double lat = 0, lon = 0;
     bool destination = false;
-    double destinationLat = 0, destinationLon = 0;
+    double destination_lat = 0, destination_lon = 0;
 };
 
 // The text over the diagram: the row and its all-angles summary.

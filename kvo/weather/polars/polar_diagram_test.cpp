@@ -41,8 +41,8 @@ TEST(PolarDiagram, TheScaleFollowsTheRowsFastestSpeedOrTheRingStep) {
         PolarTable t;
         t.Cell(8, kAllAnglesColumn).maximum = c.maximum;
         PolarDiagramOptions o;
-        o.fixScale = c.fix;
-        o.ringStep = c.step;
+        o.fix_scale = c.fix;
+        o.ring_step = c.step;
         EXPECT_NEAR(PolarScale(t, 8, o), c.scale, 1e-5) << c.maximum << " " << c.step;
     }
 }
@@ -50,8 +50,8 @@ TEST(PolarDiagram, TheScaleFollowsTheRowsFastestSpeedOrTheRingStep) {
 TEST(PolarDiagram, AnEmptyRowHasRingsToTwelveKnotsAndEveryPointGreyAtTheCentre) {
     PolarTable t;
     PolarDiagramOptions o;
-    o.fixScale = false;
-    o.ownShip = false;
+    o.fix_scale = false;
+    o.own_ship = false;
     o.optimums = false;
     RecordingPolarCanvas c;
     DrawPolar(c, 400, 300, t, 8, o, {});
@@ -77,7 +77,7 @@ TEST(PolarDiagram, CellsAreColouredBySideCountAndSpread) {
     At(t, 8, 45) = {3, 5.0f, 0, 0, 0.1f, 0, 0};    // few samples: grey
     t.Cell(8, kAllAnglesColumn).maximum = 5.0f;
     PolarDiagramOptions o;
-    o.ownShip = false;
+    o.own_ship = false;
     o.optimums = false;
     RecordingPolarCanvas c;
     DrawPolar(c, 400, 400, t, 8, o, {});
@@ -138,8 +138,8 @@ TEST(PolarDiagram, RealTimeSelectMarksTheLiveRowsCellsInBlackUnderTheRow) {
     At(t, 8, 60) = {12, 5.0f, 0, 0, 0.5f, 0, 0};
     At(t, 12, 60) = {12, 6.0f, 0, 0, 0.5f, 0, 0};
     PolarDiagramOptions o;
-    o.realTime = true;
-    o.ownShip = false;
+    o.real_time = true;
+    o.own_ship = false;
     o.optimums = false;
     PolarLiveState live;
     live.tws = 12.6;

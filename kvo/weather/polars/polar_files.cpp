@@ -199,16 +199,17 @@ int SpeedTableReader::ParseTableLine(PolarTable& table, std::string_view line) {
     for (std::string_view comment : {"REM", "rem", "//", "/*", "\"", ";", "#"})
         if (line.find(comment) != std::string_view::npos) return 0;
     if (line.substr(0, 3).find("TWA") != std::string_view::npos) {
-        speedCount = 0;
-        for (size_t tab = line.find('\t'); tab != std::string_view::npos && speedCount < kMaxSpeeds;
+        speed_count = 0;
+        for (size_t tab = line.find('\t');
+             tab != std::string_view::npos && speed_count < kMaxSpeeds;
              tab = line.find('\t', tab + 1))
-            speeds[speedCount++] = Number(line, tab + 1);
+            speeds[speed_count++] = Number(line, tab + 1);
         return 1;
     }
     size_t tab = line.find('\t');
     if (tab == std::string_view::npos) return 0;
     const int angle = std::clamp(CUtils::RoundToInt(Number(line)), -180, 180);
-    for (int i = 0; i < speedCount && tab != std::string_view::npos; ++i) {
+    for (int i = 0; i < speed_count && tab != std::string_view::npos; ++i) {
         const float v = float(Number(line, tab + 1));
         const int row = std::clamp(int(speeds[i]), 0, PolarTable::kLastKnotRow);
         PolarCell& starboard = table.Cell(row, PolarTable::PolarAngleToIndex(angle));

@@ -55,7 +55,7 @@ int LoadPolarFile(PolarTable& table, const std::string& path, std::string* error
 struct SpeedTableReader {
     static constexpr int kMaxSpeeds = 61;
     double speeds[kMaxSpeeds] = {};
-    int speedCount = 0;
+    int speed_count = 0;
     // 1 for a header or data line, 0 for a line ignored. Data fields beyond
     // the header's speeds are ignored.
     int ParseTableLine(PolarTable& table, std::string_view line);

@@ -1,13 +1,22 @@
 #!/bin/bash
 # Makes the GRIB edition 1 files of the weather overlay with ecCodes:
 #
-# - demo/GRIBS/INBOX/: the demo data root's forecasts over the Tasman Sea
-#   (the default request area, 20S..60S, 120E..160E), so a fresh checkout has
-#   weather to show: a 10 m wind pair and mean sea level pressure on a 0.5
-#   degree grid, wave height, direction and period and 2 m temperature on a
-#   1 degree grid, issued 6 April 2024 12:00 UTC (the night Sydney leaves
-#   daylight saving), forecasts every 6 hours. A deepening low crosses the
-#   area with its winds turning clockwise round it.
+# - demo/GRIBS/INBOX/: the demo data root's forecasts for the demo voyage
+#   into Charleston Harbor, so a fresh checkout has weather to show where the
+#   boat is: a 10 m wind pair and mean sea level pressure on a 0.05 degree
+#   grid round the harbour (32.2N..33.2N, 80.5W..79.1W), wave height,
+#   direction and period and 2 m temperature on a 0.25 degree grid off the
+#   Carolinas (30N..36N, 83W..75W), issued 16 May 2026 12:00 UTC, the
+#   voyage's morning, forecasts every 3 hours. A south-westerly freshens
+#   through the day and a sea breeze sets in across the coast in the
+#   afternoon.
+#   The demo mailbox holds a reply with the temperature forecast.
+# - kvo/weather/testdata/tasman/: the weather tests' forecasts over the
+#   Tasman Sea (20S..60S, 120E..160E): a 10 m wind pair and mean sea level
+#   pressure on a 0.5 degree grid, wave height, direction and period and 2 m
+#   temperature on a 1 degree grid, issued 6 April 2024 12:00 UTC (the night
+#   Sydney leaves daylight saving), forecasts every 6 hours. A deepening low
+#   crosses the area with its winds turning clockwise round it.
 # - kvo/weather/testdata/overlay/: small fields for the drawing tests: wind
 #   at chosen speeds and directions, rows beyond 80 degrees north, a grid of
 #   one point and a field with one value everywhere.
@@ -41,6 +50,24 @@ field() {
     function pa(lat, lon) { r = dist(lat, lon);
         hi = exp(-((lat + 27) ^ 2 + (lon - 150) ^ 2) / 50);
         return 100 * (1015.7 + 0.05 * (lon - 140) - (22 + 0.6 * h) * exp(-r * r / 32) + 9 * hi) }
+    # Charleston: degrees inland of the coast line through the harbour
+    # mouth (32.75N, 79.87W), which runs north-east (52 degrees true).
+    function inland(lat, lon) { return -0.616 * (lon + 79.87) * 0.841 + 0.788 * (lat - 32.75) }
+    # The sea breeze (m/s) across the coast, strongest in the afternoon.
+    # (Extra parameters are awk's local variables: d and h are the grid's.)
+    function breeze(lat, lon,    q) { q = inland(lat, lon);
+        return (0.5 + 4 * sin(3.14159265 * h / 14)) * exp(-q * q / 0.02) }
+    # A south-westerly freshening through the day, slowed over land.
+    function drag(lat, lon) { return inland(lat, lon) > 0 ? 0.75 : 1 }
+    function cu(lat, lon,    w) { w = 0.4 * sin(lat * 40) * cos(lon * 30);
+        return drag(lat, lon) * ((5.1 + 0.15 * h) * 0.707 - 0.616 * breeze(lat, lon)) + w }
+    function cv(lat, lon) { return drag(lat, lon) * ((5.1 + 0.15 * h) * 0.707 + 0.788 * breeze(lat, lon)) }
+    # Falling to the north-west of the wind, and a heat low inland.
+    function cpa(lat, lon,    q, heat, slope) { q = inland(lat, lon);
+        heat = q > 0 ? (q < 0.3 ? q / 0.3 : 1) : 0;
+        slope = 2.1 * ((lat - 32.75) - (lon + 79.87) * 0.841);
+        return 100 * (1017.5 - slope - 0.05 * h - sin(3.14159265 * h / 14) * heat) }
+    function offshore(lat, lon,    q) { q = -inland(lat, lon); return q > 0 ? q : 0 }
     BEGIN {
         for (j = 0; j < nj; j++) for (i = 0; i < ni; i++) {
             lat = la1 - j * d; lon = lo1 + i * d;
@@ -70,8 +97,12 @@ set iDirectionIncrementInDegrees = $5; set jDirectionIncrementInDegrees = $5;
 G
 }
 
-HEAD="set table2Version = 3; set centre = 7; set generatingProcessIdentifier = 81;
-set dataDate = 20240406; set dataTime = 1200; set unitOfTimeRange = 1; set timeRangeIndicator = 0;"
+# head DATE: the keys every message shares, issued at DATE 12:00 UTC.
+head() {
+    echo "set table2Version = 3; set centre = 7; set generatingProcessIdentifier = 81;
+set dataDate = $1; set dataTime = 1200; set unitOfTimeRange = 1; set timeRangeIndicator = 0;"
+}
+HEAD=$(head 20240406)
 
 # forecast-file OUT PARAM LEVELTYPE LEVEL BITS GRID-ARGS EXPR HOURS...: one
 # message per forecast hour.
@@ -88,7 +119,8 @@ set bitsPerValue = $bits; set values = {$(field "$1" "$2" "$3" "$4" "$5" "$h" "$
     done
 }
 
-INBOX=$ROOT/demo/GRIBS/INBOX
+INBOX=tasman
+mkdir -p "$INBOX"
 HOURS="0 6 12 18 24"
 FINE="81 81 -20 120 0.5"
 COARSE="41 41 -20 120 1"
@@ -111,6 +143,58 @@ for h in 0 12 24; do
 done
 forecasts "$INBOX/tasman_temperature.grb" 11 105 2 12 "$COARSE" \
     '273.15 + 29 + 0.55 * (lat + 20) - 0.04 * (lon - 140) ^ 2 / 4 - 0.1 * h' 0 12 24
+
+# The demo data root's forecasts round Charleston.
+DEMO=$ROOT/demo/GRIBS/INBOX
+TASMAN_HEAD=$HEAD
+HEAD=$(head 20260516)
+HOURS="0 3 6 9 12"
+FINE="29 21 33.2 -80.5 0.05"
+COARSE="33 25 36 -83 0.25"
+: > "$DEMO/charleston_wind.grb"
+for h in $HOURS; do
+    forecasts "$tmp/u" 33 105 10 12 "$FINE" 'cu(lat, lon)' "$h"
+    forecasts "$tmp/v" 34 105 10 12 "$FINE" 'cv(lat, lon)' "$h"
+    cat "$tmp/u" "$tmp/v" >> "$DEMO/charleston_wind.grb"
+done
+forecasts "$DEMO/charleston_pressure.grb" 2 102 0 16 "$FINE" 'cpa(lat, lon)' $HOURS
+: > "$DEMO/charleston_waves.grb"
+for h in 0 6 12; do
+    forecasts "$tmp/a" 100 1 0 10 "$COARSE" '0.4 + 1.2 * (1 - exp(-offshore(lat, lon) / 0.5)) + 0.05 * h' "$h"
+    forecasts "$tmp/b" 101 1 0 10 "$COARSE" '150 + 25 * sin(lat * 2) + 2 * h' "$h"
+    forecasts "$tmp/c" 103 1 0 10 "$COARSE" '6 + 2 * (1 - exp(-offshore(lat, lon))) + 0.1 * h' "$h"
+    cat "$tmp/a" "$tmp/b" "$tmp/c" >> "$DEMO/charleston_waves.grb"
+done
+forecasts "$DEMO/charleston_temperature.grb" 11 105 2 12 "$COARSE" \
+    '273.15 + 24 + 3 * sin(3.14159265 * h / 14) * (inland(lat, lon) > 0 ? 1 : 0.3) - 0.6 * (lat - 32.75)' \
+    0 6 12
+# The demo mailbox's one GRIB reply (what `make run` lists without a
+# Maildir of the user's own) carries the temperature forecast.
+rm -f "$ROOT"/demo/Maildir/new/*.demo
+{
+    cat <<MAIL
+From: Saildocs Query Reply <query-reply@saildocs.com>
+To: boat@example.org
+Subject: Saildocs GRIB reply: temperature off the Carolinas
+Date: Sat, 16 May 2026 12:25:00 +0000
+Message-ID: <demo-1@saildocs.example>
+MIME-Version: 1.0
+Content-Type: multipart/mixed; boundary="demo"
+
+--demo
+Content-Type: text/plain; charset=us-ascii
+
+The GRIB file you asked for is attached (a demo reply of the KVO demo data).
+--demo
+Content-Type: application/octet-stream; name="charleston_reply.grb"
+Content-Disposition: attachment; filename="charleston_reply.grb"
+Content-Transfer-Encoding: base64
+
+MAIL
+    base64 -w 76 "$DEMO/charleston_temperature.grb"
+    echo "--demo--"
+} > "$ROOT/demo/Maildir/new/1778934300.M1P1.demo"
+HEAD=$TASMAN_HEAD
 
 # Wind at chosen speeds (knots) and directions (degrees true the wind comes
 # from), one per point of a 4 x 3 grid, U and V.
@@ -154,5 +238,6 @@ message "$OUT/flat_field.grib1" "$HEAD set indicatorOfParameter = 11;
 set indicatorOfTypeOfLevel = 105; set level = 2; set P1 = 0; $(grid 6 5 -30 150 1)
 set bitsPerValue = 12; set values = {$(field 6 5 -30 150 1 0 '290.15')};"
 
-echo "demo inbox: $(ls "$INBOX")"
+echo "demo inbox: $(ls "$DEMO")"
+echo "Tasman Sea forecasts: $(ls "$INBOX")"
 echo "overlay fixtures: $(ls "$OUT")"

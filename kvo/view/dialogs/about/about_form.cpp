@@ -10,6 +10,18 @@
 #include "platform/process/program_launcher.h"
 #include "platform/shell/shell_open.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kChartOrderResellerNote = 32926,
+    kErrorLoadingPickwell = 37010,
+    kFileNotFoundText = 35504,
+    kPickwellNotFound = 37009,
+};
+
+}  // namespace
+
 std::vector<CAboutDialogForm::Link> CAboutDialogForm::Links() const {
     return {
         {kHomeLink, "www.tidewisp.example", kHomePage},
@@ -19,14 +31,14 @@ std::vector<CAboutDialogForm::Link> CAboutDialogForm::Links() const {
 }
 
 std::string CAboutDialogForm::ResellerNote() {
-    return ResString(32926);
+    return ResString(kChartOrderResellerNote);
 }
 
 bool CAboutDialogForm::OnLink(int id) const {
     for (const Link& link : Links()) {
         if (link.id != id) continue;
         if (kvo::shell::Opener().Open(link.target, "")) return true;
-        AskUser("No program found to open " + link.target, ResString(35504));
+        AskUser("No program found to open " + link.target, ResString(kFileNotFoundText));
         return false;
     }
     return false;
@@ -41,9 +53,9 @@ void CAboutDialogForm::OnViewQuickStartCard() const {
 }
 
 void CAboutDialogForm::OnRunPickwell() const {
-    const std::string caption = ResString(37010);
+    const std::string caption = ResString(kErrorLoadingPickwell);
     if (m_PickwellPath.empty()) {
-        AskUser(ResString(37009), caption);
+        AskUser(ResString(kPickwellNotFound), caption);
         return;
     }
     // The handler outlives the box: it holds nothing of it.
@@ -55,5 +67,6 @@ void CAboutDialogForm::OnRunPickwell() const {
                         caption);
         });
     if (error != 0)
-        AskUser(ResString(37009) + "\n\n\"" + program + "\": " + std::strerror(error), caption);
+        AskUser(ResString(kPickwellNotFound) + "\n\n\"" + program + "\": " + std::strerror(error),
+                caption);
 }

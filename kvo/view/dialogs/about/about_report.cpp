@@ -22,6 +22,25 @@
 #include "platform/serial/serial_port.h"
 #include "platform/serial/termios_port.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kCardReadersFound = 35539,
+    kChartsIncluded = 35700,
+    kChartsLocation = 36027,
+    kInUse = 36081,
+    kNoCardReadersFound = 35538,
+    kOpensOK = 36138,
+    kPaths = 36145,
+    kPortInUseElsewhere = 35544,
+    kPortNotAvailable = 35545,
+    kPortNotInstalled = 35543,
+    kSupportMailAddress = 1,
+};
+
+}  // namespace
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,7 +72,7 @@ std::string PortStatus(const AboutInputs& in, int com) {
     if (in.program_ports)
         for (int port = 1; port <= 4; ++port)
             if (in.program_ports->OpenedComNumber(port) == com)
-                return ResString(36081) + StrPrintf("-KVO P%i", port);
+                return ResString(kInUse) + StrPrintf("-KVO P%i", port);
     const std::string path = in.port_map ? in.port_map->DevicePath(com) : "";
     int result = kvo::serial::kPortNotFound;
     if (!path.empty()) {
@@ -64,13 +83,13 @@ std::string PortStatus(const AboutInputs& in, int com) {
     }
     switch (result) {
         case kvo::serial::kPortOk:
-            return ResString(36138);
+            return ResString(kOpensOK);
         case kvo::serial::kPortNotFound:
-            return ResString(35543);
+            return ResString(kPortNotInstalled);
         case kvo::serial::kPortInUse:
-            return ResString(35544);
+            return ResString(kPortInUseElsewhere);
         default:
-            return ResString(35545);
+            return ResString(kPortNotAvailable);
     }
 }
 
@@ -112,8 +131,8 @@ std::string GetCardReaderKindsText() {
             ReaderNames().count(kind))
             present[kind] = true;
     }
-    if (present.empty()) return ResString(35538) + "\r\n";
-    std::string text = ResString(35539) + ": ";
+    if (present.empty()) return ResString(kNoCardReadersFound) + "\r\n";
+    std::string text = ResString(kCardReadersFound) + ": ";
     for (const auto& [kind, name] : ReaderNames())
         if (present.count(kind)) text += std::string(name) + ", ";
     text.replace(text.size() - 2, 2, ".");
@@ -136,8 +155,8 @@ std::string BuildAboutReport(const AboutInputs& in) {
     r += "---\r\n";
 
     const std::string root = CUtils::GetDataRootPath();
-    const std::string charts_label = "    " + ResString(36027) + "\t= ";
-    r += ResString(36145) + ":\r\n";
+    const std::string charts_label = "    " + ResString(kChartsLocation) + "\t= ";
+    r += ResString(kPaths) + ":\r\n";
     r += " KVO 'EXE'\t= " + CUtils::GetProgramFolder() + "\r\n";
     for (const char* folder : {"Charts", "DemoCharts"})
         if (CUtils::PathExists(root + folder)) r += charts_label + root + folder + "\r\n";
@@ -164,8 +183,8 @@ std::string BuildAboutReport(const AboutInputs& in) {
 }
 
 std::string MailBody(const std::string& report) {
-    std::string body = ReplaceAll(report, ResString(35543), "NA");
-    body = ReplaceAll(body, "(" + ResString(35700) + ")", "");
+    std::string body = ReplaceAll(report, ResString(kPortNotInstalled), "NA");
+    body = ReplaceAll(body, "(" + ResString(kChartsIncluded) + ")", "");
     body = ReplaceAll(body, "ORVANE charts installed", "Charts installed");
     body = ReplaceAll(body, "ORVANE Library Ver", "ORVANE Lib");
     body = ReplaceAll(body, "CARDSTORE Library Ver", "CARDSTORE Lib");
@@ -209,6 +228,6 @@ std::string PercentEncoded(const std::string& text) {
 }  // namespace
 
 std::string SupportMailLink(const std::string& report) {
-    return "mailto:" + ResString(1) + "?SUBJECT=" + PercentEncoded("KVO Info") +
+    return "mailto:" + ResString(kSupportMailAddress) + "?SUBJECT=" + PercentEncoded("KVO Info") +
            "&BODY=" + PercentEncoded(MailBody(report));
 }

@@ -12,6 +12,17 @@
 #include "kvo/view/dialogs/alarms/alarm_settings_form.h"
 #include "kvo/view/dialogs/form_numbers.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kFeetText = 36294,
+    kKVOMessage = 35500,
+    kMetresText = 36293,
+};
+
+}  // namespace
+
 const char* const AlarmOptionsForm::kWrongTimeCaption = "Wrong Time Entered";
 const char* const AlarmOptionsForm::kWrongTimeText =
     "Please enter time in 24 hour format, \nuse no spaces or other characters\nonly numbers "
@@ -106,7 +117,7 @@ void AlarmOptionsForm::FillControls() {
     // The labels always name the unit the edits are in, even after the
     // depth unit changed while the dialog stayed open.
     m_bLimitsInFeet = DepthsInFeet();
-    m_strDepthUnit = ResString(m_bLimitsInFeet ? 36294 : 36293);
+    m_strDepthUnit = ResString(m_bLimitsInFeet ? kFeetText : kMetresText);
     m_strXteUnit = m_strDepthUnit;
     m_Texts[kShallowUnit] = m_Texts[kDeepUnit] = m_strDepthUnit;
     m_Texts[kXteUnit] = m_strXteUnit;
@@ -149,7 +160,7 @@ int AlarmOptionsForm::ReadControls() {
             static_cast<float>(feet ? *value * kMetresPerFoot : *value);
         m_ShownLimits[l.id] = text;
     }
-    if (failed) AskUser(kvo::forms::kEnterNumber, ResString(35500));
+    if (failed) AskUser(kvo::forms::kEnterNumber, ResString(kKVOMessage));
     return failed;
 }
 

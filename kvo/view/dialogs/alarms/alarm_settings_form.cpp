@@ -10,6 +10,13 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAllFiles = 36010,
+    kKVOMessage = 35500,
+    kSelectAWAVFile = 35748,
+};
+
 using Item = AlarmSettingsForm::Item;
 
 const std::vector<Item> kModules = {{"Module Internal", 1},
@@ -54,7 +61,7 @@ constexpr KindRule kKindRules[] = {
 };
 
 void Tell(const std::string& text) {
-    AskUser(text, ResString(35500));
+    AskUser(text, ResString(kKVOMessage));
 }
 
 }  // namespace
@@ -303,8 +310,8 @@ void AlarmSettingsForm::OnRemove() {
 
 AlarmSettingsForm::BrowseRequest AlarmSettingsForm::Browse() const {
     BrowseRequest r;
-    r.title = ResString(35748) + "...";
-    r.filter = "WAV Files (*.wav)|*.wav|" + ResString(36010) + " (*.*)|*.*";
+    r.title = ResString(kSelectAWAVFile) + "...";
+    r.filter = "WAV Files (*.wav)|*.wav|" + ResString(kAllFiles) + " (*.*)|*.*";
     r.default_ext = "wav";
     r.initial_name = "*.wav";
     r.initial_folder = CUtils::DataRootFile("Media/Sounds");

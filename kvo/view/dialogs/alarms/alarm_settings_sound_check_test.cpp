@@ -36,19 +36,19 @@ class GatedSound : public kvo::sound::RecordingSound {
     void Tone(int hz, int ms) override {
         RecordingSound::Tone(hz, ms);
         std::unique_lock lock(mutex_);
-        opened_.wait(lock, [this] { return open_; });
+        m_Opened.wait(lock, [this] { return open_; });
     }
     void Open() {
         {
             std::lock_guard lock(mutex_);
             open_ = true;
         }
-        opened_.notify_all();
+        m_Opened.notify_all();
     }
 
   private:
     std::mutex mutex_;
-    std::condition_variable opened_;
+    std::condition_variable m_Opened;
     bool open_ = false;
 };
 
@@ -60,18 +60,18 @@ class RenderingSound : public kvo::sound::RecordingSound {
     void Tone(int hz, int ms) override {
         const auto tone = kvo::sound::MakeTone(hz, ms, kRate);
         std::lock_guard lock(mutex_);
-        track_.insert(track_.end(), tone.begin(), tone.end());
+        m_Track.insert(m_Track.end(), tone.begin(), tone.end());
     }
     void Pause(int ms) override {
         std::lock_guard lock(mutex_);
-        track_.resize(track_.size() + static_cast<size_t>(kRate) * ms / 1000);
+        m_Track.resize(m_Track.size() + static_cast<size_t>(kRate) * ms / 1000);
     }
     void WriteWav(const std::filesystem::path& file) {
         std::lock_guard lock(mutex_);
         std::ofstream out(file, std::ios::binary);
         auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
         auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        const uint32_t bytes = static_cast<uint32_t>(track_.size() * 2);
+        const uint32_t bytes = static_cast<uint32_t>(m_Track.size() * 2);
         out.write("RIFF", 4);
         u32(36 + bytes);
         out.write("WAVEfmt ", 8);
@@ -84,12 +84,12 @@ class RenderingSound : public kvo::sound::RecordingSound {
         u16(16);
         out.write("data", 4);
         u32(bytes);
-        out.write(reinterpret_cast<const char*>(track_.data()), bytes);
+        out.write(reinterpret_cast<const char*>(m_Track.data()), bytes);
     }
 
   private:
     std::mutex mutex_;
-    std::vector<int16_t> track_;
+    std::vector<int16_t> m_Track;
 };
 
 std::string RunCommand(const std::string& command) {

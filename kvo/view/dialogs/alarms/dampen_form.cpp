@@ -12,6 +12,12 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kKVOMessage = 35500,
+    kNotImplemented = 35503,
+};
+
 int64_t SteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -119,7 +125,7 @@ int DampenForm::ReadControls() {
                 fail(id);
         }
     }
-    if (failed) AskUser(kvo::forms::kEnterNumber, ResString(35500));
+    if (failed) AskUser(kvo::forms::kEnterNumber, ResString(kKVOMessage));
     return failed;
 }
 
@@ -171,7 +177,7 @@ void DampenForm::OnSpin(int spin_id, bool up) {
 }
 
 void DampenForm::OnSettingsButton(int) {
-    AskUser(ResString(35503) + "...", ResString(35500));
+    AskUser(ResString(kNotImplemented) + "...", ResString(kKVOMessage));
 }
 
 std::string DampenForm::Text(int id) const {

@@ -13,7 +13,7 @@
 #include "kvo/core/util/text_as_utf8.h"
 #include "kvo/core/util/user_prompt.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "platform/shell/shell_open.h"
 
 double g_InfoPointLat = 0;

@@ -24,7 +24,7 @@ class CartoForm : public kvo::chartlib::testing::DemoHarbour {
         UseZone("UTC0");
         g_NavTools.Depths = 0;
         g_NavTools.Coordinates = 1;
-        form_.m_Now = [this] { return now_; };
+        m_Form.m_Now = [this] { return m_Now; };
     }
     void TearDown() override {
         UseZone("UTC0");
@@ -43,18 +43,18 @@ class CartoForm : public kvo::chartlib::testing::DemoHarbour {
         ovSetChartRegion(0, 0, 800, 600);
         int x, y;
         ovMerc2Screen(e, n, &x, &y);
-        found_.resize(50);
-        found_.resize(static_cast<size_t>(ovFindNear(0x1ffff, x, y, found_.data())));
-        form_.m_Objects = found_.data();
-        form_.m_ObjectCount = static_cast<uint16_t>(found_.size());
-        form_.m_InfoLat = lat;
-        form_.m_InfoLon = lon;
-        form_.OnInitDialog();
+        m_Found.resize(50);
+        m_Found.resize(static_cast<size_t>(ovFindNear(0x1ffff, x, y, m_Found.data())));
+        m_Form.m_Objects = m_Found.data();
+        m_Form.m_ObjectCount = static_cast<uint16_t>(m_Found.size());
+        m_Form.m_InfoLat = lat;
+        m_Form.m_InfoLon = lon;
+        m_Form.OnInitDialog();
     }
 
-    int64_t now_ = kJuly4At16Utc;
-    std::vector<ovNearObject> found_;
-    CDlgCartoInfoForm form_;
+    int64_t m_Now = kJuly4At16Utc;
+    std::vector<ovNearObject> m_Found;
+    CDlgCartoInfoForm m_Form;
 };
 
 }  // namespace kvo::chartinfo::testing

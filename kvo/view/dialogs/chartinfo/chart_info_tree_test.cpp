@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "chartlib/demo_harbour_fixture.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 #include "platform/shell/shell_open.h"
 #include "testing/test_support.h"
 
@@ -20,16 +20,16 @@ class Cartridges : public ::testing::Test {
     void SetUp() override { kvo::chartlib::ResetForTests(); }
     void TearDown() override { kvo::chartlib::ResetForTests(); }
     void Add(const std::string& file, const std::string& lines) {
-        kvo::testing::WriteFileText(tmp_ / file, lines);
+        kvo::testing::WriteFileText(m_Tmp / file, lines);
     }
     std::string Tree() {
-        ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp_.path().c_str());
+        ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, m_Tmp.path().c_str());
         ovInit();
         TextTree tree;
         EXPECT_TRUE(CChartInfoTree().FillInstalledChartsTree(tree));
         return tree.Outline();
     }
-    kvo::testing::TempDir tmp_;
+    kvo::testing::TempDir m_Tmp;
 };
 
 TEST_F(Cartridges, EachGoesUnderItsCategoryAndTheCountedRootsSayHowMany) {

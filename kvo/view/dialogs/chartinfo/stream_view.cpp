@@ -11,8 +11,8 @@
 #include "kvo/core/util/text_as_utf8.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/res/string_table.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_form.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 namespace {
 

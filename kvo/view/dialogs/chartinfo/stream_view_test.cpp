@@ -7,9 +7,9 @@
 
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/utils.h"
-#include "kvo/view/chart/scalectl/chart_scale_ctl.h"
 #include "kvo/view/dialogs/chartinfo/carto_info_test_support.h"
 #include "kvo/view/dialogs/chartinfo/tidal_stream_form.h"
+#include "kvo/view/scale/chart_scale_ctl.h"
 
 namespace {
 
@@ -24,25 +24,25 @@ class StreamView : public CartoForm {
     void SetUp() override {
         CartoForm::SetUp();
         Open(kStreamLat, kStreamLon);
-        form_.SetTideGraphGeometry(400, 400, 20);
+        m_Form.SetTideGraphGeometry(400, 400, 20);
     }
 };
 
 TEST_F(StreamView, TheDayIsSampledEveryTenMinutesFromLocalMidnight) {
-    form_.PredictStreamDay(0);
+    m_Form.PredictStreamDay(0);
     // 4 July 2026 00:00 on this computer (UTC), then exactly 600 s apart.
     CChartScaleCtl ctl;
     for (int i : {0, 1, 71, 143}) {
         float speed, direction;
-        ctl.GetStreamPrediction(&form_.m_Selected, 1783123200 + i * 600, &speed, &direction);
-        EXPECT_EQ(form_.m_Streams[size_t(i)].rate, speed) << i;
-        EXPECT_EQ(form_.m_Streams[size_t(i)].direction, direction) << i;
+        ctl.GetStreamPrediction(&m_Form.m_Selected, 1783123200 + i * 600, &speed, &direction);
+        EXPECT_EQ(m_Form.m_Streams[size_t(i)].rate, speed) << i;
+        EXPECT_EQ(m_Form.m_Streams[size_t(i)].direction, direction) << i;
     }
-    form_.m_StreamDayOffset = -1;
-    form_.PredictStreamDay(0);
+    m_Form.m_StreamDayOffset = -1;
+    m_Form.PredictStreamDay(0);
     float speed, direction;
-    ctl.GetStreamPrediction(&form_.m_Selected, 1783123200 - 86400 + 600, &speed, &direction);
-    EXPECT_EQ(form_.m_Streams[1].rate, speed);
+    ctl.GetStreamPrediction(&m_Form.m_Selected, 1783123200 - 86400 + 600, &speed, &direction);
+    EXPECT_EQ(m_Form.m_Streams[1].rate, speed);
 }
 
 TEST_F(StreamView, AnotherDayIsTheCalendarDayItsDateNamesAcrossDaylightSaving) {
@@ -63,17 +63,18 @@ TEST_F(StreamView, AnotherDayIsTheCalendarDayItsDateNamesAcrossDaylightSaving) {
     CChartScaleCtl ctl;
     for (const Case& c : cases) {
         UseZone(c.zone);
-        now_ = c.now;
-        form_.m_StreamDayOffset = c.offset;
-        form_.PredictStreamDay(0);
-        EXPECT_NE(form_.BuildStreamTable("x").find(std::string("** Date : ") + c.date),
+        m_Now = c.now;
+        m_Form.m_StreamDayOffset = c.offset;
+        m_Form.PredictStreamDay(0);
+        EXPECT_NE(m_Form.BuildStreamTable("x").find(std::string("** Date : ") + c.date),
                   std::string::npos)
             << c.date;
         for (int i : {0, 1, 143}) {
             float speed, direction;
-            ctl.GetStreamPrediction(&form_.m_Selected, c.midnight + i * 600, &speed, &direction);
-            EXPECT_EQ(form_.m_Streams[size_t(i)].rate, speed) << c.date << " sample " << i;
-            EXPECT_EQ(form_.m_Streams[size_t(i)].direction, direction) << c.date << " sample " << i;
+            ctl.GetStreamPrediction(&m_Form.m_Selected, c.midnight + i * 600, &speed, &direction);
+            EXPECT_EQ(m_Form.m_Streams[size_t(i)].rate, speed) << c.date << " sample " << i;
+            EXPECT_EQ(m_Form.m_Streams[size_t(i)].direction, direction)
+                << c.date << " sample " << i;
         }
     }
 }
@@ -92,11 +93,11 @@ TEST_F(StreamView, TheRoseScaleSteps) {
 TEST_F(StreamView, TheGraphDrawsTheTraceAndTheHoverNamesItsSample) {
     Raster frame(400, 400);
     kvo::raster::DC dc(frame);
-    form_.m_Fit = false;
-    form_.DrawStreamGraph(dc);
-    EXPECT_EQ(form_.m_DetailCaption, "Tide Stream Station : Charleston Harbor (off Fort Sumter)");
-    EXPECT_EQ(form_.m_Streams[0].name, form_.m_DetailCaption);
-    EXPECT_EQ(form_.m_EnlargeText, "View Table");
+    m_Form.m_Fit = false;
+    m_Form.DrawStreamGraph(dc);
+    EXPECT_EQ(m_Form.m_DetailCaption, "Tide Stream Station : Charleston Harbor (off Fort Sumter)");
+    EXPECT_EQ(m_Form.m_Streams[0].name, m_Form.m_DetailCaption);
+    EXPECT_EQ(m_Form.m_EnlargeText, "View Table");
     // The rose is white inside its square; the trace in its two pens.
     EXPECT_EQ(frame.Pixel(60, 100), kvo::raster::Rgb(255, 255, 255));
     int morning = 0, afternoon = 0;
@@ -108,21 +109,21 @@ TEST_F(StreamView, TheGraphDrawsTheTraceAndTheHoverNamesItsSample) {
     EXPECT_GT(morning, 20);
     EXPECT_GT(afternoon, 20);
     // A point of the trace: the samples' hit boxes lie where it was drawn.
-    const auto& s = form_.m_Streams[40];
+    const auto& s = m_Form.m_Streams[40];
     const int x = (s.hit.left + s.hit.right) / 2, y = (s.hit.top + s.hit.bottom) / 2;
-    ASSERT_TRUE(form_.OnMouseMoveStream(x, y));
+    ASSERT_TRUE(m_Form.OnMouseMoveStream(x, y));
     int first = 0;
-    while (!(x >= form_.m_Streams[size_t(first)].hit.left &&
-             x < form_.m_Streams[size_t(first)].hit.right &&
-             y >= form_.m_Streams[size_t(first)].hit.top &&
-             y < form_.m_Streams[size_t(first)].hit.bottom))
+    while (!(x >= m_Form.m_Streams[size_t(first)].hit.left &&
+             x < m_Form.m_Streams[size_t(first)].hit.right &&
+             y >= m_Form.m_Streams[size_t(first)].hit.top &&
+             y < m_Form.m_Streams[size_t(first)].hit.bottom))
         ++first;
     // Overlapping boxes: the earlier sample of the day.
-    EXPECT_EQ(form_.m_HoverTime, StrPrintf("%02i:%02i", first / 6, (first % 6) * 10));
-    EXPECT_EQ(form_.m_RateText, StrPrintf("Drift %5.2fkn\r\nSet %03.f\xC2\xB0T",
-                                          double(form_.m_Streams[size_t(first)].rate),
-                                          double(form_.m_Streams[size_t(first)].direction)));
-    EXPECT_FALSE(form_.OnMouseMoveStream(-5, 10));
+    EXPECT_EQ(m_Form.m_HoverTime, StrPrintf("%02i:%02i", first / 6, (first % 6) * 10));
+    EXPECT_EQ(m_Form.m_RateText, StrPrintf("Drift %5.2fkn\r\nSet %03.f\xC2\xB0T",
+                                           double(m_Form.m_Streams[size_t(first)].rate),
+                                           double(m_Form.m_Streams[size_t(first)].direction)));
+    EXPECT_FALSE(m_Form.OnMouseMoveStream(-5, 10));
 }
 
 // A station from a chart file written in Latin-1 keeps its letters in the
@@ -138,30 +139,30 @@ TEST_F(StreamView, ANameInLatin1ShowsItsLetters) {
     ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp.path().c_str());
     ovInit();
     Open(32.70, -79.80);
-    ASSERT_EQ(form_.m_Mode, CDlgCartoInfoForm::kModeStream);
+    ASSERT_EQ(m_Form.m_Mode, CDlgCartoInfoForm::kModeStream);
     Raster frame(400, 400);
     kvo::raster::DC dc(frame);
-    form_.DrawStreamGraph(dc);
-    EXPECT_EQ(form_.m_DetailCaption, "Tide Stream Station : Goulet de Brest \u00e0 l'\u00eele");
-    EXPECT_EQ(form_.m_Streams[0].name, form_.m_DetailCaption);
+    m_Form.DrawStreamGraph(dc);
+    EXPECT_EQ(m_Form.m_DetailCaption, "Tide Stream Station : Goulet de Brest \u00e0 l'\u00eele");
+    EXPECT_EQ(m_Form.m_Streams[0].name, m_Form.m_DetailCaption);
 }
 
 TEST_F(StreamView, TheDayStepsAndTheTable) {
     int redraws = 0;
-    form_.m_Redraw = [&redraws] { ++redraws; };
-    form_.OnNext();
-    form_.OnNext();
-    EXPECT_EQ(form_.m_StreamDayOffset, 2);
+    m_Form.m_Redraw = [&redraws] { ++redraws; };
+    m_Form.OnNext();
+    m_Form.OnNext();
+    EXPECT_EQ(m_Form.m_StreamDayOffset, 2);
     EXPECT_EQ(redraws, 2);
-    form_.OnPrevious();
-    EXPECT_EQ(form_.m_StreamDayOffset, 1);
-    form_.PredictStreamDay(0);
-    const std::string t = form_.BuildStreamTable("Tide Stream Station : Fort Sumter");
+    m_Form.OnPrevious();
+    EXPECT_EQ(m_Form.m_StreamDayOffset, 1);
+    m_Form.PredictStreamDay(0);
+    const std::string t = m_Form.BuildStreamTable("Tide Stream Station : Fort Sumter");
     EXPECT_NE(t.find("** Date : Sun 05-Jul-2026\n\n"), std::string::npos);
     EXPECT_NE(t.find(" Morning\t\t\tAfternoon\n"), std::string::npos);
     EXPECT_NE(t.find("Time    kn   \xC2\xB0T     \t| Time    kn   \xC2\xB0T\n"), std::string::npos);
-    const auto& a = form_.m_Streams[0];
-    const auto& b = form_.m_Streams[72];
+    const auto& a = m_Form.m_Streams[0];
+    const auto& b = m_Form.m_Streams[72];
     EXPECT_NE(t.find(StrPrintf("00:00  %.2f  %03i %s\t| 12:00  %.2f  %03i %s\n", double(a.rate),
                                int(a.direction), CUtils::CompassPointText(a.direction).c_str(),
                                double(b.rate), int(b.direction),
@@ -175,30 +176,30 @@ class TidalStreamForm : public ::testing::Test {
     void SetUp() override {
         setenv("TZ", "UTC0", 1);
         tzset();
-        form_.m_Now = [this] { return now_; };
-        form_.m_pRedrawFlag = &redraw_;
-        form_.m_InvalidateView = [this] { ++invalidated_; };
+        m_Form.m_Now = [this] { return m_Now; };
+        m_Form.m_pRedrawFlag = &m_Redraw;
+        m_Form.m_InvalidateView = [this] { ++m_Invalidated; };
     }
-    CDlgTidalStreamForm form_;
-    int64_t now_ = kJuly4At16Utc;
-    bool redraw_ = false;
-    int invalidated_ = 0;
+    CDlgTidalStreamForm m_Form;
+    int64_t m_Now = kJuly4At16Utc;
+    bool m_Redraw = false;
+    int m_Invalidated = 0;
 };
 
 TEST_F(TidalStreamForm, ShowingStartsAtThePresentAndHidingReturnsTheChartToIt) {
-    form_.OnInitDialog();
-    EXPECT_EQ(form_.m_Time, 0);
-    form_.OnShowWindow(true);
-    EXPECT_EQ(form_.m_Time, now_);
-    EXPECT_TRUE(redraw_);
-    EXPECT_EQ(invalidated_, 1);
-    EXPECT_EQ(form_.m_TimeText, "16:00");
-    EXPECT_EQ(form_.m_DateText, "04-Jul-2026");
-    form_.OnButton(CDlgTidalStreamForm::kForwardHourId);
-    EXPECT_EQ(form_.m_TimeText, "17:00");
-    form_.OnHide();
-    EXPECT_EQ(form_.m_Time, 0);
-    EXPECT_EQ(invalidated_, 3);
+    m_Form.OnInitDialog();
+    EXPECT_EQ(m_Form.m_Time, 0);
+    m_Form.OnShowWindow(true);
+    EXPECT_EQ(m_Form.m_Time, m_Now);
+    EXPECT_TRUE(m_Redraw);
+    EXPECT_EQ(m_Invalidated, 1);
+    EXPECT_EQ(m_Form.m_TimeText, "16:00");
+    EXPECT_EQ(m_Form.m_DateText, "04-Jul-2026");
+    m_Form.OnButton(CDlgTidalStreamForm::kForwardHourId);
+    EXPECT_EQ(m_Form.m_TimeText, "17:00");
+    m_Form.OnHide();
+    EXPECT_EQ(m_Form.m_Time, 0);
+    EXPECT_EQ(m_Invalidated, 3);
     // Nobody is told while the view has not given its flag.
     CDlgTidalStreamForm lone;
     lone.OnButton(CDlgTidalStreamForm::kNowId);
@@ -208,24 +209,24 @@ TEST_F(TidalStreamForm, ShowingStartsAtThePresentAndHidingReturnsTheChartToIt) {
 TEST_F(TidalStreamForm, EveryButtonStepsByItsSecondsAndAMonthIsThirtyDays) {
     for (const CDlgTidalStreamForm::Button& b : CDlgTidalStreamForm::Buttons()) {
         if (b.seconds == 0) continue;
-        form_.m_Time = 1000000;
-        form_.OnButton(b.id);
-        EXPECT_EQ(form_.m_Time, 1000000 + b.seconds) << b.tip;
+        m_Form.m_Time = 1000000;
+        m_Form.OnButton(b.id);
+        EXPECT_EQ(m_Form.m_Time, 1000000 + b.seconds) << b.tip;
     }
     // 31 January 2027 10:00 and ">>" of the date row: 2 March 10:00.
-    form_.m_Time = 1801389600;
-    form_.OnButton(CDlgTidalStreamForm::kForwardMonthId);
-    EXPECT_EQ(form_.m_DateText, "02-Mar-2027");
-    EXPECT_EQ(form_.m_TimeText, "10:00");
+    m_Form.m_Time = 1801389600;
+    m_Form.OnButton(CDlgTidalStreamForm::kForwardMonthId);
+    EXPECT_EQ(m_Form.m_DateText, "02-Mar-2027");
+    EXPECT_EQ(m_Form.m_TimeText, "10:00");
     // Over a change of daylight saving one day is exactly 86400 s; the clock
     // shown moves by an hour.
     setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
     tzset();
-    form_.m_Time = 1772892000;  // 2026-03-07 09:00 EST
-    form_.OnButton(CDlgTidalStreamForm::kForwardDayId);
-    form_.OnButton(CDlgTidalStreamForm::kForwardDayId);
-    EXPECT_EQ(form_.m_Time, 1772892000 + 2 * 86400);
-    EXPECT_EQ(form_.m_TimeText, "10:00");  // 09:00 EST is 10:00 EDT two days on
+    m_Form.m_Time = 1772892000;  // 2026-03-07 09:00 EST
+    m_Form.OnButton(CDlgTidalStreamForm::kForwardDayId);
+    m_Form.OnButton(CDlgTidalStreamForm::kForwardDayId);
+    EXPECT_EQ(m_Form.m_Time, 1772892000 + 2 * 86400);
+    EXPECT_EQ(m_Form.m_TimeText, "10:00");  // 09:00 EST is 10:00 EDT two days on
     EXPECT_EQ(CDlgTidalStreamForm::Buttons().size(), 12u);
 }
 

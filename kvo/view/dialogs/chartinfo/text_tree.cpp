@@ -3,18 +3,18 @@
 #include <functional>
 
 int TextTree::Append(int parent, const std::string& text, int image) {
-    items_.push_back({text, parent, image});
+    m_Items.push_back({text, parent, image});
     return Count() - 1;
 }
 
 void TextTree::SetText(int item, const std::string& text) {
-    items_.at(static_cast<size_t>(item)).text = text;
+    m_Items.at(static_cast<size_t>(item)).text = text;
 }
 
 std::vector<int> TextTree::Children(int parent) const {
     std::vector<int> out;
     for (int i = 0; i < Count(); ++i)
-        if (items_[static_cast<size_t>(i)].parent == parent) out.push_back(i);
+        if (m_Items[static_cast<size_t>(i)].parent == parent) out.push_back(i);
     return out;
 }
 

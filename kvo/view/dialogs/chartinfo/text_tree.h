@@ -16,13 +16,13 @@ class TextTree {
     // A new item after the parent's last child (-1: after the last root).
     int Append(int parent, const std::string& text, int image = -1);
     void SetText(int item, const std::string& text);
-    const Item& At(int item) const { return items_.at(static_cast<size_t>(item)); }
-    int Count() const { return static_cast<int>(items_.size()); }
+    const Item& At(int item) const { return m_Items.at(static_cast<size_t>(item)); }
+    int Count() const { return static_cast<int>(m_Items.size()); }
     // Children in their order (-1: the roots).
     std::vector<int> Children(int parent) const;
     // The whole tree, one item a line, two spaces of indent per level.
     std::string Outline() const;
 
   private:
-    std::vector<Item> items_;
+    std::vector<Item> m_Items;
 };

@@ -27,33 +27,33 @@ class TideView : public CartoForm {
     void SetUp() override {
         CartoForm::SetUp();
         Open(kTideLat, kTideLon);
-        form_.SetTideGraphGeometry(600, 300, 20);
+        m_Form.SetTideGraphGeometry(600, 300, 20);
     }
     // The heights given, the rest of the day as the last of them.
     void Heights(std::vector<float> h) {
         h.resize(144, h.back());
-        form_.m_Heights = h;
+        m_Form.m_Heights = h;
     }
 };
 
 TEST_F(TideView, TheDayComesFromTheLibraryInTheStationsStandardTime) {
-    ASSERT_EQ(form_.PredictTideDay(form_.m_SampleCount), 144);
+    ASSERT_EQ(m_Form.PredictTideDay(m_Form.m_SampleCount), 144);
     ovDate date{2026, 7, 4};
     const int count =
-        ovStartPrediction(form_.m_StationKey, static_cast<int>(form_.m_StationId), &date, 0.167);
+        ovStartPrediction(m_Form.m_StationKey, static_cast<int>(m_Form.m_StationId), &date, 0.167);
     ASSERT_EQ(count, 145);
-    for (int k = 0; k < 144; ++k) ASSERT_EQ(form_.m_Heights[size_t(k)], ovGetNextPredict()) << k;
+    for (int k = 0; k < 144; ++k) ASSERT_EQ(m_Form.m_Heights[size_t(k)], ovGetNextPredict()) << k;
     // Sunrise at Charleston on 4 July, in the station's standard time (UTC-5).
-    EXPECT_EQ(form_.m_AstroTimes[1].hour, 5);
-    EXPECT_EQ(form_.m_AstroTimes[2].hour, 19);
+    EXPECT_EQ(m_Form.m_AstroTimes[1].hour, 5);
+    EXPECT_EQ(m_Form.m_AstroTimes[2].hour, 19);
     // A refusal leaves the heights alone and says why.
-    form_.m_Heights.assign(144, 42.0f);
-    form_.m_PredictionDate = {2150, 1, 1};
-    EXPECT_EQ(form_.PredictTideDay(form_.m_SampleCount), 0xFFFF);
-    EXPECT_EQ(form_.m_Heights[5], 42.0f);
-    EXPECT_NE(form_.m_PredictionProblem.find("No tide predictions"), std::string::npos);
-    form_.m_PredictionDate = {2026, 7, 4};
-    EXPECT_EQ(form_.PredictTideDay(100), 0xFFFF);  // more values than asked for
+    m_Form.m_Heights.assign(144, 42.0f);
+    m_Form.m_PredictionDate = {2150, 1, 1};
+    EXPECT_EQ(m_Form.PredictTideDay(m_Form.m_SampleCount), 0xFFFF);
+    EXPECT_EQ(m_Form.m_Heights[5], 42.0f);
+    EXPECT_NE(m_Form.m_PredictionProblem.find("No tide predictions"), std::string::npos);
+    m_Form.m_PredictionDate = {2026, 7, 4};
+    EXPECT_EQ(m_Form.PredictTideDay(100), 0xFFFF);  // more values than asked for
 }
 
 // A day with two high waters and one low water (a tide's day is longer
@@ -64,14 +64,14 @@ TEST_F(TideView, TheRangeCountsOnlyTheHighAndLowWatersOfTheDay) {
     for (int k = 0; k < 144; ++k)
         h.push_back(
             static_cast<float>(120 + 80 * std::cos(2 * 3.14159265358979 * (k - 10) / 124.0)));
-    form_.m_Heights = h;
-    form_.ScanTideDay();
-    ASSERT_TRUE(form_.m_High1Used && form_.m_High2Used && form_.m_Low1Used);
-    ASSERT_FALSE(form_.m_Low2Used);
-    form_.UpdateTideTexts();
-    const double range = (std::max(form_.m_High1, form_.m_High2) - form_.m_Low1) * 0.01;
+    m_Form.m_Heights = h;
+    m_Form.ScanTideDay();
+    ASSERT_TRUE(m_Form.m_High1Used && m_Form.m_High2Used && m_Form.m_Low1Used);
+    ASSERT_FALSE(m_Form.m_Low2Used);
+    m_Form.UpdateTideTexts();
+    const double range = (std::max(m_Form.m_High1, m_Form.m_High2) - m_Form.m_Low1) * 0.01;
     EXPECT_NEAR(range, 1.6, 0.01);
-    EXPECT_EQ(form_.m_Range, CUtils::FormatDepth(range, 0, 1));
+    EXPECT_EQ(m_Form.m_Range, CUtils::FormatDepth(range, 0, 1));
 }
 
 TEST_F(TideView, HighAndLowWatersByTheirSlots) {
@@ -81,43 +81,43 @@ TEST_F(TideView, HighAndLowWatersByTheirSlots) {
     for (int k = 0; k < 144; ++k)
         h.push_back(
             static_cast<float>(100 + (40 + k * 0.1) * std::sin(2 * 3.14159265358979 * k / 48)));
-    form_.m_Heights = h;
-    form_.ScanTideDay();
-    EXPECT_EQ(form_.m_High1, h[12]);
-    EXPECT_EQ(form_.m_High2, h[108]);
-    EXPECT_FLOAT_EQ(form_.m_High2Time, 108 * 0.167f);
-    EXPECT_EQ(form_.m_Low1, h[36]);
-    EXPECT_EQ(form_.m_Low2, h[132]);
-    form_.UpdateTideTexts();
-    EXPECT_EQ(form_.m_Range, CUtils::FormatDepth((h[108] - h[132]) * 0.01, 0, 1));
+    m_Form.m_Heights = h;
+    m_Form.ScanTideDay();
+    EXPECT_EQ(m_Form.m_High1, h[12]);
+    EXPECT_EQ(m_Form.m_High2, h[108]);
+    EXPECT_FLOAT_EQ(m_Form.m_High2Time, 108 * 0.167f);
+    EXPECT_EQ(m_Form.m_Low1, h[36]);
+    EXPECT_EQ(m_Form.m_Low2, h[132]);
+    m_Form.UpdateTideTexts();
+    EXPECT_EQ(m_Form.m_Range, CUtils::FormatDepth((h[108] - h[132]) * 0.01, 0, 1));
     // 150, 152, 152, 152, 151: high at the second 152, low at the third.
     Heights({150, 152, 152, 152, 151, 140, 120, 100, 90});
-    form_.ScanTideDay();
-    EXPECT_FLOAT_EQ(form_.m_High1Time, 2 * 0.167f);
-    EXPECT_FLOAT_EQ(form_.m_Low1Time, 3 * 0.167f);
+    m_Form.ScanTideDay();
+    EXPECT_FLOAT_EQ(m_Form.m_High1Time, 2 * 0.167f);
+    EXPECT_FLOAT_EQ(m_Form.m_Low1Time, 3 * 0.167f);
     // A real low water of exactly 0.0 cm is a low water, not a free slot.
     h.clear();
     for (int k = 0; k < 144; ++k)
         h.push_back(static_cast<float>(60 - 60 * std::cos(2 * 3.14159265358979 * (k - 12) / 48)));
-    form_.m_Heights = h;
-    form_.ScanTideDay();
+    m_Form.m_Heights = h;
+    m_Form.ScanTideDay();
     ASSERT_EQ(h[12], 0.0f);
-    EXPECT_TRUE(form_.m_Low1Used);
-    EXPECT_EQ(form_.m_Low1, 0.0f);
-    EXPECT_FLOAT_EQ(form_.m_Low1Time, 12 * 0.167f);
-    EXPECT_FLOAT_EQ(form_.m_Low2Time, 108 * 0.167f);
+    EXPECT_TRUE(m_Form.m_Low1Used);
+    EXPECT_EQ(m_Form.m_Low1, 0.0f);
+    EXPECT_FLOAT_EQ(m_Form.m_Low1Time, 12 * 0.167f);
+    EXPECT_FLOAT_EQ(m_Form.m_Low2Time, 108 * 0.167f);
 }
 
 TEST_F(TideView, AFreeSlotPrintsAsNothingAtMidnight) {
     // Rising all day: one low at the start, no high water at all.
     std::vector<float> rising;
     for (int k = 0; k < 144; ++k) rising.push_back(k == 0 ? 50.0f : 40.0f + k);
-    form_.m_Heights = rising;
-    form_.ScanTideDay();
-    EXPECT_FALSE(form_.m_High1Used);
-    form_.UpdateTideTexts();
+    m_Form.m_Heights = rising;
+    m_Form.ScanTideDay();
+    EXPECT_FALSE(m_Form.m_High1Used);
+    m_Form.UpdateTideTexts();
     // The free high slot's time, 00:00, comes first.
-    EXPECT_EQ(form_.m_Extremes,
+    EXPECT_EQ(m_Form.m_Extremes,
               "High\t0.00m\t[00:00]\r\nLow\t0.41m\t[00:10]\r\nHigh\t0.00m\t[00:00]\r\nLow\t0.00m\t["
               "00:00]");
 }
@@ -134,9 +134,9 @@ TEST_F(TideView, TheScaleByFitAndTheSteps) {
         {12, 80, true, 80, 12},     {120, 120, true, 125, 115},  // "Fit" on a flat day keeps a span
     };
     for (const Case& c : cases) {
-        form_.m_Fit = c.fit;
+        m_Form.m_Fit = c.fit;
         Heights({c.low, c.high, c.low});
-        form_.ScanTideDay();
+        m_Form.ScanTideDay();
         EXPECT_EQ(CDlgCartoInfoForm::ScaleTop(), c.top) << c.high;
         EXPECT_EQ(CDlgCartoInfoForm::ScaleBottom(), c.bottom) << c.low;
     }
@@ -151,30 +151,30 @@ TEST_F(TideView, DaysAreClampedToTheirMonths) {
                           Case{31, 12, 2026, 31}, Case{28, 2, 2023, 28}})
         EXPECT_EQ(CDlgCartoInfoForm::ClampDay(c.day, c.month, c.year), c.clamped)
             << c.day << "/" << c.month << "/" << c.year;
-    form_.OnSelChangeMonth("February");
-    form_.OnSelChangeYear("2024");
-    form_.OnSelChangeDay("31");
-    EXPECT_EQ(form_.m_PredictionDate.day, 29);
-    EXPECT_FALSE(form_.m_Today);
+    m_Form.OnSelChangeMonth("February");
+    m_Form.OnSelChangeYear("2024");
+    m_Form.OnSelChangeDay("31");
+    EXPECT_EQ(m_Form.m_PredictionDate.day, 29);
+    EXPECT_FALSE(m_Form.m_Today);
 }
 
 TEST_F(TideView, TheYearListHoldsThisYearAndTheArrowsStepDays) {
-    const std::vector<std::string> years = form_.YearEntries();
+    const std::vector<std::string> years = m_Form.YearEntries();
     EXPECT_NE(std::find(years.begin(), years.end(), "2026"), years.end());
     EXPECT_EQ(years.front(), "2016");
     EXPECT_EQ(years.back(), "2036");
-    EXPECT_EQ(form_.m_Day, "4");
-    EXPECT_EQ(form_.m_Month, "Jul");
-    form_.OnNext();
-    EXPECT_EQ(form_.m_PredictionDate.day, 5);
-    EXPECT_FALSE(form_.m_Today);
-    form_.OnPrevious();
-    EXPECT_EQ(form_.m_PredictionDate.day, 4);
-    EXPECT_TRUE(form_.m_Today);
-    EXPECT_EQ(form_.m_CalendarDate.day, 4);
+    EXPECT_EQ(m_Form.m_Day, "4");
+    EXPECT_EQ(m_Form.m_Month, "Jul");
+    m_Form.OnNext();
+    EXPECT_EQ(m_Form.m_PredictionDate.day, 5);
+    EXPECT_FALSE(m_Form.m_Today);
+    m_Form.OnPrevious();
+    EXPECT_EQ(m_Form.m_PredictionDate.day, 4);
+    EXPECT_TRUE(m_Form.m_Today);
+    EXPECT_EQ(m_Form.m_CalendarDate.day, 4);
     // The calendar's same day as before (of any opening) changes nothing.
-    EXPECT_TRUE(form_.OnSelChangeCalendar(2026, 7, 10));
-    EXPECT_EQ(form_.m_PredictionDate.day, 10);
+    EXPECT_TRUE(m_Form.OnSelChangeCalendar(2026, 7, 10));
+    EXPECT_EQ(m_Form.m_PredictionDate.day, 10);
     CDlgCartoInfoForm other;
     EXPECT_FALSE(other.OnSelChangeCalendar(2026, 7, 10));
 }
@@ -182,23 +182,23 @@ TEST_F(TideView, TheYearListHoldsThisYearAndTheArrowsStepDays) {
 TEST_F(TideView, TheHoverReadsTheCurveAndStopsAtTheDaysEnd) {
     kvo::raster::Raster frame(600, 300);
     kvo::raster::DC dc(frame);
-    form_.DrawTideGraph(dc);
-    const CDlgCartoInfoForm::Plot p = form_.PlotRect();
+    m_Form.DrawTideGraph(dc);
+    const CDlgCartoInfoForm::Plot p = m_Form.PlotRect();
     EXPECT_EQ(p.Width() % 24, 0);
     EXPECT_EQ(p.Height() % 6, 0);
-    form_.OnMouseMoveTide(p.left, p.top + 10, dc);
-    EXPECT_EQ(form_.m_HoverTime, "00:00");
-    EXPECT_TRUE(form_.m_HoverMarkerShown);
+    m_Form.OnMouseMoveTide(p.left, p.top + 10, dc);
+    EXPECT_EQ(m_Form.m_HoverTime, "00:00");
+    EXPECT_TRUE(m_Form.m_HoverMarkerShown);
     const Raster marked = frame;
-    form_.OnMouseMoveTide(p.right, p.top + 10, dc);
-    EXPECT_EQ(form_.m_HoverTime, "24:00");
-    EXPECT_EQ(form_.m_HoverHeight, CUtils::FormatDepth(form_.m_Heights[143] * 0.01, 0, 1));
+    m_Form.OnMouseMoveTide(p.right, p.top + 10, dc);
+    EXPECT_EQ(m_Form.m_HoverTime, "24:00");
+    EXPECT_EQ(m_Form.m_HoverHeight, CUtils::FormatDepth(m_Form.m_Heights[143] * 0.01, 0, 1));
     // With daylight saving shown the edge reads 25:00 and no marker moves there.
     UseZone("EST5EDT,M3.2.0,M11.1.0");
-    form_.m_DST = true;
+    m_Form.m_DST = true;
     const Raster before = frame;
-    form_.OnMouseMoveTide(p.right, p.top + 11, dc);
-    EXPECT_EQ(form_.m_HoverTime, "25:00");
+    m_Form.OnMouseMoveTide(p.right, p.top + 11, dc);
+    EXPECT_EQ(m_Form.m_HoverTime, "25:00");
     EXPECT_TRUE(frame.SamePixels(before));
     EXPECT_FALSE(frame.SamePixels(marked));
 }
@@ -206,8 +206,8 @@ TEST_F(TideView, TheHoverReadsTheCurveAndStopsAtTheDaysEnd) {
 TEST_F(TideView, TheGraphShowsDayAndNightAndTheLevelLineComesAndGoes) {
     kvo::raster::Raster frame(600, 300);
     kvo::raster::DC dc(frame);
-    form_.DrawTideGraph(dc);
-    const CDlgCartoInfoForm::Plot p = form_.PlotRect();
+    m_Form.DrawTideGraph(dc);
+    const CDlgCartoInfoForm::Plot p = m_Form.PlotRect();
     // 02:00 is night, 12:00 day, 05:00 twilight (sunrise is at about 05:15).
     auto at = [&](double hours) {
         return frame.Pixel(p.left + int(hours * p.Width() / 24), p.top + 3);
@@ -222,46 +222,46 @@ TEST_F(TideView, TheGraphShowsDayAndNightAndTheLevelLineComesAndGoes) {
     EXPECT_GE(red, 3);
     // The level line moves in XOR: back at a row, the pixels are as before.
     const Raster drawn = frame;
-    form_.OnVScroll(-50, dc);
+    m_Form.OnVScroll(-50, dc);
     EXPECT_FALSE(frame.SamePixels(drawn));
-    EXPECT_EQ(form_.m_SliderPos, -50);
+    EXPECT_EQ(m_Form.m_SliderPos, -50);
     const Raster half = frame;
-    form_.OnVScroll(-30, dc);
+    m_Form.OnVScroll(-30, dc);
     EXPECT_FALSE(frame.SamePixels(half));
-    form_.OnVScroll(-50, dc);
+    m_Form.OnVScroll(-50, dc);
     EXPECT_TRUE(frame.SamePixels(half));
     // Half way up the scale.
     EXPECT_EQ(
-        form_.m_LevelText,
+        m_Form.m_LevelText,
         CUtils::FormatDepth(
             (CDlgCartoInfoForm::ScaleTop() + CDlgCartoInfoForm::ScaleBottom()) / 2 * 0.01, 0, 1));
 }
 
 TEST_F(TideView, TheNowLineAndTheSunTimes) {
-    form_.PredictTideDay(form_.m_SampleCount);
-    form_.ScanTideDay();
-    form_.UpdateTideTexts();
+    m_Form.PredictTideDay(m_Form.m_SampleCount);
+    m_Form.ScanTideDay();
+    m_Form.UpdateTideTexts();
     // 16:00 UTC on this computer (UTC): the sample of 16:00.
     const int k = static_cast<int>(std::floor(16 / 0.167));
-    EXPECT_FLOAT_EQ(form_.m_HeightNow, form_.m_Heights[size_t(k)] * 0.01f);
-    EXPECT_EQ(form_.m_NowLine.substr(0, 5), "NOW: ");
-    EXPECT_NE(form_.m_NowLine.find(" per hr. Rng="), std::string::npos);
-    EXPECT_EQ(form_.m_Sunrise, "05:17");  // 06:17 EDT
-    EXPECT_EQ(form_.m_Sunset.substr(0, 2), "19");
+    EXPECT_FLOAT_EQ(m_Form.m_HeightNow, m_Form.m_Heights[size_t(k)] * 0.01f);
+    EXPECT_EQ(m_Form.m_NowLine.substr(0, 5), "NOW: ");
+    EXPECT_NE(m_Form.m_NowLine.find(" per hr. Rng="), std::string::npos);
+    EXPECT_EQ(m_Form.m_Sunrise, "05:17");  // 06:17 EDT
+    EXPECT_EQ(m_Form.m_Sunset.substr(0, 2), "19");
     // Just before midnight the index stays within the day.
-    now_ = kvo::chartinfo::testing::kJuly4At16Utc + 7 * 3600 + 59 * 60;
-    form_.UpdateTideTexts();
-    EXPECT_FLOAT_EQ(form_.m_HeightNow, form_.m_Heights[143] * 0.01f);
+    m_Now = kvo::chartinfo::testing::kJuly4At16Utc + 7 * 3600 + 59 * 60;
+    m_Form.UpdateTideTexts();
+    EXPECT_FLOAT_EQ(m_Form.m_HeightNow, m_Form.m_Heights[143] * 0.01f);
 }
 
 class TideTable : public TideView {
   protected:
     void SetUp() override {
         TideView::SetUp();
-        fs::create_directories(tmp_ / "LogFiles");
-        kvo::profile::UseAppProfileFile(tmp_ / "kvo.ini");
-        kvo::util::SetProgramPathForTests((tmp_ / "KVO").string());
-        kvo::shell::SetOpener(&opener_);
+        fs::create_directories(m_Tmp / "LogFiles");
+        kvo::profile::UseAppProfileFile(m_Tmp / "kvo.ini");
+        kvo::util::SetProgramPathForTests((m_Tmp / "KVO").string());
+        kvo::shell::SetOpener(&m_Opener);
     }
     void TearDown() override {
         kvo::shell::SetOpener(nullptr);
@@ -272,17 +272,17 @@ class TideTable : public TideView {
         return kvo::testing::SourceDir() /
                "kvo/view/dialogs/chartinfo/testdata/Tide Table 2026-07-04.txt";
     }
-    kvo::testing::TempDir tmp_;
-    kvo::shell::RecordingOpener opener_;
+    kvo::testing::TempDir m_Tmp;
+    kvo::shell::RecordingOpener m_Opener;
 };
 TEST_F(TideTable, TheFileIsByteExactForAFixedDate) {
     // 4 July 2026 at the Cooper River entrance, metres, degrees and minutes.
-    form_.PredictTideDay(form_.m_SampleCount);
-    form_.OnEnlarge();
-    const std::string written = kvo::testing::ReadFileText(tmp_ / "Tide Table.txt");
+    m_Form.PredictTideDay(m_Form.m_SampleCount);
+    m_Form.OnEnlarge();
+    const std::string written = kvo::testing::ReadFileText(m_Tmp / "Tide Table.txt");
     EXPECT_EQ(written, kvo::testing::ReadFileText(Fixture()));
-    ASSERT_EQ(opener_.requests.size(), 1u);
-    EXPECT_EQ(opener_.requests[0].path, (tmp_ / "Tide Table.txt").string());
+    ASSERT_EQ(m_Opener.requests.size(), 1u);
+    EXPECT_EQ(m_Opener.requests[0].path, (m_Tmp / "Tide Table.txt").string());
 }
 
 TEST_F(TideTable, HeightsAndRatesAreInTheUnitsTheHeaderNames) {
@@ -293,7 +293,7 @@ TEST_F(TideTable, HeightsAndRatesAreInTheUnitsTheHeaderNames) {
     struct Case {
         int depths;
         const char* units;
-        const char* firstRow;
+        const char* first_row;
     };
     const Case cases[] = {
         {0, "(m)\t    (cm/hr)", " 00:00      1.00       +6\t| 12:00      1.72      +6\n"},
@@ -302,16 +302,16 @@ TEST_F(TideTable, HeightsAndRatesAreInTheUnitsTheHeaderNames) {
     };
     for (const Case& c : cases) {
         g_NavTools.Depths = c.depths;
-        const std::string t = form_.BuildTideTable("Tide Station: x");
+        const std::string t = m_Form.BuildTideTable("Tide Station: x");
         EXPECT_NE(t.find(c.units), std::string::npos) << c.units;
-        EXPECT_NE(t.find(c.firstRow), std::string::npos) << c.units << "\n" << t.substr(600, 200);
+        EXPECT_NE(t.find(c.first_row), std::string::npos) << c.units << "\n" << t.substr(600, 200);
     }
     g_NavTools.Depths = 0;
 }
 
 TEST_F(TideTable, FailuresAreToldAndNothingIsPretended) {
-    form_.PredictTideDay(form_.m_SampleCount);
-    opener_.result = false;
+    m_Form.PredictTideDay(m_Form.m_SampleCount);
+    m_Opener.result = false;
     struct Prompt : UserPrompt {
         bool MessageBox(const std::string& text, const std::string& caption, Buttons) override {
             seen.push_back(caption + ": " + text);
@@ -322,21 +322,21 @@ TEST_F(TideTable, FailuresAreToldAndNothingIsPretended) {
         std::vector<std::string> seen;
     } prompt;
     SetUserPrompt(&prompt);
-    form_.WriteTableFile("Tide Station: x");
+    m_Form.WriteTableFile("Tide Station: x");
     ASSERT_EQ(prompt.seen.size(), 1u);
     EXPECT_EQ(prompt.seen[0], "KVO Message: Error Opening File");
     // A table that cannot be written is not opened.
-    fs::remove(tmp_ / "Tide Table.txt");
-    fs::create_directories(tmp_ / "Tide Table.txt" / "in the way");
-    opener_.requests.clear();
-    form_.WriteTableFile("Tide Station: x");
+    fs::remove(m_Tmp / "Tide Table.txt");
+    fs::create_directories(m_Tmp / "Tide Table.txt" / "in the way");
+    m_Opener.requests.clear();
+    m_Form.WriteTableFile("Tide Station: x");
     EXPECT_EQ(prompt.seen.back(), "Error Opening File: Couldn't create a temporary file");
-    EXPECT_TRUE(opener_.requests.empty());
+    EXPECT_TRUE(m_Opener.requests.empty());
     SetUserPrompt(nullptr);
     // Outside the tide and stream views nothing is written.
-    form_.m_Mode = CDlgCartoInfoForm::kModeText;
-    form_.WriteTableFile("x");
-    EXPECT_TRUE(opener_.requests.empty());
+    m_Form.m_Mode = CDlgCartoInfoForm::kModeText;
+    m_Form.WriteTableFile("x");
+    EXPECT_TRUE(m_Opener.requests.empty());
 }
 
 }  // namespace

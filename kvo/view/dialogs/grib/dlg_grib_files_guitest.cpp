@@ -19,6 +19,7 @@
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/weather/grib_overlay_testing.h"
 #include "kvo/weather/grib_viewer_form.h"
 #include "platform/mail/mail_fixture.h"
 #include "platform/mail/mail_service.h"
@@ -36,7 +37,8 @@ class GribFilesWindowTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
-        // The fixture's mailbox ($MAILDIR) with the demo wind file attached,
+        grib_testing::PutTasmanInbox(Inbox());
+        // The fixture's mailbox ($MAILDIR) with the Tasman wind file attached,
         // and a GRIB file and a text in the download folder.
         kvo::mail::MakeFixtureMaildir(kvo::testing::SourceDir(), Dir() / "Maildir", WindFile());
         fs::copy_file(WindFile(), Dir() / "Downloads" / "airmail.grb");

@@ -1,5 +1,5 @@
 // The weather overlay on the main frame's chart view, driven through the
-// GRIB windows as a user would: the demo inbox's forecasts (wind,
+// GRIB windows as a user would: the weather tests' forecasts (wind,
 // pressure, waves, temperature over the Tasman Sea) are loaded into the
 // tree, a group is double-clicked, the viewer's lists pick what to show,
 // and the chart shows barbs and isobars, also turned with a rotated chart.
@@ -18,13 +18,14 @@
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/wx_user_prompt.h"
-#include "kvo/view/model/command_ids.h"
-#include "kvo/view/model/command_table.h"
-#include "kvo/view/model/key_codes.h"
-#include "kvo/view/model/key_table.h"
+#include "kvo/view/model/commands/command_ids.h"
+#include "kvo/view/model/commands/command_table.h"
+#include "kvo/view/model/keys/key_codes.h"
+#include "kvo/view/model/keys/key_table.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/model/view_interaction.h"
 #include "kvo/weather/grib_chart_layer.h"
+#include "kvo/weather/grib_overlay_testing.h"
 #include "kvo/weather/grib_selection.h"
 #include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
@@ -40,6 +41,7 @@ class GribOverlayTest : public kvo::testing::GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
+        grib_testing::PutTasmanInbox(DataRoot() / "GRIBS/INBOX");
         SetUserPrompt(&m_Prompt);
         m_Doc.OnNewDocument();
         // Each test has a data root of its own, and the inbox below it.

@@ -6,24 +6,20 @@
 #include "kvo/core/util/civil_date.h"
 #include "kvo/core/util/str_printf.h"
 #include "kvo/core/util/user_prompt.h"
+#include "kvo/targets/nav_status_texts.h"
 #include "kvo/view/dialogs/options/options_view_link.h"
 
 using F = CDlgOptions_AISForm;
 
 const std::vector<std::string>& F::StatusList() {
-    static const std::vector<std::string> list = {"Motoring",
-                                                  "Anchored",
-                                                  "Not under command",
-                                                  "Restricted Manoeuvrability",
-                                                  "Constrained by draught",
-                                                  "Moored",
-                                                  "Aground",
-                                                  "Fishing",
-                                                  "Sailing",
-                                                  "High Speed Craft",
-                                                  "Wing In Ground",
-                                                  "Reserved",
-                                                  "Default (not defined)"};
+    // The statuses of their own, one "Reserved" and the undefined one; the
+    // position in the list is what is stored and sent.
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> l(kNavStatusTexts.begin(),
+                                   kNavStatusTexts.begin() + kFirstReservedNavStatus + 1);
+        l.push_back(kNavStatusTexts[kUndefinedNavStatus]);
+        return l;
+    }();
     return list;
 }
 

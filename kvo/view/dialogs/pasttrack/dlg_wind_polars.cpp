@@ -121,13 +121,13 @@ void CDlgPolars::CreateControls() {
     auto* switches = new wxGridSizer(3, 2, 2, 8);
     wxCheckBox* beaufort = Check(kIdUseBeaufort, "Use Beaufort", &o.beaufort);
     beaufort->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnUseBeaufort(); });
-    wxCheckBox* realTime = Check(kIdRealTime, "Real-time Select", &o.realTime);
-    realTime->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnRealTime(); });
+    wxCheckBox* real_time = Check(kIdRealTime, "Real-time Select", &o.real_time);
+    real_time->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnRealTime(); });
     switches->Add(beaufort);
-    switches->Add(realTime);
+    switches->Add(real_time);
     for (auto [id, label, value] : {std::tuple{kIdShowShadow, "Show Shadow", &o.shadow},
-                                    std::tuple{kIdFixScale, "Fix Scale", &o.fixScale},
-                                    std::tuple{kIdShowOwnShip, "Show OwnShip", &o.ownShip},
+                                    std::tuple{kIdFixScale, "Fix Scale", &o.fix_scale},
+                                    std::tuple{kIdShowOwnShip, "Show OwnShip", &o.own_ship},
                                     std::tuple{kIdShowOptimums, "Show Optimums", &o.optimums}}) {
         wxCheckBox* box = Check(id, label, value);
         box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
@@ -148,7 +148,7 @@ void CDlgPolars::CreateControls() {
     auto* edits = new wxFlexGridSizer(2, 2, 4, 4);
     edits->Add(new wxStaticText(this, wxID_ANY, "Ring step (kn)"), 0, wxALIGN_CENTER_VERTICAL);
     auto* ring = new wxTextCtrl(this, kIdRingStep, "", wxDefaultPosition, wxSize(50, -1), 0,
-                                TextValidator(&o.ringStep));
+                                TextValidator(&o.ring_step));
     ring->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         TakeValues();
         Repaint();
@@ -181,7 +181,7 @@ void CDlgPolars::CreateControls() {
     column->Add(top, 0);
     SetSizer(column);
 
-    m_Label = new wxStaticText(this, kIdLabel, m_Form.m_Options.labelPrefix);
+    m_Label = new wxStaticText(this, kIdLabel, m_Form.m_Options.label_prefix);
     m_Tree = new wxTreeCtrl(this, kIdTree, wxPoint(8, kTop), wxSize(250, 300),
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_FULL_ROW_HIGHLIGHT |
                                 wxTR_HIDE_ROOT | wxTR_SINGLE);
@@ -333,7 +333,7 @@ void CDlgPolars::OnProgressTick() {
 }
 
 void CDlgPolars::OnRealTimeTick() {
-    if (!m_Form.m_Options.realTime) return;
+    if (!m_Form.m_Options.real_time) return;
     const int row = m_Form.RealTimeRow(WindPolarsForm::LiveState().tws);
     if (row >= 0) DrawPolar(row);
 }
@@ -388,7 +388,7 @@ void CDlgPolars::OnUseBeaufort() {
 void CDlgPolars::OnRealTime() {
     TakeValues();
     Repaint();
-    if (m_Form.m_Options.realTime)
+    if (m_Form.m_Options.real_time)
         m_RealTimeTimer.Start(kRealTimeMs);
     else
         m_RealTimeTimer.Stop();

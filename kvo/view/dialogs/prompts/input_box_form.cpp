@@ -2,7 +2,16 @@
 
 #include "kvo/res/string_table.h"
 
-InputBoxForm::InputBoxForm() : m_MoreText(ResString(36112) + "...") {}
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kMoreText = 36112,
+};
+
+}  // namespace
+
+InputBoxForm::InputBoxForm() : m_MoreText(ResString(kMoreText) + "...") {}
 
 void InputBoxForm::SetCheck1(int state, const std::string& label) {
     m_Check1 = state;

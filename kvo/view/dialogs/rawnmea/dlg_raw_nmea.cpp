@@ -456,6 +456,17 @@ void CDlgRawNmea::ShowHubValues() {
     });
 }
 
+// After every line received: the counters and the raw text are written
+// once per pass of the event loop, however many lines it brought.
+void CDlgRawNmea::QueueWindowTexts(kvoNMEA& hub) {
+    if (m_TextsQueued) return;
+    m_TextsQueued = true;
+    CallAfter([this, &hub] {
+        m_TextsQueued = false;
+        hub.ShowWindowTexts();
+    });
+}
+
 void CDlgRawNmea::ShowValues(bool keep_edits) {
     ShowBoxes(keep_edits);
     ShowChecksAndLists();

@@ -43,6 +43,7 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
     void SetRawText(const std::string& text) override;
     void InsertRawTextAtTop(const std::string& text) override;
     void ShowHubValues() override;
+    void QueueWindowTexts(kvoNMEA& hub) override;
     int SelectedPage() const override;
     void RedrawSatellites() override;
     void SetTimer(int id, int period_ms) override;
@@ -79,6 +80,7 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
     std::map<int, wxWindow*> m_Controls;
     std::vector<wxTextCtrl*> m_ValueBoxes;
     bool m_BoxesQueued = false;  // a refresh of the controls waits for the events in hand
+    bool m_TextsQueued = false;  // so does one of the counters and the raw text
     CSatelliteFrame* m_Satellites[2] = {nullptr, nullptr};
     std::map<int, std::unique_ptr<wxTimer>> m_Timers;
     RawNmeaForm m_Form;

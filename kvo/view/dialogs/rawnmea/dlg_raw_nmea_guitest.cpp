@@ -142,9 +142,9 @@ TEST_F(RawNmeaWindowTest, TheReplayButtonsPlayALogToItsEndOnTheWindowsTimer) {
     for (int id : {kCtlPauseReplay, kCtlStopReplay, kCtlReplaySlower, kCtlReplayFaster})
         EXPECT_TRUE(Enabled(id)) << id;
 
-    // The first lines arrive: counted, echoed at the top of the raw text.
-    ASSERT_TRUE(PumpUntil([] { return g_NMEA.m_nSentences > 0; }, 8000));
-    EXPECT_NE(window->ItemText(kCtlSentenceCount), "0");
+    // The first lines arrive: counted, echoed at the top of the raw text
+    // once the events in hand are done.
+    ASSERT_TRUE(PumpUntil([&] { return window->ItemText(kCtlSentenceCount) != "0"; }, 8000));
     EXPECT_NE(window->ItemText(kCtlTotalBytes).find("Kb"), std::string::npos);
     EXPECT_EQ(RawText().rfind("$GPRMC,", 0), 0u) << RawText().substr(0, 80);
     EXPECT_NEAR(g_NMEA.m_Lat, 32 + 40 / 60.0, 0.01);
@@ -307,7 +307,9 @@ TEST_F(RawNmeaWindowTest, TheShipsDataBoxesFollowTheHubAndQuitTakesWhatWasTyped)
     EXPECT_TRUE(panel.Contains("STW \"slow\" was not taken")) << panel.All();
     EXPECT_EQ(BoxText(1024), "slow") << "the refused text stays to be mended";
     FeedRmc("120002.00,A,3240.0200,N,07950.0000,W,7.0,45.0,160526,,,A");
-    EXPECT_NE(RawText().find("TOTAL NMEA SENTENCES RECEIVED"), std::string::npos);
+    EXPECT_TRUE(PumpUntil([this] {
+        return RawText().find("TOTAL NMEA SENTENCES RECEIVED") != std::string::npos;
+    })) << RawText();
 
     // Mended, Enter takes both typed values and the window stays.
     Type(1024, "5.5");

@@ -21,6 +21,21 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kDifference = 36049,
+    kFaster = 36064,
+    kGPSTimeNotValid = 35709,
+    kOutput = 36139,
+    kPCAndGPSAre = 37182,
+    kPCClockDifference = 37183,
+    kReplayLogs = 36162,
+    kSatellites = 36177,
+    kSetPCClockToGPS = 35708,
+    kSlower = 36195,
+    kSyncPCClockToUTC = 35707,
+};
+
 // A value the hub refused is told in red, as the other failures are.
 constexpr Colour kNotTakenColour = 0x0000FF;
 
@@ -188,8 +203,8 @@ SerialPortSettings* PortSettings(kvoNMEA& hub) {
 }  // namespace
 
 const std::vector<std::string>& RawNmeaForm::TabPages() {
-    static const std::vector<std::string> kPages = {"COM", "NMEA " + ResString(36139),
-                                                    ResString(36162), ResString(36177)};
+    static const std::vector<std::string> kPages = {"COM", "NMEA " + ResString(kOutput),
+                                                    ResString(kReplayLogs), ResString(kSatellites)};
     return kPages;
 }
 
@@ -442,8 +457,8 @@ bool RawNmeaForm::OnDampenCalibrate() {
 }
 
 RawNmeaForm::Box RawNmeaForm::OnSyncPc() const {
-    const std::string caption = ResString(35707) + "?";
-    if (!m_Hub.m_bFixValid) return {ResString(35709), caption};
+    const std::string caption = ResString(kSyncPCClockToUTC) + "?";
+    if (!m_Hub.m_bFixValid) return {ResString(kGPSTimeNotValid), caption};
     // A replayed or simulated ship's time is no clock to set the PC by.
     if (m_Hub.m_ReplayProgress.timer_running)
         return {"The GPS time comes from a replayed log.\nSync function disabled.", caption};
@@ -457,16 +472,17 @@ RawNmeaForm::Box RawNmeaForm::OnSyncPc() const {
     const int64_t d = now - m_Hub.m_GpsTime;
     const double magnitude = static_cast<double>(d < 0 ? -d : d);
     std::string text = StrPrintf(
-        ("PC (GMT%+.0f)\t= %s\t \n\nPC (UTC)\t\t= %s\nGPS Time\t\t= %s\n\n" + ResString(36049) +
-         "\t= %s\n\n\n")
+        ("PC (GMT%+.0f)\t= %s\t \n\nPC (UTC)\t\t= %s\nGPS Time\t\t= %s\n\n" +
+         ResString(kDifference) + "\t= %s\n\n\n")
             .c_str(),
         double(zone), clock.FormatTimeStyle(clock.LocalNow(), 0).c_str(),
         FormatTimeValue(now, 1, 1, 1).c_str(), FormatTimeValue(m_Hub.m_GpsTime, 1, 1, 1).c_str(),
         CUtils::FormatDuration(magnitude / 3600.0, 0).c_str());
-    if (d == 0) return {text + "\t" + ResString(37182) + ".", caption};
-    const std::string word = ResString(d > 0 ? 36064 : 36195);
-    text += "\t" + StrPrintf(ResString(37183).c_str(), magnitude, word.c_str()) + "\n\n";
-    text += "\t" + ResString(35708) + "?";
+    if (d == 0) return {text + "\t" + ResString(kPCAndGPSAre) + ".", caption};
+    const std::string word = ResString(d > 0 ? kFaster : kSlower);
+    text +=
+        "\t" + StrPrintf(ResString(kPCClockDifference).c_str(), magnitude, word.c_str()) + "\n\n";
+    text += "\t" + ResString(kSetPCClockToGPS) + "?";
     return {text, caption, true};
 }
 
@@ -479,5 +495,5 @@ std::optional<RawNmeaForm::Box> RawNmeaForm::SetPcClockToGps() const {
                    ".\nSetting the clock needs the right to set the system time (the "
                    "CAP_SYS_TIME capability: run KVO as a user who holds it, or keep the clock "
                    "with a time service).",
-               ResString(35707) + "?"};
+               ResString(kSyncPCClockToUTC) + "?"};
 }

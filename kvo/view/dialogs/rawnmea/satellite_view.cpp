@@ -10,6 +10,16 @@
 #include "kvo/hub/raw_window_ids.h"
 #include "kvo/res/string_table.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kSatellitesAcquired = 35717,
+    kSatellitesVisible = 35718,
+};
+
+}  // namespace
+
 using namespace kvo::raster;
 
 namespace {
@@ -74,7 +84,8 @@ void DrawSkyPlot(DC& dc, int width, int height, const SatelliteRecord (&table)[k
     }
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kCountColour);
-    dc.TextOut(10, height - 15, StrPrintf("%s = %i", ResString(35718).c_str(), visible));
+    dc.TextOut(10, height - 15,
+               StrPrintf("%s = %i", ResString(kSatellitesVisible).c_str(), visible));
 }
 
 void DrawSatelliteBars(DC& dc, int width, int height,
@@ -104,7 +115,7 @@ void DrawSatelliteBars(DC& dc, int width, int height,
     }
     dc.SelectFont(kLabelFont);
     dc.SetTextColor(kCountColour);
-    dc.TextOut(10, 3, StrPrintf("%s = %i", ResString(35717).c_str(), acquired));
+    dc.TextOut(10, 3, StrPrintf("%s = %i", ResString(kSatellitesAcquired).c_str(), acquired));
 }
 
 bool PaintSatellitePage(int page, DC& bars, DC& sky, int width, int height,

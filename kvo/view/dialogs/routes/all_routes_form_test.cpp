@@ -37,21 +37,21 @@ class TestCards {
         kvo::chartlib::ResetForTests();
     }
     void UseDemoCards() {
-        fs::copy(kvo::testing::SourceDir() / "demo" / "Cards", dir_.path() / "demo",
+        fs::copy(kvo::testing::SourceDir() / "demo" / "Cards", m_Dir.path() / "demo",
                  fs::copy_options::recursive);
-        Point(dir_.path() / "demo" / "cards.ini");
+        Point(m_Dir.path() / "demo" / "cards.ini");
     }
 
   private:
     void Use(const std::string& text) {
-        kvo::testing::WriteFileText(dir_.path() / "cards.ini", text);
-        Point(dir_.path() / "cards.ini");
+        kvo::testing::WriteFileText(m_Dir.path() / "cards.ini", text);
+        Point(m_Dir.path() / "cards.ini");
     }
     void Point(const fs::path& setup) {
         setenv(kvo::cards::kCardSetupVariable, setup.c_str(), 1);
         kvo::chartlib::ResetForTests();
     }
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
 };
 
 struct AllRoutes : ::testing::Test {
@@ -206,7 +206,7 @@ TEST(WaypointDialog, DestinationTurnsOnLabelsAndAlarmAndIconShapesLockTheStyle) 
     EXPECT_TRUE(form.StyleControlsEnabled());
     form.OnShapeChosen(2, 1117);
     EXPECT_EQ(wp.shape, 15) << "Cancel keeps the shape";
-    EXPECT_EQ(form.LiveData().bearingFrom.substr(0, 3).size(), 3u);
+    EXPECT_EQ(form.LiveData().bearing_from.substr(0, 3).size(), 3u);
 }
 
 }  // namespace

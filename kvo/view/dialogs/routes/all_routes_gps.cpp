@@ -26,9 +26,9 @@ constexpr int kMostMarksSent = 5000;
 struct RouteSendState {
     int ticks = 0;
     int nextRow = 0;
-    int nextRte = 0;
-    bool firstStep = true;
-    bool rtePhase = true;
+    int next_rte = 0;
+    bool first_step = true;
+    bool rte_phase = true;
 };
 RouteSendState& SendState() {
     static RouteSendState state;
@@ -37,9 +37,9 @@ RouteSendState& SendState() {
 
 void RestartSend(RouteSendState& s) {
     s.nextRow = 0;
-    s.nextRte = 0;
-    s.firstStep = true;
-    s.rtePhase = true;
+    s.next_rte = 0;
+    s.first_step = true;
+    s.rte_phase = true;
 }
 
 std::string CountText() {
@@ -192,20 +192,20 @@ void AllRoutesForm::OnTimer() {
             EndSend();
             return;
         }
-        if (state.firstStep) {
-            state.firstStep = false;
+        if (state.first_step) {
+            state.first_step = false;
             m_Progress = 0;
         }
         kvo::serial::SerialPort* port = g_NMEA.RolePort(PortRole::kGps);
-        if (state.rtePhase) {
+        if (state.rte_phase) {
             StepProgress();
             const int count = int(m_RteSentences.size());
-            m_SendCaption = StrPrintf("Send RTE [%i/%i]", state.nextRte + 1, count);
-            if (state.nextRte < count) {
-                const std::string& sentence = m_RteSentences[size_t(state.nextRte++)];
+            m_SendCaption = StrPrintf("Send RTE [%i/%i]", state.next_rte + 1, count);
+            if (state.next_rte < count) {
+                const std::string& sentence = m_RteSentences[size_t(state.next_rte++)];
                 if (g_NMEA.m_bGps) g_NMEA.SendSentence(sentence, port);
             }
-            state.rtePhase = state.nextRte < count;
+            state.rte_phase = state.next_rte < count;
             return;
         }
         GpsRow& row = m_GpsRows[size_t(state.nextRow)];

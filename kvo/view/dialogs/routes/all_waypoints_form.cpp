@@ -26,9 +26,6 @@ const char* const kDefaultFile = "!default.wpt";
 const char* const kYes = "yes";
 const char* const kNo = "no";
 
-// User-card buttons: that side is not built yet.
-constexpr int kCardButtons[] = {1308, 1309, 1314, 1315};
-
 bool Contains(const std::string& name, std::initializer_list<const char*> parts) {
     for (const char* p : parts)
         if (name.find(p, 1) != std::string::npos) return true;
@@ -73,6 +70,8 @@ void AllWaypointsForm::Init() {
     m_Folder = kvo::routes::WaypointsFolder(false);
     m_GpsRows.clear();
     g_NMEA.m_GpsWaypoints.clear();
+    m_CardSourceShown = false;
+    ListUserCard(0);
     ListFolder();
     ShowFileWaypoints(kDefaultFile);
 }
@@ -471,9 +470,15 @@ void AllWaypointsForm::UpdateButtons() {
 ButtonState AllWaypointsForm::Button(int id) const {
     const size_t s = m_SelectedWaypoints.size();
     const bool f = m_SelectedFile >= 0;
-    if (std::find(std::begin(kCardButtons), std::end(kCardButtons), id) != std::end(kCardButtons))
-        return {false, ""};
     switch (id) {
+        case 1308:
+            return {m_LeftSlotEnabled, ""};
+        case 1309:
+            return {m_RightSlotEnabled, ""};
+        case 1315:
+            return {f, ""};
+        case 1314:
+            return {m_SelectedCardRow >= 0, ""};
         case 1323: {
             if (!f) return {false, "Nothing selected"};
             const FileRow& row = m_FileRows[size_t(m_SelectedFile)];

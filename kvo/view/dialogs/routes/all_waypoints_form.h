@@ -4,8 +4,11 @@
 // file (or all), their flags, deletion, Save to File, the imports (text
 // lists, GPX) and exports, and the GPS side: the waypoints a GPS sends while
 // the dialog is open, saving them as a file and sending waypoints to the GPS
-// one every fifth 500 ms tick. The user-card side is not built yet: its
-// buttons stay disabled. UI thread only.
+// one every fifth 500 ms tick; the user-card side (all_waypoints_card.cpp):
+// the four card places probed, a card's files listed, a waypoint file onto
+// the card as a mark file, a card file to disk as a waypoint, route, text,
+// GPX or backup file, to the other user card or into the past track. UI
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +19,11 @@
 #include "kvo/view/dialogs/dialog_form.h"
 #include "kvo/view/dialogs/routes/all_routes_form.h"
 
+class CDlgUserCardForm;
+class CUserCardIO;
 class CWaypoint;
 class CWaypointList;
+class PastTrackRecorder;
 
 class AllWaypointsForm : public DialogForm {
   public:
@@ -118,6 +124,43 @@ class AllWaypointsForm : public DialogForm {
     void OnSaveGpsList();
     // The 500 ms timer: one send step, or one received waypoint into the list.
     void OnTimer();
+    // The send's state kept for the program run, as a new run has it.
+    static void StartRunForTests();
+
+    // ---- The user card (list 1276, static 1335, 1308, 1309, 1314, 1315) -----
+    struct CardRow {
+        std::string name, type, kind;  // as listed: "NAME.003", "MARK", "3"
+        std::string entry;             // the entry's own name, any bytes
+        int number = 0;                // its type
+    };
+    const std::vector<CardRow>& CardRows() const { return m_CardRows; }
+    // 0 none, 1 "A:" left user card, 2 "B:" right, 3 "C:" the TRX reader's
+    // card, 4 "D:" the card image on its medium.
+    int CardSlot() const { return card_slot; }
+    const std::string& SlotCaption() const { return m_SlotCaption; }
+    // Which source the radio buttons 1331 and 1332 show.
+    bool CardSourceShown() const { return m_CardSourceShown; }
+    void OnGpsSource() { m_CardSourceShown = false; }
+    // 1332: the places probed, the last present one chosen.
+    void OnUserCardSource();
+    // Request 0 to 4: the places probed, a slot chosen by the request and
+    // its files listed.
+    void ListUserCard(int request);
+    // "Left" and "Right": the side's TRX place before its user card; the
+    // same button pressed again while that TRX place is listed lists the
+    // user card behind it.
+    void OnLeftSlot() { OnSlotButton(1); }
+    void OnRightSlot() { OnSlotButton(2); }
+    void SelectCardRow(int row);
+    int SelectedCardRow() const { return m_SelectedCardRow; }
+    // 1315: the selected waypoint file onto the card as a mark file.
+    void OnCopyFileToCard();
+    // 1314: the selected card file where the user-card dialog says.
+    void OnCopyCardFile();
+    // The user-card dialog, run modally: its result code.
+    std::function<int(CDlgUserCardForm&)> m_RunUserCardDialog;
+    // The chart view's past track, which "Track" copies into; null: none.
+    PastTrackRecorder* m_PastTrack = nullptr;
 
     // ---- What the window does for the form ---------------------------------
     // A Yes/No question: true for Yes. Empty: No.
@@ -128,6 +171,10 @@ class AllWaypointsForm : public DialogForm {
     std::function<int(const std::string& text, const std::string& caption)> m_AbortRetryIgnore;
     // Scrolls GPS row `row` into view.
     std::function<void(int row)> m_ShowGpsRow;
+    // Gives the GPS list's columns these widths (pixels, from the first).
+    std::function<void(const std::vector<int>& widths)> m_SetGpsColumnWidths;
+    // 1307 (hidden): the conversions page, modal.
+    std::function<void()> m_OpenConversions;
     // A waypoint's own dialog (a double click in the list).
     std::function<void(CWaypoint&)> m_OpenWaypoint;
 
@@ -140,6 +187,20 @@ class AllWaypointsForm : public DialogForm {
     bool GpsPortReady();
     void StepProgress();
     std::string FileRowName(int row) const;
+    void ProbeCards(CUserCardIO& card, bool present[5]);
+    void ListSlot(int request, bool trxFirst);
+    void OnSlotButton(int side);
+    void ListCardAgain();
+    int CopyRecords(CUserCardIO& card, const CardRow& row, int target);
+
+    int card_slot = 0;
+    std::vector<CardRow> m_CardRows;
+    int m_SelectedCardRow = -1;
+    int m_ListedSlot = -1;
+    int m_LastSlotButton = 0;  // the side pressed last, 0 after any other listing
+    std::string m_SlotCaption = "Left Slot";
+    bool m_CardSourceShown = false;
+    bool m_LeftSlotEnabled = false, m_RightSlotEnabled = false;
 
     CWaypointList& m_Waypoints;
     std::string m_Folder;  // the waypoint folder, ending in '/'

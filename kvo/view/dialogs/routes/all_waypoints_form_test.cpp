@@ -26,7 +26,9 @@ using kvo::testing::WriteFileText;
 namespace {
 
 struct AllWaypoints : ::testing::Test {
+    // Each test is a program run of its own as the send's state goes.
     AllWaypoints() {
+        AllWaypointsForm::StartRunForTests();
         folder = data.Path("Waypoints");
         form.m_AskYesNo = [this](const std::string& text, const std::string& caption) {
             questions.push_back(caption + ": " + text);
@@ -36,6 +38,7 @@ struct AllWaypoints : ::testing::Test {
             boxes.push_back(caption + ": " + text);
         };
     }
+    ~AllWaypoints() override { AllWaypointsForm::StartRunForTests(); }
     // A waypoint file of the current layout with the waypoints at the
     // positions given.
     void WriteFile(const std::string& name, std::vector<std::pair<double, double>> positions) {
@@ -324,6 +327,8 @@ TEST_F(AllWaypoints, SendingPutsOutOneWplEveryFifthTickFromTheFullPositions) {
     form.OnLoadUnload();
     form.SelectWaypoints({0, 1});
     gps.Gps().Clear();
+    std::vector<std::vector<int>> widths;
+    form.m_SetGpsColumnWidths = [&](const std::vector<int>& w) { widths.push_back(w); };
     form.OnSendToGps();
     ASSERT_TRUE(form.Sending());
     EXPECT_EQ(form.CaptureButtonCaption(), "Cancel Send");
@@ -346,6 +351,11 @@ TEST_F(AllWaypoints, SendingPutsOutOneWplEveryFifthTickFromTheFullPositions) {
     EXPECT_EQ(boxes.back(), "KVO: Wpt Tx finished");
     EXPECT_EQ(form.CaptureButtonCaption(), "Re-Start Capture");
     EXPECT_EQ(g_NMEA.m_bCaptureGpsWaypoints, 0);
+    // The run's first send narrowed the list's columns; the next leaves them.
+    EXPECT_EQ(widths, (std::vector<std::vector<int>>{{55, 74, 79, 0, 27, 0, 0}}));
+    form.OnSendToGps();
+    for (int i = 0; i < 20 && form.Sending(); ++i) form.OnTimer();
+    EXPECT_EQ(widths.size(), 1u);
 }
 
 TEST_F(AllWaypoints, SendingNeedsAnOpenPortAndTheGpsOutput) {

@@ -20,6 +20,7 @@ namespace {
 struct WaypointSendState {
     int position = 0;
     int ticks = 0;
+    bool first_send = true;  // of the program run: it narrows the list's columns
 };
 WaypointSendState& SendState() {
     static WaypointSendState state;
@@ -38,6 +39,10 @@ AllWaypointsForm::GpsRow RowOf(const std::string& name, double lat, double lon) 
 }
 
 }  // namespace
+
+void AllWaypointsForm::StartRunForTests() {
+    SendState() = WaypointSendState();
+}
 
 void AllWaypointsForm::StepProgress() {
     m_Progress += 5;
@@ -151,6 +156,10 @@ void AllWaypointsForm::OnTimer() {
         state.ticks = 0;
         const int rows = int(m_GpsRows.size());
         if (state.position < rows) {
+            if (state.first_send) {
+                state.first_send = false;
+                if (m_SetGpsColumnWidths) m_SetGpsColumnWidths({55, 74, 79, 0, 27, 0, 0});
+            }
             GpsRow& row = m_GpsRows[size_t(state.position)];
             if (m_ShowGpsRow) m_ShowGpsRow(state.position);
             if (g_NMEA.m_bGps)

@@ -196,11 +196,11 @@ void CDlgRoute::MakePlan(wxSizer* column) {
     m_Speed->SetValidator(FloatField(&f.m_Speed, "%.2f"));
     plan->Add(m_Speed);
     plan->Add(new wxStaticText(this, 1091, "knots"), 0, wxALIGN_CENTER_VERTICAL);
-    auto* defaultSpeed =
+    auto* default_speed =
         new wxTextCtrl(this, kIdDefaultSpeed, "", wxDefaultPosition, wxSize(60, -1));
-    defaultSpeed->SetValidator(FloatField(&f.m_DefaultSpeed, "%.2f"));
+    default_speed->SetValidator(FloatField(&f.m_DefaultSpeed, "%.2f"));
     auto* defaultRow = new wxBoxSizer(wxHORIZONTAL);
-    defaultRow->Add(defaultSpeed);
+    defaultRow->Add(default_speed);
     defaultRow->Add(new wxStaticText(this, 1092, "kn"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
     plan->Add(defaultRow);
 
@@ -228,10 +228,10 @@ void CDlgRoute::MakePlan(wxSizer* column) {
         m_Dialog.SaveToRoute();
         CallAfter([this] { ShowForm(); });
     });
-    defaultSpeed->Bind(wxEVT_KILL_FOCUS, [this, defaultSpeed](wxFocusEvent& e) {
+    default_speed->Bind(wxEVT_KILL_FOCUS, [this, default_speed](wxFocusEvent& e) {
         e.Skip();
         if (m_Showing) return;
-        m_Dialog.OnDefaultSpeedChanged(defaultSpeed->GetValue().utf8_string());
+        m_Dialog.OnDefaultSpeedChanged(default_speed->GetValue().utf8_string());
         CallAfter([this] { ShowForm(); });
     });
 
@@ -370,8 +370,8 @@ void CDlgRoute::ShowForm() {
 
 void CDlgRoute::ShowPlan() {
     const RouteTotals t = m_Dialog.Totals();
-    const std::string* texts[9] = {&t.ter, &t.der,       &t.ser,       &t.ttg,     &t.dtg,
-                                   &t.est, &t.totalTime, &t.totalDist, &t.routeAvg};
+    const std::string* texts[9] = {&t.ter, &t.der,        &t.ser,        &t.ttg,      &t.dtg,
+                                   &t.est, &t.total_time, &t.total_dist, &t.route_avg};
     for (int i = 0; i < 9; ++i) m_Figures[i]->SetLabel(wxString::FromUTF8(*texts[i]));
     ShowTime(m_Dialog.m_Departure, m_DepartureDate, m_DepartureTime);
     ShowTime(m_Dialog.m_Arrival, m_ArrivalDate, m_ArrivalTime);

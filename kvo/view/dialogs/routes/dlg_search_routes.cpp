@@ -1,13 +1,77 @@
 #include "kvo/view/dialogs/routes/dlg_search_routes.h"
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <vector>
 
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/dialogs/modal_answerer.h"
 #include "kvo/view/dialogs/routes/dlg_route_controls.h"
+
+namespace {
+
+constexpr int kPicturePixels = 48;
+
+// The tracks of a grid from the north-east corner: north-south legs
+// stepping west, or east-west legs stepping south.
+std::vector<wxPoint> GridTracks(bool eastWest) {
+    const int lo = 6, hi = kPicturePixels - 7, step = 9;
+    std::vector<wxPoint> points;
+    for (int k = 0; hi - k * step >= lo; ++k) {
+        // The y of an east-west leg, the x of a north-south one.
+        const int across = eastWest ? lo + k * step : hi - k * step;
+        const bool back = k % 2 == 1;
+        if (eastWest) {
+            points.emplace_back(back ? lo : hi, across);
+            points.emplace_back(back ? hi : lo, across);
+        } else {
+            points.emplace_back(across, back ? hi : lo);
+            points.emplace_back(across, back ? lo : hi);
+        }
+    }
+    return points;
+}
+
+// An expanding square from the centre, its legs one step longer every
+// second turn, turning right (clockwise) or left.
+std::vector<wxPoint> ExpandingSquare(bool clockwise) {
+    std::vector<wxPoint> points{{kPicturePixels / 2, kPicturePixels / 2}};
+    // North, then east (clockwise) or west; screen y grows southwards.
+    const int dx[4] = {0, clockwise ? 1 : -1, 0, clockwise ? -1 : 1};
+    const int dy[4] = {-1, 0, 1, 0};
+    const int step = 5;
+    for (int leg = 0; leg < 10; ++leg) {
+        const int length = step * (leg / 2 + 1);
+        const wxPoint last = points.back();
+        points.emplace_back(last.x + dx[leg % 4] * length, last.y + dy[leg % 4] * length);
+    }
+    return points;
+}
+
+}  // namespace
+
+wxBitmap CDlgSearchRoutes::PatternPicture(int pattern) {
+    wxBitmap bitmap(kPicturePixels, kPicturePixels, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(*wxBLUE, 2));
+    const std::vector<wxPoint> points =
+        pattern < 2 ? GridTracks(pattern == 1) : ExpandingSquare(pattern == 2);
+    dc.DrawLines(int(points.size()), points.data());
+    // The start, where the route begins.
+    dc.SetPen(*wxRED_PEN);
+    dc.SetBrush(*wxRED_BRUSH);
+    dc.DrawCircle(points.front(), 3);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
 
 CDlgSearchRoutes::CDlgSearchRoutes(wxWindow* parent, CDlgSearchRoutesForm& form)
     : CDlgBase(parent, form, "Create Search Routes"), m_Search(form) {}
@@ -37,6 +101,13 @@ void CDlgSearchRoutes::CreateControls() {
     field("minutes", kIdMinutes, IntField(&f.m_Minutes));
     column->Add(grid, 0, wxALL, 6);
 
+    auto* pictures = new wxBoxSizer(wxHORIZONTAL);
+    for (int i = 0; i < 4; ++i) {
+        auto* picture = new wxStaticBitmap(this, kPictureIds[i], PatternPicture(i));
+        picture->Bind(wxEVT_LEFT_DOWN, [this, i](wxMouseEvent&) { ChoosePattern(i); });
+        pictures->Add(picture, 1, wxALL | wxALIGN_CENTRE, 3);
+    }
+    column->Add(pictures, 0, wxEXPAND);
     auto* patterns = new wxBoxSizer(wxHORIZONTAL);
     const struct {
         int id;
@@ -53,9 +124,9 @@ void CDlgSearchRoutes::CreateControls() {
             m_Search.m_Pattern = i;
             ShowFigures();
         });
-        patterns->Add(radio, 0, wxALL, 3);
+        patterns->Add(radio, 1, wxALL, 3);
     }
-    column->Add(patterns);
+    column->Add(patterns, 0, wxEXPAND);
     m_Tracks = new wxStaticText(this, kIdTracks, "Number of Tracks");
     m_TurnMarks = new wxStaticText(this, kIdTurnMarks, "Number of TurnMarks");
     column->Add(m_Tracks, 0, wxALL, 3);
@@ -100,6 +171,15 @@ void CDlgSearchRoutes::CreateControls() {
 
 void CDlgSearchRoutes::BeforeRun() {
     static_cast<wxRadioButton*>(FindWindow(kIdGridNS + m_Search.m_Pattern))->SetValue(true);
+    ShowFigures();
+}
+
+// A picture click: the pattern, and the fields as read written back.
+void CDlgSearchRoutes::ChoosePattern(int pattern) {
+    TransferDataFromWindow();
+    m_Search.m_Pattern = pattern;
+    TransferDataToWindow();
+    static_cast<wxRadioButton*>(FindWindow(kIdGridNS + pattern))->SetValue(true);
     ShowFigures();
 }
 

@@ -8,6 +8,7 @@
 #include "kvo/view/dialogs/dlg_base.h"
 #include "kvo/view/dialogs/routes/search_routes_form.h"
 
+class wxBitmap;
 class wxStaticText;
 
 class CDlgSearchRoutes : public CDlgBase {
@@ -32,7 +33,17 @@ class CDlgSearchRoutes : public CDlgBase {
         kIdGridEW = 1458,
         kIdCircularCW = 1459,
         kIdCircularCCW = 1460,
+        // The patterns' pictures, in the order of the patterns; a click on
+        // one chooses its pattern.
+        kIdPictureGridNS = 1434,
+        kIdPictureGridEW = 1437,
+        kIdPictureCircularCW = 1461,
+        kIdPictureCircularCCW = 1462,
     };
+    static constexpr int kPictureIds[4] = {kIdPictureGridNS, kIdPictureGridEW, kIdPictureCircularCW,
+                                           kIdPictureCircularCCW};
+    // The picture of pattern 0 to 3, drawn as its route runs.
+    static wxBitmap PatternPicture(int pattern);
 
     CDlgSearchRoutes(wxWindow* parent, CDlgSearchRoutesForm& form);
 
@@ -42,6 +53,7 @@ class CDlgSearchRoutes : public CDlgBase {
 
   private:
     void ShowFigures();
+    void ChoosePattern(int pattern);
 
     CDlgSearchRoutesForm& m_Search;
     wxStaticText* m_Tracks = nullptr;

@@ -391,7 +391,7 @@ void CDlgWaypoint::ShowForm() {
     const std::pair<int, const std::string*> texts[] = {{kIdPosition, &live.position},
                                                         {kIdDistance, &live.distance},
                                                         {kIdHeading, &live.heading},
-                                                        {kIdBearingFrom, &live.bearingFrom}};
+                                                        {kIdBearingFrom, &live.bearing_from}};
     for (const auto& [id, text] : texts)
         static_cast<wxTextCtrl*>(FindWindow(id))->ChangeValue(wxString::FromUTF8(*text));
     for (int i = 0; i < 3; ++i) {
@@ -399,7 +399,7 @@ void CDlgWaypoint::ShowForm() {
             ->ChangeValue(wxString::FromUTF8(live.ttg[i]));
         static_cast<wxTextCtrl*>(FindWindow(kEtaIds[i]))
             ->ChangeValue(wxString::FromUTF8(live.eta[i]));
-        FindWindow(kSpeedLabelIds[i])->SetLabel(wxString::FromUTF8(live.speedLabel[i]));
+        FindWindow(kSpeedLabelIds[i])->SetLabel(wxString::FromUTF8(live.speed_label[i]));
     }
     // While the label is off, the contents it would show stay chosen, shown half-set.
     const bool shown = m_Form.m_LabelBox[0];

@@ -17,7 +17,7 @@ TEST_F(WaypointWindow, ApplyTakesATypedPositionInAnyFormatAndNeverOneOffTheGlobe
     const struct {
         const char* lat;
         const char* lon;
-        double wantLat, wantLon;  // the waypoint starts at 50.5, -1.25
+        double want_lat, want_lon;  // the waypoint starts at 50.5, -1.25
     } cases[] = {
         {"-32.5", "151.25", -32.5, 151.25}, {"32 07.404S", "151 12 36E", -32.1234, 151.21},
         {"95", "200", 50.5, -1.25},         {"-90.5", "-180.5", 50.5, -1.25},
@@ -41,8 +41,8 @@ TEST_F(WaypointWindow, ApplyTakesATypedPositionInAnyFormatAndNeverOneOffTheGlobe
             dialog.ProcessWindowEvent(apply);
         });
         dialog.RunModal();
-        EXPECT_NEAR(wp.lat, c.wantLat, 1e-4) << c.lat;
-        EXPECT_NEAR(wp.lon, c.wantLon, 1e-4) << c.lon;
+        EXPECT_NEAR(wp.lat, c.want_lat, 1e-4) << c.lat;
+        EXPECT_NEAR(wp.lon, c.want_lon, 1e-4) << c.lon;
     }
 }
 

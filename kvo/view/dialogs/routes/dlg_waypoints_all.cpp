@@ -14,6 +14,7 @@
 #include "kvo/view/dialogs/prompts/dlg_input_box.h"
 #include "kvo/view/dialogs/prompts/input_box_form.h"
 #include "kvo/view/dialogs/routes/dlg_route_controls.h"
+#include "kvo/view/dialogs/routes/dlg_user_card.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ void CDlgWaypointsAll::MakeGpsSide(wxSizer* row) {
         new wxRadioButton(this, kIdGpsSource, "GPS", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     gps->SetValue(true);
     sources->Add(gps, 0, wxALL, 2);
-    auto* card = new wxRadioButton(this, kIdCardSource, "ORVANE User Card");
-    // The user-card copies come later.
-    card->Disable();
-    sources->Add(card, 0, wxALL, 2);
+    sources->Add(new wxRadioButton(this, kIdCardSource, "ORVANE User Card"), 0, wxALL, 2);
     box->Add(sources);
     m_GpsCaption = new wxStaticText(this, kIdGpsCaption, "GPS Waypoints");
     box->Add(m_GpsCaption, 0, wxALL, 2);
@@ -83,6 +81,7 @@ void CDlgWaypointsAll::MakeGpsSide(wxSizer* row) {
                    {"UTC", 5, wxLIST_FORMAT_CENTRE}};
     for (const auto& c : columns) m_Gps->AppendColumn(c.name, c.format, c.width);
     box->Add(m_Gps, 1, wxALL | wxEXPAND, 2);
+    MakeCardSide(box);
     row->Add(box, 0, wxALL | wxEXPAND, 4);
 
     auto* arrows = new wxBoxSizer(wxVERTICAL);
@@ -90,8 +89,8 @@ void CDlgWaypointsAll::MakeGpsSide(wxSizer* row) {
     AddButton(this, arrows, kIdToGps, "<< ===");
     AddButton(this, arrows, kIdGpsToFile, "=== >>");
     arrows->AddStretchSpacer();
-    AddButton(this, arrows, kIdFileToCard, "<< ==")->Disable();
-    AddButton(this, arrows, kIdCardToFile, "== >>")->Disable();
+    AddButton(this, arrows, kIdFileToCard, "<< ==");
+    AddButton(this, arrows, kIdCardToFile, "== >>");
     arrows->AddStretchSpacer();
     row->Add(arrows, 0, wxEXPAND);
 
@@ -116,6 +115,75 @@ void CDlgWaypointsAll::MakeGpsSide(wxSizer* row) {
             ShowForm();
         },
         kIdGpsToFile);
+}
+
+void CDlgWaypointsAll::MakeCardSide(wxSizer* box) {
+    box->Add(new wxStaticText(this, kIdCardHeading, "ORVANE User Card"), 0, wxALL, 2);
+    auto* slots = new wxBoxSizer(wxHORIZONTAL);
+    AddButton(this, slots, kIdCardLeft, "Left");
+    AddButton(this, slots, kIdCardRight, "Right");
+    m_SlotCaption = new wxStaticText(this, kIdSlotCaption, "Left Slot");
+    slots->Add(m_SlotCaption, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    box->Add(slots);
+    m_CardFiles = List(this, kIdCardFiles, wxSize(240, 220), wxLC_SINGLE_SEL);
+    m_CardFiles->AppendColumn("Name", wxLIST_FORMAT_LEFT, 110);
+    m_CardFiles->AppendColumn("Type", wxLIST_FORMAT_LEFT, 60);
+    m_CardFiles->AppendColumn("##", wxLIST_FORMAT_CENTRE, 35);
+    box->Add(m_CardFiles, 1, wxALL | wxEXPAND, 2);
+
+    Bind(
+        wxEVT_RADIOBUTTON,
+        [this](wxCommandEvent&) {
+            m_All.OnGpsSource();
+            ShowSource();
+        },
+        kIdGpsSource);
+    Bind(
+        wxEVT_RADIOBUTTON,
+        [this](wxCommandEvent&) {
+            m_All.OnUserCardSource();
+            ShowSource();
+            ShowCard();
+        },
+        kIdCardSource);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_All.OnLeftSlot();
+            ShowForm();
+        },
+        kIdCardLeft);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_All.OnRightSlot();
+            ShowForm();
+        },
+        kIdCardRight);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_All.OnCopyFileToCard();
+            ShowForm();
+        },
+        kIdFileToCard);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_All.OnCopyCardFile();
+            ShowForm();
+        },
+        kIdCardToFile);
+    m_CardFiles->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
+        if (m_Showing) return;
+        m_All.SelectCardRow(int(e.GetIndex()));
+        ShowCardButtons();
+    });
+    m_CardFiles->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) {
+        if (m_Showing) return;
+        m_All.SelectCardRow(-1);
+        ShowCardButtons();
+    });
 }
 
 void CDlgWaypointsAll::MakeFileSide(wxSizer* row) {
@@ -194,6 +262,8 @@ void CDlgWaypointsAll::MakeButtons(wxSizer* column) {
     AddButton(this, row, kIdExportText, "Export Wpt List");
     AddButton(this, row, kIdExportGpx, "Export to XML");
     AddButton(this, row, kIdKeyboard, "&Keyboard");
+    // Hidden, as it always was: nothing shows it.
+    AddButton(this, row, kIdConversions, "&Conversions")->Hide();
     row->AddStretchSpacer();
     AddButton(this, row, wxID_OK, "OK");
     AddButton(this, row, wxID_CANCEL, "Cancel");
@@ -205,6 +275,12 @@ void CDlgWaypointsAll::MakeButtons(wxSizer* column) {
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndWith(kvo::view::kResultCancel); }, wxID_CANCEL);
     Bind(
         wxEVT_BUTTON, [](wxCommandEvent&) { OpenOnScreenKeyboard(); }, kIdKeyboard);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (m_All.m_OpenConversions) m_All.m_OpenConversions();
+        },
+        kIdConversions);
     for (const auto& [id, kind] : {std::pair<int, int>{kIdExportText, 1}, {kIdExportGpx, 2}})
         Bind(
             wxEVT_BUTTON,
@@ -225,7 +301,17 @@ void CDlgWaypointsAll::BeforeRun() {
     m_All.m_ShowGpsRow = [this](int row) {
         if (row < m_Gps->GetItemCount()) m_Gps->EnsureVisible(row);
     };
+    m_All.m_RunUserCardDialog = [this](CDlgUserCardForm& card) {
+        CDlgUserCard dialog(this, card);
+        return dialog.RunModal();
+    };
+    m_All.m_SetGpsColumnWidths = [this](const std::vector<int>& widths) {
+        for (size_t i = 0; i < widths.size() && int(i) < m_Gps->GetColumnCount(); ++i)
+            m_Gps->SetColumnWidth(int(i), widths[i]);
+    };
     m_All.Init();
+    dynamic_cast<wxRadioButton*>(FindWindow(kIdGpsSource))->SetValue(true);
+    ShowSource();
     ShowForm();
     m_Timer.Start(kTimerMs);
 }
@@ -236,6 +322,8 @@ void CDlgWaypointsAll::AfterRun(int) {
     m_All.m_Tell = nullptr;
     m_All.m_AbortRetryIgnore = nullptr;
     m_All.m_ShowGpsRow = nullptr;
+    m_All.m_RunUserCardDialog = nullptr;
+    m_All.m_SetGpsColumnWidths = nullptr;
 }
 
 void CDlgWaypointsAll::OnFileSelected(long row) {
@@ -299,8 +387,8 @@ void CDlgWaypointsAll::ShowForm() {
         m_Waypoints->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     m_Caption->SetLabel(wxString::FromUTF8(m_All.WaypointsCaption()));
     m_SaveInDefault->Set3StateValue(wxCheckBoxState(m_All.SaveInDefaultState()));
-    const int ids[] = {kIdLoadUnload,    kIdExportText, kIdExportGpx,  kIdDelete,   kIdSaveToFile,
-                       kIdSaveInDefault, kIdFileToCard, kIdCardToFile, kIdCardLeft, kIdCardRight};
+    const int ids[] = {kIdLoadUnload, kIdExportText, kIdExportGpx,
+                       kIdDelete,     kIdSaveToFile, kIdSaveInDefault};
     for (int id : ids) {
         wxWindow* control = FindWindow(id);
         if (!control) continue;
@@ -309,6 +397,33 @@ void CDlgWaypointsAll::ShowForm() {
         if (!state.caption.empty()) control->SetLabel(wxString::FromUTF8(state.caption));
     }
     ShowGps();
+    ShowCard();
     Layout();
     m_Showing = false;
+}
+
+void CDlgWaypointsAll::ShowSource() {
+    const bool card = m_All.CardSourceShown();
+    for (int id : {kIdGpsList, kIdGpsCaption, kIdCapture, kIdProgress, kIdToGps, kIdGpsToFile})
+        FindWindow(id)->Show(!card);
+    for (int id : {kIdCardFiles, kIdCardHeading, kIdSlotCaption, kIdCardLeft, kIdCardRight,
+                   kIdFileToCard, kIdCardToFile})
+        FindWindow(id)->Show(card);
+    Layout();
+}
+
+void CDlgWaypointsAll::ShowCard() {
+    const bool showing = m_Showing;
+    m_Showing = true;
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& r : m_All.CardRows()) rows.push_back({r.name, r.type, r.kind});
+    FillListControl(*m_CardFiles, rows, m_All.SelectedCardRow());
+    m_SlotCaption->SetLabel(wxString::FromUTF8(m_All.SlotCaption()));
+    ShowCardButtons();
+    m_Showing = showing;
+}
+
+void CDlgWaypointsAll::ShowCardButtons() {
+    for (int id : {kIdFileToCard, kIdCardToFile, kIdCardLeft, kIdCardRight})
+        FindWindow(id)->Enable(m_All.Button(id).enabled);
 }

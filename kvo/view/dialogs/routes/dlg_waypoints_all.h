@@ -2,8 +2,10 @@
 // The "All Waypoints" dialog (template 423), modal, on its form
 // AllWaypointsForm: the waypoint files (1278, blue), the loaded waypoints of
 // one file (1280), the GPS list (1277) with its capture and send buttons and
-// its 500 ms timer, Save to File, the exports. The user-card side is there
-// and disabled until it is built.
+// its 500 ms timer, Save to File, the exports, and in the GPS list's place
+// when "ORVANE User Card" is chosen the user-card side: the slot buttons, the
+// card's files (1276) and the copies to and from the card, which run the
+// user-card dialog CDlgUserCard.
 
 #include <wx/timer.h>
 
@@ -35,6 +37,8 @@ class CDlgWaypointsAll : public CDlgBase {
         kIdSaveInDefault = 1326,
         kIdGpsSource = 1331,
         kIdCardSource = 1332,
+        kIdCardHeading = 1333,
+        kIdSlotCaption = 1335,
         kIdCapture = 1334,
         kIdCardFiles = 1276,
         kIdGpsList = 1277,
@@ -56,9 +60,14 @@ class CDlgWaypointsAll : public CDlgBase {
   private:
     void MakeGpsSide(wxSizer* row);
     void MakeFileSide(wxSizer* row);
+    void MakeCardSide(wxSizer* box);
     void MakeButtons(wxSizer* column);
     void ShowForm();
     void ShowGps();
+    // Radio 1331 or 1332: the GPS controls or the card's in their place.
+    void ShowSource();
+    void ShowCard();
+    void ShowCardButtons();
     void OnFileSelected(long row);
     void OnWaypointSelection();
     void OnSaveToFile();
@@ -68,6 +77,8 @@ class CDlgWaypointsAll : public CDlgBase {
     wxListCtrl* m_Files = nullptr;
     wxListCtrl* m_Waypoints = nullptr;
     wxListCtrl* m_Gps = nullptr;
+    wxListCtrl* m_CardFiles = nullptr;
+    wxStaticText* m_SlotCaption = nullptr;
     wxStaticText* m_Caption = nullptr;
     wxStaticText* m_GpsCaption = nullptr;
     wxCheckBox* m_SaveInDefault = nullptr;

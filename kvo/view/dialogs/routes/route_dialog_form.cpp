@@ -18,6 +18,27 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAlreadyUsingEstimatedTimes = 37114,
+    kArrived = 36016,
+    kAvgSpd = 36333,
+    kCommenced = 36033,
+    kDist = 36054,
+    kEstSpd = 36334,
+    kHdg = 36335,
+    kKn = 36314,
+    kLegSettings = 36090,
+    kNoName = 36125,
+    kPathNotFound = 35505,
+    kRouteConversionFileNote = 37102,
+    kRouteData = 36169,
+    kStartMark = 36202,
+    kTotalDistance = 36222,
+    kTotalTime = 36224,
+    kTurnMark = 36229,
+};
+
 const std::string kNa = "N/A";
 
 double Number(const std::string& text) {
@@ -125,7 +146,8 @@ void RouteDialogForm::Recalculate(int kind) {
 
 std::string RouteDialogForm::ToggleSpeedLock() {
     m_SpeedLock = !m_SpeedLock;
-    if (m_SpeedLock && m_DepartureLock && m_ArrivalLock) return ResString(37114);
+    if (m_SpeedLock && m_DepartureLock && m_ArrivalLock)
+        return ResString(kAlreadyUsingEstimatedTimes);
     return {};
 }
 
@@ -186,7 +208,7 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
         row.cells[3] = Distance(dist);
         row.cells[4] = CUtils::FormatBearingTrueMag(bearing, true, p->m_Lat, p->m_Lon, 0);
         double v = 0;
-        const float legSpeed = m->m_LegSpeed != 0 ? float(m->m_LegSpeed) : s;
+        const float leg_speed = m->m_LegSpeed != 0 ? float(m->m_LegSpeed) : s;
         if (row.image == 0) {
             v = RatePerHour(dist, p->m_PassedTime, m->m_PassedTime);
         } else if (row.image == 1) {
@@ -196,12 +218,12 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
             v = RatePerHour(toShip, p->m_PassedTime, shipTime);
             if (!(v >= 0.00001 && v <= 10000)) v = g_NMEA.m_Sog;
         } else {
-            v = legSpeed;
+            v = leg_speed;
         }
         row.cells[5] = m->m_PassedTime  ? SpeedCell(v)
                        : row.image == 1 ? "( " + SpeedCell(v) + " )"
                                         : std::string(kNoTime);
-        row.cells[6] = SpeedCell(legSpeed);
+        row.cells[6] = SpeedCell(leg_speed);
         if (m->m_PassedTime) {
             row.cells[7] = "[" + Duration(double(m->m_PassedTime - p->m_PassedTime) / 3600) + "]";
             t = m->m_PassedTime;
@@ -209,7 +231,7 @@ std::vector<LegRow> RouteDialogForm::LegRows() {
             t = shipTime;
             double toGo = 0;
             CUtils::DistanceBearing(g_NMEA.m_Lat, g_NMEA.m_Lng, m->m_Lat, m->m_Lon, &toGo, nullptr);
-            const LegTime leg = TimeToGo(toGo, legSpeed, t);
+            const LegTime leg = TimeToGo(toGo, leg_speed, t);
             if (leg.known) t = leg.arrival;
             row.cells[7] = "~" + leg.text;
         } else {
@@ -233,12 +255,12 @@ std::string RouteDialogForm::Title() const {
     const CTurnMark* first =
         m_Route.TurnMarks().empty() ? nullptr : m_Route.TurnMarks().front().get();
     std::string title =
-        ResString(36169) + " ...     " + ResString(36202) + ": [" +
+        ResString(kRouteData) + " ...     " + ResString(kStartMark) + ": [" +
         (first ? first->m_Name : std::string()) + "]  " +
         (first ? CUtils::FormatPosition(first->m_Lat, first->m_Lon, g_NavTools.Coordinates, 4)
                : std::string()) +
         "      ";
-    title += m_Route.m_ActualStart ? ResString(36033) + ":  " : std::string("ETD:  ");
+    title += m_Route.m_ActualStart ? ResString(kCommenced) + ":  " : std::string("ETD:  ");
     return title + PlanTimeText(m_Departure, m_LocalTime, 5, "LT");
 }
 
@@ -253,13 +275,13 @@ RouteTotals RouteDialogForm::Totals() const {
         const double elapsed = double(now - d) / 3600.0;
         t.ter = "TER:" + Duration(elapsed);
         t.der = "DER:" + Distance(covered);
-        t.ser = elapsed > 0 ? StrPrintf("SER:%3.1f%s", covered / elapsed, ResString(36314).c_str())
+        t.ser = elapsed > 0 ? StrPrintf("SER:%3.1f%s", covered / elapsed, ResString(kKn).c_str())
                             : "SER: " + kNa;
         t.ttg = "TTG:" + Duration(double((a - d) - (now - d)) / 3600.0);
         t.dtg = "DTG:" + Distance(total - covered);
         t.est = std::isfinite(R)
-                    ? StrPrintf("%s: %4.1f%s", ResString(36333).c_str(), double(R), "kn")
-                    : ResString(36333) + ": " + kNa;
+                    ? StrPrintf("%s: %4.1f%s", ResString(kAvgSpd).c_str(), double(R), "kn")
+                    : ResString(kAvgSpd) + ": " + kNa;
     } else {
         t.ter = "TER: " + kNa;
         t.der = "DER: " + kNa;
@@ -268,27 +290,28 @@ RouteTotals RouteDialogForm::Totals() const {
         t.dtg = "DTG: " + kNa;
         t.est = "SPD: " + kNa;
     }
-    t.totalDist = Distance(total);
-    t.totalTime = Duration(planned);
-    t.routeAvg = a != d ? StrPrintf("%s: %4.1f%s", ResString(36333).c_str(), total / planned, "kn")
-                        : ResString(36333) + ": " + kNa;
+    t.total_dist = Distance(total);
+    t.total_time = Duration(planned);
+    t.route_avg = a != d
+                      ? StrPrintf("%s: %4.1f%s", ResString(kAvgSpd).c_str(), total / planned, "kn")
+                      : ResString(kAvgSpd) + ": " + kNa;
     return t;
 }
 
 std::string RouteDialogForm::GroupBoxText(const CTurnMark* mark) {
     if (mark && !mark->m_Name.empty())
-        return ResString(36229) + " (" + mark->m_Name + ") && " + ResString(36090);
-    return ResString(36229) + " && " + ResString(36090);
+        return ResString(kTurnMark) + " (" + mark->m_Name + ") && " + ResString(kLegSettings);
+    return ResString(kTurnMark) + " && " + ResString(kLegSettings);
 }
 
 void RouteDialogForm::StoreRowFields(int row, const std::string& lat, const std::string& lon,
-                                     const std::string& legSpeed, const std::string& xte) {
+                                     const std::string& leg_speed, const std::string& xte) {
     CTurnMark* m = m_Route.GetTurnMarkAt(row + 1, 0);
     if (!m) return;
     // A typo in a mark's field must not become 0.
     if (const auto limit = kvo::forms::ParseNumber(xte))
         m->m_DuzXteStbd = m->m_DuzXtePort = float(*limit);
-    if (const auto speed = kvo::forms::ParseNumber(legSpeed); speed && *speed >= 0)
+    if (const auto speed = kvo::forms::ParseNumber(leg_speed); speed && *speed >= 0)
         m->m_LegSpeed = *speed;
     // A parser failure value (-99999 and its kin) never becomes a coordinate.
     ParseCoordinateText(lat, 90, &m->m_Lat);
@@ -310,22 +333,23 @@ std::string RouteDialogForm::TextListing() {
     const float s = UsableSpeed();
     const CTurnMark* first =
         m_Route.TurnMarks().empty() ? nullptr : m_Route.TurnMarks().front().get();
-    std::string text = "#  " + ResString(36169) + ": " + m_Route.m_Name + "\n#\n#\n";
+    std::string text = "#  " + ResString(kRouteData) + ": " + m_Route.m_Name + "\n#\n#\n";
     text +=
-        "#  " + ResString(36202) + ": [" + (first ? first->m_Name : std::string()) + "]  " +
+        "#  " + ResString(kStartMark) + ": [" + (first ? first->m_Name : std::string()) + "]  " +
         "Lat: " +
         (first ? CUtils::FormatCoordinate(first->m_Lat, "lat", g_NavTools.Coordinates, 4) : "") +
         ",    Lng: " +
         (first ? CUtils::FormatCoordinate(first->m_Lon, "long", g_NavTools.Coordinates, 4) : "") +
         "\n";
-    text += m_Route.m_ActualStart ? "#  " + ResString(36033) + ":  " : std::string("#  ETD:  ");
+    text +=
+        m_Route.m_ActualStart ? "#  " + ResString(kCommenced) + ":  " : std::string("#  ETD:  ");
     text += PlanTimeText(m_Departure, local, 5, "(LT)") + "\n";
     text += rule + "\n#\n";
-    text += "Name\tLat           \tLng           \t      " + ResString(36054) + "\t" +
-            ResString(36335) + "\t" + ResString(36333) + "\t" + ResString(36334) +
-            "\tTER/TTG    \tETA         \t" + ResString(36016) + "\n";
+    text += "Name\tLat           \tLng           \t      " + ResString(kDist) + "\t" +
+            ResString(kHdg) + "\t" + ResString(kAvgSpd) + "\t" + ResString(kEstSpd) +
+            "\tTER/TTG    \tETA         \t" + ResString(kArrived) + "\n";
     text += rule + "\n";
-    double totalDist = 0, totalHours = 0;
+    double total_dist = 0, totalHours = 0;
     int64_t t = m_Departure;
     const CTurnMark* p = nullptr;
     for (const auto& owned : m_Route.TurnMarks()) {
@@ -336,16 +360,16 @@ std::string RouteDialogForm::TextListing() {
         }
         double bearing = 0;
         const double dist = LegDistance(*p, *m, &bearing);
-        totalDist += dist;
+        total_dist += dist;
         // The column is ten characters wide: the short unit word keeps the figure in it.
         std::string distText =
             std::string(10, ' ') + CUtils::FormatDistance(dist, g_NavTools.Distances, 1);
         distText = distText.substr(distText.size() - 10);
-        const float legSpeed = m->m_LegSpeed != 0 ? float(m->m_LegSpeed) : s;
+        const float leg_speed = m->m_LegSpeed != 0 ? float(m->m_LegSpeed) : s;
         std::string avg = kNoTime;
         if (m->m_PassedTime)
             avg = SpeedCell(p->m_PassedTime ? RatePerHour(dist, p->m_PassedTime, m->m_PassedTime)
-                                            : legSpeed);
+                                            : leg_speed);
         const double est = m->m_LegSpeed != 0 ? m->m_LegSpeed
                            : m->m_PassedTime  ? double(m_Route.m_DefaultLegSpeed)
                                               : double(s);
@@ -358,7 +382,7 @@ std::string RouteDialogForm::TextListing() {
             t = m->m_PassedTime;
             eta = "   ---";
         } else {
-            const LegTime leg = TimeToGo(dist, legSpeed, t);
+            const LegTime leg = TimeToGo(dist, leg_speed, t);
             terTtg = leg.text;
             if (leg.known) {
                 totalHours += leg.hours;
@@ -378,9 +402,9 @@ std::string RouteDialogForm::TextListing() {
                 "\t" + SpeedCell(est) + "\t" + terTtg + "\t" + eta + "\t" + arrived + "\n";
         p = m;
     }
-    text += "#\n#  " + ResString(36222) + " = " + Distance(totalDist) + "\n";
-    text += "#  " + ResString(36224) + " = " + Duration(totalHours) + "\n#\n#\n#\n";
-    std::string note = ResString(37102), quoted;
+    text += "#\n#  " + ResString(kTotalDistance) + " = " + Distance(total_dist) + "\n";
+    text += "#  " + ResString(kTotalTime) + " = " + Duration(totalHours) + "\n#\n#\n#\n";
+    std::string note = ResString(kRouteConversionFileNote), quoted;
     for (char c : note) quoted += c == '\n' ? std::string("\n# ") : std::string(1, c);
     text += "##" + quoted;
     return CUtils::LfToCrLf(text);
@@ -389,9 +413,9 @@ std::string RouteDialogForm::TextListing() {
 std::string RouteDialogForm::WriteTextList(std::string* error) {
     const std::string folder = kvo::routes::WaypointsFolder();
     std::string name = kvo::routes::SafeFileName(m_Route.m_Name);
-    if (name.empty()) name = ResString(36125);
+    if (name.empty()) name = ResString(kNoName);
     if (folder.empty()) {
-        if (error) *error = ResString(35505) + ":" + name + ".txt";
+        if (error) *error = ResString(kPathNotFound) + ":" + name + ".txt";
         return {};
     }
     const std::string file = name + ".txt";

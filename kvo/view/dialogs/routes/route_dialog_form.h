@@ -26,8 +26,8 @@ struct LegRow {
 };
 
 struct RouteTotals {
-    std::string ter, der, ser, ttg, dtg, est;    // controls 1186, 1187, 1188, 1190, 1197, 1198
-    std::string totalTime, totalDist, routeAvg;  // 1199, 1200, 1201
+    std::string ter, der, ser, ttg, dtg, est;       // controls 1186, 1187, 1188, 1190, 1197, 1198
+    std::string total_time, total_dist, route_avg;  // 1199, 1200, 1201
 };
 
 class RouteDialogForm : public DialogForm {
@@ -68,7 +68,7 @@ class RouteDialogForm : public DialogForm {
     // A row's mark fields were left: leg speed, cross-track limit and the
     // coordinates as typed; an unreadable coordinate keeps the mark's own.
     void StoreRowFields(int row, const std::string& lat, const std::string& lon,
-                        const std::string& legSpeed, const std::string& xte);
+                        const std::string& leg_speed, const std::string& xte);
     // Pass Next: false when every mark is passed already (the error beep).
     bool PassNext();
 

@@ -20,6 +20,15 @@
 #include "kvo/routes/test_data_root.h"
 #include "testing/test_support.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAlreadyUsingEstimatedTimes = 37114,
+};
+
+}  // namespace
+
 using kvo::routes::testing::kFifthOfMarch;
 
 namespace {
@@ -87,7 +96,7 @@ TEST_F(Plan, BothTimesLockedGiveTheRequiredSpeed) {
     f.Recalculate(2);
     double total = route.GetTotalDistance(nullptr, 0, 0);
     EXPECT_NEAR(f.m_Speed, total / 2.0, 1e-3);
-    EXPECT_EQ(f.ToggleSpeedLock(), ResString(37114));
+    EXPECT_EQ(f.ToggleSpeedLock(), ResString(kAlreadyUsingEstimatedTimes));
 }
 
 TEST_F(Plan, ANewRouteOpensWithItsDefaultSpeedOr1212) {
@@ -118,8 +127,8 @@ TEST_F(Plan, LegRowsAndTotalsInUtcAndInAZoneWithDaylightSaving) {
     EXPECT_EQ(t.ter, "TER: N/A");
     EXPECT_EQ(t.est, "SPD: N/A");
     // The plan of a route not being sailed starts an hour after its departure.
-    EXPECT_EQ(t.routeAvg.rfind("Avg.Spd: ", 0), 0u) << t.routeAvg;
-    EXPECT_EQ(t.routeAvg.substr(t.routeAvg.size() - 2), "kn") << t.routeAvg;
+    EXPECT_EQ(t.route_avg.rfind("Avg.Spd: ", 0), 0u) << t.route_avg;
+    EXPECT_EQ(t.route_avg.substr(t.route_avg.size() - 2), "kn") << t.route_avg;
 
     // 8 March 2026, 06:00 UTC: New York changes to daylight saving at 07:00
     // UTC that day, so a plan across it shows both offsets.

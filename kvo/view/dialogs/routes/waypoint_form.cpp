@@ -28,7 +28,7 @@ WaypointLiveTexts WaypointForm::LiveData() const {
     CUtils::DistanceBearing(g_NMEA.m_Lat, g_NMEA.m_Lng, m_Wp.lat, m_Wp.lon, &d, &bearing);
     t.distance = CUtils::FormatDistance(d, g_NavTools.Distances, 0);
     t.heading = StrPrintf("%03.0f\xc2\xb0T ", bearing);
-    t.bearingFrom = StrPrintf("%03i\xc2\xb0T ", int(std::fmod(bearing + 180.0, 360.0)));
+    t.bearing_from = StrPrintf("%03i\xc2\xb0T ", int(std::fmod(bearing + 180.0, 360.0)));
     const float speeds[3] = {g_NMEA.m_Sog, g_NMEA.m_Stw,
                              float(CUtils::VelocityMadeGood(g_NMEA.m_Sog, g_NMEA.m_Cog, bearing))};
     const char* labels[3] = {"SOG:", "SPD:", "VMG:"};
@@ -40,7 +40,7 @@ WaypointLiveTexts WaypointForm::LiveData() const {
         // never a time already past.
         const bool arrives = leg.known && leg.hours >= 0;
         t.eta[i] = arrives ? CUtcClock().FormatTimeStyle(leg.arrival, 6) : std::string(kNoTime);
-        t.speedLabel[i] = labels[i] + CUtils::FormatSpeed(speeds[i], g_NavTools.Speeds, 1, 0);
+        t.speed_label[i] = labels[i] + CUtils::FormatSpeed(speeds[i], g_NavTools.Speeds, 1, 0);
     }
     return t;
 }

@@ -12,8 +12,8 @@
 class CWaypoint;
 
 struct WaypointLiveTexts {
-    std::string position, distance, heading, bearingFrom;
-    std::string ttg[3], eta[3], speedLabel[3];  // speed over ground, boat speed, VMG
+    std::string position, distance, heading, bearing_from;
+    std::string ttg[3], eta[3], speed_label[3];  // speed over ground, boat speed, VMG
 };
 
 class WaypointForm : public DialogForm {

@@ -34,16 +34,16 @@ void CDlgPortServices::CreateControls() {
         row = i / kColumns;
         wxButton* button = nullptr;
         if (s.service == F::kTideService) {
-            button = new wxButton(this, s.buttonId, "Tides", wxPoint(x + (kCellWidth - 72) / 2, y),
+            button = new wxButton(this, s.button_id, "Tides", wxPoint(x + (kCellWidth - 72) / 2, y),
                                   wxSize(72, kButtonSize));
         } else {
-            button = new wxBitmapButton(this, s.buttonId, IconBitmap(F::IconId(s.service)),
+            button = new wxBitmapButton(this, s.button_id, IconBitmap(F::IconId(s.service)),
                                         wxPoint(x + (kCellWidth - kButtonSize) / 2, y),
                                         wxSize(kButtonSize, kButtonSize));
             new wxStaticText(this, wxID_ANY, s.label, wxPoint(x, y + kButtonSize + 2),
                              wxSize(kCellWidth - 4, 30), wxALIGN_CENTRE_HORIZONTAL);
         }
-        button->SetToolTip(wxString::FromUTF8(F::ToolTip(s.buttonId)));
+        button->SetToolTip(wxString::FromUTF8(F::ToolTip(s.button_id)));
     }
     const int bottom = kTop + (row + 1) * kCellHeight;
     new wxStaticText(this, wxID_ANY,

@@ -109,20 +109,20 @@ const std::vector<CDlgPortServicesForm::Service>& CDlgPortServicesForm::Services
     return services;
 }
 
-std::string CDlgPortServicesForm::ToolTip(int buttonId) {
-    if (buttonId == kTidesButtonId) return CUtils::ServiceCategoryName(40);
-    if (buttonId >= kFirstButtonId && buttonId < kTidesButtonId)
-        return CUtils::ServiceCategoryName(buttonId - kFirstButtonId);
+std::string CDlgPortServicesForm::ToolTip(int button_id) {
+    if (button_id == kTidesButtonId) return CUtils::ServiceCategoryName(40);
+    if (button_id >= kFirstButtonId && button_id < kTidesButtonId)
+        return CUtils::ServiceCategoryName(button_id - kFirstButtonId);
     return "";
 }
 
-int CDlgPortServicesForm::OnButton(int buttonId) {
-    if (buttonId == kTidesButtonId) {
+int CDlgPortServicesForm::OnButton(int button_id) {
+    if (button_id == kTidesButtonId) {
         m_Service = kTideService;
         return 1;
     }
-    if (buttonId >= kFirstButtonId && buttonId < kTidesButtonId) {
-        m_Service = static_cast<int16_t>(buttonId - 1050);
+    if (button_id >= kFirstButtonId && button_id < kTidesButtonId) {
+        m_Service = static_cast<int16_t>(button_id - 1050);
         return 1;
     }
     return 0;

@@ -28,19 +28,19 @@ class CDlgPortServicesForm : public DialogForm {
 
     struct Service {
         int service;
-        int buttonId;
-        int stringId;       // its name in the string table
+        int button_id;
+        int string_id;      // its name in the string table
         const char* label;  // printed under its button
     };
     static const std::vector<Service>& Services();
     // Buttons 1051 to 1090 show icon 303 + service; "Tides" shows its text.
     static int IconId(int service) { return 303 + service; }
     // The tool tip of a button (the name of its category).
-    static std::string ToolTip(int buttonId);
+    static std::string ToolTip(int button_id);
 
     // A service button: the service is chosen and the dialog ends with 1;
     // any other control: 0 and nothing chosen.
-    int OnButton(int buttonId);
+    int OnButton(int button_id);
 
     int16_t m_Service = -1;
 };

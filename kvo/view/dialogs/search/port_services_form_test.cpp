@@ -29,7 +29,7 @@ class NearestSearchTest : public DemoHarbour {
   protected:
     void SetUp() override {
         DemoHarbour::SetUp();
-        SetUserPrompt(&prompt_);
+        SetUserPrompt(&m_Prompt);
         g_NavTools.Distances = 1;
         g_NavTools.Coordinates = 1;
         Centre(32.7600, -79.9000, 9);
@@ -45,14 +45,14 @@ class NearestSearchTest : public DemoHarbour {
         ovSetLevel(level);
         ovSetChartRegion(0, 0, 800, 600);
     }
-    Prompt prompt_;
-    NearestSearch search_;
+    Prompt m_Prompt;
+    NearestSearch m_Search;
 };
 
 TEST(PortServices, ButtonsNameTheirServicesAndEndTheChooser) {
     const auto& services = CDlgPortServicesForm::Services();
     ASSERT_EQ(services.size(), 41u);
-    EXPECT_EQ(services[17].buttonId, 1068);
+    EXPECT_EQ(services[17].button_id, 1068);
     EXPECT_STREQ(services[17].label, "marina");
     EXPECT_EQ(CDlgPortServicesForm::IconId(18), 321);
     EXPECT_EQ(CUtils::ServiceSearchCode(18), 261);
@@ -72,8 +72,8 @@ TEST_F(NearestSearchTest, EachCategoryFindsWhatItNamesNearestFirst) {
     // The common categories of the demo's two ports.
     for (int service : {1, 8, 19, 20, 29, 32, 33, 34, 35}) {
         SCOPED_TRACE(service);
-        ASSERT_TRUE(FindPortOrService(service, &search_));
-        CDlgBestMatchesForm& list = search_.list;
+        ASSERT_TRUE(FindPortOrService(service, &m_Search));
+        CDlgBestMatchesForm& list = m_Search.list;
         EXPECT_EQ(list.m_Title, CUtils::ServiceCategoryName(service - 1));
         ASSERT_GE(list.m_Count, 1);
         for (int i = 0; i < list.m_Count; ++i) {
@@ -86,48 +86,48 @@ TEST_F(NearestSearchTest, EachCategoryFindsWhatItNamesNearestFirst) {
             }
         }
     }
-    ASSERT_TRUE(FindPortOrService(32, &search_));
-    search_.list.OnInitDialog(1000);
-    EXPECT_EQ(search_.list.m_Caption, " Locating ... Fuel Station");
-    EXPECT_EQ(search_.list.m_Icon, 335);
-    ASSERT_EQ(search_.list.m_Rows.size(), 2u);
-    EXPECT_EQ(search_.list.m_Rows[0][0], "Shem Creek Yacht Haven");
-    EXPECT_EQ(search_.list.m_Rows[0][1], "Shem Creek fuel berth");
-    EXPECT_EQ(search_.list.m_Rows[1][0], "Ashley Point Marina");
-    const ovPortResult& r = search_.list.m_pPortResults[0];
-    EXPECT_EQ(search_.list.m_Rows[0][2],
-              CUtils::FormatDistance(ovGeomDistMerc(r.north, r.east, search_.list.m_CentreNorth,
-                                                    search_.list.m_CentreEast, 1, 1),
+    ASSERT_TRUE(FindPortOrService(32, &m_Search));
+    m_Search.list.OnInitDialog(1000);
+    EXPECT_EQ(m_Search.list.m_Caption, " Locating ... Fuel Station");
+    EXPECT_EQ(m_Search.list.m_Icon, 335);
+    ASSERT_EQ(m_Search.list.m_Rows.size(), 2u);
+    EXPECT_EQ(m_Search.list.m_Rows[0][0], "Shem Creek Yacht Haven");
+    EXPECT_EQ(m_Search.list.m_Rows[0][1], "Shem Creek fuel berth");
+    EXPECT_EQ(m_Search.list.m_Rows[1][0], "Ashley Point Marina");
+    const ovPortResult& r = m_Search.list.m_pPortResults[0];
+    EXPECT_EQ(m_Search.list.m_Rows[0][2],
+              CUtils::FormatDistance(ovGeomDistMerc(r.north, r.east, m_Search.list.m_CentreNorth,
+                                                    m_Search.list.m_CentreEast, 1, 1),
                                      1, 1));
-    ASSERT_EQ(search_.list.m_Columns.size(), 6u);
-    EXPECT_EQ(search_.list.m_Columns[2].heading, "Distance*");
-    EXPECT_EQ(search_.list.m_Columns[1].width, 220);
+    ASSERT_EQ(m_Search.list.m_Columns.size(), 6u);
+    EXPECT_EQ(m_Search.list.m_Columns[2].heading, "Distance*");
+    EXPECT_EQ(m_Search.list.m_Columns[1].width, 220);
 }
 
 TEST_F(NearestSearchTest, TidesSearchAmongObjectsAtLevelSeven) {
     kvo::chartlib::StartRecording();
-    ASSERT_TRUE(FindPortOrService(41, &search_));
+    ASSERT_TRUE(FindPortOrService(41, &m_Search));
     const std::vector<std::string> calls = kvo::chartlib::RecordedCalls();
     kvo::chartlib::StopRecording();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[1], "ovSetNearestSearchLevel(7)");
     EXPECT_EQ(calls[2].rfind("ovGetNearestObjects(", 0), 0u);
     EXPECT_NE(calls[2].find(",242,19)"), std::string::npos);
-    search_.list.OnInitDialog(1000);
-    EXPECT_EQ(search_.list.m_Icon, 230);
-    ASSERT_EQ(search_.list.m_Rows.size(), 1u);
-    EXPECT_EQ(search_.list.m_Rows[0][0], "Tide station");
-    EXPECT_EQ(search_.list.m_Rows[0][1], "Charleston, Cooper River entrance");
+    m_Search.list.OnInitDialog(1000);
+    EXPECT_EQ(m_Search.list.m_Icon, 230);
+    ASSERT_EQ(m_Search.list.m_Rows.size(), 1u);
+    EXPECT_EQ(m_Search.list.m_Rows[0][0], "Tide station");
+    EXPECT_EQ(m_Search.list.m_Rows[0][1], "Charleston, Cooper River entrance");
     // No service, no search.
-    for (int service : {0, -1, 42, 100}) EXPECT_FALSE(FindPortOrService(service, &search_));
+    for (int service : {0, -1, 42, 100}) EXPECT_FALSE(FindPortOrService(service, &m_Search));
 }
 
 TEST_F(NearestSearchTest, CentreInChartNeedsARowAndRaisesTheLevelToSeven) {
-    ASSERT_TRUE(FindPortOrService(35, &search_));
-    CDlgBestMatchesForm& list = search_.list;
+    ASSERT_TRUE(FindPortOrService(35, &m_Search));
+    CDlgBestMatchesForm& list = m_Search.list;
     EXPECT_EQ(list.OnCentreInChart(), 0);
-    ASSERT_EQ(prompt_.seen.size(), 1u);
-    EXPECT_EQ(prompt_.seen[0], "Error: First select one of the items from the list");
+    ASSERT_EQ(m_Prompt.seen.size(), 1u);
+    EXPECT_EQ(m_Prompt.seen[0], "Error: First select one of the items from the list");
     int redrawn = 0;
     list.m_InvalidateParent = [&redrawn] { ++redrawn; };
     list.OnItemChanged(1);
@@ -144,8 +144,8 @@ TEST_F(NearestSearchTest, CentreInChartNeedsARowAndRaisesTheLevelToSeven) {
 }
 
 TEST_F(NearestSearchTest, MoreDetailOpensTheObjectsThereAtTheirOwnPlaceAndPutsTheChartBack) {
-    ASSERT_TRUE(FindPortOrService(41, &search_));
-    CDlgBestMatchesForm& list = search_.list;
+    ASSERT_TRUE(FindPortOrService(41, &m_Search));
+    CDlgBestMatchesForm& list = m_Search.list;
     list.OnItemChanged(0);
     int n0, e0;
     ovGetHome(&n0, &e0);
@@ -166,9 +166,9 @@ TEST_F(NearestSearchTest, MoreDetailOpensTheObjectsThereAtTheirOwnPlaceAndPutsTh
     EXPECT_EQ(e, e0);
     EXPECT_EQ(ovGetLevel(), 9);
     // Port services: only the port classes at the place.
-    ASSERT_TRUE(FindPortOrService(32, &search_));
-    search_.list.OnItemChanged(0);
-    search_.list.OnMoreDetail([&](CDlgCartoInfoForm& info) {
+    ASSERT_TRUE(FindPortOrService(32, &m_Search));
+    m_Search.list.OnItemChanged(0);
+    m_Search.list.OnMoreDetail([&](CDlgCartoInfoForm& info) {
         for (int i = 0; i < info.m_ObjectCount; ++i)
             EXPECT_GE(info.m_Objects[i].code, OV_CODE_PORT) << info.m_Objects[i].code;
     });
@@ -185,12 +185,12 @@ TEST_F(NearestSearchTest, MoreDetailWithNothingThereSaysSorry) {
     bool opened = false;
     list.OnMoreDetail([&](CDlgCartoInfoForm&) { opened = true; });
     EXPECT_FALSE(opened);
-    ASSERT_EQ(prompt_.seen.size(), 1u);
-    EXPECT_EQ(prompt_.seen[0], "Sorry: Centre the item, then Right-Click on nearest Tide Symbol");
+    ASSERT_EQ(m_Prompt.seen.size(), 1u);
+    EXPECT_EQ(m_Prompt.seen[0], "Sorry: Centre the item, then Right-Click on nearest Tide Symbol");
     list.m_Service = 32;
     list.m_pPortResults = &far;
     list.OnMoreDetail([&](CDlgCartoInfoForm&) { opened = true; });
-    EXPECT_EQ(prompt_.seen.back(), "Sorry: No info in this point");
+    EXPECT_EQ(m_Prompt.seen.back(), "Sorry: No info in this point");
 }
 
 // A port from a chart file written in Latin-1 keeps its letters in the list.
@@ -205,11 +205,11 @@ TEST_F(NearestSearchTest, NamesInLatin1ShowTheirLetters) {
     ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, tmp.path().c_str());
     ovInit();
     Centre(32.7600, -79.9000, 9);
-    ASSERT_TRUE(FindPortOrService(32, &search_));
-    search_.list.OnInitDialog(1000);
-    ASSERT_FALSE(search_.list.m_Rows.empty());
-    EXPECT_EQ(search_.list.m_Rows[0][0], "Port de La Rochelle \u00e0 Chef de Baie");
-    EXPECT_EQ(search_.list.m_Rows[0][1], "Station de carburant d\u00e9j\u00e0 ouverte");
+    ASSERT_TRUE(FindPortOrService(32, &m_Search));
+    m_Search.list.OnInitDialog(1000);
+    ASSERT_FALSE(m_Search.list.m_Rows.empty());
+    EXPECT_EQ(m_Search.list.m_Rows[0][0], "Port de La Rochelle \u00e0 Chef de Baie");
+    EXPECT_EQ(m_Search.list.m_Rows[0][1], "Station de carburant d\u00e9j\u00e0 ouverte");
 }
 
 }  // namespace

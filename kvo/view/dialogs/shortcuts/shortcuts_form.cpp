@@ -6,6 +6,20 @@
 #include "kvo/res/string_table.h"
 #include "platform/shell/shell_open.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kErrorViewingQuickStart = 37012,
+    kFileNotFoundText = 35504,
+    kManualNotOpened = 35550,
+    kPDFViewerNeeded = 37013,
+    kPDFViewerNotFound = 37014,
+    kWarningFileImportant = 37011,
+};
+
+}  // namespace
+
 const std::string& CDlgShortcutsForm::KeyboardText() {
     static const std::string text =
         "[F1]  - This card\n"
@@ -63,15 +77,16 @@ const std::string& CDlgShortcutsForm::MiscText() {
 void CDlgShortcutsForm::OnQuickStartCard() const {
     const std::string path = CUtils::DataRootFile("QuickStart.pdf");
     if (!CUtils::FileExists(path)) {
-        AskUser(ResString(37011) + "\n", ResString(37012));
+        AskUser(ResString(kWarningFileImportant) + "\n", ResString(kErrorViewingQuickStart));
         return;
     }
-    if (!kvo::shell::Opener().Open(path, "")) AskUser(ResString(37013), ResString(37014));
+    if (!kvo::shell::Opener().Open(path, ""))
+        AskUser(ResString(kPDFViewerNeeded), ResString(kPDFViewerNotFound));
 }
 
 void CDlgShortcutsForm::OnUserManual() const {
     if (!kvo::shell::Opener().Open(CUtils::DataRootFile("KVO Manual.pdf"), ""))
-        AskUser(ResString(35550), ResString(35504));
+        AskUser(ResString(kManualNotOpened), ResString(kFileNotFoundText));
 }
 
 void CDlgShortcutsForm::OnReleaseNotes() const {

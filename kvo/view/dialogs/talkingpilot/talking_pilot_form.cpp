@@ -15,6 +15,30 @@
 #include "platform/profile/profile_store.h"
 #include "platform/sound/sound_output.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAll = 36296,
+    kAudioOutputDevice = 35730,
+    kDegrees = 36289,
+    kDepthText = 36292,
+    kFeetText = 36294,
+    kHeadingText = 36291,
+    kKnots = 36295,
+    kMetresText = 36293,
+    kN2DText = 36298,
+    kNoAudioOutputDevices = 35729,
+    kSpeedText = 36197,
+    kTalkingPilotTest = 35725,
+    kTalkingPilotText = 35731,
+    kTargetAnnouncementNote = 35745,
+    kTargetsString = 36214,
+    kTimerText = 36288,
+};
+
+}  // namespace
+
 TalkingPilotForm g_TalkingPilot;
 
 namespace {
@@ -37,7 +61,7 @@ struct Binding {
     Kind kind;
     int C::*number = nullptr;
     std::string C::*text = nullptr;
-    int radioValue = 0;
+    int radio_value = 0;
 };
 
 const std::vector<Binding>& Bindings() {
@@ -108,8 +132,8 @@ constexpr const char* kPageZeroHint =
     "the KVO User Manual.";
 
 // A notice said on a worker under SpeakTextNow's flag.
-void SpeakNotice(int stringId) {
-    StartAnnouncementWorker([stringId] { SpeakTextNow(stringId, 1, 0); });
+void SpeakNotice(int string_id) {
+    StartAnnouncementWorker([string_id] { SpeakTextNow(string_id, 1, 0); });
 }
 
 bool IsMissingDepth(float depth) {
@@ -126,10 +150,10 @@ int GetAudioOutputDevice(std::string& name) {
 
 TalkingPilotForm::TalkingPilotForm(Clock clock) : m_Clock(clock ? clock : &SteadyMs) {
     for (CSpeechChannel* c : {&m_Heading, &m_Depth, &m_Speed, &m_Time, &m_Timer})
-        c->m_VoiceList.hasWindow = true;
-    SetText(kPageTitle, ResString(36291));
+        c->m_VoiceList.has_window = true;
+    SetText(kPageTitle, ResString(kHeadingText));
     SetText(kTimeTitle, "Time");
-    SetText(kTimerTitle, ResString(36288));
+    SetText(kTimerTitle, ResString(kTimerText));
     SetText(kSelectVoice, "Select voice:");
     SetText(kRepeatLabel, "Repeat");
     SetText(kEveryLabel, "every");
@@ -166,8 +190,8 @@ void TalkingPilotForm::SetClock(Clock clock) {
 }
 
 std::vector<std::string> TalkingPilotForm::PageTitles() {
-    return {ResString(36296), ResString(36291), ResString(36197),
-            ResString(36292), ResString(36214), ResString(36298)};
+    return {ResString(kAll),       ResString(kHeadingText),   ResString(kSpeedText),
+            ResString(kDepthText), ResString(kTargetsString), ResString(kN2DText)};
 }
 
 // ---- Start-up and settings --------------------------------------------------
@@ -179,11 +203,12 @@ void TalkingPilotForm::ApplyStartupConfiguration() {
         c.m_SayBefore = before;
         c.m_SayAfter = after;
     };
-    set(m_Heading, "COG_", ResString(36291), ResString(36289));
+    set(m_Heading, "COG_", ResString(kHeadingText), ResString(kDegrees));
     m_Heading.m_bThreeDigits = 1;
     m_Depth.m_bFeet = g_NavTools.Depths != 0;
-    set(m_Depth, "DEPTH_", ResString(36292), ResString(m_Depth.m_bFeet ? 36294 : 36293));
-    set(m_Speed, "SPEED_", ResString(36197), ResString(36295));
+    set(m_Depth, "DEPTH_", ResString(kDepthText),
+        ResString(m_Depth.m_bFeet ? kFeetText : kMetresText));
+    set(m_Speed, "SPEED_", ResString(kSpeedText), ResString(kKnots));
     set(m_N2D, "", "", "");
     m_N2D.m_AlertValue = std::to_string(static_cast<int>(g_NavTools.N2DXTE.threshold));
     set(m_Targets, "", "", "");
@@ -228,7 +253,7 @@ void TalkingPilotForm::SetUp(const kvo::profile::ProfileStore& profile) {
 // ---- The window's life --------------------------------------------------------
 
 void TalkingPilotForm::OnInitDialog() {
-    m_Caption = ResString(35731);
+    m_Caption = ResString(kTalkingPilotText);
     m_nPage = 0;
     m_pPage = &m_Heading;
     ShowPage(0);
@@ -244,8 +269,9 @@ void TalkingPilotForm::OnInitDialog() {
 void TalkingPilotForm::OnShow() {
     std::string device;
     const int n = GetAudioOutputDevice(device);
-    const std::string part = n > 0 ? ResString(35730) + " : \"" + device + "\"" : ResString(35729);
-    m_Caption = ResString(35731) + "           [" + part + "]";
+    const std::string part = n > 0 ? ResString(kAudioOutputDevice) + " : \"" + device + "\""
+                                   : ResString(kNoAudioOutputDevices);
+    m_Caption = ResString(kTalkingPilotText) + "           [" + part + "]";
 }
 
 // ---- The one-second step ---------------------------------------------------------
@@ -260,7 +286,7 @@ void TalkingPilotForm::OnTimer(bool visible) {
         if (m_Timer.m_bEnabled && visible) {
             const int r = m_Timer.m_nPeriod * (m_Timer.m_bMinutes ? 60 : 1) - m_Timer.m_nSeconds;
             SetText(kTimerTitle,
-                    StrPrintf("%s   [%02i:%02i]", ResString(36288).c_str(), r / 60, r % 60));
+                    StrPrintf("%s   [%02i:%02i]", ResString(kTimerText).c_str(), r / 60, r % 60));
         }
         Step();
         if (m_Timer.Tick(1, 0.0f, CSpeechChannel::kTimer)) ended = true;
@@ -310,10 +336,10 @@ void TalkingPilotForm::ShowPage(int page) {
 
     struct Row {
         CSpeechChannel* channel;
-        SpinRange alertRange;
+        SpinRange alert_range;
         int list;
         int title;
-        const char *alert, *autoText, *eachNumber, *choice0, *choice1;
+        const char *alert, *auto_text, *each_number, *choice0, *choice1;
     };
     const Row rows[] = {
         {&m_Heading, {0, 360}, 0, 36291, "", "", "", "", ""},
@@ -350,17 +376,17 @@ void TalkingPilotForm::ShowPage(int page) {
     const Row& row = rows[page];
     if (page > 0) {
         m_pPage = row.channel;
-        m_Ranges[kAlertSpin] = row.alertRange;
+        m_Ranges[kAlertSpin] = row.alert_range;
         if (row.list) Show(row.list, true);
         SetText(kPageTitle, ResString(row.title));
         SetText(kAlert, row.alert);
-        SetText(kAuto, row.autoText);
-        SetText(kEachNumber, row.eachNumber);
+        SetText(kAuto, row.auto_text);
+        SetText(kEachNumber, row.each_number);
         SetText(kChoice0, row.choice0);
         SetText(kChoice1, row.choice1);
         if (page == 4) {
             Show(kTargetsText, true);
-            SetText(kTargetsText, ResString(35745));
+            SetText(kTargetsText, ResString(kTargetAnnouncementNote));
         }
         Show(kN2DGroup, page == 5);
         SetText(kSayBefore, page == 5 ? "Range to Dest" : "Say before");
@@ -408,7 +434,7 @@ void TalkingPilotForm::LoadControls() {
                 control.checked = c.*b.number != 0;
                 break;
             case Kind::kRadio:
-                control.checked = (c.*b.number != 0) == (b.radioValue != 0);
+                control.checked = (c.*b.number != 0) == (b.radio_value != 0);
                 break;
             case Kind::kInt:
                 control.text = std::to_string(c.*b.number);
@@ -431,7 +457,7 @@ void TalkingPilotForm::LoadControls() {
         Enable(kAlertValue, page.m_bAlert != 0);
     }
     // A recorded voice says every number from its files.
-    if (page.m_VoiceList.hasWindow && page.m_VoiceList.selection > 0) Enable(kEachNumber, false);
+    if (page.m_VoiceList.has_window && page.m_VoiceList.selection > 0) Enable(kEachNumber, false);
     Enable(kSayBeforeText, page.m_bSayBefore != 0);
     Enable(kSayAfterText, page.m_bSayAfter != 0);
     Enable(kTimeLongText, m_Time.m_bSayBefore != 0);
@@ -449,7 +475,7 @@ void TalkingPilotForm::ReadControls() {
                 c.*b.number = control.checked ? 1 : 0;
                 break;
             case Kind::kRadio:
-                if (control.checked) c.*b.number = b.radioValue;
+                if (control.checked) c.*b.number = b.radio_value;
                 break;
             case Kind::kInt:
                 // What is no whole number leaves the value as it was.
@@ -489,7 +515,7 @@ void TalkingPilotForm::OnTitleClicked(int id) {
     BeepIfEnabled(1000, 5);
     c->m_bEnabled = c->m_bEnabled ? 0 : 1;
     c->m_nSeconds = 0;
-    if (id == kTimerTitle) SetText(kTimerTitle, ResString(36288));
+    if (id == kTimerTitle) SetText(kTimerTitle, ResString(kTimerText));
     LoadControls();
 }
 
@@ -573,7 +599,7 @@ void TalkingPilotForm::OnTest() {
     ReadControls();
     CSpeechChannel time = m_Time;
     StartAnnouncementWorker([time]() mutable {
-        SpeakText(ResString(35725) + ",  ", 1, 0);
+        SpeakText(ResString(kTalkingPilotTest) + ",  ", 1, 0);
         time.m_bLongFormat = 0;
         SpeakTimeReport(time);
         time.m_bLongFormat = 1;

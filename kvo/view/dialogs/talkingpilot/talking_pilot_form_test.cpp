@@ -79,7 +79,7 @@ TEST_F(TalkingPilot, StartsFromTheStartUpConfigurationAndSavesEveryChannel) {
 TEST_F(TalkingPilot, PagesShowHideAndRelabelTheirControls) {
     const struct {
         int page;
-        const char *title, *alert, *autoText, *choice1, *sayBefore;
+        const char *title, *alert, *auto_text, *choice1, *sayBefore;
         bool voices, autoShown, alertShown, targetsText, n2dGroup;
     } cases[] = {
         {1, "Heading", "Steer to course", "Auto (use N2D)", "Use COG Mag", "Say before", true, true,

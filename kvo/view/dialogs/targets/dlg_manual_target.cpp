@@ -15,6 +15,11 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kSelect = 36361,
+};
+
 void SetChoices(wxChoice& choice, const std::vector<std::string>& texts, int selected) {
     wxArrayString items;
     for (const std::string& t : texts) items.Add(wxString::FromUTF8(t));
@@ -81,7 +86,7 @@ void CDlgManualTargetWindow::CreateControls() {
     m_List = new wxListCtrl(this, kIdList, wxDefaultPosition, wxSize(260, 140),
                             wxLC_REPORT | wxLC_SINGLE_SEL);
     for (const CDlgManualTarget::Column& c : CDlgManualTarget::kColumns)
-        m_List->AppendColumn(wxString::FromUTF8(c.stringId ? ResString(c.stringId) : c.header),
+        m_List->AppendColumn(wxString::FromUTF8(c.string_id ? ResString(c.string_id) : c.header),
                              wxLIST_FORMAT_LEFT, c.width);
     auto* kvh = new wxCheckBox(this, kIdBaseStationMode, "Set KVH Mode");
     kvh->SetValidator(CheckValidator(&f.m_BaseStationMode));
@@ -193,7 +198,7 @@ void CDlgManualTargetWindow::ShowForm() {
     CDlgManualTarget& f = m_Manual;
     SetChoices(*m_Type, CDlgManualTarget::TypeEntries(), f.m_TypeIndex);
     SetChoices(*m_Detail, f.m_Details, f.m_DetailIndex);
-    const std::string head = f.m_MmsiSearch.empty() ? "No targets" : ResString(36361);
+    const std::string head = f.m_MmsiSearch.empty() ? "No targets" : ResString(kSelect);
     SetChoices(*m_NameSearch, SearchTexts(f.m_NameSearch, head), 0);
     SetChoices(*m_MmsiSearch, SearchTexts(f.m_MmsiSearch, head), 0);
     std::vector<std::vector<std::string>> rows;

@@ -30,52 +30,54 @@ struct CheckRow {
     int id;
     const char* text;
     int* (*value)(CRadar&);
-    const char* displayKey;
+    const char* display_key;
     bool redraw;
 };
 
 #define KVO_FIELD(member) [](CRadar& r) -> int* { return &r.member; }
+#define KVO_SETTING(member) [](CRadar& r) -> int* { return &r.m_Display.member; }
 #define KVO_GLOBAL(member) [](CRadar&) -> int* { return &g_NavTools.member; }
 
 const CheckRow kChecks[] = {
-    {1071, "Show Targets", KVO_FIELD(TRGTSshowall), nullptr, true},
-    {1161, "Show Dangerous Only", KVO_FIELD(TRGTSdangerous), nullptr, true},
-    {1072, "Show Tracks", KVO_FIELD(TRGTStracks), nullptr, true},
+    {1071, "Show Targets", KVO_SETTING(TRGTSshowall), nullptr, true},
+    {1161, "Show Dangerous Only", KVO_SETTING(TRGTSdangerous), nullptr, true},
+    {1072, "Show Tracks", KVO_SETTING(TRGTStracks), nullptr, true},
     {1094, "Join", KVO_FIELD(m_Join), "TRGTStracksJoin", true},
-    {1162, "Hide if inactive", KVO_FIELD(TRGTSautohide), nullptr, true},
-    {1163, "Auto purge if inactive", KVO_FIELD(TRGTSautopurge), nullptr, false},
+    {1162, "Hide if inactive", KVO_SETTING(TRGTSautohide), nullptr, true},
+    {1163, "Auto purge if inactive", KVO_SETTING(TRGTSautopurge), nullptr, false},
     {1084, "Show Pointers", KVO_FIELD(m_Pointer), "TRGTSpointer", true},
     {1085, "Orient by COG only", KVO_FIELD(m_UseCog), "TRGTSusecog", true},
     {1086, "Show Label", KVO_FIELD(m_DrawLabel), "TRGTSdrawlabel", false},
     {1088, "Name", KVO_FIELD(m_ShowName), "TRGTSshowname", false},
     {1089, "MMSI", KVO_FIELD(m_ShowMmsi), "TRGTSshowmmsi", false},
     {1091, "Call sign", KVO_FIELD(m_ShowCallsign), "TRGTSshowcallsign", false},
-    {1164, "Large size", KVO_FIELD(TRGTSlarge), nullptr, true},
+    {1164, "Large size", KVO_SETTING(TRGTSlarge), nullptr, true},
     {1144, "Show Tracked Target Vectors", KVO_FIELD(m_ShowCpaGeometry), nullptr, true},
-    {1198, "Log AIS Data", KVO_FIELD(TRGTSlog2file), nullptr, false},
-    {1261, "Show RADAR Cursor", KVO_FIELD(RADARCursor), nullptr, false},
-    {1138, "Show Radar Rings", KVO_FIELD(RADARrangerings), nullptr, false},
+    {1198, "Log AIS Data", KVO_SETTING(TRGTSlog2file), nullptr, false},
+    {1261, "Show RADAR Cursor", KVO_SETTING(RADARCursor), nullptr, false},
+    {1138, "Show Radar Rings", KVO_SETTING(RADARrangerings), nullptr, false},
     {1097, "Remember AIS target names", KVO_GLOBAL(AutoSaveAllAISNames), nullptr, false},
 };
 
 #undef KVO_FIELD
+#undef KVO_SETTING
 #undef KVO_GLOBAL
 
 // The sliders with their setting, range and label.
 struct SliderRow {
     int id;
-    int CRadar::*value;
+    int TargetDisplaySettings::*value;
     int maximum;  // 0: the form's track length maximum
-    int labelId;
+    int label_id;
     std::string CRadar::*label;
 };
 
 const SliderRow kSliders[] = {
-    {1064, &CRadar::TRGTS_Tracklength, 0, 1075, &CRadar::m_TrackLengthLabel},
-    {1065, &CRadar::TRGTS_Inactive, 20, 1076, &CRadar::m_InactiveLabel},
-    {1066, &CRadar::TRGTS_Stationary, 20, 1093, &CRadar::m_StationaryLabel},
-    {1073, &CRadar::TRGTS_CPA_time, 5, 1077, &CRadar::m_CpaTimeLabel},
-    {1079, &CRadar::TRGTS_CPA_dist, 5, 1078, &CRadar::m_CpaDistanceLabel},
+    {1064, &TargetDisplaySettings::TRGTS_Tracklength, 0, 1075, &CRadar::m_TrackLengthLabel},
+    {1065, &TargetDisplaySettings::TRGTS_Inactive, 20, 1076, &CRadar::m_InactiveLabel},
+    {1066, &TargetDisplaySettings::TRGTS_Stationary, 20, 1093, &CRadar::m_StationaryLabel},
+    {1073, &TargetDisplaySettings::TRGTS_CPA_time, 5, 1077, &CRadar::m_CpaTimeLabel},
+    {1079, &TargetDisplaySettings::TRGTS_CPA_dist, 5, 1078, &CRadar::m_CpaDistanceLabel},
 };
 
 // The command buttons; `enabled` names the form's switch for those that
@@ -88,16 +90,16 @@ struct ButtonRow {
 };
 
 const ButtonRow kButtons[] = {
-    {1057, "Delete Target", &CRadar::OnDeleteTarget, &CRadar::Buttons::targetButtons},
+    {1057, "Delete Target", &CRadar::OnDeleteTarget, &CRadar::Buttons::target_buttons},
     {1055, "Clear All Targets", &CRadar::OnClearAll, nullptr},
-    {1058, "Show/Hide", &CRadar::OnHideTarget, &CRadar::Buttons::targetButtons},
+    {1058, "Show/Hide", &CRadar::OnHideTarget, &CRadar::Buttons::target_buttons},
     {1062, "Refresh", &CRadar::OnRefresh, nullptr},
     {1063, "Purge Now", &CRadar::PurgeInactive, nullptr},
-    {1074, "Pan to Target", &CRadar::OnPanToTarget, &CRadar::Buttons::targetButtons},
-    {1083, "Pan to CPA", &CRadar::OnPanToCpa, &CRadar::Buttons::panToCpa},
-    {1061, "Send Message", &CRadar::OnSendMessage, &CRadar::Buttons::sendMessage},
+    {1074, "Pan to Target", &CRadar::OnPanToTarget, &CRadar::Buttons::target_buttons},
+    {1083, "Pan to CPA", &CRadar::OnPanToCpa, &CRadar::Buttons::pan_to_cpa},
+    {1061, "Send Message", &CRadar::OnSendMessage, &CRadar::Buttons::send_message},
     {1087, "Friends ...", &CRadar::OnFriends, nullptr},
-    {1090, "Add to Friends", &CRadar::OnAddToFriends, &CRadar::Buttons::addToFriends},
+    {1090, "Add to Friends", &CRadar::OnAddToFriends, &CRadar::Buttons::add_to_friends},
     {1092, "Alarms", &CRadar::OnAlarms, nullptr},
     {1307, "Con&versions", &CRadar::OnConversions, nullptr},
     {1095, "Manual Add a Target...", &CRadar::OnManualAddTarget, nullptr},
@@ -192,7 +194,7 @@ void CDlgRadarWindow::CreateControls() {
     m_List = new wxListCtrl(this, kIdList, wxDefaultPosition, wxSize(540, 260),
                             wxLC_REPORT | wxLC_SINGLE_SEL);
     for (const CRadar::Column& c : CRadar::kColumns)
-        m_List->AppendColumn(wxString::FromUTF8(c.stringId ? ResString(c.stringId) : c.header),
+        m_List->AppendColumn(wxString::FromUTF8(c.string_id ? ResString(c.string_id) : c.header),
                              static_cast<wxListColumnFormat>(ListFormat(c.align)), c.width);
     m_List->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
         m_Radar.OnHeaderClick(e.GetColumn());
@@ -234,8 +236,8 @@ void CDlgRadarWindow::CreateControls() {
     row->Add(left, 1, wxEXPAND);
     row->Add(m_Options, 0, wxEXPAND | wxALL, 4);
     SetSizer(row);
-    row->Show(m_Options, r.ShowSettings != 0, true);
-    m_More->Show(r.ShowSettings == 0);
+    row->Show(m_Options, r.m_Display.ShowSettings != 0, true);
+    m_More->Show(r.m_Display.ShowSettings == 0);
     Fit();
 }
 
@@ -260,11 +262,11 @@ wxSizer* CDlgRadarWindow::MakeOptions() {
     auto* box = new wxStaticBoxSizer(new wxStaticBox(this, kIdOptions, "Options"), wxVERTICAL);
     wxWindow* in = box->GetStaticBox();
     for (const SliderRow& s : kSliders) {
-        auto* label = new wxStaticText(in, s.labelId, "");
+        auto* label = new wxStaticText(in, s.label_id, "");
         label->SetValidator(TextValidator(&(r.*s.label), true));
         auto* slider = new wxSlider(in, s.id, 0, 0, s.maximum ? s.maximum : r.m_TrackLengthDuz,
                                     wxDefaultPosition, wxSize(200, -1));
-        slider->SetValidator(wxGenericValidator(&(r.*s.value)));
+        slider->SetValidator(wxGenericValidator(&(r.m_Display.*s.value)));
         slider->Bind(wxEVT_SLIDER, [this, slider](wxCommandEvent&) { OnSlider(slider); });
         box->Add(label, 0, wxLEFT | wxRIGHT | wxTOP, 3);
         box->Add(slider, 0, wxEXPAND | wxLEFT | wxRIGHT, 3);
@@ -273,7 +275,7 @@ wxSizer* CDlgRadarWindow::MakeOptions() {
     for (const CheckRow& c : kChecks) {
         auto* check = new wxCheckBox(in, c.id, c.text);
         check->SetValidator(CheckValidator(c.value(r)));
-        const char* key = c.displayKey;
+        const char* key = c.display_key;
         const bool redraw = c.redraw;
         check->Bind(wxEVT_CHECKBOX,
                     [this, check, key, redraw](wxCommandEvent&) { OnCheck(check, key, redraw); });
@@ -312,10 +314,10 @@ void CDlgRadarWindow::Run(void (CRadar::*command)()) {
     ShowForm();
 }
 
-void CDlgRadarWindow::OnCheck(wxCheckBox* box, const char* displayKey, bool redraw) {
+void CDlgRadarWindow::OnCheck(wxCheckBox* box, const char* display_key, bool redraw) {
     box->GetValidator()->TransferFromWindow();
-    if (displayKey) {
-        m_Radar.OnDisplaySwitch(displayKey, box->GetValue() ? 1 : 0);
+    if (display_key) {
+        m_Radar.OnDisplaySwitch(display_key, box->GetValue() ? 1 : 0);
     }
     if (redraw && m_Radar.m_pView) m_Radar.m_pView->RedrawChart();
     ShowForm();
@@ -361,7 +363,7 @@ void CDlgRadarWindow::ShowForm() {
     TransferDataToWindow();
     for (auto& [button, enabled] : m_TargetButtons) button->Enable(r.m_Buttons.*enabled);
     if (wxWindow* b = FindWindow(kIdHideShow))
-        b->SetLabel(wxString::FromUTF8(r.m_Buttons.hideShow));
+        b->SetLabel(wxString::FromUTF8(r.m_Buttons.hide_show));
     if (wxWindow* b = FindWindow(kIdAlarms)) b->SetLabel(wxString::FromUTF8(r.m_Buttons.alarms));
     // The label parts follow "Show Label".
     for (int id : {1088, 1089, 1091})

@@ -60,7 +60,7 @@ class CDlgRadarWindow : public CDlgBase {
     void OnShown(bool shown);
     // A command button: the controls read, the form's handler, all shown again.
     void Run(void (CRadar::*command)());
-    void OnCheck(wxCheckBox* box, const char* displayKey, bool redraw);
+    void OnCheck(wxCheckBox* box, const char* display_key, bool redraw);
     void OnSlider(wxSlider* slider);
     void OnOptions(bool more);
 

@@ -100,7 +100,8 @@ class RadarWindowTest : public kvo::testing::GuiTest {
     }
 
     hubtest::TestHub t;
-    CRadar radar{t.hub};
+    TargetDisplaySettings display;
+    CRadar radar{t.hub, display};
     CountingView view;
     CDlgRadarWindow* window = nullptr;
     targettest::SavedDrawSwitches switches;
@@ -141,8 +142,8 @@ TEST_F(RadarWindowTest, PurgeNowKeepsTheDscTargetAndLogsTheAisOne) {
     ASSERT_EQ(t.hub.m_AisLog.Open((Dir() / "!AIS_DATA.txt").string(), "now\n"),
               AisDataLog::OpenResult::kOpened);
     Check(1198, true);  // "Log AIS Data"
-    EXPECT_EQ(radar.TRGTSlog2file, 1);
-    radar.TRGTS_Inactive = 9;
+    EXPECT_EQ(radar.m_Display.TRGTSlog2file, 1);
+    radar.m_Display.TRGTS_Inactive = 9;
     CTargets& dsc = Add(2440000, "DSC CALL", 1.0, 'D');
     CTargets& ais = Add(244000011, "OLD AIS", 2.0);
     Add(244000012, "FRESH", 3.0);
@@ -169,7 +170,7 @@ TEST_F(RadarWindowTest, TheTimerPrunesTracksAndListsNewTargets) {
         report.m_LastUpdate = g_now - minutes * 60;
         target.AddHistoryPoint(report);
     }
-    radar.TRGTS_Tracklength = 9;
+    radar.m_Display.TRGTS_Tracklength = 9;
     Show(true);
     Add(244000015, "NEW", 2.0);
     window->OnTick4000();
@@ -246,11 +247,11 @@ TEST_F(RadarWindowTest, CloseAndEscHideTheWindowAndMoreWidensIt) {
     Show(true);
     const int narrow = window->GetSize().x;
     Click(1080);
-    EXPECT_EQ(radar.ShowSettings, 1);
+    EXPECT_EQ(radar.m_Display.ShowSettings, 1);
     EXPECT_GT(window->GetSize().x, narrow);
     EXPECT_FALSE(window->FindWindow(1080)->IsShown());
     Click(1081);
-    EXPECT_EQ(radar.ShowSettings, 0);
+    EXPECT_EQ(radar.m_Display.ShowSettings, 0);
     EXPECT_TRUE(window->FindWindow(1080)->IsShown());
     Click(CDlgRadarWindow::kIdClose);
     Pump(2);

@@ -5,6 +5,15 @@
 #include "kvo/res/string_table.h"
 #include "kvo/targets/list_file_fields.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kTotal = 36221,
+};
+
+}  // namespace
+
 const CDlgFriends::Column CDlgFriends::kColumns[4] = {
     {"MMSI", 0, 90},
     {"", 36116, 120},  // "Name"
@@ -16,7 +25,7 @@ CDlgFriends::CDlgFriends(FriendsList* list) : nmea_friends_list(list) {}
 
 std::string CDlgFriends::HeaderText(int column) const {
     const Column& c = kColumns[column];
-    return c.stringId ? ResString(c.stringId) : c.header;
+    return c.string_id ? ResString(c.string_id) : c.header;
 }
 
 void CDlgFriends::OnInitDialog() {
@@ -40,7 +49,7 @@ void CDlgFriends::FillList() {
             m_Rows.push_back(RowOf(*f));
         }
     }
-    m_TotalText = ResString(36221) + " = " + std::to_string(m_Rows.size());
+    m_TotalText = ResString(kTotal) + " = " + std::to_string(m_Rows.size());
 }
 
 void CDlgFriends::OnShowAutoSavedNames(int checked) {
@@ -120,7 +129,7 @@ void CDlgFriends::OnAdd() {
     } else {
         m_Rows.push_back(RowOf(added));
     }
-    m_TotalText = ResString(36221) + " = " + std::to_string(m_Rows.size());
+    m_TotalText = ResString(kTotal) + " = " + std::to_string(m_Rows.size());
     if (m_AddPending) {
         m_FriendAdded = 1;
         m_AddedName = added.m_Name;

@@ -17,7 +17,7 @@ class CDlgFriends : public DialogForm {
   public:
     struct Column {
         const char* header;  // fixed text, or empty for the string below
-        int stringId;        // string-table text of the header, 0 for none
+        int string_id;       // string-table text of the header, 0 for none
         int width;           // pixels
     };
     // "MMSI" 90, "Name" 120, "Colour" 60, "Hide" 30.

@@ -10,6 +10,12 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kNotReceived = 36131,
+    kSelect = 36361,
+};
+
 constexpr int kPositionDecimals = 2;
 constexpr int kVesselType = 2;
 constexpr int kSpecialCraftType = 4;
@@ -108,7 +114,7 @@ void CDlgManualTarget::FillLists() {
     m_NameSearch.clear();
     m_MmsiSearch.clear();
     m_Rows.clear();
-    const std::string notReceived = ResString(36131);
+    const std::string notReceived = ResString(kNotReceived);
     for (const auto& t : m_Targets) {
         if (!t) continue;
         m_MmsiSearch.push_back({t->GetMmsiText(), t.get()});
@@ -120,7 +126,7 @@ void CDlgManualTarget::FillLists() {
             }
         }
     }
-    const std::string prompt = m_MmsiSearch.empty() ? "No targets" : ResString(36361);
+    const std::string prompt = m_MmsiSearch.empty() ? "No targets" : ResString(kSelect);
     m_NameSearchText = prompt;
     m_MmsiSearchText = prompt;
     if (m_pSelected) ShowTarget(m_pSelected, ShownFrom::kRefill);
@@ -174,10 +180,10 @@ void CDlgManualTarget::OnLongitudeLeft() {
 }
 
 void CDlgManualTarget::TakePositionText(std::string& text, double& value, std::string& label,
-                                        int labelId, double limit, std::string (*format)(double)) {
+                                        int label_id, double limit, std::string (*format)(double)) {
     const std::string typed = text;
     const double parsed = CUtils::ParseLatLong(typed);
-    label = ResString(labelId) + ": " + typed;
+    label = ResString(label_id) + ": " + typed;
     // A text that is no coordinate keeps the last value, and says so by the
     // error beep instead of the short one.
     if (!IsParsedCoordinate(typed, parsed, limit)) {
@@ -228,7 +234,7 @@ void CDlgManualTarget::OnBaseStationMode(int checked) {
     // A base station keeps a record: targets into the AIS log, every
     // received line into the raw log with the UTC time.
     if (!m_pRadar) return;
-    m_pRadar->TRGTSlog2file = 1;
+    m_pRadar->m_Display.TRGTSlog2file = 1;
     m_pRadar->Hub().m_bLogRaw = 1;
     m_pRadar->Hub().m_bInsertZda = 1;
 }

@@ -27,7 +27,7 @@ class CDlgManualTarget : public DialogForm {
 
     struct Column {
         const char* header;
-        int stringId;
+        int string_id;
         int width;
     };
     // "Name" 100, "MMSI" 90, "Date" 60.
@@ -108,7 +108,7 @@ class CDlgManualTarget : public DialogForm {
     void RefillDetails();
     // Reads a position text as it is left: the value, the text in the
     // program's style, and the label repeating what was typed.
-    static void TakePositionText(std::string& text, double& value, std::string& label, int labelId,
+    static void TakePositionText(std::string& text, double& value, std::string& label, int label_id,
                                  double limit, std::string (*format)(double));
     static std::string LatitudeText(double value);
     static std::string LongitudeText(double value);

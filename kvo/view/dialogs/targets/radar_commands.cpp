@@ -17,6 +17,19 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAlarmsText = 36260,
+    kHideTarget = 36076,
+    kKVOMessage = 35500,
+    kNotImplemented = 35503,
+    kOffText = 36259,
+    kOnText = 36258,
+    kPrivateMessagingNotGuaranteed = 37007,
+    kSendPrivateMessageTo = 37008,
+    kShowTarget = 36192,
+};
+
 constexpr const char* kManualPrefix = "_MAN ";
 constexpr const char* kAisLogCopy = "Logfiles/!tempshowaislog (delete or rename me).txt";
 
@@ -60,15 +73,15 @@ class OpenForm {
 
 void CRadar::EnableTargetButtons(const CTargets* target, bool enable) {
     if (target) {
-        m_Buttons.sendMessage = enable && target->m_DteReady != 0;
-        m_Buttons.addToFriends = enable;
-        m_Buttons.hideShow = ResString(target->m_Visible ? 36076 : 36192);
+        m_Buttons.send_message = enable && target->m_DteReady != 0;
+        m_Buttons.add_to_friends = enable;
+        m_Buttons.hide_show = ResString(target->m_Visible ? kHideTarget : kShowTarget);
     } else {
-        m_Buttons.sendMessage = false;
-        m_Buttons.addToFriends = false;
-        m_Buttons.hideShow = "Show/Hide";
+        m_Buttons.send_message = false;
+        m_Buttons.add_to_friends = false;
+        m_Buttons.hide_show = "Show/Hide";
     }
-    m_Buttons.targetButtons = enable;
+    m_Buttons.target_buttons = enable;
 }
 
 void CRadar::OnDeleteTarget() {
@@ -130,16 +143,18 @@ void CRadar::OnSendMessage() {
     const std::string name =
         !t->m_Name.empty() && t->m_Name[0] == '{' ? std::to_string(t->m_Mmsi) : t->m_Name;
     if (t->m_DteReady == 0) {
-        const std::string caption = ResString(37008) + " : " + name;
-        const bool yes = m_pDialogs ? m_pDialogs->AskYesNo(ResString(37007), caption)
-                                    : AskUser(ResString(37007), caption, UserPrompt::kOkCancel);
+        const std::string caption = ResString(kSendPrivateMessageTo) + " : " + name;
+        const bool yes =
+            m_pDialogs ? m_pDialogs->AskYesNo(ResString(kPrivateMessagingNotGuaranteed), caption)
+                       : AskUser(ResString(kPrivateMessagingNotGuaranteed), caption,
+                                 UserPrompt::kOkCancel);
         if (!yes) return;
     }
     // Private messages are not sent: the box says so.
     if (m_pDialogs) {
-        m_pDialogs->ShowMessage(ResString(35503), ResString(35500));
+        m_pDialogs->ShowMessage(ResString(kNotImplemented), ResString(kKVOMessage));
     } else {
-        AskUser(ResString(35503), ResString(35500));
+        AskUser(ResString(kNotImplemented), ResString(kKVOMessage));
     }
 }
 
@@ -173,7 +188,7 @@ void CRadar::OnAlarms() {
                        &g_NavTools.NewTargetinSafeZone, &g_NavTools.AISMsgReceived,
                        &g_NavTools.DistressMsgRec, &g_NavTools.WPTArrival, &g_NavTools.WPTAnchor})
         *alarm = m_AlarmSwitch;
-    m_Buttons.alarms = ResString(36260) + " " + ResString(m_AlarmSwitch ? 36258 : 36259);
+    m_Buttons.alarms = ResString(kAlarmsText) + " " + ResString(m_AlarmSwitch ? kOnText : kOffText);
 }
 
 void CRadar::OnConversions() {
@@ -181,11 +196,11 @@ void CRadar::OnConversions() {
 }
 
 void CRadar::OnMore() {
-    ShowSettings = 1;
+    m_Display.ShowSettings = 1;
 }
 
 void CRadar::OnLess() {
-    ShowSettings = 0;
+    m_Display.ShowSettings = 0;
 }
 
 void CRadar::OnShowAisLog() {

@@ -16,7 +16,57 @@
 #include "kvo/targets/ais_friend.h"
 #include "kvo/targets/targets.h"
 
-CRadar& g_Radar = *new CRadar(g_NMEA);
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kAccuracy = 36001,
+    kAcquisitions = 36002,
+    kAdded = 36004,
+    kAge = 36005,
+    kAlarmsText = 36260,
+    kBaseStation = 36257,
+    kBeam = 36018,
+    kCallSign = 36024,
+    kCollisionPotential = 36031,
+    kDestination = 36045,
+    kDisabled = 36052,
+    kDistanceToCPA = 35663,
+    kDraught = 36056,
+    kErrorText = 36061,
+    kFirst = 36065,
+    kFixFrom = 36067,
+    kFriend = 36069,
+    kHighText = 36077,
+    kIgnoreStationary = 36080,
+    kIndefinite = 36082,
+    kInvalid = 36083,
+    kLast = 36085,
+    kLength = 36092,
+    kNA = 36115,
+    kNotInFriendsList = 35609,
+    kNotInTargetList = 35608,
+    kNothingSelected = 36133,
+    kOffText = 36259,
+    kPathsHaveCrossed = 35607,
+    kPurgedOlderThan = 35723,
+    kSafeDistance = 36174,
+    kSafeTime = 36175,
+    kShipName = 36186,
+    kSource = 36196,
+    kStatus = 36204,
+    kTimeToInactive = 36219,
+    kTotal = 36221,
+    kTotalTargets = 36223,
+    kTrackLength = 36226,
+    kTypeText = 36231,
+    kVeryHigh = 36240,
+    kZero = 36249,
+};
+
+}  // namespace
+
+CRadar& g_Radar = *new CRadar(g_NMEA, g_TargetDisplay);
 
 const CRadar::Column CRadar::kColumns[kColumnCount] = {
     {"MMSI", 0, Column::kLeft, 65},   {"", 36116, Column::kLeft, 108},  // Name
@@ -42,30 +92,30 @@ int Sign(double v) {
 
 }  // namespace
 
-CRadar::CRadar(kvoNMEA& hub) : m_Hub(hub) {
+CRadar::CRadar(kvoNMEA& hub, TargetDisplaySettings& display) : m_Display(display), m_Hub(hub) {
     // The defaults of "Settings\\AIS", for a form the store has not filled.
-    ShowSettings = 0;
-    RADARrangerings = 0;
-    RADARCursor = 1;
-    TRGTSlog2file = 0;
-    TRGTSshowall = 1;
-    TRGTSdangerous = 0;
-    TRGTSlarge = 0;
-    TRGTStracks = 1;
-    TRGTStracksJoin = 0;
-    TRGTSautohide = 0;
-    TRGTSautopurge = 0;
-    TRGTS_Tracklength = 9;
-    TRGTS_Inactive = 9;
-    TRGTS_CPA_time = 2;
-    TRGTS_CPA_dist = 2;
-    TRGTS_Stationary = 15;
+    m_Display.ShowSettings = 0;
+    m_Display.RADARrangerings = 0;
+    m_Display.RADARCursor = 1;
+    m_Display.TRGTSlog2file = 0;
+    m_Display.TRGTSshowall = 1;
+    m_Display.TRGTSdangerous = 0;
+    m_Display.TRGTSlarge = 0;
+    m_Display.TRGTStracks = 1;
+    m_Display.TRGTStracksJoin = 0;
+    m_Display.TRGTSautohide = 0;
+    m_Display.TRGTSautopurge = 0;
+    m_Display.TRGTS_Tracklength = 9;
+    m_Display.TRGTS_Inactive = 9;
+    m_Display.TRGTS_CPA_time = 2;
+    m_Display.TRGTS_CPA_dist = 2;
+    m_Display.TRGTS_Stationary = 15;
 }
 
 CRadar::~CRadar() = default;
 
 int CRadar::LogTargetToAisLog(const CTargets* target) {
-    if (!TRGTSlog2file) return -99999;
+    if (!m_Display.TRGTSlog2file) return -99999;
     if (!target) return 0;
     return m_Hub.m_AisLog.Append(target->GetAisLogLine()) ? 1 : 0;
 }
@@ -82,16 +132,16 @@ int CRadar::SetSelectedTarget(CTargets* target) {
 
 void CRadar::OnInitDialog() {
     m_PendingManual = std::make_unique<CTargets>();
-    TRGTSshowall = 1;
-    m_Buttons.alarms = ResString(36260) + " " + ResString(36259);
+    m_Display.TRGTSshowall = 1;
+    m_Buttons.alarms = ResString(kAlarmsText) + " " + ResString(kOffText);
     m_TrackLengthDuz = g_NavTools.BaseStationMode ? kBaseStationTrackLengthDuz : kTrackLengthDuz;
-    TRGTS_Tracklength = std::clamp(TRGTS_Tracklength, 0, m_TrackLengthDuz);
-    TRGTS_Inactive = std::clamp(TRGTS_Inactive, 0, 20);
-    TRGTS_Stationary = std::clamp(TRGTS_Stationary, 0, 20);
-    TRGTS_CPA_time = std::clamp(TRGTS_CPA_time, 0, 5);
-    TRGTS_CPA_dist = std::clamp(TRGTS_CPA_dist, 0, 5);
+    m_Display.TRGTS_Tracklength = std::clamp(m_Display.TRGTS_Tracklength, 0, m_TrackLengthDuz);
+    m_Display.TRGTS_Inactive = std::clamp(m_Display.TRGTS_Inactive, 0, 20);
+    m_Display.TRGTS_Stationary = std::clamp(m_Display.TRGTS_Stationary, 0, 20);
+    m_Display.TRGTS_CPA_time = std::clamp(m_Display.TRGTS_CPA_time, 0, 5);
+    m_Display.TRGTS_CPA_dist = std::clamp(m_Display.TRGTS_CPA_dist, 0, 5);
     // The join switch has a profile key of its own; the drawing reads the copy.
-    g_NavTools.TrackJoin = TRGTStracksJoin;
+    g_NavTools.TrackJoin = m_Display.TRGTStracksJoin;
     EnableTargetButtons(nullptr, false);
     UpdateSliderLabels();
 }
@@ -120,7 +170,7 @@ void CRadar::OnHide() {
     g_NavTools.TRGTSshowmmsi = m_ShowMmsi;
     g_NavTools.TRGTSshowcallsign = m_ShowCallsign;
     g_NavTools.TrackJoin = m_Join;
-    TRGTStracksJoin = m_Join;
+    m_Display.TRGTStracksJoin = m_Join;
     m_Shown = false;
 }
 
@@ -150,23 +200,27 @@ void CRadar::OnDisplaySwitch(const std::string& key, int checked) {
 }
 
 void CRadar::UpdateSliderLabels() {
-    m_TrackLengthLabel = TRGTS_Tracklength == 0
-                             ? ResString(36226) + " : " + ResString(36082)
-                             : StrPrintf("%s %i min", ResString(36226).c_str(), TRGTS_Tracklength);
-    m_InactiveLabel = TRGTS_Inactive == 0 ? ResString(36219) + " : " + ResString(36052)
-                                          : ResString(36219) + StrPrintf(" %i min", TRGTS_Inactive);
-    m_StationaryLabel =
-        ResString(36080) +
-        StrPrintf(" [<%s]",
-                  CUtils::FormatSpeed(TRGTS_Stationary * 0.1f, g_NavTools.Speeds, 1, 0).c_str());
-    m_CpaTimeLabel = StrPrintf("CPA %s %i min", ResString(36175).c_str(), TRGTS_CPA_time);
-    m_CpaDistanceLabel =
-        StrPrintf("CPA %s %s", ResString(36174).c_str(),
-                  CUtils::FormatDistance(TRGTS_CPA_dist, g_NavTools.Distances, 0).c_str());
+    m_TrackLengthLabel =
+        m_Display.TRGTS_Tracklength == 0
+            ? ResString(kTrackLength) + " : " + ResString(kIndefinite)
+            : StrPrintf("%s %i min", ResString(kTrackLength).c_str(), m_Display.TRGTS_Tracklength);
+    m_InactiveLabel =
+        m_Display.TRGTS_Inactive == 0
+            ? ResString(kTimeToInactive) + " : " + ResString(kDisabled)
+            : ResString(kTimeToInactive) + StrPrintf(" %i min", m_Display.TRGTS_Inactive);
+    m_StationaryLabel = ResString(kIgnoreStationary) +
+                        StrPrintf(" [<%s]", CUtils::FormatSpeed(m_Display.TRGTS_Stationary * 0.1f,
+                                                                g_NavTools.Speeds, 1, 0)
+                                                .c_str());
+    m_CpaTimeLabel =
+        StrPrintf("CPA %s %i min", ResString(kSafeTime).c_str(), m_Display.TRGTS_CPA_time);
+    m_CpaDistanceLabel = StrPrintf(
+        "CPA %s %s", ResString(kSafeDistance).c_str(),
+        CUtils::FormatDistance(m_Display.TRGTS_CPA_dist, g_NavTools.Distances, 0).c_str());
 }
 
 void CRadar::OnTimer500() {
-    g_NavTools.TargetCursor = RADARCursor;
+    g_NavTools.TargetCursor = m_Display.RADARCursor;
     const RadarValues& r = m_Hub.m_Radar;
     m_RadarCursorScaleText = CUtils::DoubleToText(r.m_RadarRangeScale, 2);
     m_RadarCursorPositionText =
@@ -175,8 +229,8 @@ void CRadar::OnTimer500() {
 }
 
 void CRadar::OnTimer4000() {
-    if (!m_Busy && TRGTS_Inactive != 0 && TRGTSautopurge) PurgeInactive();
-    if (TRGTS_Tracklength != 0) PruneTracks();
+    if (!m_Busy && m_Display.TRGTS_Inactive != 0 && m_Display.TRGTSautopurge) PurgeInactive();
+    if (m_Display.TRGTS_Tracklength != 0) PruneTracks();
     if (!m_Shown) return;
     for (size_t i = 0; i < m_Rows.size(); ++i)
         if (m_Rows[i].mmsi >= 0 && FindTargetByMmsi(m_Rows[i].mmsi)) UpdateRow(i);
@@ -187,8 +241,9 @@ void CRadar::OnTimer4000() {
     const size_t added = m_Rows.size() - rowsBefore;
     m_StatusText.clear();
     if (added > 0)
-        m_StatusText = StrPrintf("%i %s. ", static_cast<int>(added), ResString(36004).c_str());
-    m_StatusText += StrPrintf("%s = %i", ResString(36221).c_str(), static_cast<int>(m_Rows.size()));
+        m_StatusText = StrPrintf("%i %s. ", static_cast<int>(added), ResString(kAdded).c_str());
+    m_StatusText +=
+        StrPrintf("%s = %i", ResString(kTotal).c_str(), static_cast<int>(m_Rows.size()));
 }
 
 // --- the list -------------------------------------------------------------------------
@@ -207,10 +262,11 @@ int32_t CRadar::GetSelectedMmsi() const {
 
 std::string CRadar::CrashLetter(const CTargets& t) const {
     uint32_t colour = 0;
-    const std::string grade = t.GetRiskText(colour, TRGTS_CPA_time, TRGTS_CPA_dist);
-    if (grade == ResString(36249)) return "-";  // ZERO
-    if (grade == ResString(36240)) return "V";  // VERY HIGH
-    if (grade == ResString(36077)) return "H";  // HIGH
+    const std::string grade =
+        t.GetRiskText(colour, m_Display.TRGTS_CPA_time, m_Display.TRGTS_CPA_dist);
+    if (grade == ResString(kZero)) return "-";      // ZERO
+    if (grade == ResString(kVeryHigh)) return "V";  // VERY HIGH
+    if (grade == ResString(kHighText)) return "H";  // HIGH
     return "L";
 }
 
@@ -247,7 +303,10 @@ std::string CRadar::RowText(const CTargets& t, int column) const {
         case 6:
             return StrPrintf("%.1f", ageMinutes);
         case 7:
-            return TRGTS_Inactive != 0 && t.GetAgeSeconds() > TRGTS_Inactive * 60 ? "N" : "Y";
+            return m_Display.TRGTS_Inactive != 0 &&
+                           t.GetAgeSeconds() > m_Display.TRGTS_Inactive * 60
+                       ? "N"
+                       : "Y";
         case 8:
             return CrashLetter(t);
         case 9:
@@ -287,7 +346,8 @@ void CRadar::RebuildList() {
     ApplyFriendMarks();
     for (const auto& t : m_Hub.m_TargetList)
         if (t) AddRow(*t);
-    m_StatusText = StrPrintf("%s = %i", ResString(36223).c_str(), static_cast<int>(m_Rows.size()));
+    m_StatusText =
+        StrPrintf("%s = %i", ResString(kTotalTargets).c_str(), static_cast<int>(m_Rows.size()));
     if (m_Rows.empty()) {
         m_SelectionMark = -1;
     } else {
@@ -389,8 +449,8 @@ void CRadar::RemoveTarget(CTargets* target) {
 }
 
 void CRadar::PurgeInactive() {
-    if (m_Busy || m_FormsOpen || TRGTS_Inactive == 0) return;
-    const int64_t limit = static_cast<int64_t>(TRGTS_Inactive) * 60;
+    if (m_Busy || m_FormsOpen || m_Display.TRGTS_Inactive == 0) return;
+    const int64_t limit = static_cast<int64_t>(m_Display.TRGTS_Inactive) * 60;
     int removed = 0;
     auto& list = m_Hub.m_TargetList;
     for (size_t i = list.size(); i-- > 0;) {
@@ -401,14 +461,15 @@ void CRadar::PurgeInactive() {
         ++removed;
     }
     if (removed == 0) return;
-    m_StatusText =
-        StrPrintf("%i ", removed) + ResString(35723) + StrPrintf(" %i min", TRGTS_Inactive);
+    m_StatusText = StrPrintf("%i ", removed) + ResString(kPurgedOlderThan) +
+                   StrPrintf(" %i min", m_Display.TRGTS_Inactive);
     // The purged targets' symbols go with a redraw of the chart.
     if (m_pView) m_pView->RedrawChart();
 }
 
 void CRadar::PruneTracks() {
-    const int64_t oldest = TargetClockNow() - static_cast<int64_t>(TRGTS_Tracklength) * 60;
+    const int64_t oldest =
+        TargetClockNow() - static_cast<int64_t>(m_Display.TRGTS_Tracklength) * 60;
     for (const auto& t : m_Hub.m_TargetList)
         if (t) t->PruneHistory(oldest);
 }
@@ -419,7 +480,7 @@ void CRadar::OnRowSelected(int row) {
     UpdateDetails();
     const CTargets* t = FindTargetByMmsi(m_Rows[static_cast<size_t>(row)].mmsi);
     EnableTargetButtons(t, true);
-    m_Buttons.panToCpa = m_Rows[static_cast<size_t>(row)].texts[8] != "-";
+    m_Buttons.pan_to_cpa = m_Rows[static_cast<size_t>(row)].texts[8] != "-";
 }
 
 void CRadar::OnRowDoubleClick(int row) {
@@ -428,21 +489,21 @@ void CRadar::OnRowDoubleClick(int row) {
 }
 
 void CRadar::UpdateDetails() {
-    m_FriendText = ResString(35609);
+    m_FriendText = ResString(kNotInFriendsList);
     if (m_SelectionMark < 0 || m_SelectionMark >= static_cast<int>(m_Rows.size())) {
-        m_DetailsText = ResString(36133) + "\r\n ";
+        m_DetailsText = ResString(kNothingSelected) + "\r\n ";
         return;
     }
     const int32_t mmsi = m_Rows[static_cast<size_t>(m_SelectionMark)].mmsi;
     if (mmsi < 0) {
-        m_DetailsText = ResString(36061) + " " + ResString(36083) +
+        m_DetailsText = ResString(kErrorText) + " " + ResString(kInvalid) +
                         StrPrintf(".\r\n\r\nMMSI: %i ", static_cast<int>(mmsi));
         return;
     }
     CTargets* t = FindTargetByMmsi(mmsi);
     if (!t) {
-        m_DetailsText = StrPrintf("%s.\r\n\r\nMMSI: %i %s.", ResString(36061).c_str(),
-                                  static_cast<int>(mmsi), ResString(35608).c_str());
+        m_DetailsText = StrPrintf("%s.\r\n\r\nMMSI: %i %s.", ResString(kErrorText).c_str(),
+                                  static_cast<int>(mmsi), ResString(kNotInTargetList).c_str());
         return;
     }
     double cpaLat, cpaLon, run, dcpa;
@@ -450,30 +511,30 @@ void CRadar::UpdateDetails() {
     const bool crossed = t->m_Tcpa < 0 || t->m_CpaRun < 0;
     std::string grade, cpaPosition;
     if (crossed) {
-        grade = ResString(36249);
-        cpaPosition = ResString(35607);
+        grade = ResString(kZero);
+        cpaPosition = ResString(kPathsHaveCrossed);
     } else {
         uint32_t colour = 0;
-        grade = t->GetRiskText(colour, TRGTS_CPA_time, TRGTS_CPA_dist);
+        grade = t->GetRiskText(colour, m_Display.TRGTS_CPA_time, m_Display.TRGTS_CPA_dist);
         cpaPosition = CUtils::FormatCoordinate(t->m_CpaLat, "lat", g_NavTools.Coordinates, 2) +
                       ",  " +
                       CUtils::FormatCoordinate(t->m_CpaLon, "long", g_NavTools.Coordinates, 2);
     }
     const bool past = t->m_Tcpa < 0;
-    const std::string na = ResString(36115);
+    const std::string na = ResString(kNA);
     const int units = g_NavTools.Distances;
     auto coordinate = [](double v, const char* kind) {
         return CUtils::FormatCoordinate(v, kind, g_NavTools.Coordinates, kCoordinateDecimals);
     };
     auto depth = [](double metres) { return CUtils::FormatDepth(metres, g_NavTools.Depths, 1); };
     std::string d;
-    d +=
-        ResString(36186) + StrPrintf(": %s\r\n ", t->m_ClassLetter == 'P' ? ResString(36257).c_str()
-                                                                          : t->m_Name.c_str());
-    d += ResString(36204) +
+    d += ResString(kShipName) + StrPrintf(": %s\r\n ", t->m_ClassLetter == 'P'
+                                                           ? ResString(kBaseStation).c_str()
+                                                           : t->m_Name.c_str());
+    d += ResString(kStatus) +
          StrPrintf(":\t%s\r\n ", CTargets::GetNavStatusText(t->m_NavStatus).c_str());
     d +=
-        ResString(36024) +
+        ResString(kCallSign) +
         StrPrintf(
             ":\t%s\r\n MMSI:\t%i\r\n IMO:\t%i\r\n LAT: %s    LNG: %s\r\n %s  @  %s  \r\n "
             "HDG: %s   ROT: %s\r\n________________________\r\n ",
@@ -488,38 +549,37 @@ void CRadar::UpdateDetails() {
                                   g_NavTools.CompassDecimal)
                 .c_str(),
             t->GetRateOfTurnText().c_str());
-    d += ResString(36031) +
+    d += ResString(kCollisionPotential) +
          StrPrintf(": %s\r\n   CPA : %s\r\n   TCPA:  %s\r\n   DCPA: %s\r\n ", grade.c_str(),
                    cpaPosition.c_str(), CUtils::FormatDuration(t->m_Tcpa / 60.0, 0).c_str(),
                    past ? na.c_str() : CUtils::FormatDistance(t->m_Dcpa, units, 0).c_str());
-    d += ResString(35663) +
+    d += ResString(kDistanceToCPA) +
          StrPrintf(": %s\r\n________________________\r\n ",
                    past ? na.c_str() : CUtils::FormatDistance(t->m_CpaRun, units, 0).c_str());
-    d += ResString(36231) +
+    d += ResString(kTypeText) +
          StrPrintf(":\t%s\r\n ", CTargets::GetShipTypeText(t->m_ShipType, 1).c_str());
-    d += ResString(36045) +
+    d += ResString(kDestination) +
          StrPrintf(": %s\r\n ETA: %s\r\n\r\n ", t->m_Destination.c_str(), t->m_Eta.c_str());
-    d += ResString(36092) + StrPrintf("\t=%s\r\n ", depth(t->m_DimBow + t->m_DimStern).c_str());
+    d += ResString(kLength) + StrPrintf("\t=%s\r\n ", depth(t->m_DimBow + t->m_DimStern).c_str());
     d +=
-        ResString(36018) + StrPrintf("\t=%s\r\n ", depth(t->m_DimPort + t->m_DimStarboard).c_str());
-    d += ResString(36056) +
+        ResString(kBeam) + StrPrintf("\t=%s\r\n ", depth(t->m_DimPort + t->m_DimStarboard).c_str());
+    d += ResString(kDraught) +
          StrPrintf("\t=%s\r\n________________________\r\n ", depth(t->m_Draught).c_str());
-    d += ResString(36196) + StrPrintf(": %s\r\n ", t->GetSourceText().c_str());
-    d +=
-        ResString(36001) + StrPrintf(": %s\r\n ", CTargets::GetAccuracyText(t->m_Accuracy).c_str());
-    d += ResString(36067) + StrPrintf(": %s\r\n ", CTargets::GetEpfdText(t->m_Epfd).c_str());
-    d += ResString(36065) +
+    d += ResString(kSource) + StrPrintf(": %s\r\n ", t->GetSourceText().c_str());
+    d += ResString(kAccuracy) +
+         StrPrintf(": %s\r\n ", CTargets::GetAccuracyText(t->m_Accuracy).c_str());
+    d += ResString(kFixFrom) + StrPrintf(": %s\r\n ", CTargets::GetEpfdText(t->m_Epfd).c_str());
+    d += ResString(kFirst) +
          StrPrintf(" (UTC): %s\r\n ", FormatTimeValue(t->m_Created, 3, 0, 0).c_str());
-    d += ResString(36085) +
+    d += ResString(kLast) +
          StrPrintf(" (UTC): %s\r\n ", FormatTimeValue(t->GetLastPointTime(), 3, 0, 0).c_str());
-    d +=
-        ResString(36005) + StrPrintf(" : %s\r\n  (%i ",
+    d += ResString(kAge) + StrPrintf(" : %s\r\n  (%i ",
                                      CUtils::FormatDuration(t->GetAgeSeconds() / 3600.0, 0).c_str(),
                                      t->GetHistoryCount());
-    d += ResString(36002) + ")";
+    d += ResString(kAcquisitions) + ")";
     m_DetailsText = d;
     if (t->m_IsFriend) {
-        m_FriendText = StrPrintf("%s: %s (0x%06X)", ResString(36069).c_str(),
+        m_FriendText = StrPrintf("%s: %s (0x%06X)", ResString(kFriend).c_str(),
                                  t->m_FriendName.c_str(), static_cast<unsigned>(t->m_FriendColour));
     }
 }

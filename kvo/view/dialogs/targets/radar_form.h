@@ -1,8 +1,9 @@
 #pragma once
 // The plain half of the modeless "Acquired Targets (AIS/DSC/ARPA/RADAR/
 // Manual/WAN)" dialog (CRadar, template 273), and at the same time the
-// program-wide target settings of "Settings\\AIS" (its TargetDisplaySettings
-// base, which the settings store loads and saves). It lists the hub's
+// keeper of the program-wide target settings of "Settings\\AIS" (the
+// g_TargetDisplay record of kvo/targets, which the settings store loads and
+// saves; the form gives them their defaults). It lists the hub's
 // targets with range, bearing, age and collision grade, sorts them, shows
 // the details of the selected row, purges inactive targets and trims
 // their tracks, writes removed targets to the AIS data log, keeps the
@@ -20,6 +21,7 @@
 
 #include "kvo/core/settings/stored_values.h"
 #include "kvo/hub/hub.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/view/dialogs/dialog_form.h"
 
 class CTargets;
@@ -61,12 +63,12 @@ class RadarDialogs {
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
 };
 
-class CRadar : public DialogForm, public TargetDisplaySettings, public RemovedTargetLog {
+class CRadar : public DialogForm, public RemovedTargetLog {
   public:
     static constexpr int kColumnCount = 11;
     struct Column {
         const char* header;
-        int stringId;  // 0: the fixed header
+        int string_id;  // 0: the fixed header
         enum Align { kLeft, kRight, kCentre } align;
         int width;
     };
@@ -80,12 +82,12 @@ class CRadar : public DialogForm, public TargetDisplaySettings, public RemovedTa
 
     // The enabled states and texts of the command buttons.
     struct Buttons {
-        bool targetButtons = false;          // 1058, 1057, 1074, 1090
-        bool sendMessage = false;            // 1061
-        bool addToFriends = false;           // 1090
-        bool panToCpa = false;               // 1083
-        std::string hideShow = "Show/Hide";  // 1058
-        std::string alarms;                  // 1092
+        bool target_buttons = false;          // 1058, 1057, 1074, 1090
+        bool send_message = false;            // 1061
+        bool add_to_friends = false;          // 1090
+        bool pan_to_cpa = false;              // 1083
+        std::string hide_show = "Show/Hide";  // 1058
+        std::string alarms;                   // 1092
     };
 
     // The manual-target pick states.
@@ -98,7 +100,9 @@ class CRadar : public DialogForm, public TargetDisplaySettings, public RemovedTa
     static constexpr int kMousePickPosition2 = 246;
     static constexpr int kMouseNormal = 206;
 
-    explicit CRadar(kvoNMEA& hub);
+    // `display` takes the defaults of "Settings\\AIS"; the program's form
+    // keeps g_TargetDisplay.
+    CRadar(kvoNMEA& hub, TargetDisplaySettings& display);
     ~CRadar() override;
     CRadar(const CRadar&) = delete;
     CRadar& operator=(const CRadar&) = delete;
@@ -168,7 +172,8 @@ class CRadar : public DialogForm, public TargetDisplaySettings, public RemovedTa
     // The chart view's click in mouse mode 245 or 246: the picked position.
     void OnChartPick(double lat, double lon);
 
-    // --- settings the dialog holds besides its TargetDisplaySettings base --------------
+    // --- settings ---------------------------------------------------------------------
+    TargetDisplaySettings& m_Display;
     int m_ShowCpaGeometry = 1;  // "Show Tracked Target Vectors", not saved
     // The dialog's own copies of the seven display switches.
     int m_Pointer = 1, m_UseCog = 1, m_DrawLabel = 1, m_ShowName = 1, m_ShowMmsi = 1,

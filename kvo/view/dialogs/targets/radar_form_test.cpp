@@ -102,7 +102,8 @@ class RadarFormTest : public ::testing::Test {
     }
 
     hubtest::TestHub t;
-    CRadar radar{t.hub};
+    TargetDisplaySettings display;
+    CRadar radar{t.hub, display};
     RecordingView view;
     ScriptedDialogs dialogs;
     targettest::SavedDrawSwitches switches;
@@ -111,7 +112,7 @@ class RadarFormTest : public ::testing::Test {
 TEST_F(RadarFormTest, TheElevenColumnsAndTheTextsOfARow) {
     std::vector<std::string> headers;
     for (const auto& c : CRadar::kColumns)
-        headers.push_back(c.stringId ? ResString(c.stringId) : c.header);
+        headers.push_back(c.string_id ? ResString(c.string_id) : c.header);
     EXPECT_EQ(headers, (std::vector<std::string>{"MMSI", "Name", "Rng", "Brg", "Show", "Type",
                                                  "Age", "Alive", "Crash", "TCPA", "DCPA"}));
     CTargets& target = Add(244000001, "PUFFIN", 2.0);
@@ -146,8 +147,8 @@ TEST_F(RadarFormTest, ATargetWithoutAPositionShowsNoRangeBearingOrCpa) {
 }
 
 TEST_F(RadarFormTest, TheCrashGradeUsesTheRealHalvesOfTheLimits) {
-    radar.TRGTS_CPA_time = 5;
-    radar.TRGTS_CPA_dist = 3;
+    radar.m_Display.TRGTS_CPA_time = 5;
+    radar.m_Display.TRGTS_CPA_dist = 3;
     CTargets target;
     target.m_Tcpa = 2.4;
     target.m_Dcpa = 0.9;
@@ -197,8 +198,8 @@ TEST_F(RadarFormTest, PurgeKeepsDscTargetsAndLogsTheOthersWhenLoggingIsOn) {
     kvo::testing::TempDir dir;
     ASSERT_EQ(t.hub.m_AisLog.Open((dir / "!AIS_DATA.txt").string(), "now\n"),
               AisDataLog::OpenResult::kOpened);
-    radar.TRGTSlog2file = 1;
-    radar.TRGTS_Inactive = 9;
+    radar.m_Display.TRGTSlog2file = 1;
+    radar.m_Display.TRGTS_Inactive = 9;
     CTargets& dsc = Add(2440000, "DSC CALL", 1.0, 'D');
     CTargets& ais = Add(244000011, "OLD AIS", 2.0);
     Add(244000012, "FRESH", 3.0);
@@ -218,8 +219,8 @@ TEST_F(RadarFormTest, PurgeKeepsDscTargetsAndLogsTheOthersWhenLoggingIsOn) {
 }
 
 TEST_F(RadarFormTest, WithTimeToInactiveZeroNothingIsPurgedAndAllAreAlive) {
-    radar.TRGTS_Inactive = 0;
-    radar.TRGTSautopurge = 1;
+    radar.m_Display.TRGTS_Inactive = 0;
+    radar.m_Display.TRGTSautopurge = 1;
     Add(244000013, "ANCIENT", 1.0).m_Created = g_now - 86400;
     radar.OnShow();
     radar.OnTimer4000();
@@ -232,9 +233,9 @@ TEST_F(RadarFormTest, WithTimeToInactiveZeroNothingIsPurgedAndAllAreAlive) {
 
 TEST_F(RadarFormTest, LoggingOffWritesNothingAndSaysSo) {
     CTargets target;
-    radar.TRGTSlog2file = 0;
+    radar.m_Display.TRGTSlog2file = 0;
     EXPECT_EQ(radar.LogTargetToAisLog(&target), -99999);
-    radar.TRGTSlog2file = 1;
+    radar.m_Display.TRGTSlog2file = 1;
     EXPECT_EQ(radar.LogTargetToAisLog(nullptr), 0);
 }
 
@@ -248,14 +249,14 @@ TEST_F(RadarFormTest, TheTimerPrunesTracksAndAppendsNewTargets) {
         report.m_LastUpdate = g_now - minutes * 60;
         target.AddHistoryPoint(report);
     }
-    radar.TRGTS_Tracklength = 9;
+    radar.m_Display.TRGTS_Tracklength = 9;
     radar.OnShow();
     Add(244000015, "NEW", 2.0);
     radar.OnTimer4000();
     EXPECT_EQ(target.GetHistoryCount(), 2) << "the points of the last 9 minutes";
     EXPECT_EQ(radar.m_Rows.size(), 2u);
     EXPECT_EQ(radar.m_StatusText, "1 added. Total = 2");
-    radar.TRGTS_Tracklength = 0;
+    radar.m_Display.TRGTS_Tracklength = 0;
     radar.UpdateSliderLabels();
     EXPECT_EQ(radar.m_TrackLengthLabel, "Track length : Indefinite");
 }
@@ -267,7 +268,7 @@ TEST_F(RadarFormTest, BaseStationModeOnShowsTheCursorFormAndLogs) {
     CDlgManualTarget form(t.hub.m_TargetList, &radar);
     form.OnBaseStationMode(1);
     EXPECT_EQ(view.cursorForms, 1);
-    EXPECT_EQ(radar.TRGTSlog2file, 1);
+    EXPECT_EQ(radar.m_Display.TRGTSlog2file, 1);
     EXPECT_EQ(t.hub.m_bLogRaw, 1);
     form.OnBaseStationMode(0);
     EXPECT_EQ(view.cursorForms, 1);
@@ -309,10 +310,10 @@ TEST_F(RadarFormTest, TheRadarCursorShowsItsLatitudeAsALatitude) {
 TEST_F(RadarFormTest, InBaseStationModeTheTrackLengthEndsAtThirty) {
     const int saved = g_NavTools.BaseStationMode;
     g_NavTools.BaseStationMode = 1;
-    radar.TRGTS_Tracklength = 60;
+    radar.m_Display.TRGTS_Tracklength = 60;
     radar.OnInitDialog();
     EXPECT_EQ(radar.m_TrackLengthDuz, 30);
-    EXPECT_EQ(radar.TRGTS_Tracklength, 30);
+    EXPECT_EQ(radar.m_Display.TRGTS_Tracklength, 30);
     g_NavTools.BaseStationMode = saved;
 }
 
@@ -346,8 +347,8 @@ TEST_F(RadarFormTest, DeletingTheSelectedTargetLeavesNoSelectionOnTheChart) {
     radar.OnShow();
     radar.SetSelectedTarget(&target);
     radar.OnRowSelected(0);
-    EXPECT_TRUE(radar.m_Buttons.targetButtons);
-    EXPECT_EQ(radar.m_Buttons.hideShow, "Hide Target");
+    EXPECT_TRUE(radar.m_Buttons.target_buttons);
+    EXPECT_EQ(radar.m_Buttons.hide_show, "Hide Target");
     radar.OnDeleteTarget();
     EXPECT_EQ(radar.GetSelectedTarget(), nullptr);
     EXPECT_TRUE(t.hub.m_TargetList.empty());
@@ -469,8 +470,8 @@ TEST_F(RadarFormTest, NoTargetIsPurgedWhileAFormHoldsIt) {
              EXPECT_EQ(radar.m_PendingManual->m_Name, "LOST SHIP");
          }},
     };
-    radar.TRGTSautopurge = 1;
-    radar.TRGTS_Inactive = 9;
+    radar.m_Display.TRGTSautopurge = 1;
+    radar.m_Display.TRGTS_Inactive = 9;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         t.hub.m_TargetList.clear();
@@ -563,7 +564,7 @@ TEST_F(RadarFormTest, AManualTargetWithAnMmsiIsUpdatedByTheSameMmsi) {
 
 TEST_F(RadarFormTest, APositionPickedOnTheChartComesBackIntoTheDialog) {
     CTargets& aisShip = Add(244000022, "AIS SHIP", 1.0);
-    const double shipLat = aisShip.m_Lat;
+    const double ship_lat = aisShip.m_Lat;
     std::vector<double> shownLats;
     int run = 0;
     dialogs.manual = [&](CDlgManualTarget& form) {
@@ -582,7 +583,7 @@ TEST_F(RadarFormTest, APositionPickedOnTheChartComesBackIntoTheDialog) {
     EXPECT_EQ(run, 2);
     ASSERT_EQ(shownLats.size(), 2u);
     EXPECT_DOUBLE_EQ(shownLats[1], 50.5) << "the picked position is shown";
-    EXPECT_DOUBLE_EQ(aisShip.m_Lat, shipLat) << "the ship the AIS reports has not moved";
+    EXPECT_DOUBLE_EQ(aisShip.m_Lat, ship_lat) << "the ship the AIS reports has not moved";
     EXPECT_EQ(radar.m_PickState, CRadar::kPickNone);
     EXPECT_EQ(t.hub.m_TargetList.size(), 1u);
 }

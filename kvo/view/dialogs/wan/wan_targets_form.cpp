@@ -14,6 +14,18 @@
 
 namespace {
 
+// The string table's ids of the texts this file shows.
+enum : int {
+    kConnect = 36036,
+    kDisconnect = 36053,
+    kNoTargetsDefined = 35411,
+    kNothingSelected = 36133,
+    kOnlyOnePrimaryTarget = 37147,
+    kOpen = 36136,
+    kPrimaryTargetNote = 37148,
+    kSelectionError = 37149,
+};
+
 const char kYes[] = "Y";
 const char kPasswordKey[] = "GpsGate Password";
 const char kNo[] = "-";
@@ -43,7 +55,7 @@ CDlgWanTargets::CDlgWanTargets(kvoNMEA& hub) : m_Hub(hub) {}
 
 std::string CDlgWanTargets::HeaderText(int column) const {
     const Column& c = kColumns[column];
-    return c.stringId ? ResString(c.stringId) : c.header;
+    return c.string_id ? ResString(c.string_id) : c.header;
 }
 
 CDlgWanTargets::Row CDlgWanTargets::RowOf(const CWanTarget& e) const {
@@ -82,7 +94,7 @@ void CDlgWanTargets::OnInitDialog() {
         if (e) m_Rows.push_back(RowOf(*e));
     m_Selected.clear();
     if (m_Rows.empty()) {
-        m_DisplayName = ResString(35411);
+        m_DisplayName = ResString(kNoTargetsDefined);
         m_Url = "url";
         m_Port = "0";
         m_TimeOut = "60";
@@ -191,11 +203,11 @@ void CDlgWanTargets::OnDelete() {
 
 void CDlgWanTargets::OnSetAsPrimaryShip() {
     if (m_Selected.size() > 1) {
-        AskUser(ResString(37147), ResString(37149), UserPrompt::kOk);
+        AskUser(ResString(kOnlyOnePrimaryTarget), ResString(kSelectionError), UserPrompt::kOk);
         return;
     }
     if (m_Selected.empty()) {
-        AskUser(ResString(37148), ResString(37149), UserPrompt::kOk);
+        AskUser(ResString(kPrimaryTargetNote), ResString(kSelectionError), UserPrompt::kOk);
         return;
     }
     Row& chosen = m_Rows[static_cast<size_t>(m_Selected[0])];
@@ -207,7 +219,7 @@ void CDlgWanTargets::OnSetAsPrimaryShip() {
 
 void CDlgWanTargets::OnToggleConnect() {
     if (m_Selected.empty()) {
-        AskUser(ResString(36133), ResString(36133), UserPrompt::kOk);
+        AskUser(ResString(kNothingSelected), ResString(kNothingSelected), UserPrompt::kOk);
         return;
     }
     for (int row : m_Selected) {
@@ -278,8 +290,8 @@ void CDlgWanTargets::RefreshButtons() {
             r.cog = now.cog;
         }
     }
-    m_Status = ResString(36136) + " " + std::to_string(open) + ".   " + ResString(36053) + " " +
-               std::to_string(toDisconnect) + ", " + ResString(36036) + " " +
+    m_Status = ResString(kOpen) + " " + std::to_string(open) + ".   " + ResString(kDisconnect) +
+               " " + std::to_string(toDisconnect) + ", " + ResString(kConnect) + " " +
                std::to_string(toConnect);
     m_OpenEnabled = toConnect + toDisconnect > 0;
 }

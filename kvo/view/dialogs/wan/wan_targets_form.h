@@ -22,7 +22,7 @@ class CDlgWanTargets : public DialogForm {
   public:
     struct Column {
         const char* header;  // fixed text, or empty for the string below
-        int stringId;
+        int string_id;
         int width;  // pixels
         bool centred;
     };

@@ -9,6 +9,15 @@
 #include "kvo/view/dialogs/dlg_message_box.h"
 #include "kvo/view/dialogs/dlg_validators.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kKvoShortName = 57344,
+};
+
+}  // namespace
+
 CDlgWarning::CDlgWarning(wxWindow* parent, std::filesystem::path program_folder)
     : CDlgBase(parent, m_Warning, WarningForm::kCaption, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_Warning(std::move(program_folder)) {
@@ -50,7 +59,7 @@ CDlgWarning::Result CDlgWarning::DoModal() {
         case WarningStart::Outcome::kAcceptUnseen:
             return kAccepted;
         case WarningStart::Outcome::kQuit:
-            kvo::view::MessageBox(this, start.message, ResString(57344));
+            kvo::view::MessageBox(this, start.message, ResString(kKvoShortName));
             m_ExitCode = start.exit_code;
             return kQuit;
         case WarningStart::Outcome::kShow:

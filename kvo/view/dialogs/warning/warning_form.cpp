@@ -4,6 +4,16 @@
 
 #include "kvo/res/string_table.h"
 
+namespace {
+
+// The string table's ids of the texts this file shows.
+enum : int {
+    kCannotStart = 32807,
+    kWarningTxtNotFound = 32892,
+};
+
+}  // namespace
+
 WarningStart LoadWarningStart(const std::filesystem::path& program_folder) {
     WarningStart start;
     std::error_code ec;
@@ -16,7 +26,8 @@ WarningStart LoadWarningStart(const std::filesystem::path& program_folder) {
         start.outcome = WarningStart::Outcome::kQuit;
         std::string folder = program_folder.string();
         if (folder.empty() || folder.back() != '/') folder += '/';
-        start.message = ResString(32892) + " \n\n\"" + folder + "\"\n\n" + ResString(32807);
+        start.message = ResString(kWarningTxtNotFound) + " \n\n\"" + folder + "\"\n\n" +
+                        ResString(kCannotStart);
         start.exit_code = kWarningMissingExitCode;
         return start;
     }
