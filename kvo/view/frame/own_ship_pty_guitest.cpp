@@ -28,7 +28,7 @@
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/tessel_doc.h"
-#include "kvo/view/model/view_data_panels.h"
+#include "kvo/view/model/panels/view_data_panels.h"
 #include "kvo/view/panels/dlg_vp.h"
 #include "kvo/view/panels/view_panel.h"
 #include "platform/profile/profile_store.h"

@@ -2,7 +2,7 @@
 
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/speech/speech_output.h"
-#include "kvo/view/chart/quickinfo/quick_info_form.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 #include "kvo/view/dialogs/talkingpilot/talking_pilot_form.h"
 
 void NavAlerts::Signal(int code, int enabled) {
