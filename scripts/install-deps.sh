@@ -14,12 +14,13 @@ packages=(
   xdg-utils python3 python3-nmea2
   libsystemd-dev dbus-daemon
   tshark
-  poppler-utils ghostscript
+  poppler-utils ghostscript groff-base
   libtcd-dev xtide-data tcd-utils python3-astral
   clang libclang-rt-14-dev
   libsecret-1-dev libsecret-tools gnome-keyring gpsd
   libgmime-3.0-dev mpack xclip
   libusb-1.0-0-dev
+  openbox x11-utils
 )
 
 missing=()

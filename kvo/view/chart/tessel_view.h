@@ -101,6 +101,9 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ShowWaitCursor(bool on) override;
     PanelWindowSize CreatePanelWindows(ViewPanels& panels, PanelMenuForm& menu) override;
     void ShowPanelForms() override;
+    // The shown panels above the main window: a window manager stacks the
+    // main window, mapped after them, on top of its own panels (once).
+    void RaisePanelWindows();
     PanelMessageSink* StatusLineMessages() override;
     PanelMenuSpot PanelMenuSpotNow() const override;
     void PlacePanels(const PanelPlacements& places) override;
@@ -168,6 +171,7 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     int m_WheelTurn = 0;
     // Owned by the main window (a top-level window of its own).
     cQuickInfo* m_QuickInfoWindow = nullptr;
+    bool m_PanelsRaised = false;  // once, at the main window's first activation
     // Owned by the main window too; destroyed before the model's forms.
     std::array<CDlgVP*, kPanelCount> m_PanelWindows{};
     CDlgVPMenu* m_PanelMenuWindow = nullptr;

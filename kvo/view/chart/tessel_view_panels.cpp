@@ -43,6 +43,21 @@ void CTesselView::ShowPanelForms() {
         if (window) window->ShowForm();
 }
 
+void CTesselView::RaisePanelWindows() {
+    if (m_PanelsRaised) return;
+    m_PanelsRaised = true;
+    // Shown again once the main window is managed, they are its own panels
+    // to the window manager, kept above it, without taking the keyboard
+    // (a raise would activate them).
+    for (CDlgVP* window : m_PanelWindows) {
+        if (!window || !window->IsShown()) continue;
+        const wxRect place = window->GetRect();
+        window->Hide();
+        window->SetSize(place);
+        window->ShowWithoutActivating();
+    }
+}
+
 void CTesselView::PlacePanels(const PanelPlacements& places) {
     for (int kind = 0; kind < kPanelCount; ++kind) {
         const PanelPlacement& p = places[kind];

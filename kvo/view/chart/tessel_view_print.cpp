@@ -6,7 +6,13 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/dcps.h>
+#include <wx/paper.h>
 #include <wx/printdlg.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/dialogs/dlg_raster.h"
@@ -84,6 +90,45 @@ void DrawPageText(wxDC& dc, const PrintPageText& t) {
     dc.DrawText(wxString::FromUTF8(t.text), t.x, t.y);
 }
 
+// The sheet's short side in points (the paper's tenths of a millimetre).
+double SheetWidthPoints(const wxPrintData& data) {
+    const wxPrintPaperType* paper = wxThePrintPaperDatabase
+                                        ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId())
+                                        : nullptr;
+    const wxSize tenths = paper ? paper->GetSize() : wxSize(2100, 2970);  // A4
+    return std::min(tenths.x, tenths.y) * 72.0 / 254.0;
+}
+
+// The toolkit writes a landscape page as "90 rotate" alone, which turns it
+// off the sheet; moved back by the sheet's width it lies on the sheet, the
+// page's long side along the sheet's. False when the file cannot be read
+// or written, or holds no such page.
+bool PutLandscapePageOnSheet(const std::string& path, double sheet_width) {
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    const std::string rotate = "\n90 rotate\n";
+    const size_t page = text.find("\n%%Page: ");
+    const size_t at = page == std::string::npos ? page : text.find(rotate, page);
+    if (at == std::string::npos) return false;
+    char move[64];
+    std::snprintf(move, sizeof move, "0 %.2f translate\n", -sheet_width);
+    text.insert(at + rotate.size(), move);
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out.write(text.data(), static_cast<std::streamsize>(text.size()))) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
 }  // namespace
 
 wxPrintData& AppPrintData() {
@@ -129,9 +174,7 @@ bool PrintChartToPostScript(CTesselView& view, const std::string& path) {
     wxPrintData data(AppPrintData());
     data.SetFilename(wxString::FromUTF8(path));
     data.SetPrintMode(wxPRINT_MODE_FILE);
-    // The toolkit's PostScript pages in landscape are turned off the paper:
-    // the page is written upright, with the framed area fitted onto it.
-    data.SetOrientation(wxPORTRAIT);
+    const bool landscape = data.GetOrientation() == wxLANDSCAPE;
     wxPostScriptDC dc(data);
     if (!dc.IsOk()) {
         EndPrinting(view);
@@ -156,6 +199,7 @@ bool PrintChartToPostScript(CTesselView& view, const std::string& path) {
         dc.EndDoc();
     }
     printout.OnEndPrinting();
+    if (ok && landscape) ok = PutLandscapePageOnSheet(path, SheetWidthPoints(data));
     return ok;
 }
 

@@ -190,6 +190,58 @@ TEST_F(PrintAndDropTest, TheFooterIsPrintedInEightPointsBesideTheTitle) {
     View().OnKeyDown('P');
 }
 
+// Landscape to a PostScript file: the page turned onto the A4 sheet and
+// filling it, its fonts at the page's own scale.
+TEST_F(PrintAndDropTest, ALandscapePageLiesTurnedOnTheSheetAtFullSize) {
+    if (Output("command -v gs").empty()) GTEST_SKIP() << "ghostscript missing";
+    View().OnKeyDown('P');
+    Press(0);  // landscape
+    const fs::path turned = Dir() / "landscape.ps";
+    ASSERT_TRUE(PrintChartToPostScript(View(), turned.string()));
+    View().OnKeyDown('P');
+
+    // The chart picture spans the sheet's long side, and the title keeps
+    // its 15 points at the picture's scale (the picture's pixels are the
+    // screen's, 96 to the inch).
+    const std::string text = kvo::testing::ReadFileText(turned);
+    const size_t scale = text.find(" scale\n", text.find("%%Page: "));
+    ASSERT_NE(scale, std::string::npos);
+    const size_t line = text.rfind('\n', scale) + 1;
+    double width_pt = 0, height_pt = 0;
+    int width_px = 0;
+    ASSERT_EQ(
+        std::sscanf(text.c_str() + line, "%lf %lf scale\n%d", &width_pt, &height_pt, &width_px), 3);
+    EXPECT_GT(width_pt, 0.95 * 841.89) << "the A4 sheet's long side";
+    const std::vector<double> landscape = FontSizes(text);
+    ASSERT_EQ(landscape.size(), 2u);
+    EXPECT_NEAR(landscape[0], 15.0 * (width_pt / width_px) * 96.0 / 72.0, 0.1);
+    EXPECT_NEAR(landscape[0] / landscape[1], 15.0 / 8.0, 0.01);
+
+    // The sheet as the printer lays it out: what is printed reaches its four sides.
+    const fs::path png = Dir() / "landscape.png";
+    ASSERT_FALSE(Output("gs -q -dNOPAUSE -dBATCH -dSAFER -sPAPERSIZE=a4 -dFIXEDMEDIA "
+                        "-sDEVICE=png16m -r20 -sOutputFile='" +
+                        png.string() + "' '" + turned.string() + "' && echo ok")
+                     .empty());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxImage sheet;
+    ASSERT_TRUE(sheet.LoadFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG));
+    ASSERT_LT(sheet.GetWidth(), sheet.GetHeight()) << "an upright A4 sheet";
+    int left = sheet.GetWidth(), right = -1, top = sheet.GetHeight(), bottom = -1;
+    for (int y = 0; y < sheet.GetHeight(); ++y)
+        for (int x = 0; x < sheet.GetWidth(); ++x)
+            if (sheet.GetRed(x, y) < 250 || sheet.GetGreen(x, y) < 250 ||
+                sheet.GetBlue(x, y) < 250) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    SavePicture(sheet, "landscape_sheet.png");
+    EXPECT_GT(right - left, sheet.GetWidth() * 85 / 100) << left << ".." << right;
+    EXPECT_GT(bottom - top, sheet.GetHeight() * 9 / 10) << top << ".." << bottom;
+}
+
 TEST_F(PrintAndDropTest, FilesDroppedOnTheChartOpenByTheirKind) {
     AnswerUnexpected(kvo::view::kResultOk);
     // The program's message boxes, as its start-up installs them; the

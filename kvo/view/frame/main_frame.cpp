@@ -205,6 +205,12 @@ bool CMainFrame::OnCreate() {
 
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTimerId);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    // A window manager stacks the main window, once it maps or raises it,
+    // over the View Panels it owns: they come back above the chart.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        if (e.GetActive() && m_pView) m_pView->RaisePanelWindows();
+        e.Skip();
+    });
     BindCommands();
     m_Timer.Start(1000);
     StartSleepWatch();

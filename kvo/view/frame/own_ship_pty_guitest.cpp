@@ -28,6 +28,7 @@
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/model/tessel_doc.h"
+#include "kvo/view/model/panels/view_data_panels.h"
 #include "kvo/view/panels/dlg_vp.h"
 #include "kvo/view/panels/view_panel.h"
 #include "platform/profile/profile_store.h"
@@ -221,6 +222,55 @@ TEST_F(OwnShipPtyTest, AnUnpluggedReceiverIsPickedUpAgain) {
         }
         return std::fabs(g_NMEA.m_Lat - 12.5) < 1e-6;
     }));
+}
+
+// A receiver found by the automatic search ("COMM Port" 0): unplugged, the
+// Messages panel says the port is lost; plugged in again, the keep-alive
+// tick finds it again. Closed by hand, it stays closed through an unplug
+// and a replug.
+TEST_F(OwnShipPtyTest, AReceiverOnSearchIsSaidLostAndFoundAgainButNotIfClosedByHand) {
+    kvo::profile::ProfileStore& p = kvo::profile::AppProfile();
+    p.WriteInt("", "COMM Port", 0);
+    // Only the receiver answers the search.
+    for (int com = 2; com <= 16; ++com)
+        p.WriteString("Settings\\SerialPorts", "COM" + std::to_string(com), "");
+    CTesselView* view = StartKvo(true);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->m_Ports.Port(1).IsOpen()) << "found by the search";
+    const ViewPanelForm& messages = view->m_DataPanels->panels[kMessagesPanel];
+    auto said = [&](const std::string& part) {
+        int n = 0;
+        for (const TextRun& r : messages.Runs()) n += r.text.find(part) != std::string::npos;
+        return n;
+    };
+    // The keep-alive tick, as the view's 4800 ms timer runs it.
+    auto tick_until = [&](const std::function<bool()>& done) {
+        return PumpWithPortsUntil([&] {
+            view->OnTimer(4800);
+            return done();
+        });
+    };
+    m_Gps->Unplug();
+    ASSERT_TRUE(tick_until([&] { return !view->m_Ports.Port(1).IsOpen(); }));
+    EXPECT_EQ(said("Port 1 lost: COM1 no longer answers."), 1);
+    m_Gps = std::make_unique<kvo::testing::PtyPair>(Dir() / "gps");
+    ASSERT_TRUE(tick_until([&] { return view->m_Ports.Port(1).IsOpen(); }));
+    EXPECT_EQ(said("Port 1 re-opened..."), 1);
+    EXPECT_EQ(view->m_Ports.OpenedComNumber(1), 1);
+
+    // Closed with its button in the Raw NMEA Data window.
+    auto* raw = dynamic_cast<CDlgRawNmea*>(m_Start.frame->Forms().Window(FormId::kRawNmeaData));
+    ASSERT_NE(raw, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, PortButtonId(1));
+    click.SetEventObject(raw->Control(PortButtonId(1)));
+    raw->Control(PortButtonId(1))->ProcessWindowEvent(click);
+    ASSERT_FALSE(view->m_Ports.Port(1).IsOpen());
+    m_Gps->Unplug();
+    view->OnTimer(4800);
+    m_Gps = std::make_unique<kvo::testing::PtyPair>(Dir() / "gps");
+    for (int i = 0; i < 3; ++i) view->OnTimer(4800);
+    EXPECT_FALSE(view->m_Ports.Port(1).IsOpen()) << "closed by hand stays closed";
+    EXPECT_EQ(said("Port 1 re-opened..."), 1);
 }
 
 // The port map written by hand as the README shows it: KVO opens the

@@ -49,22 +49,26 @@ std::string RemoveAll(std::string s, char c) {
     return out;
 }
 
-// The guideline `side` (+90 starboard, -90 port) of the leg, each mark moved
-// at right angles to `brg` by its own width: the ship's cross-track
-// distance from it.
+// The guideline on one side of the leg, each mark moved at right angles to
+// the leg by its own width (the guideline the chart draws): the ship's
+// cross-track distance from it. Turned from the bearing to the mark
+// instead, the two sides swap once the ship heads away from the leg's
+// direction, and a ship on the leg line reads as beyond one.
 double DistanceFromGuideline(const NavContext& c, const CTurnMark& prev, const CTurnMark& next,
-                             double brg, bool starboard) {
-    const double turn = starboard ? 90.0 : -90.0;
+                             bool starboard) {
+    double leg = 0;
+    CUtils::DistanceBearing(prev.m_Lat, prev.m_Lon, next.m_Lat, next.m_Lon, nullptr, &leg);
+    const double side = leg + (starboard ? 90.0 : -90.0);
     const double w1 = (starboard ? prev.m_DuzXteStbd : prev.m_DuzXtePort) / kMetresPerNm;
     const double w2 = (starboard ? next.m_DuzXteStbd : next.m_DuzXtePort) / kMetresPerNm;
     double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
-    CUtils::GreatCircleDestination(prev.m_Lat, prev.m_Lon, w1, brg + turn, &lat1, &lon1);
-    CUtils::GreatCircleDestination(next.m_Lat, next.m_Lon, w2, brg + turn, &lat2, &lon2);
+    CUtils::GreatCircleDestination(prev.m_Lat, prev.m_Lon, w1, side, &lat1, &lon1);
+    CUtils::GreatCircleDestination(next.m_Lat, next.m_Lon, w2, side, &lat2, &lon2);
     return CUtils::CrossTrackDistance(c.hub.m_Lat, c.hub.m_Lng, lat1, lon1, lat2, lon2);
 }
 
 // The warning text of the cross-track check; empty when there is none.
-std::string XteWarning(NavContext& c, bool xteAlarm, double xte, double brg) {
+std::string XteWarning(NavContext& c, bool xteAlarm, double xte) {
     const std::string head = ResString(kXTEWarningGreaterThan);
     const int unit = c.nav.Distances;
     if (xteAlarm) return head + CUtils::FormatDistance(xte, unit, 1);
@@ -74,9 +78,9 @@ std::string XteWarning(NavContext& c, bool xteAlarm, double xte, double brg) {
     CTurnMark* prev = route->m_pTestedMark;
     if (!next || !prev || prev == next) return "";
     std::string w;
-    const double a = DistanceFromGuideline(c, *prev, *next, brg, true);
+    const double a = DistanceFromGuideline(c, *prev, *next, true);
     if (a < 0) w = head + CUtils::FormatDistance(a + xte, unit, 1);
-    const double b = DistanceFromGuideline(c, *prev, *next, brg, false);
+    const double b = DistanceFromGuideline(c, *prev, *next, false);
     if (b > 0) w = head + CUtils::FormatDistance(b + xte, unit, 1);
     return w;
 }
@@ -109,7 +113,7 @@ void OffCourseAlarm(NavContext& c, const std::string& steer, float off) {
 
 void CrossTrackWarning(NavContext& c, std::string w) {
     if (!w.empty() && c.xte_warning_shown) {
-        c.quick_info.m_Text = w + "  \r\n\r\n";
+        c.quick_info.m_Text = c.state.xte_box_text = w + "  \r\n\r\n";
         c.quick_info.m_bAlarm = true;
         c.alerts.ShowPopupInPlace(kXteAlarmTitle);
         return;
@@ -118,7 +122,7 @@ void CrossTrackWarning(NavContext& c, std::string w) {
         w += "\n";
         PostMessage(c, w, 8, kNavBlack, false);
         c.alerts.Signal(kTwoBeeps, c.nav.N2DXTE.defs[0].enable);
-        c.quick_info.m_Text = w + "  \r\n\r\n";
+        c.quick_info.m_Text = c.state.xte_box_text = w + "  \r\n\r\n";
         c.quick_info.m_bAlarm = true;
         c.alerts.ShowPopupNear(kXteAlarmTitle, {c.alerts.ClientWidth() / 2, 20});
         c.xte_warning_shown = true;
@@ -127,7 +131,10 @@ void CrossTrackWarning(NavContext& c, std::string w) {
     if (c.xte_warning_shown) {
         PostMessage(c, ResString(kXTEWarningCancelled) + "\n", 8, kNavBlack, false);
         c.alerts.HidePopup();
+        c.state.xte_box_text.clear();
     }
+    // A warning reset since (an arrival, "Reset XTE") left its box up.
+    HideCrossTrackBox(c);
     c.xte_warning_shown = false;
 }
 
@@ -194,7 +201,7 @@ int UpdateN2DPanel(NavContext& c, const std::string& label, int64_t start, doubl
     if (xteAlarm && speaking && c.alerts.XteBox())
         xtePhrase = ResString(kCrossTrackError) + " " +
                     CUtils::FormatDistance(std::fabs(xte), nav.Distances, 0);
-    if (!refresh) CrossTrackWarning(c, XteWarning(c, xteAlarm, xte, brg));
+    if (!refresh) CrossTrackWarning(c, XteWarning(c, xteAlarm, xte));
     panel->PostPanelMessage("\nXTE[" + ResString(xte > 0 ? kLetterR : kLetterL) + "]" +
                                 CUtils::FormatDistance(std::fabs(xte), nav.Distances, 1) + "\n",
                             13, kNavBlack, true);

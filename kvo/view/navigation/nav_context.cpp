@@ -2,6 +2,7 @@
 
 #include "kvo/core/alarms/signals.h"
 #include "kvo/core/speech/speech_output.h"
+#include "kvo/view/quickinfo/quick_info_form.h"
 #include "kvo/view/dialogs/talkingpilot/talking_pilot_form.h"
 
 void NavAlerts::Signal(int code, int enabled) {
@@ -47,4 +48,10 @@ void PostMessage(NavContext& c, const std::string& text, int size, Colour colour
 
 void PostStamp(NavContext& c) {
     if (c.messages) c.messages->PostTimeStamp(true);
+}
+
+void HideCrossTrackBox(NavContext& c) {
+    if (c.state.xte_box_text.empty()) return;
+    if (c.alerts.PopupShown() && c.quick_info.m_Text == c.state.xte_box_text) c.alerts.HidePopup();
+    c.state.xte_box_text.clear();
 }

@@ -84,6 +84,10 @@ struct NavState {
     bool caption_pending = true;
     // The MMSI of the target the targets panel last showed.
     int32_t shown_mmsi = 0;
+    // The text of the cross-track warning's box while the box is up; empty
+    // once it is down. A warning reset (an arrival, "Reset XTE", a route
+    // started) leaves the box up until a pass finds the warning gone.
+    std::string xte_box_text;
 };
 
 struct NavContext {
@@ -105,3 +109,6 @@ void ShowPanelWindow(ViewPanelForm* panel);
 // A line on the Messages panel (none without one).
 void PostMessage(NavContext& c, const std::string& text, int size, Colour colour, bool bold);
 void PostStamp(NavContext& c);
+// Takes the cross-track warning's box down when it is still up and still
+// shows the warning (another pop-up may have taken the box since).
+void HideCrossTrackBox(NavContext& c);

@@ -27,8 +27,24 @@ std::string KeepSerialPortsAlive(ViewSerialPorts& ports, kvoNMEA& hub) {
     for (int port = 1; port <= 4; ++port) {
         kvo::serial::SerialLine& line = ports.Port(port);
         if (!line.IsOpen() || line.GetBaud() != -1) continue;
+        const int com = ports.OpenedComNumber(port);
         line.Close();
         SetButton(hub, port, StrPrintf("Open COM%i", settings.m_CommPort[port]));
+        PostMessagesPanel(StrPrintf("Port %i lost: COM%i no longer answers.\n", port, com), 9, kRed,
+                          false);
+        ShowMessagesPanel();
+        // Found by the search, it is looked for again the same way.
+        if (settings.m_CommPort[port] == 0 && settings.m_CommAlive[port])
+            ports.SearchAgainLater(port);
+    }
+
+    // A lost receiver of a port on search: searched for again, quietly,
+    // until one answers.
+    for (int port = 1; port <= 4 && !ports.PortsLent(); ++port) {
+        if (!ports.SearchingAgain(port)) continue;
+        if (ports.SearchAgain(port, settings.m_CommBaud[port]) == 0) continue;
+        ports.SetReopenTries(port, 0);
+        PostMessagesPanel(StrPrintf("Port %i re-opened...\n", port), 8, kBlack, false);
     }
 
     for (int port = 1; port <= 4 && !ports.PortsLent(); ++port) {

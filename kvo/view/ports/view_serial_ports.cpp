@@ -148,6 +148,7 @@ int ViewSerialPorts::OpenSerialPort(bool close, int port, int com, int baud) {
         const int had = p.ComNumber();
         m_ReopenTries[port] = 0;
         m_Watch[port] = {};
+        m_SearchAgain[port] = false;
         if (had <= 0) {
             SetPortText(StrPrintf("Port%i %s. ", port, ResString(kClosed).c_str()));
             return -1;
@@ -162,10 +163,9 @@ int ViewSerialPorts::OpenSerialPort(bool close, int port, int com, int baud) {
 int ViewSerialPorts::OpenDevice(int port, int com, int in_queue, int out_queue, std::string* path) {
     *path = m_Map.DevicePath(com);
     if (path->empty()) return kvo::serial::kPortNotFound;
-    return m_Ports[port]->Open(*path, com, port, in_queue, out_queue,
-                               [this](uint32_t wparam, int lparam) {
-                                   m_Assembly.OnSerialMsg(wparam, lparam, *this);
-                               });
+    return m_Ports[port]->Open(
+        *path, com, port, in_queue, out_queue,
+        [this](uint32_t wparam, int lparam) { m_Assembly.OnSerialMsg(wparam, lparam, *this); });
 }
 
 void ViewSerialPorts::SetUpLine(int port, int com, int baud) {
@@ -194,8 +194,17 @@ int ViewSerialPorts::OpenExplicit(int port, int com, int baud) {
     return com;
 }
 
-int ViewSerialPorts::Search(int port, int baud) {
+int ViewSerialPorts::FirstAnswering(int port, int baud, bool lostOnly) {
     for (int com = 1; com <= kSearchDuz; ++com) {
+        if (lostOnly) {
+            // Another port's own number (one the user may have closed by
+            // hand) is never taken, nor a device that is not there.
+            bool taken = false;
+            for (int other = 1; other < kSlots; ++other)
+                taken |= other != port &&
+                         (m_Settings.m_CommPort[other] == com || OpenedComNumber(other) == com);
+            if (taken || !DevicePresent(com)) continue;
+        }
         std::string path;
         if (OpenDevice(port, com, m_Settings.m_CommRxBuf[1], kSearchOutQueue, &path) !=
             kvo::serial::kPortOk)
@@ -206,6 +215,22 @@ int ViewSerialPorts::Search(int port, int baud) {
             kBlue, true);
         return com;
     }
+    return 0;
+}
+
+void ViewSerialPorts::SearchAgainLater(int port) {
+    if (ValidPort(port)) m_SearchAgain[port] = true;
+}
+
+int ViewSerialPorts::SearchAgain(int port, int baud) {
+    if (!SearchingAgain(port) || m_Ports[port]->IsOpen()) return 0;
+    const int com = FirstAnswering(port, baud, true);
+    if (com) m_SearchAgain[port] = false;
+    return com;
+}
+
+int ViewSerialPorts::Search(int port, int baud) {
+    if (const int com = FirstAnswering(port, baud, false)) return com;
     PostMessagesPanel(StrPrintf("Port%i: %s.\n", port, ResString(kUnableToOpenAnyComPort).c_str()),
                       10, kRed, false);
     // The ports actually tried and the speed they were tried at.

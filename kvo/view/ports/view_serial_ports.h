@@ -74,6 +74,16 @@ class ViewSerialPorts : public SerialPortControl {
     // (it was not there, now it is). Looks at the device each call.
     bool DeviceReturned(int port);
 
+    // A port on automatic search whose receiver was lost: the keep-alive
+    // searches again until a receiver answers. Any close through
+    // OpenSerialPort (the user's button, a suspend) ends it.
+    void SearchAgainLater(int port);
+    bool SearchingAgain(int port) const { return ValidPort(port) && m_SearchAgain[port]; }
+    // One search for the lost receiver, without a word when none answers;
+    // the COM numbers the other ports are set to are left alone. The COM
+    // number opened, or 0.
+    int SearchAgain(int port, int baud);
+
     // The port object of slot 0-4 (for the hub's output and the readers).
     kvo::serial::SerialLine& Port(int slot) { return *m_Ports[slot]; }
     const kvo::serial::SerialLine& Port(int slot) const { return *m_Ports[slot]; }
@@ -82,6 +92,8 @@ class ViewSerialPorts : public SerialPortControl {
     static bool ValidPort(int port) { return port >= 1 && port < kSlots; }
     int OpenExplicit(int port, int com, int baud);
     int Search(int port, int baud);
+    // The first COM number from 1 whose device opens, set up; 0 for none.
+    int FirstAnswering(int port, int baud, bool lostOnly);
     int OpenDevice(int port, int com, int in_queue, int out_queue, std::string* path);
     void SetUpLine(int port, int com, int baud);
     void ReportOpenFailure(int port, int com, int error, const std::string& path);
@@ -98,6 +110,7 @@ class ViewSerialPorts : public SerialPortControl {
         bool present = false;  // the device was there at the last look
     };
     ReturnWatch m_Watch[kSlots];
+    bool m_SearchAgain[kSlots] = {};
     bool m_Lent = false;
     SerialSentenceAssembly m_Assembly{m_Hub};
 };

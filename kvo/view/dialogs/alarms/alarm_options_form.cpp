@@ -230,6 +230,13 @@ void AlarmOptionsForm::OpenDepthSounds(AlarmSound& alarm, const std::string& tit
     m_RunAlarmSettings(settings);
     // The close box rewrites the definitions too: refresh after any ending.
     FillLists();
+    // The alarm's switch is its first definition's "Enable", which Alarm
+    // Settings may have changed; a stale box would write the old switch
+    // back at the next click. Only the switches that act at once are
+    // shown again: they already equal the settings, unlike a box ticked
+    // for OK.
+    for (const CheckBinding& c : Checks())
+        if (c.at_once) m_Checks[c.id] = c.value() != 0;
 }
 
 bool AlarmOptionsForm::OnOK() {

@@ -163,17 +163,25 @@ void CDlgAlarmSettings::CreateControls() {
     });
     right->Add(m_Rows, 1, wxALL | wxEXPAND, 4);
     auto* settings = new wxStaticBoxSizer(wxVERTICAL, this, "Settings");
-    auto check = [this](int id, const char* label, int* value, void (S::*changed)(int)) {
+    // The handler is chosen by the box's id: a pointer to a member function
+    // carried through the nested closures reads outside its frame in the
+    // sanitized build.
+    auto check = [this](int id, const char* label, int* value) {
         auto* box = new wxCheckBox(this, id, label);
         box->SetValidator(FormCheckValidator([value] { return *value != 0; }));
-        box->Bind(wxEVT_CHECKBOX, [this, changed](wxCommandEvent& e) {
-            Act([this, changed, on = e.IsChecked()] { (m_Settings.*changed)(on ? 1 : 0); });
+        box->Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent& e) {
+            const int on = e.IsChecked() ? 1 : 0;
+            Act([this, id, on] {
+                if (id == S::kEnable)
+                    m_Settings.OnEnableChanged(on);
+                else
+                    m_Settings.OnAutoCancelChanged(on);
+            });
         });
         return box;
     };
-    settings->Add(check(S::kEnable, "Enable", &f.m_bEnable, &S::OnEnableChanged), 0, wxALL, 2);
-    settings->Add(check(S::kAutoCancel, "Auto Cancel", &f.m_bAutoCancel, &S::OnAutoCancelChanged),
-                  0, wxALL, 2);
+    settings->Add(check(S::kEnable, "Enable", &f.m_bEnable), 0, wxALL, 2);
+    settings->Add(check(S::kAutoCancel, "Auto Cancel", &f.m_bAutoCancel), 0, wxALL, 2);
     repeat(S::kRepeat, S::kRepeatSpin, &f.m_nRepeat, settings);
     auto* delay = new wxBoxSizer(wxHORIZONTAL);
     delay->Add(new wxStaticText(this, wxID_ANY, "Repeat Delay"), 0, wxALL | wxALIGN_CENTER_VERTICAL,

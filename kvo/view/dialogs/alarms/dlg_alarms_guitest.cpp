@@ -285,6 +285,30 @@ TEST_F(AlarmWindows, AlarmSettingsKindsComposeSpinsAndOkRewriteTheList) {
     alarms.Hide();
 }
 
+TEST_F(AlarmWindows, TheAlarmsWindowShowsWhatAlarmSettingsLeftAtOnce) {
+    kvo::view::SetModalAnswerer(nullptr);
+    g_NavTools.DepthLo.defs[0].enable = 1;
+    CDlgAlarmOptions alarms(nullptr);
+    alarms.Show();
+    ASSERT_TRUE(Find<wxCheckBox>(alarms, F::kShallowAlarm).GetValue());
+    // The first sound's "Enable" unticked in Alarm Settings, then OK.
+    auto timer = WhenSettingsShown([](CDlgAlarmSettings& d) {
+        d.SelectRow(0);
+        Click(d, S::kEnable);
+        Click(d, wxID_OK);
+    });
+    Click(alarms, F::kShallowSounds);
+    timer.reset();
+    ASSERT_EQ(g_NavTools.DepthLo.defs[0].enable, 0);
+    EXPECT_FALSE(Find<wxCheckBox>(alarms, F::kShallowAlarm).GetValue())
+        << "the switch as it is now";
+    // The next click reads every switch back: the shallow alarm stays off.
+    Click(alarms, F::kDeepAlarm);
+    EXPECT_EQ(g_NavTools.DepthLo.defs[0].enable, 0);
+    EXPECT_EQ(g_NavTools.DepthHi.defs[0].enable, 1);
+    alarms.Hide();
+}
+
 TEST_F(AlarmWindows, CancelLeavesTheAlarmAndTheCloseBoxWritesTheRows) {
     kvo::view::SetModalAnswerer(nullptr);
     AlarmSound& hi = g_NavTools.DepthHi;

@@ -151,6 +151,9 @@ void NoDestination(NavContext& c, ViewPanelForm* panel) {
     leg.m_LegDestName.clear();
     leg.m_LegOriginName.clear();
     c.state.caption_pending = true;
+    // No leg any more: a cross-track warning of the last one is not true.
+    HideCrossTrackBox(c);
+    c.xte_warning_shown = false;
     // Once is enough: the panel is left as it is while there is no destination.
     if (panel && panel->m_Mode == 0 && panel->m_Button1.enabled) panel->ShowDetailsButton(false);
 }
