@@ -39,6 +39,12 @@ void DrawRubberBand(ChartViewModel& view, kvo::raster::DC& dc, kvo::raster::Poin
     band.m_LastEndX = drawer.m_LastEndPt.x, band.m_LastEndY = drawer.m_LastEndPt.y;
 }
 
+void PutBackRubberBand(ChartViewModel& view, kvo::raster::DC& dc) {
+    kvo::view::CRubberBand drawer = DrawerOf(view.m_RouteRubberBand);
+    drawer.m_Active = true;
+    drawer.Erase(dc);
+}
+
 void EraseRubberBand(ChartViewModel& view) {
     CRubberBand& band = view.m_RouteRubberBand;
     kvo::raster::DC* dc = view.Window().PictureDC();
