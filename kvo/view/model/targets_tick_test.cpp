@@ -175,4 +175,42 @@ TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRem
     EXPECT_TRUE(picture.SamePixels(bare)) << "the bare chart again";
 }
 
+TEST_F(TargetsTickTest, AChartDrawnWhileTheTargetsWereHiddenTookTheirDots) {
+    StartLibrary();
+    g_Radar.TRGTSshowall = 1;
+    g_Radar.TRGTStracks = 0;
+    g_NavTools.ShowTargets = 1;
+    g_NMEA.ClearTargets();
+    const Rect client{0, 0, kWidth, kHeight};
+    m_FakeWindow.client = client;
+    SetActiveChartViewBottom([] { return kHeight; });
+    Raster picture(kWidth, kHeight, kvo::raster::Rgb(200, 220, 240));
+    DC dc(picture);
+    m_FakeWindow.picture_dc = &dc;
+    m_View.FullRedraw();
+    m_View.OnDraw(dc, client, client);
+    auto ship = std::make_unique<CTargets>();
+    ship->m_Mmsi = 244000001;
+    ship->m_Kind = kTargetKindAis;
+    ship->m_Sog = 8.0f;
+    ship->m_Cog = 90.0f;
+    CTargets& t = *ship;
+    g_NMEA.m_TargetList.push_back(std::move(ship));
+    for (int x = 100; x < 160; x += 10) {
+        ScreenToDegree(x, 100, &t.m_Lat, &t.m_Lon, 0);
+        m_View.OnTimer(1000);
+    }
+
+    // Hidden, the chart drawn anew, shown again but the ship not visible:
+    // nothing of her from before the new chart.
+    g_NavTools.ShowTargets = 0;
+    m_View.FullRedraw();
+    m_View.OnDraw(dc, client, client);
+    const Raster bare = picture;
+    g_NavTools.ShowTargets = 1;
+    t.m_Visible = 0;
+    m_View.OnTimer(1000);
+    EXPECT_TRUE(picture.SamePixels(bare));
+}
+
 }  // namespace

@@ -117,6 +117,10 @@ void TargetLayer::KeepCleanChart(const kvo::raster::Raster& picture) {
                          picture.Data() + static_cast<size_t>(m_CleanWidth) * m_CleanHeight);
     m_CleanOf = &picture;
     m_DrawnArea = {};
+    // The fresh picture holds none of the targets' figures and dots, shown
+    // or not: a list kept from before would put dots where the chart moved.
+    for (const auto& entry : m_Hub.m_TargetList)
+        if (entry) kvo::targetdraw::ForgetDrawing(*entry);
 }
 
 bool TargetLayer::HasCleanChart(const kvo::raster::Raster& picture) const {
