@@ -16,7 +16,11 @@
 //    writes recorded in order by the calling thread and laid in bands; and
 //    the pass as the layer does it, composed, recorded and banded: the
 //    writes recorded by the pool's threads too, each a run of targets in
-//    their order, the runs replayed in order by the bands.
+//    their order, the runs replayed in order by the bands; and the pass the
+//    layer uses now, with the pool and on one thread: the rows the targets
+//    drew on the second before copied back from the bare chart, the
+//    position dots laid again from their lists, and every figure laid once
+//    as a plain pass lays it (recorded and banded with the pool).
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
 // than a pixel a second. The five ways run on copies of the same input,
@@ -29,7 +33,8 @@
 // costs, and the aims in one place: the pass the layer uses (the pool's) at
 // most 5 ms wall and 8 ms of the whole process's processor time, the pass
 // on one thread (Redraw) at most 12 times the copy, the whole tick at most
-// 10 ms wall.
+// 10 ms wall. The aims are judged on the layer's present pass (restored
+// rows); the XOR-erasing passes stay beside it for comparison.
 
 #include <algorithm>
 #include <chrono>
@@ -105,7 +110,15 @@ struct Series {
     }
 };
 
-enum class Passes { kRedraw, kBanded, kComposed, kRecorded, kSeparate };
+enum class Passes {
+    kRedraw,
+    kBanded,
+    kComposed,
+    kRecorded,
+    kSeparate,
+    kRestored,
+    kRestoredOneThread
+};
 
 const char* PassesName(Passes p) {
     switch (p) {
@@ -119,6 +132,10 @@ const char* PassesName(Passes p) {
             return "Redraw, composed, recorded and banded";
         case Passes::kSeparate:
             return "separate passes";
+        case Passes::kRestored:
+            return "rows restored, laid once, pool";
+        case Passes::kRestoredOneThread:
+            return "rows restored, laid once, one thread";
     }
     return "";
 }
@@ -183,6 +200,31 @@ struct World {
             motion.push_back({lat, lon, static_cast<float>(next(360)), 5.0f + next(15)});
             hub.m_TargetList.push_back(std::move(t));
         }
+        clean.assign(raster.Data(), raster.Data() + static_cast<size_t>(kW) * kH);
+    }
+    // The layer's pass over the bare chart: the rows drawn on copied back,
+    // the dots, every figure laid once.
+    long RestoreAndLay(int tick) {
+        const kvo::raster::Rect rows =
+            kvo::raster::Rect{0, drawnArea.top, kW, drawnArea.bottom}.Intersect(raster.Bounds());
+        if (!rows.Empty())
+            std::copy(clean.begin() + static_cast<std::ptrdiff_t>(rows.top) * kW,
+                      clean.begin() + static_cast<std::ptrdiff_t>(rows.bottom) * kW,
+                      raster.Row(rows.top));
+        raster.TakeDamage();
+        for (const auto& t : hub.m_TargetList) kvo::targetdraw::LayTrailDots(*t, dc);
+        {
+            kvo::targetdraw::ComposedPass pass(
+                dc, passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr);
+            for (int i = 0; i < kTargets; ++i) {
+                CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
+                kvo::targetdraw::ForgetFigure(t);
+                pass.Draw(t, 0, 0, radar.TRGTS_Inactive, dangerous[static_cast<size_t>(i)], 1, 0,
+                          tick & 1);
+            }
+        }
+        drawnArea = raster.TakeDamage();
+        return kTargets;
     }
 
     void Tick(int tick) {
@@ -212,7 +254,9 @@ struct World {
         const Stamp t2 = Take();
         // 3. The last drawing erased, the new one drawn.
         long redrawn = 0;
-        if (passes == Passes::kComposed || passes == Passes::kRecorded) {
+        if (passes == Passes::kRestored || passes == Passes::kRestoredOneThread) {
+            redrawn = RestoreAndLay(tick);
+        } else if (passes == Passes::kComposed || passes == Passes::kRecorded) {
             kvo::targetdraw::ComposedPass pass(
                 dc, kvo::bands::BandPool::Shared(),
                 passes == Passes::kComposed ? SIZE_MAX
@@ -278,10 +322,13 @@ struct World {
     std::vector<int> dangerous = std::vector<int>(kTargets, 0);
     Series merge, grade, draw, whole;
     long redrawnTotal = 0;
+    std::vector<uint32_t> clean;  // the bare chart
+    kvo::raster::Rect drawnArea;  // what the targets drew on it last
 };
 
-constexpr Passes kAllPasses[] = {Passes::kRedraw, Passes::kBanded, Passes::kComposed,
-                                 Passes::kRecorded, Passes::kSeparate};
+constexpr Passes kAllPasses[] = {Passes::kRedraw,           Passes::kBanded,   Passes::kComposed,
+                                 Passes::kRecorded,         Passes::kSeparate, Passes::kRestored,
+                                 Passes::kRestoredOneThread};
 
 // What the summary needs of one way: the erase and draw's wall and process
 // medians, and the whole tick's wall median.
@@ -352,18 +399,20 @@ int main() {
     const std::vector<PassMedians> coastalScale = Run("coastal scale", coastal);
     std::printf(
         "erase and draw wall medians, Redraw / banded / composed and banded / composed, recorded "
-        "and banded / separate passes: every ship moves %.2f / %.2f / %.2f / %.2f / %.2f ms, "
-        "coastal %.2f / %.2f / %.2f / %.2f / %.2f ms\n",
+        "and banded / separate passes / restored, pool / restored, one thread: every ship moves "
+        "%.2f / %.2f / %.2f / %.2f / %.2f / %.2f / %.2f ms, coastal %.2f / %.2f / %.2f / %.2f / "
+        "%.2f / %.2f / %.2f ms\n",
         everyShip[0].wall, everyShip[1].wall, everyShip[2].wall, everyShip[3].wall,
-        everyShip[4].wall, coastalScale[0].wall, coastalScale[1].wall, coastalScale[2].wall,
-        coastalScale[3].wall, coastalScale[4].wall);
+        everyShip[4].wall, everyShip[5].wall, everyShip[6].wall, coastalScale[0].wall,
+        coastalScale[1].wall, coastalScale[2].wall, coastalScale[3].wall, coastalScale[4].wall,
+        coastalScale[5].wall, coastalScale[6].wall);
     const double copy = WholeViewCopyMs();
     std::printf("whole-view raster copy (%dx%d, the yardstick): median %.2f ms\n", kW, kH, copy);
     const auto index = [](Passes p) { return static_cast<size_t>(p); };
     for (const auto& [title, m] :
          {std::pair{"every ship moves", &everyShip}, std::pair{"coastal", &coastalScale}}) {
-        const PassMedians& pool = (*m)[index(Passes::kRecorded)];
-        const PassMedians& one = (*m)[index(Passes::kRedraw)];
+        const PassMedians& pool = (*m)[index(Passes::kRestored)];
+        const PassMedians& one = (*m)[index(Passes::kRestoredOneThread)];
         std::printf(
             "aims, %s: the pool's pass %.2f ms wall (aim <= 5: %s), %.2f ms process processor "
             "(aim <= 8: %s); one thread %.2f ms = %.1f x the copy (aim <= 12: %s); whole tick "

@@ -82,8 +82,27 @@ std::vector<std::string> LabelTexts(const CTargets& t, int static_received) {
 }
 
 void ForgetDrawing(CTargets& t) {
+    ForgetFigure(t);
+    if (t.m_DrawnPicture) t.m_DrawnPicture->dots.clear();
+}
+
+void ForgetFigure(CTargets& t) {
     t.m_Drawn = 0;
+    t.m_HitRect = {};
     if (t.m_DrawnPicture) t.m_DrawnPicture->drawn = false;
+}
+
+void LayTrailDots(const CTargets& t, kvo::raster::DC& dc) {
+    if (!t.m_DrawnPicture) return;
+    kvo::raster::Raster& raster = dc.Target();
+    const kvo::raster::Rect clip = dc.ClipBox();
+    for (const TrailDot& dot : t.m_DrawnPicture->dots) {
+        const kvo::raster::Rect r = dot.pixels.Intersect(clip);
+        if (r.Empty()) continue;
+        for (int y = r.top; y < r.bottom; ++y)
+            std::fill(raster.Row(y) + r.left, raster.Row(y) + r.right, dot.pixel);
+        raster.AddDamage(r);
+    }
 }
 
 }  // namespace kvo::targetdraw
@@ -565,9 +584,12 @@ void RelayDot(DC& dc, Point at, uint32_t colour, const XorImage& image, Point or
 void Lay(CTargets& t, DC& dc, DrawnPicture& pic, PendingPicture& pending) {
     ComposedPicture& c = pending.composed;
     if (LeavesDot(t)) {
+        const TrailDot dot{DotPixels(dc, c.logical),
+                           kvo::raster::ToPixel(c.dotColour) & kvo::raster::kPixelMask};
+        if (!dot.pixels.Empty() && (pic.dots.empty() || !(pic.dots.back() == dot)))
+            pic.dots.push_back(dot);
         if (BandedPass* pass = BandedPass::Active(dc.Target())) {
-            pass->Fill(DotPixels(dc, c.logical),
-                       kvo::raster::ToPixel(c.dot_colour) & kvo::raster::kPixelMask);
+            pass->Fill(dot.pixels, dot.pixel);
         } else {
             dc.SetROP2(kvo::raster::R2_COPYPEN);
             dc.FillSolidRect(DotRect(c.logical), c.dot_colour);

@@ -92,6 +92,14 @@ struct FigureKey {
     std::string friend_name, call_sign, name;
 };
 
+// A position's dot as a normal pass filled it: its device pixels and the
+// raster's pixel value.
+struct TrailDot {
+    kvo::raster::Rect pixels;
+    uint32_t pixel = 0;
+    bool operator==(const TrailDot&) const = default;
+};
+
 // What a target keeps of its last normal pass.
 struct DrawnPicture {
     bool drawn = false;
@@ -114,6 +122,9 @@ struct DrawnPicture {
     // The key of `figure`, when its figure is one that moves unchanged.
     FigureKey key;
     bool keyed = false;
+    // The dots its positions left, oldest first, kept until the chart is
+    // drawn anew: a picture restored from the bare chart gets them back.
+    std::vector<TrailDot> dots;
 };
 
 // The present state's picture as a pass composes it before it touches the
@@ -172,7 +183,13 @@ bool LaidByWritesOnly(const CTargets& t, bool redraw, const PendingPicture& pend
 bool ErasedByWritesOnly(const CTargets& t);
 
 // The chart under the target was drawn anew, which took the target's last
-// drawing with it: the next erase pass has nothing to remove.
+// drawing and its dots with it: the next erase pass has nothing to remove.
 void ForgetDrawing(CTargets& t);
+// The target's figure was taken away by the bare chart copied back over it;
+// its dots are put back by LayTrailDots.
+void ForgetFigure(CTargets& t);
+// The target's dots, oldest first, filled again inside the dc's clip (UI
+// thread, no banded pass recording).
+void LayTrailDots(const CTargets& t, kvo::raster::DC& dc);
 
 }  // namespace kvo::targetdraw

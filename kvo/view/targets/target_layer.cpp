@@ -1,5 +1,7 @@
 #include "kvo/view/targets/target_layer.h"
 
+#include <algorithm>
+
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
 #include "kvo/targets/composed_pass.h"
@@ -15,8 +17,48 @@ bool TargetLayer::TargetsShown() const {
     return g_NavTools.ShowTargets && m_Radar.m_Display.TRGTSshowall;
 }
 
+namespace {
+
+// Adds what the targets write on the kept chart's picture meanwhile to
+// `area`, leaving the picture's damage as it would be without it.
+class DrawnAreaFollower {
+  public:
+    DrawnAreaFollower(kvo::raster::Raster& raster, bool follow, kvo::raster::Rect& area)
+        : raster_(raster), follow_(follow), area_(area) {
+        if (follow_) before_ = raster_.TakeDamage();
+    }
+    ~DrawnAreaFollower() {
+        if (!follow_) return;
+        const kvo::raster::Rect drawn = raster_.TakeDamage();
+        area_ = area_.Empty() ? drawn : drawn.Empty() ? area_ : area_.Union(drawn);
+        raster_.AddDamage(before_);
+        raster_.AddDamage(drawn);
+    }
+    DrawnAreaFollower(const DrawnAreaFollower&) = delete;
+    DrawnAreaFollower& operator=(const DrawnAreaFollower&) = delete;
+
+  private:
+    kvo::raster::Raster& raster_;
+    bool follow_;
+    kvo::raster::Rect& area_;
+    kvo::raster::Rect before_;
+};
+
+}  // namespace
+
 void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks) {
+    DrawPass(dc, redraw ? PassKind::kErase : PassKind::kPlain, tracks);
+}
+
+void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     const CRadar& r = m_Radar;
+    const bool redraw = kind == PassKind::kErase;
+    DrawnAreaFollower follower(dc.Target(), &dc.Target() == m_CleanOf, m_DrawnArea);
+    // Over the bare chart copied back the dots come first: every figure
+    // laid after them gives its pixels as the last one drawn.
+    if (kind == PassKind::kOverRestored)
+        for (const auto& entry : m_Hub.m_TargetList)
+            if (entry) kvo::targetdraw::LayTrailDots(*entry, dc);
     const OwnShipMotion own{m_Hub.m_Lat, m_Hub.m_Lng, m_Hub.m_Cog, m_Hub.m_Sog};
     const int64_t inactiveSeconds = static_cast<int64_t>(r.m_Display.TRGTS_Inactive) * 60;
     // The decisions are made here, in order; the pictures are composed by
@@ -28,8 +70,10 @@ void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks
     for (const auto& entry : m_Hub.m_TargetList) {
         CTargets* t = entry.get();
         if (!t) continue;
-        // A plain drawing follows a fresh chart, which took the last one.
-        if (!redraw) kvo::targetdraw::ForgetDrawing(*t);
+        // A plain drawing follows a fresh chart, which took the last one;
+        // the bare chart copied back took the figure but not the dots.
+        if (kind == PassKind::kPlain) kvo::targetdraw::ForgetDrawing(*t);
+        if (kind == PassKind::kOverRestored) kvo::targetdraw::ForgetFigure(*t);
         const bool erase = redraw && t->m_Drawn;
         int dangerous = 0;
         bool draw =
@@ -66,6 +110,48 @@ void TargetLayer::OnSecondTick(kvo::raster::DC& dc) {
     m_FlashPhase = m_FlashPhase ? 0 : 1;
     if (!TargetsShown()) return;
     DrawTargetsAndWarn(dc, 1, 0);
+}
+
+void TargetLayer::KeepCleanChart(const kvo::raster::Raster& picture) {
+    m_CleanWidth = picture.Width();
+    m_CleanHeight = picture.Height();
+    m_CleanPixels.assign(picture.Data(),
+                         picture.Data() + static_cast<size_t>(m_CleanWidth) * m_CleanHeight);
+    m_CleanOf = &picture;
+    m_DrawnArea = {};
+    // The fresh picture holds none of the targets' figures and dots, shown
+    // or not: a list kept from before would put dots where the chart moved.
+    for (const auto& entry : m_Hub.m_TargetList)
+        if (entry) kvo::targetdraw::ForgetDrawing(*entry);
+}
+
+bool TargetLayer::HasCleanChart(const kvo::raster::Raster& picture) const {
+    return m_CleanOf == &picture && m_CleanWidth == picture.Width() &&
+           m_CleanHeight == picture.Height();
+}
+
+kvo::raster::Rect TargetLayer::RestoreDrawnRows(kvo::raster::Raster& picture) {
+    if (!HasCleanChart(picture)) return {};
+    const kvo::raster::Rect rows =
+        kvo::raster::Rect{0, m_DrawnArea.top, m_CleanWidth, m_DrawnArea.bottom}.Intersect(
+            picture.Bounds());
+    m_DrawnArea = {};
+    if (rows.Empty()) return {};
+    const size_t offset = static_cast<size_t>(rows.top) * m_CleanWidth;
+    std::copy(
+        m_CleanPixels.begin() + static_cast<std::ptrdiff_t>(offset),
+        m_CleanPixels.begin() +
+            static_cast<std::ptrdiff_t>(offset + static_cast<size_t>(rows.Height()) * m_CleanWidth),
+        picture.Row(rows.top));
+    picture.AddDamage(rows);
+    return rows;
+}
+
+void TargetLayer::DrawOverRestoredRows(kvo::raster::DC& dc) {
+    if (TargetsShown()) return DrawPass(dc, PassKind::kOverRestored, 0);
+    // Hidden: the copy took the figures; an erase would bring them back.
+    for (const auto& entry : m_Hub.m_TargetList)
+        if (entry) kvo::targetdraw::ForgetFigure(*entry);
 }
 
 CTargets* TargetLayer::HitTestTarget(int x, int y) const {

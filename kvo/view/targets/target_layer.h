@@ -6,7 +6,11 @@
 // handlers. The view calls OnPaint after a fresh chart and OnSecondTick
 // from its 1000 ms timer, with its dc in the y-up mapping.
 
+#include <cstdint>
+#include <vector>
+
 #include "kvo/view/targets/dangerous_target_warning.h"
+#include "platform/raster/raster.h"
 
 namespace kvo::raster {
 class DC;
@@ -29,9 +33,25 @@ class TargetLayer {
     // The paint's share, after the chart: every target drawn, with tracks
     // when "Show Tracks" is on.
     void OnPaint(kvo::raster::DC& dc);
-    // The 1000 ms tick's share: the flash phase changes, then every target
-    // is erased and drawn again, without tracks.
+    // The 1000 ms tick's share without a kept chart: the flash phase
+    // changes, then every target is erased and drawn again, without tracks.
     void OnSecondTick(kvo::raster::DC& dc);
+
+    // The picture as it is before the targets are drawn on it, kept as the
+    // bare chart the one-second pass copies back (a fresh paint of the
+    // window's picture). The rows the targets draw on it from now on are
+    // followed.
+    void KeepCleanChart(const kvo::raster::Raster& picture);
+    // A bare chart of `picture` is kept.
+    bool HasCleanChart(const kvo::raster::Raster& picture) const;
+    // The one-second pass with a kept chart, in three steps: the flash
+    // phase changes; RestoreDrawnRows copies the bare chart back over the
+    // full-width rows the targets drew on since and gives them (empty: none);
+    // DrawOverRestoredRows lays every target's dots from its list, then
+    // every target once as a plain pass draws it, without tracks.
+    void FlipFlashPhase() { m_FlashPhase = m_FlashPhase ? 0 : 1; }
+    kvo::raster::Rect RestoreDrawnRows(kvo::raster::Raster& picture);
+    void DrawOverRestoredRows(kvo::raster::DC& dc);
     // The first target with a position whose last symbol rectangle holds
     // the logical point (left and top inside, right and bottom outside).
     CTargets* HitTestTarget(int x, int y) const;
@@ -41,7 +61,16 @@ class TargetLayer {
     int m_FlashPhase = 0;
 
   private:
+    enum class PassKind { kPlain, kErase, kOverRestored };
+    void DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks);
+
     kvoNMEA& m_Hub;
+    // The bare chart of the window's picture (`m_CleanOf`, never read
+    // through), and the pixels the targets drew on that picture since.
+    std::vector<uint32_t> m_CleanPixels;
+    int m_CleanWidth = 0, m_CleanHeight = 0;
+    const kvo::raster::Raster* m_CleanOf = nullptr;
+    kvo::raster::Rect m_DrawnArea;
     const CRadar& m_Radar;
     DangerWarningOutputs& m_Outputs;
 };

@@ -3,6 +3,7 @@
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/layers/weather_overlay.h"
+#include "kvo/view/model/routes/view_routes.h"
 
 void FillDrawnShip(DrawnShipRecord& r) {
     const kvoNMEA& n = g_NMEA;
@@ -26,6 +27,9 @@ void FillDrawnShip(DrawnShipRecord& r) {
 namespace {
 
 constexpr unsigned kPaintAndPrint = kPassPaint | kPassPrint;
+// Drawn again over the targets' rows copied back from the bare chart.
+constexpr unsigned kPaintAgain = kPassPaint | kPassRestore;
+constexpr unsigned kPaintPrintAgain = kPaintAndPrint | kPassRestore;
 constexpr bool kNotXor = true;
 constexpr bool kCopy = false;
 
@@ -41,18 +45,18 @@ const std::vector<LayerRow>& ChartLayers() {
         {"GRIB weather overlay and legend", S::kChart, kPassPaint, kCopy, &DrawWeatherLayer},
         // On the window's picture.
         {"cursor read-out", S::kWindow, kPassPaint, kCopy, &UpdateCursorReadoutLayer},
-        {"centre cross", S::kWindow, kPassPaint, kCopy, &DrawCentreCross},
-        {"routes", S::kWindow, kPaintAndPrint, kCopy, &DrawRoutesLayer},
-        {"waypoints", S::kWindow, kPaintAndPrint, kCopy, &DrawWaypoints},
-        {"navigation lines", S::kWindow, kPassPaint, kCopy, &DrawNavigationLinesLayer},
-        {"cursor information box", S::kWindow, kPassPaint, kCopy, &DrawCursorInfoLayer},
-        {"past track", S::kWindow, kPaintAndPrint, kCopy, &DrawPastTrackLayer},
-        {"print overlay", S::kWindow, kPassPaint, kCopy, &DrawPrintOverlayLayer},
-        {"north arrow", S::kWindow, kPassPaint, kCopy, &DrawNorthArrow},
-        {"race start line", S::kWindow, kPassPaint, kCopy, &DrawRaceStartLayer},
-        {"fix box", S::kWindow, kPassPaint, kCopy, &DrawFixBoxLayer},
-        {"targets", S::kWindow, kPaintAndPrint, kNotXor, &DrawTargetsLayer},
-        {"own ship", S::kWindow, kPassPaint, kNotXor, &DrawOwnShipLayer},
+        {"centre cross", S::kWindow, kPaintAgain, kCopy, &DrawCentreCross},
+        {"routes", S::kWindow, kPaintPrintAgain, kCopy, &DrawRoutesLayer},
+        {"waypoints", S::kWindow, kPaintPrintAgain, kCopy, &DrawWaypoints},
+        {"navigation lines", S::kWindow, kPaintAgain, kCopy, &DrawNavigationLinesLayer},
+        {"cursor information box", S::kWindow, kPaintAgain, kCopy, &DrawCursorInfoLayer},
+        {"past track", S::kWindow, kPaintPrintAgain, kCopy, &DrawPastTrackLayer},
+        {"print overlay", S::kWindow, kPaintAgain, kCopy, &DrawPrintOverlayLayer},
+        {"north arrow", S::kWindow, kPaintAgain, kCopy, &DrawNorthArrow},
+        {"race start line", S::kWindow, kPaintAgain, kCopy, &DrawRaceStartLayer},
+        {"fix box", S::kWindow, kPaintAgain, kCopy, &DrawFixBoxLayer},
+        {"targets", S::kWindow, kPaintAndPrint | kPassMove, kNotXor, &DrawTargetsLayer},
+        {"own ship", S::kWindow, kPaintAgain, kNotXor, &DrawOwnShipLayer},
     };
     return rows;
 }
@@ -79,4 +83,27 @@ void DrawLayers(DrawContext& ctx, LayerSurface surface, LayerPass pass) {
     }
     if (in_xor) ctx.dc.SetROP2(rop_before_xor);
     if (window) ctx.dc.RestoreDC(saved);
+}
+
+void RedrawOverRestoredRows(DrawContext& ctx) {
+    kvo::raster::DC& dc = ctx.dc;
+    const int saved = dc.SaveDC();
+    for (const LayerRow& row : ChartLayers()) {
+        if (row.surface != LayerSurface::kWindow) continue;
+        const bool again = (row.passes & kPassRestore) && !ctx.clip.Empty();
+        if (!again && !(row.passes & kPassMove)) continue;
+        const int row_saved = dc.SaveDC();
+        if (!(row.passes & kPassMove)) dc.SelectClipRect(ctx.clip);
+        if (row.not_xor) dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+        row.draw(ctx);
+        dc.RestoreDC(row_saved);
+    }
+    // The bands are drawn on the picture by the mouse, outside the table;
+    // a figure drawn again is that figure back inside the rows.
+    if (!ctx.clip.Empty()) {
+        dc.SelectClipRect(ctx.clip);
+        ctx.view.m_RubberBand.Erase(dc);
+        PutBackRubberBand(ctx.view, dc);
+    }
+    dc.RestoreDC(saved);
 }

@@ -26,6 +26,11 @@ enum class LayerSurface { kChart, kWindow };
 enum LayerPass : unsigned {
     kPassPaint = 1,  // every paint of the view
     kPassPrint = 2,  // a printed page
+    // The one-second pass over the rows copied back from the bare chart:
+    // drawn again inside those rows (kPassRestore), or wherever it is now
+    // (kPassMove: the targets, which the copy took away).
+    kPassRestore = 4,
+    kPassMove = 8,
 };
 
 struct DrawContext {
@@ -34,6 +39,8 @@ struct DrawContext {
     kvo::raster::Rect client;  // the view's client rectangle, view pixels
     kvo::raster::Rect clip;    // the part being drawn
     bool printing = false;
+    // The one-second pass over rows copied back from the bare chart (clip).
+    bool restored = false;
 };
 
 using LayerDraw = void (*)(DrawContext& ctx);
@@ -54,6 +61,12 @@ const std::vector<LayerRow>& ChartLayers();
 // On the window's picture the DC's state is saved around the walk, and the
 // NOT-XOR rows get the NOT-XOR pen (the paint fills m_DrawnShip first).
 void DrawLayers(DrawContext& ctx, LayerSurface surface, LayerPass pass);
+
+// The one-second pass after the targets' rows were copied back from the
+// bare chart (ctx.clip, device pixels; empty: none): the window's
+// kPassRestore and kPassMove rows in order, then the rubber band's figure
+// inside the rows. The own-ship record is drawn as it stands.
+void RedrawOverRestoredRows(DrawContext& ctx);
 
 // The own-ship values of now, as the moving layers draw them: the hub's
 // position, heading, speeds, winds and radar cursor; the direction of

@@ -1,5 +1,6 @@
 // The targets' row of the drawing layers: every target drawn after a fresh
-// chart, and erased and drawn anew by the one-second pass without a chart
+// chart, which is kept bare; the one-second pass copies the bare chart back
+// over the rows the targets drew on and lays them anew, without a chart
 // redraw (the dangerous-target warning runs on the way).
 
 #include "kvo/view/model/chart_view_model.h"
@@ -11,9 +12,15 @@
 void DrawTargetsLayer(DrawContext& ctx) {
     TargetLayer& layer = ctx.view.Targets();
     kvo::raster::DC& dc = ctx.dc;
+    // The picture as the targets find it is the bare chart the one-second
+    // pass copies back over their rows.
+    if (!ctx.restored && ctx.view.m_PictureFresh && !ctx.printing)
+        layer.KeepCleanChart(dc.Target());
     const int saved = dc.SaveDC();
     dc.SetYUpMapping(ctx.client.Height());
-    if (ctx.view.m_PictureFresh) {
+    if (ctx.restored) {
+        layer.DrawOverRestoredRows(dc);
+    } else if (ctx.view.m_PictureFresh) {
         layer.OnPaint(dc);
     } else if (layer.TargetsShown()) {
         // The picture still holds the targets: drawing them plainly again
@@ -24,6 +31,15 @@ void DrawTargetsLayer(DrawContext& ctx) {
 }
 
 void MoveTargets(ChartViewModel& view, kvo::raster::DC& dc, const kvo::raster::Rect& client) {
+    TargetLayer& layer = view.Targets();
+    if (layer.HasCleanChart(dc.Target())) {
+        // The targets' rows copied back from the bare chart, whatever else
+        // the picture got there since drawn again, and the targets laid once.
+        layer.FlipFlashPhase();
+        DrawContext ctx{view, dc, client, layer.RestoreDrawnRows(dc.Target()), false, true};
+        RedrawOverRestoredRows(ctx);
+        return;
+    }
     const int saved = dc.SaveDC();
     dc.SetYUpMapping(client.Height());
     view.Targets().OnSecondTick(dc);

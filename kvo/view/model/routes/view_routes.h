@@ -59,5 +59,8 @@ void DrawRubberBand(ChartViewModel& view, kvo::raster::DC& dc, kvo::raster::Poin
                     bool eraseOnly = false);
 // The figure on the picture removed (the band keeps its anchors).
 void EraseRubberBand(ChartViewModel& view);
+// The route editor's band figure drawn again as it was, on a picture that
+// lost it inside the dc's clip.
+void PutBackRubberBand(ChartViewModel& view, kvo::raster::DC& dc);
 // The mouse moved over the chart: the band follows it on the picture.
 void TrackRubberBand(ChartViewModel& view, kvo::raster::Point p);

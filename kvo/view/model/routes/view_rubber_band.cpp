@@ -9,6 +9,16 @@ void DrawRubberBand(ChartViewModel& view, kvo::raster::DC& dc, kvo::raster::Poin
     view.m_RouteRubberBand.Draw(dc, p.x, p.y, eraseOnly);
 }
 
+// The band as it is on the screen laid once more: inside rows the chart was
+// put back over, that draws it back where it was.
+void PutBackRubberBand(ChartViewModel& view, kvo::raster::DC& dc) {
+    CRubberBand& band = view.m_RouteRubberBand;
+    const bool active = band.m_Active;
+    band.m_Active = true;
+    band.Erase(dc);
+    band.m_Active = active;
+}
+
 void EraseRubberBand(ChartViewModel& view) {
     CRubberBand& band = view.m_RouteRubberBand;
     kvo::raster::DC* dc = view.Window().PictureDC();

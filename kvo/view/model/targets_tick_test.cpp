@@ -1,0 +1,216 @@
+// The targets as the one-second tick moves them on the window's picture:
+// many overlapping ships, moving, flashing, selected, renamed and hidden,
+// leave every position dot in its colour wherever no figure lies over it,
+// and once they are gone the picture is the bare chart again.
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kvo/core/util/utils.h"
+#include "kvo/core/util/view_conversions.h"
+#include "kvo/targets/target_draw.h"
+#include "kvo/targets/target_test_support.h"
+#include "kvo/view/dialogs/targets/radar_form.h"
+#include "kvo/view/model/view_test_support.h"
+
+namespace {
+
+using kvo::raster::DC;
+using kvo::raster::Point;
+using kvo::raster::Raster;
+using kvo::raster::Rect;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kTargets = 300;
+constexpr int kTicks = 600;
+// The ships keep to the top-left of the view, clear of the own ship at
+// its centre, so that they overlap one another.
+constexpr Rect kCluster{20, 20, 780, 220};
+
+struct Ship {
+    double x, y, dx, dy;  // device pixels
+};
+
+class TargetsTickTest : public kvo::viewtest::ViewModelTest {
+  protected:
+    void SetUp() override {
+        ViewModelTest::SetUp();
+        m_SavedShowAll = g_Radar.TRGTSshowall;
+        m_SavedTracks = g_Radar.TRGTStracks;
+        m_SavedShow = g_NavTools.ShowTargets;
+    }
+    void TearDown() override {
+        g_NMEA.ClearTargets();
+        g_Radar.TRGTSshowall = m_SavedShowAll;
+        g_Radar.TRGTStracks = m_SavedTracks;
+        g_NavTools.ShowTargets = m_SavedShow;
+        SetActiveChartViewBottom(nullptr);
+        ViewModelTest::TearDown();
+    }
+    // Puts each target where its ship is, pointed as the ship sails, the
+    // dangerous ones at the own ship.
+    void PlaceTargets(const std::vector<Ship>& ships, int tick) {
+        for (int i = 0; i < kTargets; ++i) {
+            CTargets& t = *g_NMEA.m_TargetList[static_cast<size_t>(i)];
+            ScreenToDegree(static_cast<int>(ships[i].x), static_cast<int>(ships[i].y), &t.m_Lat,
+                           &t.m_Lon, 0);
+            double distance = 0, bearing = 0;
+            CUtils::DistanceBearing(t.m_Lat, t.m_Lon, g_NMEA.m_Lat, g_NMEA.m_Lng, &distance,
+                                    &bearing);
+            const double sailing = std::fmod(
+                90.0 - std::atan2(-ships[i].dy, ships[i].dx) * 57.29577951308232 + 360.0, 360.0);
+            t.m_Cog = static_cast<float>(i % 10 == 0 ? bearing : sailing);
+            t.m_Heading = t.m_Cog;
+            t.m_Selected = (i + tick / 10) % 37 == 0;
+            t.m_Visible = (i + tick / 25) % 41 != 0;
+            if ((i + tick) % 53 == 0)
+                t.m_Name = "SHIP " + std::to_string(i) + " R" + std::to_string(tick);
+        }
+    }
+    int m_SavedShowAll = 0, m_SavedTracks = 0, m_SavedShow = 0;
+};
+
+// The device pixels of a target's position dot, from where it was drawn.
+Rect DotOf(const CTargets& t, DC& ydc) {
+    const TargetRect& h = t.m_HitRect;
+    const Point at{(h.left + h.right) / 2, (h.top + h.bottom) / 2};
+    Point corners[2] = {{at.x - 2, at.y - 1}, {at.x + 2, at.y + 2}};
+    ydc.LPtoDP(corners, 2);
+    return Rect{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+}
+
+void Mark(std::vector<char>& mask, Rect r) {
+    r = r.Intersect({0, 0, kWidth, kHeight});
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) mask[static_cast<size_t>(y) * kWidth + x] = 1;
+}
+
+Rect Offset(Rect r, Point by) {
+    return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+}
+
+TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRemoved) {
+    StartLibrary();
+    targettest::SavedDrawSwitches switches;
+    g_NavTools.Declutter = 0;
+    g_NavTools.TRGTSdrawlabel = g_NavTools.TRGTSshowmmsi = g_NavTools.TRGTSshowname = 1;
+    g_NavTools.TRGTSshowcallsign = g_NavTools.TRGTSpointer = 1;
+    g_NavTools.NewCollisionThreat = 0;
+    g_Radar.TRGTSshowall = 1;
+    g_Radar.TRGTStracks = 0;
+    g_NavTools.ShowTargets = 1;
+    g_NMEA.ClearTargets();
+    const Rect client{0, 0, kWidth, kHeight};
+    m_FakeWindow.client = client;
+    SetActiveChartViewBottom([] { return kHeight; });
+    Raster picture(kWidth, kHeight, kvo::raster::Rgb(200, 220, 240));
+    DC dc(picture);
+    m_FakeWindow.picture_dc = &dc;
+    m_View.FullRedraw();
+    m_View.OnDraw(dc, client, client);
+    const Raster bare = picture;
+
+    std::vector<Ship> ships;
+    for (int i = 0; i < kTargets; ++i) {
+        auto t = std::make_unique<CTargets>();
+        t->m_Mmsi = 244000000 + i;
+        t->m_Kind = kTargetKindAis;
+        t->m_ClassLetter = 'A';
+        t->m_Name = "SHIP " + std::to_string(i);
+        t->m_CallSign = "PD" + std::to_string(1000 + i);
+        t->m_StaticReceived = 1;
+        t->m_Sog = 4.0f + static_cast<float>(i % 12);
+        g_NMEA.m_TargetList.push_back(std::move(t));
+        ships.push_back({kCluster.left + (i * 37) % kCluster.Width() * 1.0,
+                         kCluster.top + (i * 53) % kCluster.Height() * 1.0,
+                         static_cast<double>(i % 7) - 3.0, static_cast<double>(i % 5) - 2.0});
+    }
+
+    DC ydc(picture);
+    ydc.SetYUpMapping(kHeight);
+    const uint32_t black = kvo::raster::ToPixel(kvo::targetdraw::kBlack) & kvo::raster::kPixelMask;
+    std::vector<char> dots(static_cast<size_t>(kWidth) * kHeight, 0);
+    size_t wrong = 0, checked = 0;
+    int firstWrongTick = -1;
+    for (int tick = 0; tick < kTicks; ++tick) {
+        PlaceTargets(ships, tick);
+        m_View.OnTimer(1000);
+        std::vector<char> covered(dots.size(), 0);
+        for (const auto& entry : g_NMEA.m_TargetList) {
+            const CTargets& t = *entry;
+            if (!t.m_Drawn || !t.m_DrawnPicture) continue;
+            Mark(dots, DotOf(t, ydc));
+            const kvo::targetdraw::DrawnPicture& pic = *t.m_DrawnPicture;
+            const Rect figure =
+                pic.imageKept ? pic.image.Bounds() : kvo::targetdraw::FigureBounds(pic.figure);
+            Mark(covered, Offset(figure, pic.origin));
+            if (!pic.cpa.empty()) Mark(covered, kvo::targetdraw::FigureBounds(pic.cpa));
+        }
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t at = static_cast<size_t>(y) * kWidth + x;
+                if (!dots[at] || covered[at]) continue;
+                ++checked;
+                if ((picture.Row(y)[x] & kvo::raster::kPixelMask) == black) continue;
+                ++wrong;
+                if (firstWrongTick < 0) firstWrongTick = tick;
+            }
+        for (Ship& s : ships) {
+            s.x += s.dx;
+            s.y += s.dy;
+            if (s.x < kCluster.left || s.x >= kCluster.right) s.dx = -s.dx, s.x += 2 * s.dx;
+            if (s.y < kCluster.top || s.y >= kCluster.bottom) s.dy = -s.dy, s.y += 2 * s.dy;
+        }
+    }
+    EXPECT_GT(checked, 10000u);
+    EXPECT_EQ(wrong, 0u) << "dot pixels not in the dot's colour, first at tick " << firstWrongTick;
+
+    // Removed, they take their figures and dots with them.
+    g_NMEA.m_TargetList.clear();
+    m_View.OnTimer(1000);
+    EXPECT_TRUE(picture.SamePixels(bare)) << "the bare chart again";
+}
+
+TEST_F(TargetsTickTest, AChartDrawnWhileTheTargetsWereHiddenTookTheirDots) {
+    StartLibrary();
+    g_Radar.TRGTSshowall = 1;
+    g_Radar.TRGTStracks = 0;
+    g_NavTools.ShowTargets = 1;
+    g_NMEA.ClearTargets();
+    const Rect client{0, 0, kWidth, kHeight};
+    m_FakeWindow.client = client;
+    SetActiveChartViewBottom([] { return kHeight; });
+    Raster picture(kWidth, kHeight, kvo::raster::Rgb(200, 220, 240));
+    DC dc(picture);
+    m_FakeWindow.picture_dc = &dc;
+    m_View.FullRedraw();
+    m_View.OnDraw(dc, client, client);
+    auto ship = std::make_unique<CTargets>();
+    ship->m_Mmsi = 244000001;
+    ship->m_Kind = kTargetKindAis;
+    ship->m_Sog = 8.0f;
+    ship->m_Cog = 90.0f;
+    CTargets& t = *ship;
+    g_NMEA.m_TargetList.push_back(std::move(ship));
+    for (int x = 100; x < 160; x += 10) {
+        ScreenToDegree(x, 100, &t.m_Lat, &t.m_Lon, 0);
+        m_View.OnTimer(1000);
+    }
+
+    // Hidden, the chart drawn anew, shown again but the ship not visible:
+    // nothing of her from before the new chart.
+    g_NavTools.ShowTargets = 0;
+    m_View.FullRedraw();
+    m_View.OnDraw(dc, client, client);
+    const Raster bare = picture;
+    g_NavTools.ShowTargets = 1;
+    t.m_Visible = 0;
+    m_View.OnTimer(1000);
+    EXPECT_TRUE(picture.SamePixels(bare));
+}
+
+}  // namespace
