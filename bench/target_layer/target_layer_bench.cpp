@@ -219,8 +219,8 @@ struct World {
             for (int i = 0; i < kTargets; ++i) {
                 CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
                 kvo::targetdraw::ForgetFigure(t);
-                pass.Draw(t, 0, 0, radar.TRGTS_Inactive, dangerous[static_cast<size_t>(i)], 1, 0,
-                          tick & 1);
+                pass.Draw(t, 0, 0, radar.m_Display.TRGTS_Inactive,
+                          dangerous[static_cast<size_t>(i)], 1, 0, tick & 1);
             }
         }
         drawnArea = raster.TakeDamage();

@@ -585,7 +585,7 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, PendingPicture& pending) {
     ComposedPicture& c = pending.composed;
     if (LeavesDot(t)) {
         const TrailDot dot{DotPixels(dc, c.logical),
-                           kvo::raster::ToPixel(c.dotColour) & kvo::raster::kPixelMask};
+                           kvo::raster::ToPixel(c.dot_colour) & kvo::raster::kPixelMask};
         if (!dot.pixels.Empty() && (pic.dots.empty() || !(pic.dots.back() == dot)))
             pic.dots.push_back(dot);
         if (BandedPass* pass = BandedPass::Active(dc.Target())) {

@@ -10,9 +10,9 @@
 
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
+#include "kvo/targets/target_display.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/target_test_support.h"
-#include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/view_test_support.h"
 
 namespace {
@@ -38,14 +38,14 @@ class TargetsTickTest : public kvo::viewtest::ViewModelTest {
   protected:
     void SetUp() override {
         ViewModelTest::SetUp();
-        m_SavedShowAll = g_Radar.TRGTSshowall;
-        m_SavedTracks = g_Radar.TRGTStracks;
+        m_SavedShowAll = g_TargetDisplay.TRGTSshowall;
+        m_SavedTracks = g_TargetDisplay.TRGTStracks;
         m_SavedShow = g_NavTools.ShowTargets;
     }
     void TearDown() override {
         g_NMEA.ClearTargets();
-        g_Radar.TRGTSshowall = m_SavedShowAll;
-        g_Radar.TRGTStracks = m_SavedTracks;
+        g_TargetDisplay.TRGTSshowall = m_SavedShowAll;
+        g_TargetDisplay.TRGTStracks = m_SavedTracks;
         g_NavTools.ShowTargets = m_SavedShow;
         SetActiveChartViewBottom(nullptr);
         ViewModelTest::TearDown();
@@ -100,8 +100,8 @@ TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRem
     g_NavTools.TRGTSdrawlabel = g_NavTools.TRGTSshowmmsi = g_NavTools.TRGTSshowname = 1;
     g_NavTools.TRGTSshowcallsign = g_NavTools.TRGTSpointer = 1;
     g_NavTools.NewCollisionThreat = 0;
-    g_Radar.TRGTSshowall = 1;
-    g_Radar.TRGTStracks = 0;
+    g_TargetDisplay.TRGTSshowall = 1;
+    g_TargetDisplay.TRGTStracks = 0;
     g_NavTools.ShowTargets = 1;
     g_NMEA.ClearTargets();
     const Rect client{0, 0, kWidth, kHeight};
@@ -146,7 +146,7 @@ TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRem
             Mark(dots, DotOf(t, ydc));
             const kvo::targetdraw::DrawnPicture& pic = *t.m_DrawnPicture;
             const Rect figure =
-                pic.imageKept ? pic.image.Bounds() : kvo::targetdraw::FigureBounds(pic.figure);
+                pic.image_kept ? pic.image.Bounds() : kvo::targetdraw::FigureBounds(pic.figure);
             Mark(covered, Offset(figure, pic.origin));
             if (!pic.cpa.empty()) Mark(covered, kvo::targetdraw::FigureBounds(pic.cpa));
         }
@@ -177,8 +177,8 @@ TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRem
 
 TEST_F(TargetsTickTest, AChartDrawnWhileTheTargetsWereHiddenTookTheirDots) {
     StartLibrary();
-    g_Radar.TRGTSshowall = 1;
-    g_Radar.TRGTStracks = 0;
+    g_TargetDisplay.TRGTSshowall = 1;
+    g_TargetDisplay.TRGTStracks = 0;
     g_NavTools.ShowTargets = 1;
     g_NMEA.ClearTargets();
     const Rect client{0, 0, kWidth, kHeight};

@@ -24,24 +24,24 @@ namespace {
 class DrawnAreaFollower {
   public:
     DrawnAreaFollower(kvo::raster::Raster& raster, bool follow, kvo::raster::Rect& area)
-        : raster_(raster), follow_(follow), area_(area) {
-        if (follow_) before_ = raster_.TakeDamage();
+        : m_Raster(raster), m_Follow(follow), m_Area(area) {
+        if (m_Follow) m_Before = m_Raster.TakeDamage();
     }
     ~DrawnAreaFollower() {
-        if (!follow_) return;
-        const kvo::raster::Rect drawn = raster_.TakeDamage();
-        area_ = area_.Empty() ? drawn : drawn.Empty() ? area_ : area_.Union(drawn);
-        raster_.AddDamage(before_);
-        raster_.AddDamage(drawn);
+        if (!m_Follow) return;
+        const kvo::raster::Rect drawn = m_Raster.TakeDamage();
+        m_Area = m_Area.Empty() ? drawn : drawn.Empty() ? m_Area : m_Area.Union(drawn);
+        m_Raster.AddDamage(m_Before);
+        m_Raster.AddDamage(drawn);
     }
     DrawnAreaFollower(const DrawnAreaFollower&) = delete;
     DrawnAreaFollower& operator=(const DrawnAreaFollower&) = delete;
 
   private:
-    kvo::raster::Raster& raster_;
-    bool follow_;
-    kvo::raster::Rect& area_;
-    kvo::raster::Rect before_;
+    kvo::raster::Raster& m_Raster;
+    bool m_Follow;
+    kvo::raster::Rect& m_Area;
+    kvo::raster::Rect m_Before;
 };
 
 }  // namespace
