@@ -181,6 +181,8 @@ bool AddGribListEntryOnce(std::vector<GribListEntry>& list, const std::string& t
 // The display settings record of the GRIB Viewer (only what this module reads
 // and keeps; the dialogs edit it).
 struct GribDisplaySettings {
+    // The Show / Hide GRIBS check: the overlay and the viewer on or off.
+    int m_ShowGribs = 1;
     std::string m_HoursForCurrent = "03";  // 0 = automatic
     int m_Wind = 0, m_Pressure = 0, m_Temperature = 0, m_WavesHeight = 0, m_WavesDirection = 0,
         m_WavesPeriod = 0, m_RainRate = 0, m_RainTotal = 0, m_Height500 = 0, m_IceSnow = 0,
@@ -302,9 +304,11 @@ class CGrib {
     // Set by the chart view at its first update; its client rectangle bounds
     // all drawing. Null until then, and nothing is drawn or read out before.
     CTesselView* m_View = nullptr;
-    GribMessageTree* m_Tree = nullptr;          // the File Management tree
-    GribViewerLists* m_Lists = nullptr;         // the GRIB Viewer's lists
-    GribDisplaySettings* m_Settings = nullptr;  // the GRIB Viewer's record
+    GribMessageTree* m_Tree = nullptr;   // the File Management tree
+    GribViewerLists* m_Lists = nullptr;  // the GRIB Viewer's lists
+    // The GRIB Viewer's record: nothing is drawn or read out while it is not
+    // yet set or its Show / Hide GRIBS check is clear.
+    GribDisplaySettings* m_Settings = nullptr;
     // Message items of the tree, entries 1 to m_ItemCount (at most 9 999).
     const GribTreeItem* m_Items = nullptr;
     const int* m_ItemCount = nullptr;
@@ -331,9 +335,6 @@ class CGrib {
     void ClearDecoderState();
 
     // --- The overlay (grib_draw.cpp, grib_readout.cpp, grib_magvar.cpp) ---
-    // The GRIB Viewer's Show / Hide GRIBS check: nothing is drawn or read
-    // out while it is clear or not yet set.
-    const int* m_ShowGribs = nullptr;
     // The File Management dialog's look-up tables (the issuer's name).
     const GribLookupTables* m_Tables = nullptr;
 

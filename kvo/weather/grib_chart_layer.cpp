@@ -17,7 +17,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 void DrawGribLayer(GribCanvas& canvas, const GribLayerView& view, const GribViewerForm& viewer) {
-    if (view.m_Perspective || !viewer.m_ShowGribs) return;
+    if (view.m_Perspective || !viewer.m_Settings.m_ShowGribs) return;
     g_Grib.Draw(canvas);
     ovSetExist(kObjectsOnTop, 3);
     ovSetOneObjectToDraw(kObjectsOnTop);
@@ -27,7 +27,7 @@ void DrawGribLayer(GribCanvas& canvas, const GribLayerView& view, const GribView
 }
 
 int GribAnimationTimer(GribViewerForm& viewer) {
-    if (!viewer.m_ShowGribs || !viewer.m_Settings.m_Animate) return 0;
+    if (!viewer.m_Settings.m_ShowGribs || !viewer.m_Settings.m_Animate) return 0;
     if (GribAnimationStep() != 1) return 0;
     if (viewer.m_ShowLists) viewer.m_ShowLists();
     // The next paint must render the charts anew, or it would show the

@@ -52,7 +52,7 @@ TEST(GribChartLayer, MessagesThenTheChartObjectsOnTopThenTheLegend) {
     DrawGribLayer(canvas, GribLayerView{true, false}, scene.viewer);
     EXPECT_TRUE(canvas.Ops().empty());
     // Show / Hide GRIBS off: nothing.
-    scene.viewer.m_ShowGribs = 0;
+    scene.viewer.m_Settings.m_ShowGribs = 0;
     canvas.Clear();
     DrawGribLayer(canvas, GribLayerView{}, scene.viewer);
     EXPECT_TRUE(canvas.Ops().empty());
@@ -64,13 +64,13 @@ TEST(GribChartLayer, TheTimerStepsTheSlideShowOnlyWhileShownAndAnimated) {
     v.m_Settings.m_AnimateSeconds = "0";
     int redraws = 0;
     v.m_InvalidateView = [&] { ++redraws; };
-    v.m_ShowGribs = 1;
+    v.m_Settings.m_ShowGribs = 1;
     v.m_Settings.m_Animate = 0;
     EXPECT_EQ(GribAnimationTimer(v), 0);
     v.m_Settings.m_Animate = 1;
-    v.m_ShowGribs = 0;
+    v.m_Settings.m_ShowGribs = 0;
     EXPECT_EQ(GribAnimationTimer(v), 0);
-    v.m_ShowGribs = 1;
+    v.m_Settings.m_ShowGribs = 1;
     int changes = 0;
     for (int k = 0; k < 6; ++k) changes += GribAnimationTimer(v);
     EXPECT_GE(changes, 3);
@@ -111,11 +111,11 @@ TEST(GribChartLayer, TheCommandAndTheStartUp) {
     int redraws = 0;
     v.m_InvalidateView = [&] { ++redraws; };
     v.OnGribWeatherOverlays();
-    EXPECT_EQ(v.m_ShowGribs, 0);
+    EXPECT_EQ(v.m_Settings.m_ShowGribs, 0);
     EXPECT_FALSE(v.m_Visible);
     EXPECT_EQ(v.m_RedrawFlag, 1);
     v.OnGribWeatherOverlays();
-    EXPECT_EQ(v.m_ShowGribs, 1);
+    EXPECT_EQ(v.m_Settings.m_ShowGribs, 1);
     EXPECT_TRUE(v.m_Visible);
     EXPECT_EQ(redraws, 2);
 }

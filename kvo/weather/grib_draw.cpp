@@ -91,7 +91,7 @@ void ForgetGribDecodeFailure(const GribMessage& record) {
 }
 
 void CGrib::Draw(GribCanvas& canvas) {
-    if (!m_ShowGribs || !*m_ShowGribs || !m_Tree || !m_Items || !m_ItemCount) return;
+    if (!m_Settings || !m_Settings->m_ShowGribs || !m_Tree || !m_Items || !m_ItemCount) return;
     const GribDisplaySettings& s = SettingsOf(*this);
     canvas.Save();
     canvas.SetPen(Pen{kvo::raster::PS_SOLID, 1, kBoxRed});

@@ -81,7 +81,7 @@ TEST(GribDraw, OnlyCheckedSelectedMessagesOfTheSelectedForecastAreDrawn) {
     g_Grib.Draw(canvas);
     EXPECT_TRUE(canvas.Ops().empty());
     scene.viewer.m_Files.ToggleTreeItem(wind->m_TreeItem);
-    scene.viewer.m_ShowGribs = 0;
+    scene.viewer.m_Settings.m_ShowGribs = 0;
     g_Grib.Draw(canvas);
     EXPECT_TRUE(canvas.Ops().empty());
 }

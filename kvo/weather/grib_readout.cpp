@@ -107,8 +107,8 @@ std::string GribKindName(int parameter) {
 }
 
 std::string CGrib::GetCursorText(int x, int y) {
-    if (!m_ShowGribs || !*m_ShowGribs || !m_Tree || !m_Items || !m_ItemCount) return "";
-    const bool fahrenheit = m_Settings && m_Settings->m_Fahrenheit;
+    if (!m_Settings || !m_Settings->m_ShowGribs || !m_Tree || !m_Items || !m_ItemCount) return "";
+    const bool fahrenheit = m_Settings->m_Fahrenheit != 0;
     std::string header, body;
     const int count = std::min(*m_ItemCount, kMaxItems);
     for (int i = 1; i <= count; ++i) {

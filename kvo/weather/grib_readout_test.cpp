@@ -138,7 +138,7 @@ TEST(GribCursorText, OutsideEveryBoxEmptyOnNoCellTheHeaderAlone) {
     EXPECT_EQ(g_Grib.GetCursorText(x, y), header);
 
     // Show / Hide GRIBS off: no read-out.
-    scene.viewer.m_ShowGribs = 0;
+    scene.viewer.m_Settings.m_ShowGribs = 0;
     EXPECT_EQ(g_Grib.GetCursorText(x, y), "");
 }
 

@@ -70,14 +70,12 @@ GribViewerForm::~GribViewerForm() {
     if (g_Grib.m_Lists == &m_Lists) {
         g_Grib.m_Lists = nullptr;
         g_Grib.m_Settings = nullptr;
-        g_Grib.m_ShowGribs = nullptr;
     }
 }
 
 void GribViewerForm::Attach(CGrib& grib) {
     grib.m_Lists = &m_Lists;
     grib.m_Settings = &m_Settings;
-    grib.m_ShowGribs = &m_ShowGribs;
     m_Files.m_Settings = &m_Settings;
     m_Files.Attach(grib);
 }
@@ -87,7 +85,7 @@ bool GribViewerForm::OnInitDialog(const kvo::profile::ProfileStore& profile,
     const bool placed =
         ParseGribWindowRect(profile.GetString(kWindowPos, "V Win", kNoDefault), placement);
     ParseGribDisplayString(profile.GetString(kGribs, "Set_Display", kGribDisplayDefault),
-                           m_Settings, m_ShowGribs);
+                           m_Settings, m_Settings.m_ShowGribs);
     m_Settings.m_PoleLength = profile.GetInt(kGribs, "Set_polelen", 24);
     m_Settings.m_FlagLength = profile.GetInt(kGribs, "Set_flaglen", 5);
     m_Settings.m_FlagAngle = profile.GetInt(kGribs, "Set_flagangle", 70);
@@ -185,8 +183,8 @@ void GribViewerForm::OnMouseWheel(bool away) {
 }
 
 void GribViewerForm::OnGribWeatherOverlays() {
-    m_ShowGribs = m_ShowGribs ? 0 : 1;
-    m_Visible = m_ShowGribs != 0;
+    m_Settings.m_ShowGribs = m_Settings.m_ShowGribs ? 0 : 1;
+    m_Visible = m_Settings.m_ShowGribs != 0;
     Redraw();
 }
 
@@ -199,7 +197,7 @@ bool GribViewerForm::OnViewInitialUpdate(const kvo::profile::ProfileStore& profi
     m_Files.LoadGribTables(dataRoot);
     m_Files.LoadFileSettings(profile);
     LoadGribMailSettings(profile);
-    m_Visible = m_ShowGribs != 0;
+    m_Visible = m_Settings.m_ShowGribs != 0;
     return placed;
 }
 

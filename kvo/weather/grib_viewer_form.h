@@ -106,7 +106,6 @@ class GribViewerForm {
     GribFilesForm m_Files;
     GribDisplaySettings& m_Settings;
     GribViewerLists m_Lists;
-    int m_ShowGribs = 1;
     // Set to 1 before the chart view is invalidated; the view clears it
     // when it renders the charts anew.
     int m_RedrawFlag = 0;

@@ -41,11 +41,11 @@ TEST(GribViewerForm, WithoutSetDisplayTheDefaultTextGivesItsValues) {
     kvo::profile::ProfileStore profile(dir / "kvo.ini");
     GribDisplaySettings viewerSettings;
     GribViewerForm viewer{viewerSettings};
-    viewer.m_ShowGribs = 7;
+    viewer.m_Settings.m_ShowGribs = 7;
     GribWindowRect placement;
     EXPECT_FALSE(viewer.OnInitDialog(profile, placement));  // "V Win" missing: template position
     const GribDisplaySettings& s = viewer.m_Settings;
-    EXPECT_EQ(viewer.m_ShowGribs, 1);
+    EXPECT_EQ(viewer.m_Settings.m_ShowGribs, 1);
     EXPECT_EQ(s.m_HoursForCurrent, "03");
     EXPECT_EQ(s.m_AnimateSeconds, "01");
     EXPECT_EQ(s.m_Animate, 0);
@@ -76,7 +76,7 @@ TEST(GribViewerForm, WithoutSetDisplayTheDefaultTextGivesItsValues) {
     profile.WriteString("Settings\\GRIBS\\WindowPos", "V Win", "00100 00500 00050 00400");
     ASSERT_TRUE(viewer.OnInitDialog(profile, placement));
     EXPECT_EQ(placement, (GribWindowRect{100, 50, 500, 400}));
-    EXPECT_EQ(viewer.m_ShowGribs, 0);
+    EXPECT_EQ(viewer.m_Settings.m_ShowGribs, 0);
     EXPECT_EQ(s.m_Wind + s.m_Pressure + s.m_Temperature, 3);
     EXPECT_EQ(s.m_WavesHeight, 0);
     EXPECT_EQ(s.m_PoleLength, 30);

@@ -68,7 +68,7 @@ TEST_F(DialogCommands, KeysAndButtonsRunTheDialogs) {
         return toggles->GetToolToggled(kCmdChartBoundingBoxes);
     };
     EXPECT_TRUE(bordersChecked());
-    g_DlgGribViewer.m_ShowGribs = 0;  // with the GRIB overlay, B is its text size
+    g_GribDisplay.m_ShowGribs = 0;  // with the GRIB overlay, B is its text size
     Key(view, 'B');
     EXPECT_EQ(view->m_ShowBoundingBoxes, 0) << "\"Hide All\" took the borders off";
     EXPECT_FALSE(bordersChecked());

@@ -89,7 +89,7 @@ void CDlgGribViewer::CreateControls() {
 
     auto* checks = new wxBoxSizer(wxHORIZONTAL);
     auto* show = new wxCheckBox(this, V::kShowHide, "&Show / Hide  GRIBS");
-    show->SetValidator(CheckValidator(&m_Viewer.m_ShowGribs));
+    show->SetValidator(CheckValidator(&m_Viewer.m_Settings.m_ShowGribs));
     auto* animate = new wxCheckBox(this, V::kAnimate, "&animate");
     animate->SetValidator(CheckValidator(&m_Viewer.m_Settings.m_Animate));
     checks->Add(show, 0, wxALL, 4);

@@ -164,7 +164,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     wxCommandEvent toggled(wxEVT_CHECKBOX, GribViewerForm::kShowHide);
     toggled.SetEventObject(show);
     show->GetEventHandler()->ProcessEvent(toggled);
-    EXPECT_EQ(g_DlgGribViewer.m_ShowGribs, 0);
+    EXPECT_EQ(g_GribDisplay.m_ShowGribs, 0);
     const Raster plain = Chart(-40, 140, 4);
     EXPECT_EQ(kvo::testing::CountColour(plain, kIsobarGrey), 0);
     EXPECT_GT(Differing(shown, plain), 20000) << "barbs, isobars and texts";
@@ -172,7 +172,7 @@ TEST_F(GribOverlayTest, TheDemoForecastShowsBarbsAndIsobarsAlsoOnARotatedChart) 
     // The command brings the overlay and the viewer back.
     m_Viewer->Hide();
     m_View->OnCommand(kCmdGribWeatherOverlays, CommandSource::kToolBar);
-    EXPECT_EQ(g_DlgGribViewer.m_ShowGribs, 1);
+    EXPECT_EQ(g_GribDisplay.m_ShowGribs, 1);
     EXPECT_TRUE(m_Viewer->IsShown());
     EXPECT_TRUE(m_View->OnUpdateCommand(kCmdGribWeatherOverlays).checked);
 
@@ -247,7 +247,7 @@ TEST_F(GribOverlayTest, TheValuesUnderThePointerAreReadOutWhileTheOverlayIsDrawn
 
     Press(m_Viewer, wxID_OK);  // "&Hide"
     ASSERT_FALSE(m_Viewer->IsShown());
-    ASSERT_EQ(g_DlgGribViewer.m_ShowGribs, 1) << "the overlay is still drawn";
+    ASSERT_EQ(g_GribDisplay.m_ShowGribs, 1) << "the overlay is still drawn";
     EXPECT_NE(readout().find("Pressure"), std::string::npos) << readout();
 
     // The perspective view draws no overlay: nothing of it is read out.

@@ -8,6 +8,7 @@
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/commands/command_handlers.h"
+#include "kvo/weather/grib.h"
 #include "kvo/weather/grib_viewer_form.h"
 
 void OnAlarmsAndSpeech(ChartViewModel& view, const CommandCall&) {
@@ -49,7 +50,7 @@ void OnGribWeatherOverlays(ChartViewModel& view, const CommandCall&) {
 }
 
 CommandState UpdateGribWeatherOverlays(const ChartViewModel&, int) {
-    return {true, g_DlgGribViewer.m_ShowGribs != 0};
+    return {true, g_GribDisplay.m_ShowGribs != 0};
 }
 
 void OnNightModeSettings(ChartViewModel& view, const CommandCall&) {

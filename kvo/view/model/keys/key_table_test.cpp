@@ -56,10 +56,10 @@ TEST_F(ChartKeys, F9F7AndBRunTheirDialogs) {
     m_FakeWindow.with_forms = true;
     EXPECT_TRUE(m_View.OnKeyDown(kVkF9));
     EXPECT_TRUE(m_View.OnKeyDown(kVkF7));
-    const int overlay = g_DlgGribViewer.m_ShowGribs;
-    g_DlgGribViewer.m_ShowGribs = 0;  // with the GRIB overlay, B is its text size
+    const int overlay = g_GribDisplay.m_ShowGribs;
+    g_GribDisplay.m_ShowGribs = 0;  // with the GRIB overlay, B is its text size
     EXPECT_FALSE(m_View.OnKeyDown('B'));
-    g_DlgGribViewer.m_ShowGribs = overlay;
+    g_GribDisplay.m_ShowGribs = overlay;
     EXPECT_EQ(m_FakeWindow.dialogs,
               (std::vector<std::string>{"options", "night mode", "coverage borders"}));
     EXPECT_TRUE(m_Messages.Texts().empty());

@@ -53,7 +53,7 @@ class EveryKey : public ViewModelTest {
         g_NavTools.ShipsBell = m_Saved.bell;
         g_NavTools.Wind = m_Saved.wind;
         g_NavTools.ShowMagVarContours = m_Saved.magvar;
-        g_DlgGribViewer.m_ShowGribs = m_Saved.show_gribs;
+        g_GribDisplay.m_ShowGribs = m_Saved.show_gribs;
         g_DlgGribViewer.m_Settings.m_Large = m_Saved.large_gribs;
         g_DlgGribViewer.m_Lists.m_Forecasts.clear();
         g_Grib.m_CurrentYear = m_Saved.year;
@@ -102,7 +102,7 @@ class EveryKey : public ViewModelTest {
         float speed = g_NMEA.m_SimSpeed, course = g_NMEA.m_SimCourse;
         int bell = g_NavTools.ShipsBell, wind = g_NavTools.Wind;
         int magvar = g_NavTools.ShowMagVarContours;
-        int show_gribs = g_DlgGribViewer.m_ShowGribs;
+        int show_gribs = g_GribDisplay.m_ShowGribs;
         int large_gribs = g_DlgGribViewer.m_Settings.m_Large;
         int year = g_Grib.m_CurrentYear;
     } m_Saved;
@@ -120,7 +120,7 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
     };
     auto no_overlay = [] {
         g_NMEA.m_bSimulate = 0;
-        g_DlgGribViewer.m_ShowGribs = 0;
+        g_GribDisplay.m_ShowGribs = 0;
     };
     auto at_level = [no_overlay](int level) {
         return [=] {
@@ -207,7 +207,7 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
         {"+ on the last forecast", kVkAdd, false, false,
          [&] {
              no_overlay();
-             g_DlgGribViewer.m_ShowGribs = 1;
+             g_GribDisplay.m_ShowGribs = 1;
              Forecasts(2);
              ovSetLevel(5);
          },
@@ -218,14 +218,14 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
         {"- on the first forecast", kVkSubtract, false, false,
          [&] {
              no_overlay();
-             g_DlgGribViewer.m_ShowGribs = 1;
+             g_GribDisplay.m_ShowGribs = 1;
              Forecasts(0);
          },
          [&] { EXPECT_EQ(SelectedForecast(), 0); }},
         {"- on the second forecast", kVkSubtract, false, false,
          [&] {
              no_overlay();
-             g_DlgGribViewer.m_ShowGribs = 1;
+             g_GribDisplay.m_ShowGribs = 1;
              Forecasts(1);
          },
          [&] { EXPECT_EQ(SelectedForecast(), 0); }},
@@ -331,11 +331,11 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
          [&] { EXPECT_TRUE(m_Doc.m_KeyZoomStep); }},
         {"A", 'A', false, false, [&] { v.m_LightAnimate = 0; },
          [&] { EXPECT_EQ(v.m_LightAnimate, 1); }},
-        {"B", 'B', false, false, [] { g_DlgGribViewer.m_ShowGribs = 0; },
+        {"B", 'B', false, false, [] { g_GribDisplay.m_ShowGribs = 0; },
          [&] { EXPECT_TRUE(Ran("coverage borders")); }},
         {"B with the GRIB overlay", 'B', false, false,
          [] {
-             g_DlgGribViewer.m_ShowGribs = 1;
+             g_GribDisplay.m_ShowGribs = 1;
              g_DlgGribViewer.m_Settings.m_Large = 0;
          },
          [&] {
@@ -354,8 +354,8 @@ TEST_F(EveryKey, EachRowOfBothKeyTablesActs) {
          }},
         {"F", 'F', false, false, [&] { v.m_VirtualScreen = 0; },
          [&] { EXPECT_EQ(v.m_VirtualScreen, 1); }},
-        {"G", 'G', false, false, [&] { g_DlgGribViewer.m_ShowGribs = 0; },
-         [&] { EXPECT_EQ(g_DlgGribViewer.m_ShowGribs, 1); }},
+        {"G", 'G', false, false, [&] { g_GribDisplay.m_ShowGribs = 0; },
+         [&] { EXPECT_EQ(g_GribDisplay.m_ShowGribs, 1); }},
         {"Ctrl+G", 'G', true, false, [&] { v.m_ShowGraticule = 0; },
          [&] { EXPECT_TRUE(Called("ovSetGrid(1)")); }},
         {"L at 5 degrees", 'L', false, false, dr(5, 5),

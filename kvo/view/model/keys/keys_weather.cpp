@@ -12,7 +12,7 @@
 void KeyLargeGribTexts(ChartViewModel& view, const KeyRow&) {
     GribDisplaySettings& s = g_GribDisplay;
     s.m_Large = s.m_Large ? 0 : 1;
-    if (g_DlgGribViewer.m_ShowGribs) view.FullRedraw();
+    if (g_GribDisplay.m_ShowGribs) view.FullRedraw();
 }
 
 // [J] a year back, [K] a year on: the magnetic-variation contours of
@@ -27,7 +27,7 @@ void KeyMagVarYear(ChartViewModel& view, const KeyRow& row) {
 // again) or the previous one (none before the first). False, and nothing
 // done, unless the overlay shows with a list of forecasts.
 bool StepGribForecast(int direction) {
-    if (!g_DlgGribViewer.m_ShowGribs) return false;
+    if (!g_GribDisplay.m_ShowGribs) return false;
     std::vector<GribListEntry>& list = g_DlgGribViewer.m_Lists.m_Forecasts;
     if (list.empty()) return false;
     const int s = GribListSelection(list);
@@ -51,7 +51,7 @@ void KeyMagVarContours(ChartViewModel& view, const KeyRow&) {
 // [B]: while the overlay shows, the large GRIB texts on or off at once;
 // otherwise the coverage borders.
 void KeyB(ChartViewModel& view, const KeyRow& row) {
-    if (!g_DlgGribViewer.m_ShowGribs) {
+    if (!g_GribDisplay.m_ShowGribs) {
         RunCommand(view, {row.command, CommandSource::kKey});
         return;
     }

@@ -53,6 +53,6 @@ bool StartWeatherOverlay(ChartViewModel& view, const kvo::profile::ProfileStore&
 void StopWeatherOverlay() {
     g_DlgGribViewer.m_InvalidateView = nullptr;
     const GribFilesForm& files = g_DlgGribViewer.m_Files;
-    SaveGribSettings(g_GribDisplay, g_DlgGribViewer.m_ShowGribs, files.m_SplitHeight,
+    SaveGribSettings(g_GribDisplay, g_GribDisplay.m_ShowGribs, files.m_SplitHeight,
                      files.m_OutsideFolder);
 }

@@ -20,13 +20,13 @@ class WeatherOverlay : public ViewModelTest {
     void SetUp() override {
         ViewModelTest::SetUp();
         m_Saved.m_Settings = g_DlgGribViewer.m_Settings;
-        m_Saved.m_ShowGribs = g_DlgGribViewer.m_ShowGribs;
+        m_Saved.m_ShowGribs = g_GribDisplay.m_ShowGribs;
         m_Saved.m_Visible = g_DlgGribViewer.m_Visible;
         m_FakeWindow.with_forms = true;
     }
     void TearDown() override {
         g_DlgGribViewer.m_Settings = m_Saved.m_Settings;
-        g_DlgGribViewer.m_ShowGribs = m_Saved.m_ShowGribs;
+        g_GribDisplay.m_ShowGribs = m_Saved.m_ShowGribs;
         g_DlgGribViewer.m_Visible = m_Saved.m_Visible;
         g_DlgGribViewer.m_InvalidateView = nullptr;
         g_DlgGribViewer.m_Lists = {};
@@ -46,7 +46,7 @@ class WeatherOverlay : public ViewModelTest {
 };
 
 TEST_F(WeatherOverlay, TheCommandSwitchesOverlayAndViewerTogether) {
-    g_DlgGribViewer.m_ShowGribs = 1;
+    g_GribDisplay.m_ShowGribs = 1;
     ASSERT_FALSE(Start()) << "no saved placement";
     EXPECT_TRUE(g_DlgGribViewer.m_Visible) << "shown with the overlay on";
     EXPECT_EQ(g_DlgGribViewer.m_Files.m_InboxFolder.substr(
@@ -58,14 +58,14 @@ TEST_F(WeatherOverlay, TheCommandSwitchesOverlayAndViewerTogether) {
     const int invalidated = m_FakeWindow.invalidated;
 
     RunCommand(m_View, {kCmdGribWeatherOverlays, CommandSource::kToolBar});
-    EXPECT_EQ(g_DlgGribViewer.m_ShowGribs, 0);
+    EXPECT_EQ(g_GribDisplay.m_ShowGribs, 0);
     EXPECT_FALSE(m_FakeWindow.FormShown(FormId::kGribViewer));
     EXPECT_FALSE(UpdateCommand(m_View, kCmdGribWeatherOverlays).checked);
     EXPECT_TRUE(m_View.m_RedrawChart) << "the charts are rendered anew without the overlay";
     EXPECT_GT(m_FakeWindow.invalidated, invalidated);
 
     RunCommand(m_View, {kCmdGribWeatherOverlays, CommandSource::kKey});
-    EXPECT_EQ(g_DlgGribViewer.m_ShowGribs, 1);
+    EXPECT_EQ(g_GribDisplay.m_ShowGribs, 1);
     EXPECT_TRUE(m_FakeWindow.FormShown(FormId::kGribViewer));
     EXPECT_TRUE(UpdateCommand(m_View, kCmdGribWeatherOverlays).checked);
     EXPECT_TRUE(m_Messages.lines.empty()) << "built: no notice";
@@ -92,7 +92,7 @@ TEST_F(WeatherOverlay, TheCommandSwitchesOverlayAndViewerTogether) {
 TEST_F(WeatherOverlay, TheOneSecondTickStepsTheSlideShowAndThePaintTakesTheRedraw) {
     StartLibrary();
     Start();
-    g_DlgGribViewer.m_ShowGribs = 1;
+    g_GribDisplay.m_ShowGribs = 1;
     g_DlgGribViewer.m_Settings.m_Animate = 1;
     g_DlgGribViewer.m_Settings.m_AnimateSeconds = "00";
     g_DlgGribViewer.m_Lists.m_Forecasts = {{"000 hrs", 1, true}, {"006 hrs", 1, false}};
@@ -131,7 +131,7 @@ TEST_F(WeatherOverlay, NothingOfTheOverlayIsDrawnInPerspectiveOrWhileHidden) {
     const kvo::raster::Rect client{0, 0, 400, 300};
     for (auto [perspective, show] : {std::pair{1, 1}, std::pair{0, 0}}) {
         m_View.m_Perspective = perspective;
-        g_DlgGribViewer.m_ShowGribs = show;
+        g_GribDisplay.m_ShowGribs = show;
         kvo::chartlib::StartRecording();
         DrawContext ctx{m_View, dc, client, client};
         DrawWeatherLayer(ctx);
@@ -141,13 +141,13 @@ TEST_F(WeatherOverlay, NothingOfTheOverlayIsDrawnInPerspectiveOrWhileHidden) {
 }
 
 TEST_F(WeatherOverlay, KeysForLargeTextsAndTheMagneticVariationYear) {
-    g_DlgGribViewer.m_ShowGribs = 1;
+    g_GribDisplay.m_ShowGribs = 1;
     g_DlgGribViewer.m_Settings.m_Large = 0;
     m_View.m_RedrawChart = false;
     m_View.OnKeyDown(kVkMultiply);
     EXPECT_EQ(g_DlgGribViewer.m_Settings.m_Large, 1);
     EXPECT_TRUE(m_View.m_RedrawChart);
-    g_DlgGribViewer.m_ShowGribs = 0;
+    g_GribDisplay.m_ShowGribs = 0;
     m_View.m_RedrawChart = false;
     m_View.OnKeyDown(kVkMultiply);
     EXPECT_EQ(g_DlgGribViewer.m_Settings.m_Large, 0);

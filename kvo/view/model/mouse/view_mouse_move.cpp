@@ -22,7 +22,6 @@
 #include "kvo/view/model/view_past_track.h"
 #include "kvo/weather/grib.h"
 #include "kvo/weather/grib_chart_layer.h"
-#include "kvo/weather/grib_viewer_form.h"
 #include "kvo/weather/pasttrack/past_track.h"
 #include "kvo/weather/pasttrack/poo.h"
 #include "kvo/weather/pasttrack/track_settings.h"
@@ -183,7 +182,7 @@ void ChartViewModel::ShowHoverInfoAt(kvo::raster::Point p, double lat, double lo
     // pointer. It follows the overlay, not the viewer window, which the
     // user may hide to see more of the chart; the perspective view draws no
     // overlay, and the cells of the last flat drawing lie elsewhere there.
-    if (g_DlgGribViewer.m_ShowGribs && !m_Perspective)
+    if (g_GribDisplay.m_ShowGribs && !m_Perspective)
         text += GribPopupText(g_Grib.GetCursorText(p.x, ly));
     if (g_TargetDisplay.TRGTSshowall) text += HoverTarget(p, !keys.shift);
     text += PastTrackHoverText(*this, p);

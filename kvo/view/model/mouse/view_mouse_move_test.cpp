@@ -80,7 +80,7 @@ TEST_F(MouseMove, WithoutAForecastUnderThePointerTheWeatherAddsNoLines) {
     m_View.SetMode(kModeInfo);
     g_NavTools.ShowMagVarContours = 1;
     g_DlgGribViewer.m_Visible = true;
-    g_DlgGribViewer.m_ShowGribs = 1;
+    g_GribDisplay.m_ShowGribs = 1;
     const Point at = PixelOf(32.70, -79.90, 32.70, -79.90, 8);
     m_View.m_HoverAnchor = at;
     m_View.OnMouseMove({at.x + 1, at.y + 1});
