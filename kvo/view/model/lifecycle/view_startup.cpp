@@ -35,6 +35,7 @@
 #include "kvo/view/model/view_hub_link.h"
 #include "kvo/view/scale/chart_scale_ctl.h"
 #include "kvo/weather/pasttrack/past_track.h"
+#include "kvo/weather/pasttrack/track_settings.h"
 #include "platform/profile/profile_store.h"
 
 namespace {
@@ -210,7 +211,7 @@ bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root)
     m_DataRoot = data_root;
     if (!m_PastTrack)
         m_PastTrack = std::make_unique<PastTrackRecorder>(
-            data_root, g_DlgPastTrack.m_Settings, g_DlgPastTrack.m_Range, m_PastTrackHost,
+            data_root, g_PastTrackSettings, g_DlgPastTrack.m_Range, m_PastTrackHost,
             [] { return static_cast<int64_t>(std::time(nullptr)); });
     RunStartupSequence();
     // The first paint gives the library its chart region.
