@@ -11,32 +11,32 @@ namespace {
 class TrueWind : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = {g_NMEA.m_Lat,         g_NMEA.m_Lng,      g_NMEA.m_bSimulate,
-                  g_NMEA.m_SimCourse,   g_NMEA.m_SimSpeed, g_NMEA.m_Hdg,
-                  g_NMEA.m_Cog,         g_NMEA.m_Sog,      g_NMEA.m_WindAppSpeed,
-                  g_NMEA.m_WindAppAngle};
+        m_Saved = {g_NMEA.m_Lat,         g_NMEA.m_Lng,      g_NMEA.m_bSimulate,
+                   g_NMEA.m_SimCourse,   g_NMEA.m_SimSpeed, g_NMEA.m_Hdg,
+                   g_NMEA.m_Cog,         g_NMEA.m_Sog,      g_NMEA.m_WindAppSpeed,
+                   g_NMEA.m_WindAppAngle};
         g_NMEA.m_Lat = 50;
         g_NMEA.m_Lng = -4;
         g_NMEA.m_bSimulate = 0;
         g_NMEA.m_Hdg = g_NMEA.m_Cog = g_NMEA.m_Sog = 0;
     }
     void TearDown() override {
-        g_NMEA.m_Lat = saved_.lat;
-        g_NMEA.m_Lng = saved_.lng;
-        g_NMEA.m_bSimulate = saved_.sim;
-        g_NMEA.m_SimCourse = saved_.simCourse;
-        g_NMEA.m_SimSpeed = saved_.simSpeed;
-        g_NMEA.m_Hdg = saved_.hdg;
-        g_NMEA.m_Cog = saved_.cog;
-        g_NMEA.m_Sog = saved_.sog;
-        g_NMEA.m_WindAppSpeed = saved_.appSpeed;
-        g_NMEA.m_WindAppAngle = saved_.appAngle;
+        g_NMEA.m_Lat = m_Saved.lat;
+        g_NMEA.m_Lng = m_Saved.lng;
+        g_NMEA.m_bSimulate = m_Saved.sim;
+        g_NMEA.m_SimCourse = m_Saved.simCourse;
+        g_NMEA.m_SimSpeed = m_Saved.simSpeed;
+        g_NMEA.m_Hdg = m_Saved.hdg;
+        g_NMEA.m_Cog = m_Saved.cog;
+        g_NMEA.m_Sog = m_Saved.sog;
+        g_NMEA.m_WindAppSpeed = m_Saved.appSpeed;
+        g_NMEA.m_WindAppAngle = m_Saved.appAngle;
     }
     struct {
         double lat, lng;
         uint8_t sim;
         float simCourse, simSpeed, hdg, cog, sog, appSpeed, appAngle;
-    } saved_{};
+    } m_Saved{};
 };
 
 TEST_F(TrueWind, NoOrImpossibleApparentWindGivesZero) {

@@ -5,7 +5,7 @@ std::atomic<int> g_bWanServerRunning{0};
 
 void WanOutQueue::Append(const std::string& line) {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_Mutex);
         m_Lines.push_back(line);
         if (m_Lines.size() > kCapacity) {
             m_Lines.pop_front();
@@ -16,24 +16,24 @@ void WanOutQueue::Append(const std::string& line) {
 }
 
 void WanOutQueue::Clear() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     m_First += m_Lines.size();
     m_Lines.clear();
 }
 
 std::vector<std::string> WanOutQueue::Lines() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     return {m_Lines.begin(), m_Lines.end()};
 }
 
 uint64_t WanOutQueue::OldestNumber() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     return m_First;
 }
 
 uint64_t WanOutQueue::Take(uint64_t& next, std::vector<std::string>& out,
                            std::chrono::milliseconds wait) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(m_Mutex);
     const uint64_t wakes = m_Wakes;
     m_Changed.wait_for(lock, wait,
                        [&] { return m_First + m_Lines.size() > next || m_Wakes != wakes; });
@@ -49,7 +49,7 @@ uint64_t WanOutQueue::Take(uint64_t& next, std::vector<std::string>& out,
 
 void WanOutQueue::Wake() {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_Mutex);
         ++m_Wakes;
     }
     m_Changed.notify_all();

@@ -36,7 +36,7 @@ class WanOutQueue {
     void Wake();
 
   private:
-    mutable std::mutex mutex_;
+    mutable std::mutex m_Mutex;
     std::condition_variable m_Changed;
     std::deque<std::string> m_Lines;
     uint64_t m_First = 0;  // the number of m_Lines.front()

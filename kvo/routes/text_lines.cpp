@@ -21,7 +21,7 @@ bool TextLines::Next(std::string& line) {
     if (len > 0 && m_Text[m_Pos + len - 1] == '\r') --len;
     line.assign(m_Text, m_Pos, len);
     m_Pos = (end == std::string::npos) ? m_Text.size() : end + 1;
-    ++line_;
+    ++m_Line;
     return true;
 }
 

@@ -23,12 +23,12 @@ class TextLines {
     // True when nothing but blanks and line ends is left.
     bool RestIsBlank() const;
     // 1-based number of the line last returned by Next (0 before the first).
-    int LineNumber() const { return line_; }
+    int LineNumber() const { return m_Line; }
 
   private:
     std::string m_Text;
     size_t m_Pos = 0;
-    int line_ = 0;
+    int m_Line = 0;
 };
 
 // The largest waypoint, route or GPX file read: real ones are a few

@@ -70,7 +70,7 @@ bool IsNameChar(unsigned char c) {
 
 class Parser {
   public:
-    Parser(const std::string& text, std::string& error) : m_T(text), error_(error) {}
+    Parser(const std::string& text, std::string& error) : m_T(text), m_Error(error) {}
 
     // Hands every finished element of `depth` to `hook` instead of keeping
     // it in the tree (a GPX import then holds one waypoint at a time); its
@@ -141,17 +141,17 @@ class Parser {
         pos = std::min(pos, m_T.size());
         if (pos < m_LinePos) {
             m_LinePos = 0;
-            line_ = 1;
+            m_Line = 1;
         }
-        line_ += static_cast<int>(std::count(m_T.begin() + static_cast<long>(m_LinePos),
-                                             m_T.begin() + static_cast<long>(pos), '\n'));
+        m_Line += static_cast<int>(std::count(m_T.begin() + static_cast<long>(m_LinePos),
+                                              m_T.begin() + static_cast<long>(pos), '\n'));
         m_LinePos = pos;
-        return line_;
+        return m_Line;
     }
 
     bool Fail(const std::string& what) { return FailAt(m_P, what); }
     bool FailAt(size_t pos, const std::string& what) {
-        if (error_.empty()) error_ = "line " + std::to_string(LineAt(pos)) + ": " + what;
+        if (m_Error.empty()) m_Error = "line " + std::to_string(LineAt(pos)) + ": " + what;
         return false;
     }
 
@@ -340,13 +340,13 @@ class Parser {
     }
 
     const std::string& m_T;
-    std::string& error_;
+    std::string& m_Error;
     size_t m_P = 0;
     int m_HookDepth = 0;
     std::function<void(CXmlNode&, CXmlNode&)> m_Hook;
     std::vector<std::unique_ptr<CXmlNode>> m_Pool;
     size_t m_LinePos = 0;
-    int line_ = 1;
+    int m_Line = 1;
 };
 
 // The encoding named in the XML declaration, lower-cased ("" when none).

@@ -30,7 +30,7 @@ std::vector<PendingPicture>& Pending(size_t decisions) {
 ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool, size_t shortestShared)
     : m_Dc(dc),
       m_Pool(g_passActive ? nullptr : pool),
-      bands_(dc.Target(), m_Pool),
+      m_Bands(dc.Target(), m_Pool),
       m_ShortestShared(shortestShared) {
     if (m_Pool) g_passActive = true;
 }
@@ -40,7 +40,7 @@ ComposedPass::~ComposedPass() {
     Compose();
     Lay();
     g_passActive = false;
-    // The bands are laid as bands_ ends.
+    // The bands are laid as m_Bands ends.
 }
 
 void ComposedPass::Redraw(CTargets& t, int inactive_minutes, int dangerous, int show_cpa, int large,
@@ -153,7 +153,7 @@ void ComposedPass::LayStretch(size_t first, size_t end, std::vector<PendingPictu
     // the parts are replayed in their order. Nothing in a stretch draws
     // through the dc, and no target is in it twice. The UI thread waits only
     // for this bounded computation, never for input or output.
-    bands_.RecordStretches(parts, [&](int part) {
+    m_Bands.RecordStretches(parts, [&](int part) {
         const size_t from = first + count * static_cast<size_t>(part) / static_cast<size_t>(parts);
         const size_t to =
             first + count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);

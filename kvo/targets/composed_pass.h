@@ -65,7 +65,7 @@ class ComposedPass {
 
     kvo::raster::DC& m_Dc;
     kvo::bands::BandPool* m_Pool;  // null: drawing at once
-    BandedPass bands_;
+    BandedPass m_Bands;
     std::vector<Decision> m_Decisions;
     size_t m_ShortestShared;
     std::unordered_set<const CTargets*> m_InStretch;  // the targets of the stretch laid next

@@ -183,19 +183,19 @@ TEST(RiskGrade, Table) {
 class HoverText : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_[0] = g_NavTools.Speeds;
-        saved_[1] = g_NavTools.Distances;
-        saved_[2] = g_NavTools.BaseStationMode;
+        m_Saved[0] = g_NavTools.Speeds;
+        m_Saved[1] = g_NavTools.Distances;
+        m_Saved[2] = g_NavTools.BaseStationMode;
         g_NavTools.Speeds = 1;
         g_NavTools.Distances = 1;
         g_NavTools.BaseStationMode = 0;
     }
     void TearDown() override {
-        g_NavTools.Speeds = saved_[0];
-        g_NavTools.Distances = saved_[1];
-        g_NavTools.BaseStationMode = saved_[2];
+        g_NavTools.Speeds = m_Saved[0];
+        g_NavTools.Distances = m_Saved[1];
+        g_NavTools.BaseStationMode = m_Saved[2];
     }
-    int saved_[3] = {};
+    int m_Saved[3] = {};
 };
 
 TEST_F(HoverText, HeadOnTargetShowsRiskAndCpaLines) {

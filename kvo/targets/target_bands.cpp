@@ -19,17 +19,17 @@ const Raster* g_activeRaster = nullptr;
 thread_local BandedPass::WriteList* BandedPass::m_Stretch = nullptr;
 
 BandedPass::BandedPass(Raster& raster, kvo::bands::BandPool* pool)
-    : raster_(raster), m_Pool(pool), m_Outer(g_active), m_Lists(1) {
+    : m_Raster(raster), m_Pool(pool), m_Outer(g_active), m_Lists(1) {
     if (!m_Pool) return;
     g_active = this;
-    g_activeRaster = &raster_;
+    g_activeRaster = &m_Raster;
 }
 
 BandedPass::~BandedPass() {
     if (!m_Pool) return;
     Flush();
     g_active = m_Outer;
-    g_activeRaster = m_Outer ? &m_Outer->raster_ : nullptr;
+    g_activeRaster = m_Outer ? &m_Outer->m_Raster : nullptr;
 }
 
 BandedPass* BandedPass::Active(const Raster& raster) {
@@ -47,7 +47,7 @@ BandedPass::WriteList& BandedPass::Recording() {
 }
 
 void BandedPass::Xor(const XorImage& image, int x, int y, const Rect& clip) {
-    const Rect area = image.Touched(raster_, x, y, clip);
+    const Rect area = image.Touched(m_Raster, x, y, clip);
     if (area.Empty()) return;
     WriteList& list = Recording();
     list.writes.push_back({Write::kXor, area, image, x, y, clip, 0});
@@ -55,7 +55,7 @@ void BandedPass::Xor(const XorImage& image, int x, int y, const Rect& clip) {
 }
 
 void BandedPass::Fill(const Rect& pixels, uint32_t pixel) {
-    const Rect area = pixels.Intersect(raster_.Bounds());
+    const Rect area = pixels.Intersect(m_Raster.Bounds());
     if (area.Empty()) return;
     WriteList& list = Recording();
     list.writes.push_back({Write::kFill, area, {}, 0, 0, {}, pixel});
@@ -78,15 +78,15 @@ void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
         if (area.Empty()) continue;
         switch (w.kind) {
             case Write::kXor:
-                w.image.Xor(raster_, w.x, w.y, w.clip.Intersect(band));
+                w.image.Xor(m_Raster, w.x, w.y, w.clip.Intersect(band));
                 break;
             case Write::kFill:
                 for (int y = area.top; y < area.bottom; ++y)
-                    std::fill(raster_.Row(y) + area.left, raster_.Row(y) + area.right, w.value);
+                    std::fill(m_Raster.Row(y) + area.left, m_Raster.Row(y) + area.right, w.value);
                 break;
             case Write::kPut:
                 for (int y = area.top; y < area.bottom; ++y) {
-                    uint32_t* row = raster_.Row(y);
+                    uint32_t* row = m_Raster.Row(y);
                     const uint32_t* want =
                         list.put_values.data() + w.value +
                         static_cast<size_t>(y - w.area.top) * static_cast<size_t>(w.area.Width());
@@ -110,20 +110,20 @@ void BandedPass::Flush() {
         // Several bands a thread: one the system is slow to start leaves
         // its share to the others.
         const int bands = m_Pool->Threads() * kBandsPerThread;
-        const int height = raster_.Height();
+        const int height = m_Raster.Height();
         std::vector<Rect> damage(static_cast<size_t>(bands));
         // Bands of whole rows: no two threads write the same pixel, and each
         // replays the lists, and the writes in each, in their order.
         const std::function<void(int)> work = [&](int b) {
-            const Rect band{0, height * b / bands, raster_.Width(), height * (b + 1) / bands};
+            const Rect band{0, height * b / bands, m_Raster.Width(), height * (b + 1) / bands};
             for (auto list = m_Lists.begin(); list != lists; ++list)
                 Replay(*list, band, damage[static_cast<size_t>(b)]);
         };
         m_Pool->Run(bands, work);
-        for (const Rect& d : damage) raster_.AddDamage(d);
+        for (const Rect& d : damage) m_Raster.AddDamage(d);
     }
     for (auto list = m_Lists.begin(); list != lists; ++list) {
-        raster_.AddDamage(list->damage);
+        m_Raster.AddDamage(list->damage);
         list->Clear();
     }
     m_Used = 1;

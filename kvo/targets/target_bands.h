@@ -72,7 +72,7 @@ class BandedPass {
     static thread_local WriteList* m_Stretch;
     void Replay(const WriteList& list, kvo::raster::Rect band, kvo::raster::Rect& damage) const;
 
-    kvo::raster::Raster& raster_;
+    kvo::raster::Raster& m_Raster;
     kvo::bands::BandPool* m_Pool;
     BandedPass* m_Outer;
     // In the pass's order; the last is the UI thread's. Lists past `m_Used`

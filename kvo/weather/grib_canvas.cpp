@@ -13,7 +13,7 @@ int GribFontPixels(double points) {
 }
 
 GribDcCanvas::GribDcCanvas(kvo::raster::DC& dc, int width, int height)
-    : m_Dc(dc), width_(width), height_(height) {}
+    : m_Dc(dc), m_Width(width), m_Height(height) {}
 
 void GribDcCanvas::Save() {
     m_Dc.SaveDC();

@@ -62,8 +62,8 @@ class GribDcCanvas : public GribCanvas {
   public:
     GribDcCanvas(kvo::raster::DC& dc, int width, int height);
 
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
+    int Width() const override { return m_Width; }
+    int Height() const override { return m_Height; }
     void Save() override;
     void Restore() override;
     void SetPen(const kvo::raster::Pen& pen) override;
@@ -82,5 +82,5 @@ class GribDcCanvas : public GribCanvas {
 
   private:
     kvo::raster::DC& m_Dc;
-    int width_, height_;
+    int m_Width, m_Height;
 };

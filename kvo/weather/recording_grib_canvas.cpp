@@ -8,13 +8,13 @@
 using kvo::raster::Point;
 
 void RecordingGribCanvas::Save() {
-    saved_.push_back(m_State);
+    m_Saved.push_back(m_State);
 }
 
 void RecordingGribCanvas::Restore() {
-    if (saved_.empty()) return;
-    m_State = saved_.back();
-    saved_.pop_back();
+    if (m_Saved.empty()) return;
+    m_State = m_Saved.back();
+    m_Saved.pop_back();
 }
 
 GribDrawOp RecordingGribCanvas::Op(GribDrawOp::Kind kind) const {

@@ -25,10 +25,10 @@ struct GribDrawOp {
 
 class RecordingGribCanvas : public GribCanvas {
   public:
-    RecordingGribCanvas(int width, int height) : width_(width), height_(height) {}
+    RecordingGribCanvas(int width, int height) : m_Width(width), m_Height(height) {}
 
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
+    int Width() const override { return m_Width; }
+    int Height() const override { return m_Height; }
     void Save() override;
     void Restore() override;
     void SetPen(const kvo::raster::Pen& pen) override { m_State.pen = pen; }
@@ -50,7 +50,7 @@ class RecordingGribCanvas : public GribCanvas {
     // The texts drawn, in order.
     std::vector<std::string> Texts() const;
     // Whether every Save was matched by a Restore.
-    bool Balanced() const { return saved_.empty(); }
+    bool Balanced() const { return m_Saved.empty(); }
 
   private:
     struct State {
@@ -62,8 +62,8 @@ class RecordingGribCanvas : public GribCanvas {
     };
     GribDrawOp Op(GribDrawOp::Kind kind) const;
 
-    int width_, height_;
+    int m_Width, m_Height;
     State m_State;
-    std::vector<State> saved_;
+    std::vector<State> m_Saved;
     std::vector<GribDrawOp> m_Ops;
 };

@@ -49,7 +49,7 @@ class SignalWorker {
     }
     ~SignalWorker() {
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(m_Mutex);
             m_Stop = true;
             m_Queue.clear();
         }
@@ -58,7 +58,7 @@ class SignalWorker {
     }
     void Add(SignalJob job) {
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(m_Mutex);
             if (job.key == m_Sounding) return;
             for (const SignalJob& waiting : m_Queue)
                 if (waiting.key == job.key) return;
@@ -69,7 +69,7 @@ class SignalWorker {
         m_Wake.notify_all();
     }
     void WaitUntilIdle() {
-        std::unique_lock lock(mutex_);
+        std::unique_lock lock(m_Mutex);
         m_Idle.wait(lock, [this] { return m_Queue.empty() && m_Sounding.empty(); });
     }
 
@@ -77,7 +77,7 @@ class SignalWorker {
     static constexpr size_t kMaxWaiting = 16;
 
     void Run() {
-        std::unique_lock lock(mutex_);
+        std::unique_lock lock(m_Mutex);
         for (;;) {
             m_Wake.wait(lock, [this] { return m_Stop || !m_Queue.empty(); });
             if (m_Stop) return;
@@ -92,7 +92,7 @@ class SignalWorker {
         }
     }
 
-    std::mutex mutex_;
+    std::mutex m_Mutex;
     std::condition_variable m_Wake, m_Idle;
     std::deque<SignalJob> m_Queue;
     std::string m_Sounding;

@@ -11,7 +11,7 @@ using kvo::profile::ProfileStore;
 class FuelEngineTest : public ::testing::Test {
   protected:
     kvo::testing::TempDir m_Dir;
-    ProfileStore store_{m_Dir / "kvo.ini"};
+    ProfileStore m_Store{m_Dir / "kvo.ini"};
     const char* m_S = kFuelEngineSection;
 };
 
@@ -23,7 +23,7 @@ TEST_F(FuelEngineTest, FreshRecordAndEmptyProfile) {
     EXPECT_FLOAT_EQ(f.m_CostPerUnit, 1.2f);
     EXPECT_EQ(f.m_FuelRates[0].rpm, 0);
 
-    LoadFuelSettings(store_, f);
+    LoadFuelSettings(m_Store, f);
     for (const FuelTank& t : f.m_Tanks) {
         EXPECT_FLOAT_EQ(t.capacity, 200.0f);
         EXPECT_FLOAT_EQ(t.reserve, 10.0f);
@@ -46,8 +46,8 @@ TEST_F(FuelEngineTest, SavesTheKeysInOrderWithTheirScales) {
     f.m_VolumeUnits = 1;
     f.m_CostPerUnit = 1.25f;
     f.m_Currency = 3;
-    ASSERT_TRUE(SaveFuelSettings(store_, f));
-    EXPECT_EQ(kvo::testing::ReadFileText(store_.path()),
+    ASSERT_TRUE(SaveFuelSettings(m_Store, f));
+    EXPECT_EQ(kvo::testing::ReadFileText(m_Store.path()),
               "[Settings\\\\FuelEngine]\n"
               "Tank 1 Capacity=1505\nTank 2 Capacity=7\nTank 3 Capacity=200\n"
               "Tank 1 Reserve=15\nTank 2 Reserve=0\nTank 3 Reserve=0\n"
@@ -56,7 +56,7 @@ TEST_F(FuelEngineTest, SavesTheKeysInOrderWithTheirScales) {
               "Volume Units=gallons\nCostPerLitre=125\nCurrency=3\n");
 
     CFuelEngine back;
-    LoadFuelSettings(store_, back);
+    LoadFuelSettings(m_Store, back);
     EXPECT_FLOAT_EQ(back.m_Tanks[0].capacity, 150.5f);
     EXPECT_FLOAT_EQ(back.m_Tanks[1].capacity, 0.7f);
     EXPECT_FLOAT_EQ(back.m_Tanks[1].remaining, 99.9f);
@@ -70,12 +70,12 @@ TEST_F(FuelEngineTest, RepeatedCyclesChangeNothing) {
     f.m_Tanks[0].capacity = 0.3f;  // 3 tenths: a float just below 0.3
     f.m_BurnRate = 12.9f;
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(SaveFuelSettings(store_, f));
-        LoadFuelSettings(store_, f);
+        ASSERT_TRUE(SaveFuelSettings(m_Store, f));
+        LoadFuelSettings(m_Store, f);
     }
-    EXPECT_EQ(store_.GetInt(m_S, "CostPerLitre", 0), 125);
-    EXPECT_EQ(store_.GetInt(m_S, "Tank 1 Capacity", 0), 3);
-    EXPECT_EQ(store_.GetInt(m_S, "MANUALBurnRate", 0), 129);
+    EXPECT_EQ(m_Store.GetInt(m_S, "CostPerLitre", 0), 125);
+    EXPECT_EQ(m_Store.GetInt(m_S, "Tank 1 Capacity", 0), 3);
+    EXPECT_EQ(m_Store.GetInt(m_S, "MANUALBurnRate", 0), 129);
     EXPECT_FLOAT_EQ(f.m_CostPerUnit, 1.25f);
 }
 
@@ -86,21 +86,21 @@ TEST_F(FuelEngineTest, VolumeUnits) {
     };
     for (const Case& c : {Case{"Litres", 0}, Case{"LITRES", 0}, Case{"litres", 0}, Case{"gal", 1},
                           Case{"gallons", 1}, Case{"liters", 1}, Case{"", 0}}) {
-        store_.WriteString(m_S, "Volume Units", c.stored);
+        m_Store.WriteString(m_S, "Volume Units", c.stored);
         CFuelEngine f;
-        LoadFuelSettings(store_, f);
+        LoadFuelSettings(m_Store, f);
         EXPECT_EQ(f.m_VolumeUnits, c.gallons) << c.stored;
     }
 }
 
 TEST_F(FuelEngineTest, DamagedValuesLoadTheDefaults) {
-    store_.WriteString(m_S, "Tank 1 Capacity", "-50");
-    store_.WriteString(m_S, "Tank 2 Reserve", "lots");
-    store_.WriteString(m_S, "Currency", "6");
-    store_.WriteString(m_S, "CostPerLitre", "");
+    m_Store.WriteString(m_S, "Tank 1 Capacity", "-50");
+    m_Store.WriteString(m_S, "Tank 2 Reserve", "lots");
+    m_Store.WriteString(m_S, "Currency", "6");
+    m_Store.WriteString(m_S, "CostPerLitre", "");
     ::testing::internal::CaptureStderr();
     CFuelEngine f;
-    LoadFuelSettings(store_, f);
+    LoadFuelSettings(m_Store, f);
     std::string trace = ::testing::internal::GetCapturedStderr();
     EXPECT_FLOAT_EQ(f.m_Tanks[0].capacity, 200.0f);
     EXPECT_FLOAT_EQ(f.m_Tanks[1].reserve, 10.0f);

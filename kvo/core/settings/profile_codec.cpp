@@ -47,7 +47,7 @@ void ProfileReader::Report(std::string_view section, std::string_view key, std::
 std::optional<int> ProfileReader::Number(std::string_view section, std::string_view key, int def,
                                          bool* missing) const {
     *missing = false;
-    std::optional<std::string> text = store_.Find(section, key);
+    std::optional<std::string> text = m_Store.Find(section, key);
     if (!text) {
         *missing = true;
         return std::nullopt;
@@ -106,12 +106,12 @@ int ProfileReader::InRange(std::string_view section, std::string_view key, int d
 
 std::string ProfileReader::Text(std::string_view section, std::string_view key,
                                 std::string_view def) const {
-    return store_.GetString(section, key, def);
+    return m_Store.GetString(section, key, def);
 }
 
 std::string ProfileReader::NonEmptyText(std::string_view section, std::string_view key,
                                         std::string_view def) const {
-    std::optional<std::string> text = store_.Find(section, key);
+    std::optional<std::string> text = m_Store.Find(section, key);
     if (!text) return std::string(def);
     if (Trim(*text).empty()) {
         Report(section, key, *text, "is empty", "\"" + std::string(def) + "\"");

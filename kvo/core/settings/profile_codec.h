@@ -22,7 +22,7 @@ class ProfileReader {
   public:
     // `who` begins each trace line ("LoadSettings", "LoadFuelSettings").
     ProfileReader(const kvo::profile::ProfileStore& store, const char* who)
-        : store_(store), m_Who(who) {}
+        : m_Store(store), m_Who(who) {}
 
     // A signed 32-bit integer stored unchanged.
     int Int(std::string_view section, std::string_view key, int def) const;
@@ -44,7 +44,7 @@ class ProfileReader {
     void Report(std::string_view section, std::string_view key, std::string_view found,
                 const char* why, const std::string& used) const;
 
-    const kvo::profile::ProfileStore& store() const { return store_; }
+    const kvo::profile::ProfileStore& store() const { return m_Store; }
 
   private:
     // The stored whole number; nothing (after a trace line) when the value
@@ -52,7 +52,7 @@ class ProfileReader {
     std::optional<int> Number(std::string_view section, std::string_view key, int def,
                               bool* missing) const;
 
-    const kvo::profile::ProfileStore& store_;
+    const kvo::profile::ProfileStore& m_Store;
     const char* m_Who;
 };
 

@@ -59,12 +59,12 @@ TEST(ProfileCodec, UnusableNumbersSaveSafely) {
 class ProfileReaderTest : public ::testing::Test {
   protected:
     kvo::testing::TempDir m_Dir;
-    kvo::profile::ProfileStore store_{m_Dir / "p.ini"};
-    ProfileReader m_Reader{store_, "Test"};
+    kvo::profile::ProfileStore m_Store{m_Dir / "p.ini"};
+    ProfileReader m_Reader{m_Store, "Test"};
 
     // The value read and the trace text written while reading it.
     std::pair<int, std::string> ReadInt(const std::string& text, int def) {
-        store_.WriteString("S", "k", text);
+        m_Store.WriteString("S", "k", text);
         ::testing::internal::CaptureStderr();
         int v = m_Reader.Int("S", "k", def);
         return {v, ::testing::internal::GetCapturedStderr()};
@@ -107,8 +107,8 @@ TEST_F(ProfileReaderTest, DamagedNumbersGiveTheDefaultWithATraceLine) {
 }
 
 TEST_F(ProfileReaderTest, RangesAndSigns) {
-    store_.WriteInt("S", "neg", -4);
-    store_.WriteInt("S", "big", 120);
+    m_Store.WriteInt("S", "neg", -4);
+    m_Store.WriteInt("S", "big", 120);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(m_Reader.NonNegative("S", "neg", 640), 640);
     EXPECT_EQ(m_Reader.InRange("S", "big", 40, 5, 99, 66), 66);
@@ -119,7 +119,7 @@ TEST_F(ProfileReaderTest, RangesAndSigns) {
         << trace;
     EXPECT_EQ(m_Reader.Switch("S", "big", 0), 1);
     EXPECT_EQ(m_Reader.NonEmptyText("S", "missing", "litres"), "litres");
-    store_.WriteString("S", "empty", "");
+    m_Store.WriteString("S", "empty", "");
     EXPECT_EQ(m_Reader.Text("S", "empty", "x"), "");
     EXPECT_EQ(m_Reader.NonEmptyText("S", "empty", "litres"), "litres");
 }

@@ -278,13 +278,13 @@ namespace {
 class PcmCapture : public kvo::sound::RecordingSound {
   public:
     bool PlayPcmSync(const std::vector<int16_t>& samples, int rate) override {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_Mutex);
         m_Pcm.insert(m_Pcm.end(), samples.begin(), samples.end());
         m_Rate = rate;
         return true;
     }
     void Write(const std::filesystem::path& file) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_Mutex);
         std::ofstream out(file, std::ios::binary);
         auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
         auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -305,7 +305,7 @@ class PcmCapture : public kvo::sound::RecordingSound {
     }
 
   private:
-    std::mutex mutex_;
+    std::mutex m_Mutex;
     std::vector<int16_t> m_Pcm;
     int m_Rate = 22050;
 };

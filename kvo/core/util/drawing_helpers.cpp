@@ -28,14 +28,14 @@ double Radians(double degrees) {
 // Saves the DC's whole state and puts it back on the way out.
 class SavedState {
   public:
-    explicit SavedState(DC& dc) : m_Dc(dc), saved_(dc.SaveDC()) {}
-    ~SavedState() { m_Dc.RestoreDC(saved_); }
+    explicit SavedState(DC& dc) : m_Dc(dc), m_Saved(dc.SaveDC()) {}
+    ~SavedState() { m_Dc.RestoreDC(m_Saved); }
     SavedState(const SavedState&) = delete;
     SavedState& operator=(const SavedState&) = delete;
 
   private:
     DC& m_Dc;
-    int saved_;
+    int m_Saved;
 };
 
 // Device pixels as logical ones, for drawing upright whatever the mapping.

@@ -22,10 +22,10 @@ constexpr size_t kBlockBytes = 1u << 20;
 // Progress in percent of a walk, reported only when the value moves on.
 class Progress {
   public:
-    Progress(PastTrackHost& host, bool shown) : host_(host), m_Shown(shown) {
+    Progress(PastTrackHost& host, bool shown) : m_Host(host), m_Shown(shown) {
         if (m_Shown) {
-            host_.ShowProgress(true);
-            host_.SetProgress(0);
+            m_Host.ShowProgress(true);
+            m_Host.SetProgress(0);
         }
     }
     // True when the percentage moved on (and was shown).
@@ -34,12 +34,12 @@ class Progress {
         const int percent = int(done * 100 / total);
         if (percent == m_Last) return false;
         m_Last = percent;
-        host_.SetProgress(percent);
+        m_Host.SetProgress(percent);
         return true;
     }
 
   private:
-    PastTrackHost& host_;
+    PastTrackHost& m_Host;
     bool m_Shown;
     int m_Last = 0;
 };

@@ -69,23 +69,23 @@ TrackLogFile::~TrackLogFile() {
 }
 
 void TrackLogFile::Fail(const char* what) {
-    if (!m_Failed) error_ = std::string(what) + ": " + std::strerror(errno);
+    if (!m_Failed) m_Error = std::string(what) + ": " + std::strerror(errno);
     m_Failed = true;
 }
 
 TrackLogFile::Opened TrackLogFile::Open(const std::string& path) {
     Close();
     m_Failed = false;
-    error_.clear();
+    m_Error.clear();
     m_Fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (m_Fd < 0) {
         const int err = errno;
-        error_ = std::strerror(err);
+        m_Error = std::strerror(err);
         return err == ENOENT || err == ENOTDIR ? Opened::kFolderMissing : Opened::kFailed;
     }
     struct stat st;
     if (::fstat(m_Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error_ = "not a file";
+        m_Error = "not a file";
         ::close(m_Fd);
         m_Fd = -1;
         return Opened::kFailed;
@@ -93,7 +93,7 @@ TrackLogFile::Opened TrackLogFile::Open(const std::string& path) {
     m_Length = st.st_size;
     const off_t whole = RepairTail() ? ::lseek(m_Fd, 0, SEEK_END) : -1;
     if (whole < 0) {
-        if (error_.empty()) error_ = std::strerror(errno);
+        if (m_Error.empty()) m_Error = std::strerror(errno);
         ::close(m_Fd);
         m_Fd = -1;
         return Opened::kFailed;
@@ -108,7 +108,7 @@ bool TrackLogFile::RepairTail() {
     const int64_t window = std::min<int64_t>(m_Length, int64_t(TrackFileReader::kMaxLineBytes));
     std::string tail(size_t(window), '\0');
     if (::pread(m_Fd, tail.data(), tail.size(), m_Length - window) != ssize_t(tail.size())) {
-        error_ = std::strerror(errno);
+        m_Error = std::strerror(errno);
         return false;
     }
     if (tail.back() == '\n') return true;
@@ -121,7 +121,7 @@ bool TrackLogFile::RepairTail() {
     if (IsCompleteTrackLine(last)) return WriteAll(m_Fd, "\r\n", 2);
     // A line the last run was writing when it ended: it never got saved whole.
     if (::ftruncate(m_Fd, m_Length - int64_t(last.size())) != 0) {
-        error_ = std::strerror(errno);
+        m_Error = std::strerror(errno);
         return false;
     }
     m_Length -= int64_t(last.size());
@@ -132,7 +132,7 @@ void TrackLogFile::CutBack() {
     // A block written in part would leave a torn line, and points logged
     // twice once the caller logs them again.
     if (::ftruncate(m_Fd, m_WholeLength) != 0)
-        error_ += " (a torn line stays until the log is next opened)";
+        m_Error += " (a torn line stays until the log is next opened)";
 }
 
 void TrackLogFile::Append(std::string_view text) {
@@ -183,7 +183,7 @@ void AtomicTrackFile::Abandon() {
 
 bool AtomicTrackFile::Open(const std::string& path) {
     Abandon();
-    error_.clear();
+    m_Error.clear();
     m_Path = path;
     m_Temp = FolderOf(path) + kSavingTempName;
     // One program writes the folder at a time, so the name is fixed. What
@@ -193,7 +193,7 @@ bool AtomicTrackFile::Open(const std::string& path) {
     ::unlink(m_Temp.c_str());
     m_Fd = ::open(m_Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (m_Fd < 0) {
-        error_ = std::strerror(errno);
+        m_Error = std::strerror(errno);
         return false;
     }
     return true;
@@ -201,44 +201,44 @@ bool AtomicTrackFile::Open(const std::string& path) {
 
 bool AtomicTrackFile::WriteBuffer() {
     if (m_Fd < 0) return false;
-    if (!error_.empty()) return false;
+    if (!m_Error.empty()) return false;
     const bool written = WriteAll(m_Fd, m_Buffer.data(), m_Buffer.size());
-    if (!written) error_ = std::strerror(errno);
+    if (!written) m_Error = std::strerror(errno);
     // After a failure the file is abandoned: what follows need not be kept.
     m_Buffer.clear();
     return written;
 }
 
 bool AtomicTrackFile::Append(std::string_view text) {
-    if (!error_.empty()) return false;
+    if (!m_Error.empty()) return false;
     AppendCrLf(m_Buffer, text);
     return m_Buffer.size() < kBlockBytes || WriteBuffer();
 }
 
 bool AtomicTrackFile::AppendBytes(std::string_view bytes) {
-    if (!error_.empty()) return false;
+    if (!m_Error.empty()) return false;
     m_Buffer.append(bytes);
     return m_Buffer.size() < kBlockBytes || WriteBuffer();
 }
 
 bool AtomicTrackFile::Commit(bool noReplace) {
     if (m_Fd < 0) {
-        if (error_.empty()) error_ = "not open";
+        if (m_Error.empty()) m_Error = "not open";
         return false;
     }
     bool ok = WriteBuffer();
     if (ok && ::fsync(m_Fd) != 0) {
-        error_ = std::strerror(errno);
+        m_Error = std::strerror(errno);
         ok = false;
     }
     if (::close(m_Fd) != 0 && ok) {
-        error_ = std::strerror(errno);
+        m_Error = std::strerror(errno);
         ok = false;
     }
     m_Fd = -1;
     int err = 0;
     if (ok && !PutFileInPlace(m_Temp, m_Path, !noReplace, &err)) {
-        error_ = err == EEXIST ? "the file exists" : std::strerror(err);
+        m_Error = err == EEXIST ? "the file exists" : std::strerror(err);
         ok = false;
     }
     if (!ok) {
@@ -328,13 +328,13 @@ bool TrackFileReader::Fill() {
 bool TrackFileReader::Next(std::string_view* line, bool* unterminated, bool* overlong) {
     *unterminated = false;
     *overlong = false;
-    line_.clear();
+    m_Line.clear();
     bool pending = false;
     for (;;) {
         if (m_At >= m_Block.size() && !Fill()) {
             if (!pending) return false;
             *unterminated = true;
-            *line = line_;
+            *line = m_Line;
             if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
             return true;
         }
@@ -347,12 +347,12 @@ bool TrackFileReader::Next(std::string_view* line, bool* unterminated, bool* ove
             // The whole line lies in the block: no copy.
             *line = piece;
         } else {
-            const size_t room = kMaxLineBytes - std::min(kMaxLineBytes, line_.size());
+            const size_t room = kMaxLineBytes - std::min(kMaxLineBytes, m_Line.size());
             if (piece.size() > room) *overlong = true;
-            line_.append(piece.substr(0, room));
+            m_Line.append(piece.substr(0, room));
             pending = true;
             if (nl == std::string::npos) continue;
-            *line = line_;
+            *line = m_Line;
         }
         if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
         return true;

@@ -54,7 +54,7 @@ class TrackLogFile {
     bool Flush();
     // Flush and close; false when anything failed since Open.
     bool Close();
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return m_Error; }
 
   private:
     bool RepairTail();
@@ -64,7 +64,7 @@ class TrackLogFile {
     int64_t m_Length = 0;
     int64_t m_WholeLength = 0;  // after the tail's repair
     std::string m_Buffer;
-    std::string error_;
+    std::string m_Error;
     bool m_Failed = false;
 };
 
@@ -86,7 +86,7 @@ class AtomicTrackFile {
     // Writes the rest, flushes it to the disk and renames the file into
     // place; with `noReplace` it fails when the target exists.
     bool Commit(bool noReplace = false);
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return m_Error; }
 
   private:
     bool WriteBuffer();
@@ -94,7 +94,7 @@ class AtomicTrackFile {
     int m_Fd = -1;
     std::string m_Path, m_Temp;
     std::string m_Buffer;
-    std::string error_;
+    std::string m_Error;
 };
 
 // Copies `source` to `target` through the temporary file; fails when the
@@ -127,7 +127,7 @@ class TrackFileReader {
     std::string m_Block;
     size_t m_At = 0;
     bool m_Eof = false;
-    std::string line_;
+    std::string m_Line;
 };
 
 }  // namespace kvo::pasttrack

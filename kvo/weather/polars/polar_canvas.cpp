@@ -7,12 +7,12 @@ using kvo::raster::LRect;
 using kvo::raster::Point;
 using kvo::raster::Size;
 
-PolarDcCanvas::PolarDcCanvas(kvo::raster::DC& dc) : m_Dc(dc), saved_(dc.SaveDC()) {
+PolarDcCanvas::PolarDcCanvas(kvo::raster::DC& dc) : m_Dc(dc), m_Saved(dc.SaveDC()) {
     m_Dc.SetBkMode(kvo::raster::TRANSPARENT);
 }
 
 PolarDcCanvas::~PolarDcCanvas() {
-    m_Dc.RestoreDC(saved_);
+    m_Dc.RestoreDC(m_Saved);
 }
 
 void PolarDcCanvas::SetPen(const kvo::raster::Pen& pen) {

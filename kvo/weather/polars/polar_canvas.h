@@ -51,7 +51,7 @@ class PolarDcCanvas : public PolarCanvas {
 
   private:
     kvo::raster::DC& m_Dc;
-    int saved_;
+    int m_Saved;
 };
 
 // Keeps every operation, with the pen and brush in force, for tests.

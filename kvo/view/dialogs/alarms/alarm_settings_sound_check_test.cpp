@@ -35,21 +35,21 @@ class GatedSound : public kvo::sound::RecordingSound {
   public:
     void Tone(int hz, int ms) override {
         RecordingSound::Tone(hz, ms);
-        std::unique_lock lock(mutex_);
-        m_Opened.wait(lock, [this] { return open_; });
+        std::unique_lock lock(m_Mutex);
+        m_Opened.wait(lock, [this] { return m_Open; });
     }
     void Open() {
         {
-            std::lock_guard lock(mutex_);
-            open_ = true;
+            std::lock_guard lock(m_Mutex);
+            m_Open = true;
         }
         m_Opened.notify_all();
     }
 
   private:
-    std::mutex mutex_;
+    std::mutex m_Mutex;
     std::condition_variable m_Opened;
-    bool open_ = false;
+    bool m_Open = false;
 };
 
 // Renders what it is asked into one track of 16-bit samples at 44.1 kHz:
@@ -59,15 +59,15 @@ class RenderingSound : public kvo::sound::RecordingSound {
     static constexpr int kRate = 44100;
     void Tone(int hz, int ms) override {
         const auto tone = kvo::sound::MakeTone(hz, ms, kRate);
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_Mutex);
         m_Track.insert(m_Track.end(), tone.begin(), tone.end());
     }
     void Pause(int ms) override {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_Mutex);
         m_Track.resize(m_Track.size() + static_cast<size_t>(kRate) * ms / 1000);
     }
     void WriteWav(const std::filesystem::path& file) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_Mutex);
         std::ofstream out(file, std::ios::binary);
         auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
         auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -88,7 +88,7 @@ class RenderingSound : public kvo::sound::RecordingSound {
     }
 
   private:
-    std::mutex mutex_;
+    std::mutex m_Mutex;
     std::vector<int16_t> m_Track;
 };
 
