@@ -34,13 +34,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/labelled_targets.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
-#include "kvo/targets/targets.h"
 #include "kvo/targets/target_display.h"
+#include "kvo/targets/targets.h"
 #include "kvo/view/model/chart_view_model.h"
 #include "platform/profile/profile_store.h"
 #include "platform/raster/raster.h"
@@ -132,14 +133,7 @@ std::vector<Motion> SailTargets(int count) {
     for (int i = 0; i < count; ++i) {
         double lat = 0, lon = 0;
         ScreenToDegree(20 + next(1024 - 120), 20 + next(768 - 40), &lat, &lon, 0);
-        auto t = std::make_unique<CTargets>();
-        t->m_Mmsi = 211000000 + i;
-        t->m_Name = "VESSEL " + std::to_string(i);
-        t->m_CallSign = "DA" + std::to_string(1000 + i);
-        t->m_StaticReceived = 1;
-        t->m_Kind = kTargetKindAis;
-        t->m_Lat = lat;
-        t->m_Lon = lon;
+        auto t = LabelledAisTarget(i, lat, lon);
         motion.push_back({static_cast<uint32_t>(t->m_Mmsi), lat, lon, static_cast<float>(next(360)),
                           5.0f + next(15)});
         g_NMEA.m_TargetList.push_back(std::move(t));

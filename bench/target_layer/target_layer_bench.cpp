@@ -47,6 +47,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/labelled_targets.h"
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/core/util/utils.h"
@@ -189,14 +190,7 @@ struct World {
         for (int i = 0; i < kTargets; ++i) {
             double lat = 0, lon = 0;
             ScreenToDegree(40 + next(kW - 200), 40 + next(kH - 80), &lat, &lon, 0);
-            auto t = std::make_unique<CTargets>();
-            t->m_Mmsi = 211000000 + i;
-            t->m_Name = "VESSEL " + std::to_string(i);
-            t->m_CallSign = "DA" + std::to_string(1000 + i);
-            t->m_StaticReceived = 1;
-            t->m_Kind = kTargetKindAis;
-            t->m_Lat = lat;
-            t->m_Lon = lon;
+            auto t = LabelledAisTarget(i, lat, lon);
             motion.push_back({lat, lon, static_cast<float>(next(360)), 5.0f + next(15)});
             hub.m_TargetList.push_back(std::move(t));
         }
