@@ -2,6 +2,7 @@
 // own-ship pick, the auto-pan edge test and the middle button.
 #include <gtest/gtest.h>
 
+#include "kvo/core/util/view_conversions.h"
 #include "kvo/hub/hub.h"
 #include "kvo/view/model/view_test_support.h"
 
@@ -94,28 +95,42 @@ TEST_F(ViewMouse, AMiddleClickCentresTheChartOnThePoint) {
 }
 
 // The release zooms to the rectangle (the levels stepped to its scale),
-// whichever way it was dragged; it does not centre on the release point.
+// whichever way it was dragged, centred on the rectangle's middle; it does
+// not centre on the release point.
 TEST_F(ViewMouse, ADrawnDragZoomsToTheAreaWhicheverWayItWent) {
     StartLibrary();
-    m_View.OnMButtonDown({100, 100});
-    m_View.m_DragRect.right = 300;  // as the mouse moves draw it
-    m_View.m_DragRect.bottom = 300;
-    m_View.m_DragRectShown = true;
-    kvo::chartlib::StartRecording();
-    m_View.OnMButtonUp({300, 300});
-    EXPECT_FALSE(CallsStarting({"ovChangeLevel"}).empty());
-    EXPECT_FALSE(Called("ovScreen2Merc(300,300)")) << "no centring on the release";
-    EXPECT_FALSE(m_Messages.Contains("zooming to a dragged area"));
-
-    // A drag to the left or upwards zooms as well.
-    m_View.OnMButtonDown({300, 300});
-    m_View.m_DragRect.right = 100;
-    m_View.m_DragRect.bottom = 100;
-    m_View.m_DragRectShown = true;
-    kvo::chartlib::StartRecording();
-    m_View.OnMButtonUp({100, 100});
-    EXPECT_FALSE(CallsStarting({"ovChangeLevel"}).empty());
-    EXPECT_FALSE(Called("ovScreen2Merc(100,500)")) << "no centring on the release";
+    // The area's middle is found through the active view, as on the screen.
+    const auto provider = ActiveChartViewBottomProvider();
+    SetActiveChartViewBottom([this] { return m_FakeWindow.client.bottom; });
+    auto home_at = [this](kvo::raster::Point p) {
+        int north = 0, east = 0;
+        EXPECT_TRUE(m_View.MercAt(p, &north, &east));
+        return "ovHome(" + std::to_string(north) + "," + std::to_string(east) + ")";
+    };
+    const std::string middle = home_at({200, 200});
+    struct Case {
+        const char* what;
+        kvo::raster::Point down, up;
+    } cases[] = {{"down and to the right", {100, 100}, {300, 300}},
+                 {"up and to the left", {300, 300}, {100, 100}}};
+    for (const Case& c : cases) {
+        const std::string release = home_at(c.up);
+        m_View.OnMButtonDown(c.down);
+        m_View.m_DragRect.right = c.up.x;  // as the mouse moves draw it
+        m_View.m_DragRect.bottom = c.up.y;
+        m_View.m_DragRectShown = true;
+        kvo::chartlib::StartRecording();
+        m_View.OnMButtonUp(c.up);
+        EXPECT_FALSE(CallsStarting({"ovChangeLevel"}).empty()) << c.what;
+        const auto homes = CallsStarting({"ovHome"});
+        ASSERT_EQ(homes.size(), 1u) << c.what;
+        EXPECT_EQ(homes[0], middle) << c.what;
+        EXPECT_NE(homes[0], release) << c.what << ": no centring on the release";
+        EXPECT_FALSE(m_Messages.Contains("zooming to a dragged area"));
+        // Back to where the drag started, for the next case.
+        m_View.CentreOnShipAtStoredLevel();
+    }
+    SetActiveChartViewBottom(provider);
 }
 
 }  // namespace
