@@ -128,8 +128,8 @@ void ChartViewModel::UpdateCursorReadout(double lat, double lon, kvo::raster::Po
         // Above the horizon of the perspective view the row has no width to
         // measure, and no scale is proposed.
         double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
-        if (ScreenToDegree(m_DragRect.left, kScaleRow, &lat1, &lon1, 0) &&
-            ScreenToDegree(m_DragRect.right, kScaleRow, &lat2, &lon2, 0)) {
+        if (PositionAt({m_DragRect.left, kScaleRow}, &lat1, &lon1) &&
+            PositionAt({m_DragRect.right, kScaleRow}, &lat2, &lon2)) {
             double mid = -1.0;
             const double minutes = CUtils::LongitudeDifference(lon1, lon2, &mid) * 60;
             const int proposed =

@@ -127,8 +127,8 @@ void ChartViewModel::OnMiddleButtonState(bool middle_down) {
 void ChartViewModel::ZoomToDragRect(const kvo::raster::Rect& r) {
     double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
     // A rectangle reaching above the horizon has no area to zoom to.
-    if (!ScreenToDegree(r.left, r.top, &lat1, &lon1, 0) ||
-        !ScreenToDegree(r.right, r.bottom, &lat2, &lon2, 0))
+    if (!PositionAt({r.left, r.top}, &lat1, &lon1) ||
+        !PositionAt({r.right, r.bottom}, &lat2, &lon2))
         return;
     if (g_DlgGribViewer.m_Visible) {
         // Whole degrees, cut toward zero, for the GRIB request forms.
