@@ -16,12 +16,12 @@ namespace kvo::testing {
 
 using Clock = std::chrono::steady_clock;
 
-PtyPair::PtyPair(const std::filesystem::path& link) : link_(link) {
+PtyPair::PtyPair(const std::filesystem::path& link) : m_Link(link) {
     int terminal = -1;
     char name[256] = {};
-    if (::openpty(&master_, &terminal, name, nullptr, nullptr) != 0)
+    if (::openpty(&m_Master, &terminal, name, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
-    terminal_ = name;
+    m_Terminal = name;
     // Raw, so the terminal end passes bytes as a serial line would (no echo
     // back to the instrument, no line editing).
     termios t{};
@@ -29,11 +29,11 @@ PtyPair::PtyPair(const std::filesystem::path& link) : link_(link) {
     ::cfmakeraw(&t);
     ::tcsetattr(terminal, TCSANOW, &t);
     ::close(terminal);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    if (!link_.empty()) {
+    ::fcntl(m_Master, F_SETFL, ::fcntl(m_Master, F_GETFL) | O_NONBLOCK);
+    if (!m_Link.empty()) {
         std::error_code ec;
-        std::filesystem::remove(link_, ec);
-        std::filesystem::create_symlink(terminal_, link_);
+        std::filesystem::remove(m_Link, ec);
+        std::filesystem::create_symlink(m_Terminal, m_Link);
     }
 }
 
@@ -42,22 +42,22 @@ PtyPair::~PtyPair() {
 }
 
 std::string PtyPair::Path() const {
-    return link_.empty() ? terminal_ : link_.string();
+    return m_Link.empty() ? m_Terminal : m_Link.string();
 }
 
 bool PtyPair::Send(const std::string& bytes, std::chrono::milliseconds limit) {
     const auto end = Clock::now() + limit;
     size_t sent = 0;
     while (sent < bytes.size()) {
-        if (master_ < 0) return false;
-        const ssize_t n = ::write(master_, bytes.data() + sent, bytes.size() - sent);
+        if (m_Master < 0) return false;
+        const ssize_t n = ::write(m_Master, bytes.data() + sent, bytes.size() - sent);
         if (n > 0) {
             sent += static_cast<size_t>(n);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
         if (Clock::now() > end) return false;
-        pollfd p{master_, POLLOUT, 0};
+        pollfd p{m_Master, POLLOUT, 0};
         ::poll(&p, 1, 10);
     }
     return true;
@@ -67,10 +67,10 @@ std::string PtyPair::Receive(size_t expected, std::chrono::milliseconds limit) {
     const auto end = Clock::now() + limit;
     std::string got;
     char chunk[4096];
-    while (got.size() < expected && master_ >= 0 && Clock::now() < end) {
-        pollfd p{master_, POLLIN, 0};
+    while (got.size() < expected && m_Master >= 0 && Clock::now() < end) {
+        pollfd p{m_Master, POLLIN, 0};
         if (::poll(&p, 1, 10) <= 0) continue;
-        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        const ssize_t n = ::read(m_Master, chunk, sizeof chunk);
         if (n > 0) got.append(chunk, static_cast<size_t>(n));
     }
     return got;
@@ -81,12 +81,12 @@ std::string PtyPair::Receive(size_t expected, std::chrono::milliseconds limit) {
 // another program's pseudo-terminal, which must not be found there. Only
 // while it still leads here: a pair made since owns it now.
 void PtyPair::Unplug() {
-    if (master_ < 0) return;
-    ::close(master_);
-    master_ = -1;
+    if (m_Master < 0) return;
+    ::close(m_Master);
+    m_Master = -1;
     std::error_code error;
-    if (!link_.empty() && std::filesystem::read_symlink(link_, error) == terminal_)
-        std::filesystem::remove(link_, error);
+    if (!m_Link.empty() && std::filesystem::read_symlink(m_Link, error) == m_Terminal)
+        std::filesystem::remove(m_Link, error);
 }
 
 bool DrainUiUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -24,7 +24,7 @@ class PtyPair {
     // What the program opens.
     std::string Path() const;
     // The terminal end's own device (/dev/pts/N).
-    const std::string& TerminalPath() const { return terminal_; }
+    const std::string& TerminalPath() const { return m_Terminal; }
 
     // Writes everything into the instrument's end (waits while the
     // terminal's buffer is full, at most `limit`); false on failure.
@@ -34,12 +34,12 @@ class PtyPair {
     std::string Receive(size_t expected, std::chrono::milliseconds limit);
     // Pulls the plug: the program's end hangs up and the link goes.
     void Unplug();
-    bool Plugged() const { return master_ >= 0; }
+    bool Plugged() const { return m_Master >= 0; }
 
   private:
-    int master_ = -1;
-    std::string terminal_;
-    std::filesystem::path link_;
+    int m_Master = -1;
+    std::string m_Terminal;
+    std::filesystem::path m_Link;
 };
 
 // Runs the UI queue until `done()` holds or `limit` passes; true when done.

@@ -68,7 +68,7 @@ TEST_F(DiskBackend, MissingMediaAndThingsThatAreNoDisk) {
     UseTable({A()});
     Setup("floppy.A = nothing-here.img\n");
     EXPECT_EQ(DoCd("A:"), CS_E_NO_DEVICE);
-    std::filesystem::create_directories(dir_ / "folder");
+    std::filesystem::create_directories(m_Dir / "folder");
     Setup("floppy.A = folder\n");
     EXPECT_EQ(DoCd("A:"), CS_E_NO_VOLUME);
     Setup("floppy.A = /dev/null\n");  // a character device
@@ -80,7 +80,7 @@ TEST_F(DiskBackend, MissingMediaAndThingsThatAreNoDisk) {
     Setup("floppy.A = gone.img\n");
     ASSERT_EQ(FS_Format("A:GONE"), FS_OK);
     ASSERT_EQ(DoCd("A:"), FS_OK);
-    std::filesystem::remove(dir_ / "gone.img");
+    std::filesystem::remove(m_Dir / "gone.img");
     EXPECT_EQ(FS_OpenW("LOST"), CS_E_NO_DEVICE);
     uint8_t block[512];
     EXPECT_EQ(A()->readBlock(A(), 0, block), CS_E_NO_DEVICE);
@@ -153,8 +153,8 @@ class LoopDevice : public DiskBackend {
     }
     void TearDown() override {
         DiskBackend::TearDown();  // the last checks read the attached device
-        if (!loop_.empty() && std::system(("losetup -d " + loop_).c_str()) != 0)
-            ADD_FAILURE() << "could not detach " << loop_;
+        if (!m_Loop.empty() && std::system(("losetup -d " + m_Loop).c_str()) != 0)
+            ADD_FAILURE() << "could not detach " << m_Loop;
     }
     // Attaches `image`; empty when the kernel refuses (a container without loop devices).
     std::string Attach(const std::filesystem::path& image, bool readOnly) {
@@ -162,12 +162,13 @@ class LoopDevice : public DiskBackend {
                                     image.string() + " 2>/dev/null";
         FILE* p = popen(command.c_str(), "r");
         char line[256] = {};
-        if (p && std::fgets(line, sizeof line, p)) loop_ = line;
+        if (p && std::fgets(line, sizeof line, p)) m_Loop = line;
         if (p) pclose(p);
-        while (!loop_.empty() && (loop_.back() == '\n' || loop_.back() == ' ')) loop_.pop_back();
-        return loop_;
+        while (!m_Loop.empty() && (m_Loop.back() == '\n' || m_Loop.back() == ' '))
+            m_Loop.pop_back();
+        return m_Loop;
     }
-    std::string loop_;
+    std::string m_Loop;
 };
 
 TEST_F(LoopDevice, AFloppyImageAttachedAsABlockDeviceWorksAsDriveA) {

@@ -190,8 +190,8 @@ TEST_F(Readers, TheTrxCardSlot) {
 }
 
 TEST_F(Readers, TheTrxCardImageIsAFlashCardInAFile) {
-    std::filesystem::create_directories(dir_ / "medium");
-    const auto image = dir_ / "medium" / "USERIMG.BIN";
+    std::filesystem::create_directories(m_Dir / "medium");
+    const auto image = m_Dir / "medium" / "USERIMG.BIN";
     DeviceDescr* d = W32_TRX_GetDevicePtr(1);
     UseTable({d});
     Setup("trx = yes\ntrx.slot1 = medium\n");
@@ -234,7 +234,7 @@ TEST_F(Readers, TheTrxCardImageIsAFlashCardInAFile) {
     ASSERT_EQ(DoCd("A:"), FS_OK);
     // An image that cannot be opened; root meets it too (as "nobody", who
     // needs a way through the folders to the image).
-    for (const auto& folder : {dir_.path(), dir_ / "medium"})
+    for (const auto& folder : {m_Dir.path(), m_Dir / "medium"})
         std::filesystem::permissions(folder, std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
     EXPECT_TRUE(kvo::testing::CheckWhereUnreadable(
@@ -242,8 +242,8 @@ TEST_F(Readers, TheTrxCardImageIsAFlashCardInAFile) {
 }
 
 TEST_F(Readers, TheTwoImageUnitsUseTheirOwnMedia) {
-    std::filesystem::create_directories(dir_ / "m1");
-    std::filesystem::create_directories(dir_ / "m3");
+    std::filesystem::create_directories(m_Dir / "m1");
+    std::filesystem::create_directories(m_Dir / "m3");
     Setup("trx = yes\ntrx.slot1 = m1\ntrx.slot3 = m3\n");
     UseTable({W32_TRX_GetDevicePtr(1), W32_TRX_GetDevicePtr(2)});
     ASSERT_EQ(FS_Format("A:FIRST"), FS_OK);
@@ -254,7 +254,8 @@ TEST_F(Readers, TheTwoImageUnitsUseTheirOwnMedia) {
     EXPECT_EQ(Listing(W32_TRX_GetDevicePtr(2)), std::vector<std::string>{"TWO.002"});
     // The volume name stands in the second medium's image (its header moved on at the write).
     EXPECT_EQ(
-        std::memcmp(FileBytes(dir_ / "m3" / "USERIMG.BIN").data() + 17 * 512, "ODOSSECOND", 10), 0);
+        std::memcmp(FileBytes(m_Dir / "m3" / "USERIMG.BIN").data() + 17 * 512, "ODOSSECOND", 10),
+        0);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST_P(BackendRows, FormatWriteListReadRenameDeleteTest) {
         Setup(std::string("usb = yes\nusb.slot0 = card.img\nusb.slot0.chip = ") + r.chips + "\n");
         device = W32_USER_GetDevicePtr(0);
     } else {
-        std::filesystem::create_directories(dir_ / "medium");
-        image = dir_ / "medium" / "USERIMG.BIN";
+        std::filesystem::create_directories(m_Dir / "medium");
+        image = m_Dir / "medium" / "USERIMG.BIN";
         Setup("trx = yes\ntrx.slot1 = medium\n");
         device = W32_TRX_GetDevicePtr(1);
     }

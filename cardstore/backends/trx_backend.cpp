@@ -123,17 +123,17 @@ FsResult Medium(const DeviceDescr* d) {
 class OpenImage {
   public:
     OpenImage(const DeviceDescr* d, int mode) {
-        result_ = Medium(d);
-        if (result_ == FS_OK && !S().trx->ovciMediaOpenFile(kImageFile, mode))
-            result_ = CS_E_NOT_FOUND;
-        open_ = result_ == FS_OK;
+        m_Result = Medium(d);
+        if (m_Result == FS_OK && !S().trx->ovciMediaOpenFile(kImageFile, mode))
+            m_Result = CS_E_NOT_FOUND;
+        m_Open = m_Result == FS_OK;
     }
     ~OpenImage() {
-        if (open_) S().trx->ovciMediaCloseFile();
+        if (m_Open) S().trx->ovciMediaCloseFile();
     }
     OpenImage(const OpenImage&) = delete;
     OpenImage& operator=(const OpenImage&) = delete;
-    FsResult Result() const { return result_; }
+    FsResult Result() const { return m_Result; }
 
     // Bytes past the file's end read as erased flash.
     bool Read(uint32_t address, uint32_t count, uint8_t* buffer) {
@@ -147,8 +147,8 @@ class OpenImage {
     }
 
   private:
-    FsResult result_;
-    bool open_ = false;
+    FsResult m_Result;
+    bool m_Open = false;
 };
 
 FsResult ImageReadBytes(DeviceDescr* d, uint32_t address, uint16_t count, uint8_t* buffer) {

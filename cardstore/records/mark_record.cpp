@@ -64,33 +64,33 @@ constexpr TailField kTail[] = {
 
 class MarkReader {
   public:
-    MarkReader(int16_t handle, MERStructure* m) : h_(handle), m_(*m) {}
+    MarkReader(int16_t handle, MERStructure* m) : m_H(handle), m_M(*m) {}
 
     FsResult Read() {
         uint32_t first, second;
-        FsResult r = ReadPosition(h_, &first);
-        if (r == FS_OK) r = ReadPosition(h_, &second);
+        FsResult r = ReadPosition(m_H, &first);
+        if (r == FS_OK) r = ReadPosition(m_H, &second);
         if (r == CS_E_END) return CS_R_NO_MORE;
         if (r != FS_OK) return r;
-        noPosition_ = NoPosition(first, second);
+        m_NoPosition = NoPosition(first, second);
         const uint32_t factor = static_cast<uint32_t>(Reader().factor);
-        m_.y = static_cast<int32_t>(first * factor);
-        m_.x = static_cast<int32_t>(second * factor);
+        m_M.y = static_cast<int32_t>(first * factor);
+        m_M.x = static_cast<int32_t>(second * factor);
 
         Got got;
         uint8_t name[kTextKeep];
         int n;
-        if ((r = ReadAny(h_, kTextKeep, &got, name, &n)) != FS_OK) return r;
+        if ((r = ReadAny(m_H, kTextKeep, &got, name, &n)) != FS_OK) return r;
         if (got == Got::End) return Finish();
-        if (!HasControl(name, n)) TakeText(m_.Name, kMarkTextDuz, name, n);
+        if (!HasControl(name, n)) TakeText(m_M.Name, kMarkTextDuz, name, n);
 
         if ((r = ReadMiddle()) != FS_OK) return r;
-        if (ended_) return Finish();
+        if (m_Ended) return Finish();
         for (const TailField& f : kTail) {
             if ((r = ReadTail(f)) != FS_OK) return r;
-            if (ended_) return Finish();
+            if (m_Ended) return Finish();
         }
-        if ((r = SkipToEnd(h_)) != FS_OK) return r;
+        if ((r = SkipToEnd(m_H)) != FS_OK) return r;
         return Finish();
     }
 
@@ -101,12 +101,12 @@ class MarkReader {
         Got gotA, gotB = Got::Absent;
         uint8_t a[kTextKeep], b[kTextKeep];
         int na = 0, nb = 0;
-        FsResult r = ReadAny(h_, kTextKeep, &gotA, a, &na);
+        FsResult r = ReadAny(m_H, kTextKeep, &gotA, a, &na);
         if (r != FS_OK) return r;
         if (gotA == Got::End) return End();
-        if ((r = ReadAny(h_, kTextKeep, &gotB, b, &nb)) != FS_OK) return r;
+        if ((r = ReadAny(m_H, kTextKeep, &gotB, b, &nb)) != FS_OK) return r;
         if (gotB == Got::End) {
-            ended_ = true;
+            m_Ended = true;
             nb = 0;
         }
         ReaderState& rs = Reader();
@@ -132,22 +132,22 @@ class MarkReader {
         }
         rs.previous = placement;
         if (placement == kAfterName) {
-            if (!HasControl(a, na)) TakeText(m_.Description, kMarkTextDuz, a, na);
-            if (ended_) return FS_OK;
+            if (!HasControl(a, na)) TakeText(m_M.Description, kMarkTextDuz, a, na);
+            if (m_Ended) return FS_OK;
             if (nb > 1) return CS_R_BAD_COUNT;
-            if (nb == 1) m_.Type = b[0];
+            if (nb == 1) m_M.Type = b[0];
             uint32_t v;
             Got got;
-            if ((r = ReadNumber(h_, 2, &got, &v)) != FS_OK) return r;
+            if ((r = ReadNumber(m_H, 2, &got, &v)) != FS_OK) return r;
             if (got == Got::End) return End();
-            if (got == Got::Value) m_.Number = static_cast<uint16_t>(v);
+            if (got == Got::Value) m_M.Number = static_cast<uint16_t>(v);
             return FS_OK;
         }
         if (na > 1) return CS_R_BAD_COUNT;
-        if (na == 1) m_.Type = a[0];
-        if (ended_) return FS_OK;
+        if (na == 1) m_M.Type = a[0];
+        if (m_Ended) return FS_OK;
         if (nb != 0 && nb != 2) return CS_R_BAD_COUNT;
-        if (nb == 2) m_.Number = static_cast<uint16_t>(b[0] | (b[1] << 8));
+        if (nb == 2) m_M.Number = static_cast<uint16_t>(b[0] | (b[1] << 8));
         return FS_OK;
     }
 
@@ -156,14 +156,14 @@ class MarkReader {
         if (f.kind == Kind::EndText) {
             uint8_t text[kTextKeep];
             int n;
-            FsResult r = ReadAny(h_, kTextKeep, &got, text, &n);
+            FsResult r = ReadAny(m_H, kTextKeep, &got, text, &n);
             if (r != FS_OK) return r;
             if (got == Got::End) return End();
-            if (n > 0 && !HasControl(text, n)) TakeText(m_.Description, kMarkTextDuz, text, n);
+            if (n > 0 && !HasControl(text, n)) TakeText(m_M.Description, kMarkTextDuz, text, n);
             return FS_OK;
         }
         uint32_t v = 0;
-        FsResult r = ReadNumber(h_, f.width, &got, &v);
+        FsResult r = ReadNumber(m_H, f.width, &got, &v);
         if (r != FS_OK) return r;
         if (got == Got::End) return End();
         if (got == Got::Absent) return FS_OK;
@@ -172,44 +172,44 @@ class MarkReader {
                 const uint8_t packed[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
                                            static_cast<uint8_t>(v >> 16),
                                            static_cast<uint8_t>(v >> 24)};
-                time_ = PackedToTime(packed);
-                timeRead_ =
-                    time_.day || time_.month || (packed[1] % 16) || time_.hour || time_.minute;
-                m_.DateTime = timeRead_ ? TimeValueUtc(time_) : 0;
+                m_Time = PackedToTime(packed);
+                m_TimeRead =
+                    m_Time.day || m_Time.month || (packed[1] % 16) || m_Time.hour || m_Time.minute;
+                m_M.DateTime = m_TimeRead ? TimeValueUtc(m_Time) : 0;
                 break;
             }
             case Kind::Danger:
                 // Bit 1 says the flag is set; bit 0 is its value.
-                m_.DangerFlag = (v == 0xFF || !(v & 2)) ? 0xFF : static_cast<uint8_t>(v & 1);
+                m_M.DangerFlag = (v == 0xFF || !(v & 2)) ? 0xFF : static_cast<uint8_t>(v & 1);
                 break;
             default:
-                f.set(m_, v);
+                f.set(m_M, v);
                 break;
         }
         return FS_OK;
     }
 
     FsResult End() {
-        ended_ = true;
+        m_Ended = true;
         return FS_OK;
     }
 
     FsResult Finish() {
-        if (timeRead_) {
-            CardTime t = time_;
-            if (m_.PointYear != 0xFFFF) t.year = m_.PointYear;
-            if (m_.Seconds != 0xFF) t.second = m_.Seconds;
-            m_.DateTime = TimeValueUtc(t);
+        if (m_TimeRead) {
+            CardTime t = m_Time;
+            if (m_M.PointYear != 0xFFFF) t.year = m_M.PointYear;
+            if (m_M.Seconds != 0xFF) t.second = m_M.Seconds;
+            m_M.DateTime = TimeValueUtc(t);
         }
-        return noPosition_ ? CS_R_NO_POSITION : FS_OK;
+        return m_NoPosition ? CS_R_NO_POSITION : FS_OK;
     }
 
-    int16_t h_;
-    MERStructure& m_;
-    bool noPosition_ = false;
-    bool ended_ = false;
-    bool timeRead_ = false;
-    CardTime time_{};
+    int16_t m_H;
+    MERStructure& m_M;
+    bool m_NoPosition = false;
+    bool m_Ended = false;
+    bool m_TimeRead = false;
+    CardTime m_Time{};
 };
 
 }  // namespace

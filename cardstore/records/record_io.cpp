@@ -18,11 +18,11 @@ void ResetRecordsForTests() {
 }
 
 void Writer::Byte(uint8_t b) {
-    if (result_ == FS_OK) result_ = FS_Putc(b, handle_);
+    if (m_Result == FS_OK) m_Result = FS_Putc(b, m_Handle);
 }
 
 void Writer::Bytes(const uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n && result_ == FS_OK; ++i) Byte(p[i]);
+    for (size_t i = 0; i < n && m_Result == FS_OK; ++i) Byte(p[i]);
 }
 
 void Writer::OptByte(uint8_t v) {

@@ -30,7 +30,7 @@ void ResetRecordsForTests();
 // and Result() keeps that failure.
 class Writer {
   public:
-    explicit Writer(int16_t handle) : handle_(handle) {}
+    explicit Writer(int16_t handle) : m_Handle(handle) {}
     void Byte(uint8_t b);
     void Bytes(const uint8_t* p, size_t n);
     void OptByte(uint8_t v);                  // [1][v], or [0] for 0xFF
@@ -39,11 +39,11 @@ class Writer {
     void Word(uint16_t v);                    // [2][lo][hi] always
     void Text(const char* text, size_t duz);  // [n][n characters], at most duz
     void Position(uint32_t v);                // 4 bytes: bits 16-23, 24-31, 0-7, 8-15
-    FsResult Result() const { return result_; }
+    FsResult Result() const { return m_Result; }
 
   private:
-    int16_t handle_;
-    FsResult result_ = FS_OK;
+    int16_t m_Handle;
+    FsResult m_Result = FS_OK;
 };
 
 enum class Got { Value, Absent, End };

@@ -59,28 +59,28 @@ std::vector<std::string> Listing(DeviceDescr* device) {
 
 void CardStoreTest::SetUp() {
     ResetLibrary();
-    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", m_Dir.path().c_str(), 1);
     // No floppies and no readers until the test says otherwise.
     Setup("floppy.A =\nfloppy.B =\n");
 }
 
 void CardStoreTest::TearDown() {
     if (!HasFatalFailure())
-        for (const Watched& w : watched_) ExpectAgreement(w);
-    watched_.clear();
+        for (const Watched& w : m_Watched) ExpectAgreement(w);
+    m_Watched.clear();
     ResetLibrary();
-    cards_.clear();
+    m_Cards.clear();
     unsetenv(kvo::cards::kCardSetupVariable);
 }
 
 void CardStoreTest::Setup(const std::string& text) {
-    const auto file = dir_ / "cards.ini";
+    const auto file = m_Dir / "cards.ini";
     kvo::testing::WriteFileText(file, text);
     setenv(kvo::cards::kCardSetupVariable, file.c_str(), 1);
 }
 
 std::filesystem::path CardStoreTest::Image(const std::string& name, size_t bytes, uint8_t fill) {
-    const auto file = dir_ / name;
+    const auto file = m_Dir / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     const std::vector<char> content(bytes, static_cast<char>(fill));
@@ -89,19 +89,19 @@ std::filesystem::path CardStoreTest::Image(const std::string& name, size_t bytes
 }
 
 MemoryCard& CardStoreTest::NewCard(const Geometry& g, uint8_t fill) {
-    cards_.push_back(std::make_unique<MemoryCard>(g, fill));
-    return *cards_.back();
+    m_Cards.push_back(std::make_unique<MemoryCard>(g, fill));
+    return *m_Cards.back();
 }
 
 void CardStoreTest::UseTable(std::vector<DeviceDescr*> devices) {
-    table_ = std::move(devices);
-    table_.push_back(nullptr);
-    ASSERT_EQ(FS_SetDeviceTable(table_.data()), FS_OK);
+    m_Table = std::move(devices);
+    m_Table.push_back(nullptr);
+    ASSERT_EQ(FS_SetDeviceTable(m_Table.data()), FS_OK);
 }
 
 void CardStoreTest::Watch(std::function<std::vector<uint8_t>()> image, decoder::Layout layout,
                           DeviceDescr* device) {
-    watched_.push_back({std::move(image), layout, device});
+    m_Watched.push_back({std::move(image), layout, device});
 }
 
 void CardStoreTest::Watch(const std::filesystem::path& image, decoder::Layout layout,

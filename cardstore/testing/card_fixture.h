@@ -44,7 +44,7 @@ class CardStoreTest : public ::testing::Test {
     void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> ReadFile(const std::string& path, FsResult* result = nullptr);
 
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
 
   private:
     struct Watched {
@@ -53,9 +53,9 @@ class CardStoreTest : public ::testing::Test {
         DeviceDescr* device;
     };
     void ExpectAgreement(const Watched& w);
-    std::vector<Watched> watched_;
-    std::vector<std::unique_ptr<MemoryCard>> cards_;
-    std::vector<DeviceDescr*> table_;
+    std::vector<Watched> m_Watched;
+    std::vector<std::unique_ptr<MemoryCard>> m_Cards;
+    std::vector<DeviceDescr*> m_Table;
 };
 
 std::vector<uint8_t> FileBytes(const std::filesystem::path& file);

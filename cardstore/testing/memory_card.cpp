@@ -40,19 +40,19 @@ Geometry Row(const std::string& name) {
 }
 
 MemoryCard::MemoryCard(const Geometry& g, uint8_t fill)
-    : g_(g), bytes_(static_cast<size_t>(g.blockSize) * static_cast<size_t>(g.totalBlocks), fill) {
-    d_ = DeviceDescr{g.blockSize, g.totalBlocks, 0,     g.dirBlocks, g.firstData, Write,
-                     Read,        Prepare,       Ready, nullptr,     g.unit};
+    : m_G(g), m_Bytes(static_cast<size_t>(g.blockSize) * static_cast<size_t>(g.totalBlocks), fill) {
+    m_D = DeviceDescr{g.blockSize, g.totalBlocks, 0,     g.dirBlocks, g.firstData, Write,
+                      Read,        Prepare,       Ready, nullptr,     g.unit};
     if (g.sectors) {
-        flash_ = FlashGeometry{65536,     g.sectors, 2, static_cast<int16_t>(g.dirBlocks + 1),
-                               ReadBytes, Erase};
-        d_.flash = &flash_;
+        m_Flash = FlashGeometry{65536,     g.sectors, 2, static_cast<int16_t>(g.dirBlocks + 1),
+                                ReadBytes, Erase};
+        m_D.flash = &m_Flash;
     }
-    Cards()[&d_] = this;
+    Cards()[&m_D] = this;
 }
 
 MemoryCard::~MemoryCard() {
-    Cards().erase(&d_);
+    Cards().erase(&m_D);
 }
 
 MemoryCard& MemoryCard::Of(DeviceDescr* d) {
@@ -66,7 +66,7 @@ FsResult MemoryCard::Ready(DeviceDescr*) {
 FsResult MemoryCard::Prepare(DeviceDescr* d) {
     // A flash card is erased before it is formatted or tested, as the readers do it.
     MemoryCard& c = Of(d);
-    for (int16_t s = 0; s < c.g_.sectors; ++s) Erase(d, s);
+    for (int16_t s = 0; s < c.m_G.sectors; ++s) Erase(d, s);
     return FS_OK;
 }
 
@@ -74,19 +74,19 @@ FsResult MemoryCard::Write(DeviceDescr* d, uint16_t block, uint8_t* buffer) {
     MemoryCard& c = Of(d);
     if (++c.writes == c.failWriteAt) return c.error;
     c.written.push_back(block);
-    uint8_t* at = c.bytes_.data() + static_cast<size_t>(block) * c.g_.blockSize;
+    uint8_t* at = c.m_Bytes.data() + static_cast<size_t>(block) * c.m_G.blockSize;
     if (c.flash())
-        for (int i = 0; i < c.g_.blockSize; ++i)
+        for (int i = 0; i < c.m_G.blockSize; ++i)
             if (buffer[i] & ~at[i]) return c.flashRefusal;
-    std::memcpy(at, buffer, static_cast<size_t>(c.g_.blockSize));
+    std::memcpy(at, buffer, static_cast<size_t>(c.m_G.blockSize));
     return FS_OK;
 }
 
 FsResult MemoryCard::Read(DeviceDescr* d, uint16_t block, uint8_t* buffer) {
     MemoryCard& c = Of(d);
     if (++c.reads == c.failReadAt) return c.error;
-    std::memcpy(buffer, c.bytes_.data() + static_cast<size_t>(block) * c.g_.blockSize,
-                static_cast<size_t>(c.g_.blockSize));
+    std::memcpy(buffer, c.m_Bytes.data() + static_cast<size_t>(block) * c.m_G.blockSize,
+                static_cast<size_t>(c.m_G.blockSize));
     if (c.garbleReads) buffer[0] ^= 0x40;
     return FS_OK;
 }
@@ -94,15 +94,15 @@ FsResult MemoryCard::Read(DeviceDescr* d, uint16_t block, uint8_t* buffer) {
 FsResult MemoryCard::ReadBytes(DeviceDescr* d, uint32_t address, uint16_t count, uint8_t* buffer) {
     MemoryCard& c = Of(d);
     ++c.byteReads;
-    if (address + count > c.bytes_.size()) return CS_E_NULL;
-    std::memcpy(buffer, c.bytes_.data() + address, count);
+    if (address + count > c.m_Bytes.size()) return CS_E_NULL;
+    std::memcpy(buffer, c.m_Bytes.data() + address, count);
     return FS_OK;
 }
 
 FsResult MemoryCard::Erase(DeviceDescr* d, int16_t sector) {
     MemoryCard& c = Of(d);
     ++c.erases;
-    std::memset(c.bytes_.data() + static_cast<size_t>(sector) * 65536, 0xFF, 65536);
+    std::memset(c.m_Bytes.data() + static_cast<size_t>(sector) * 65536, 0xFF, 65536);
     return FS_OK;
 }
 

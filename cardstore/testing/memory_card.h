@@ -31,10 +31,10 @@ class MemoryCard {
     MemoryCard(const MemoryCard&) = delete;
     MemoryCard& operator=(const MemoryCard&) = delete;
 
-    DeviceDescr* device() { return &d_; }
-    std::vector<uint8_t>& bytes() { return bytes_; }
-    const Geometry& geometry() const { return g_; }
-    bool flash() const { return g_.sectors > 0; }
+    DeviceDescr* device() { return &m_D; }
+    std::vector<uint8_t>& bytes() { return m_Bytes; }
+    const Geometry& geometry() const { return m_G; }
+    bool flash() const { return m_G.sectors > 0; }
 
     // Counters, and the blocks written in order.
     int writes = 0, reads = 0, erases = 0, byteReads = 0;
@@ -57,10 +57,10 @@ class MemoryCard {
     static FsResult ReadBytes(DeviceDescr* d, uint32_t address, uint16_t count, uint8_t* buffer);
     static FsResult Erase(DeviceDescr* d, int16_t sector);
 
-    DeviceDescr d_;
-    FlashGeometry flash_{};
-    Geometry g_;
-    std::vector<uint8_t> bytes_;
+    DeviceDescr m_D;
+    FlashGeometry m_Flash{};
+    Geometry m_G;
+    std::vector<uint8_t> m_Bytes;
 };
 
 }  // namespace cardstore::testing

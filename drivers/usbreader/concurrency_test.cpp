@@ -36,41 +36,41 @@ std::vector<uint8_t> Vendor(UCHAR direction, UCHAR request, USHORT value) {
 // itself, until let go: another thread's request then runs in between.
 class StopAtDriverAllocation {
   public:
-    explicit StopAtDriverAllocation(kvo::usbhost::Pool& pool) : pool_(pool) {
-        pool_.ObserveAllocations([this](size_t, kvo::usbhost::Pool::Origin origin) {
+    explicit StopAtDriverAllocation(kvo::usbhost::Pool& pool) : m_Pool(pool) {
+        m_Pool.ObserveAllocations([this](size_t, kvo::usbhost::Pool::Origin origin) {
             if (origin != kvo::usbhost::Pool::Origin::Driver) return;
-            std::unique_lock<std::mutex> hold(lock_);
-            if (stopped_ || std::this_thread::get_id() != thread_) return;
-            stopped_ = true;
-            changed_.notify_all();
-            changed_.wait(hold, [this] { return goOn_; });
+            std::unique_lock<std::mutex> hold(m_Lock);
+            if (m_Stopped || std::this_thread::get_id() != m_Thread) return;
+            m_Stopped = true;
+            m_Changed.notify_all();
+            m_Changed.wait(hold, [this] { return m_GoOn; });
         });
     }
     ~StopAtDriverAllocation() {
         LetGo();
-        pool_.ObserveAllocations({});
+        m_Pool.ObserveAllocations({});
     }
     void StopThisThread() {
-        std::lock_guard<std::mutex> hold(lock_);
-        thread_ = std::this_thread::get_id();
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Thread = std::this_thread::get_id();
     }
     void AwaitStopped() {
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] { return stopped_; });
+        std::unique_lock<std::mutex> hold(m_Lock);
+        m_Changed.wait(hold, [this] { return m_Stopped; });
     }
     void LetGo() {
-        std::lock_guard<std::mutex> hold(lock_);
-        goOn_ = true;
-        changed_.notify_all();
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_GoOn = true;
+        m_Changed.notify_all();
     }
 
   private:
-    kvo::usbhost::Pool& pool_;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::thread::id thread_;
-    bool stopped_ = false;
-    bool goOn_ = false;
+    kvo::usbhost::Pool& m_Pool;
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    std::thread::id m_Thread;
+    bool m_Stopped = false;
+    bool m_GoOn = false;
 };
 
 // A transfer reads its pipe from the kept interface information after it

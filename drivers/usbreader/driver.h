@@ -100,11 +100,11 @@ class KeptInterface {
     ~KeptInterface();
     KeptInterface(const KeptInterface&) = delete;
     KeptInterface& operator=(const KeptInterface&) = delete;
-    PUSBD_INTERFACE_INFORMATION get() const { return info_; }
-    PUSBD_INTERFACE_INFORMATION operator->() const { return info_; }
+    PUSBD_INTERFACE_INFORMATION get() const { return m_Info; }
+    PUSBD_INTERFACE_INFORMATION operator->() const { return m_Info; }
 
   private:
-    PUSBD_INTERFACE_INFORMATION info_;
+    PUSBD_INTERFACE_INFORMATION m_Info;
 };
 // Keeps a copy of `info` in place of the one kept so far; FALSE without pool,
 // the old one kept.

@@ -39,13 +39,13 @@ void Swap(PDEVICE_EXTENSION pdx, PUSBD_INTERFACE_INFORMATION next) {
 
 KeptInterface::KeptInterface(PDEVICE_EXTENSION pdx) {
     ExAcquireFastMutex(&pdx->InterfaceInformationLock);
-    info_ = pdx->InterfaceInformation;
-    if (info_ != nullptr) InterlockedIncrement(&HeaderOf(info_)->References);
+    m_Info = pdx->InterfaceInformation;
+    if (m_Info != nullptr) InterlockedIncrement(&HeaderOf(m_Info)->References);
     ExReleaseFastMutex(&pdx->InterfaceInformationLock);
 }
 
 KeptInterface::~KeptInterface() {
-    Drop(info_);
+    Drop(m_Info);
 }
 
 BOOLEAN KeepInterfaceCopy(PDEVICE_EXTENSION pdx, const USBD_INTERFACE_INFORMATION* info) {

@@ -40,24 +40,24 @@ ULONG Long(const Reply& r) {
 class StartedReader : public ::testing::TestWithParam<BuildInfo> {
   protected:
     void SetUp() override {
-        rig_ = std::make_unique<ReaderRig>(DefaultConfig());
-        model_ = GetParam().vka2 ? ReaderModel::Vka2() : ReaderModel::Trx();
-        pdo_ = rig_->Plug(GetParam().name, model_);
-        handle_ = rig_->Open(GetParam().baseName);
+        m_Rig = std::make_unique<ReaderRig>(DefaultConfig());
+        m_Model = GetParam().vka2 ? ReaderModel::Vka2() : ReaderModel::Trx();
+        m_Pdo = m_Rig->Plug(GetParam().name, m_Model);
+        m_Handle = m_Rig->Open(GetParam().baseName);
     }
-    void TearDown() override { rig_.reset(); }
+    void TearDown() override { m_Rig.reset(); }
 
     Reply Call(ULONG code, const std::vector<uint8_t>& input, ULONG outputLength) {
-        return rig_->Ioctl(handle_, code, input, outputLength);
+        return m_Rig->Ioctl(m_Handle, code, input, outputLength);
     }
-    SimulatedReader& reader() { return rig_->Reader(pdo_); }
-    PDEVICE_EXTENSION pdx() { return Extension(rig_->Fdo(pdo_)); }
+    SimulatedReader& reader() { return m_Rig->Reader(m_Pdo); }
+    PDEVICE_EXTENSION pdx() { return Extension(m_Rig->Fdo(m_Pdo)); }
     ULONG Pipes() { return pdx()->InterfaceInformation->NumberOfPipes; }
 
-    std::unique_ptr<ReaderRig> rig_;
-    ReaderModel model_;
-    PDEVICE_OBJECT pdo_ = nullptr;
-    UserHandle handle_ = kvo::usbhost::kInvalidHandle;
+    std::unique_ptr<ReaderRig> m_Rig;
+    ReaderModel m_Model;
+    PDEVICE_OBJECT m_Pdo = nullptr;
+    UserHandle m_Handle = kvo::usbhost::kInvalidHandle;
 };
 
 TEST_P(StartedReader, InterfaceInformationIsTheKeptCopy) {
@@ -85,16 +85,16 @@ TEST_P(StartedReader, DescriptorReadsReportWhatTheDeviceSent) {
     Reply device = Call(0x222004, {}, 18);
     EXPECT_EQ(device.status, STATUS_SUCCESS);
     ASSERT_EQ(device.information, 18u);
-    EXPECT_EQ(std::memcmp(device.output.data(), &model_.device, 18), 0);
+    EXPECT_EQ(std::memcmp(device.output.data(), &m_Model.device, 18), 0);
     EXPECT_EQ(Call(0x222004, {}, 17).status, STATUS_UNSUCCESSFUL);
 
     Reply head = Call(0x222008, {}, 9);
     EXPECT_EQ(head.status, STATUS_SUCCESS);
     EXPECT_EQ(head.information, 9u);
     Reply whole = Call(0x222008, {}, 512);
-    EXPECT_EQ(whole.information, model_.configuration.size());
+    EXPECT_EQ(whole.information, m_Model.configuration.size());
     EXPECT_EQ(std::vector<uint8_t>(whole.output.begin(), whole.output.begin() + whole.information),
-              model_.configuration);
+              m_Model.configuration);
     Reply none = Call(0x222008, {}, 0);
     EXPECT_EQ(none.status, STATUS_SUCCESS);
     EXPECT_EQ(none.information, 0u);
@@ -165,8 +165,8 @@ TEST_P(StartedReader, BulkTransfersGoTheEndpointsWay) {
         std::vector<uint8_t> payload = {1, 2, 3, 4, 5};
         std::vector<uint8_t> input = ReaderRig::Index(1);
         ULONG moved = 0;
-        NTSTATUS status = rig_->host().user().DeviceIoControl(handle_, code, input.data(), 4,
-                                                              payload.data(), 5, &moved);
+        NTSTATUS status = m_Rig->host().user().DeviceIoControl(m_Handle, code, input.data(), 4,
+                                                               payload.data(), 5, &moved);
         EXPECT_EQ(status, STATUS_SUCCESS);
         EXPECT_EQ(moved, 5u);
     }
@@ -190,19 +190,20 @@ TEST_P(StartedReader, TransfersUpToTheMaximumSizeAreTaken) {
     std::vector<uint8_t> big(0x10000, 0x33);
     std::vector<uint8_t> input = ReaderRig::Index(1);
     ULONG moved = 0;
-    auto& user = rig_->host().user();
-    EXPECT_EQ(user.DeviceIoControl(handle_, 0x22204E, input.data(), 4, big.data(), 0xFFFF, &moved),
+    auto& user = m_Rig->host().user();
+    EXPECT_EQ(user.DeviceIoControl(m_Handle, 0x22204E, input.data(), 4, big.data(), 0xFFFF, &moved),
               STATUS_SUCCESS);
     EXPECT_EQ(moved, 0xFFFFu);
-    EXPECT_EQ(user.DeviceIoControl(handle_, 0x22204E, input.data(), 4, big.data(), 0x10000, &moved),
-              STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(
+        user.DeviceIoControl(m_Handle, 0x22204E, input.data(), 4, big.data(), 0x10000, &moved),
+        STATUS_INVALID_PARAMETER);
 }
 
 TEST_P(StartedReader, StringDescriptors) {
     // Index 2 in English: the product name.
     Reply product = Call(0x222044, {2, 0, 0x09, 0x04}, 255);
     ASSERT_EQ(product.status, STATUS_SUCCESS);
-    std::u16string name = model_.strings.at(2);
+    std::u16string name = m_Model.strings.at(2);
     ASSERT_EQ(product.information, 2 + 2 * name.size());
     EXPECT_EQ(product.output[1], USB_STRING_DESCRIPTOR_TYPE);
     EXPECT_EQ(product.output[2], static_cast<uint8_t>(name[0]));
@@ -214,8 +215,8 @@ TEST_P(StartedReader, VendorAndClassRequests) {
     std::vector<uint8_t> data = {0xDE, 0xAD, 0xBE, 0xEF};
     std::vector<uint8_t> write = ControlSetup(0, 2, 0, kFirmwareWriteRegisters, 0x10, 0);
     ULONG moved = 0;
-    ASSERT_EQ(rig_->host().user().DeviceIoControl(handle_, 0x222059, write.data(), 10, data.data(),
-                                                  4, &moved),
+    ASSERT_EQ(m_Rig->host().user().DeviceIoControl(m_Handle, 0x222059, write.data(), 10,
+                                                   data.data(), 4, &moved),
               STATUS_SUCCESS);
     EXPECT_EQ(moved, 4u);
     Reply read = Call(0x222059, ControlSetup(1, 2, 0, kFirmwareReadRegisters, 0x10, 0), 4);
@@ -253,11 +254,11 @@ TEST_P(StartedReader, OpenCountAndStateReports) {
     EXPECT_EQ(state.status, STATUS_SUCCESS);
     EXPECT_EQ(Long(state), static_cast<ULONG>(kWorking));
     EXPECT_EQ(Call(0x22208C, {}, 2).status, STATUS_UNSUCCESSFUL);
-    UserHandle second = rig_->Open(GetParam().baseName);
-    UserHandle third = rig_->Open(GetParam().baseName);
+    UserHandle second = m_Rig->Open(GetParam().baseName);
+    UserHandle third = m_Rig->Open(GetParam().baseName);
     EXPECT_EQ(Long(Call(0x222084, {}, 4)), 3u);
-    rig_->host().user().Close(second);
-    rig_->host().user().Close(third);
+    m_Rig->host().user().Close(second);
+    m_Rig->host().user().Close(third);
     Reply count = Call(0x222084, {}, 4);
     EXPECT_EQ(count.information, 4u);
     EXPECT_EQ(Long(count), 1u);
@@ -272,15 +273,15 @@ TEST_P(StartedReader, UnknownCodesAreInvalid) {
 
 TEST_P(StartedReader, PortCycleReplugsTheReader) {
     EXPECT_EQ(Call(0x222088, {}, 0).status, STATUS_SUCCESS);
-    rig_->host().Settle();
+    m_Rig->host().Settle();
     // The old device is surprise-removed; this handle keeps it until closed.
     EXPECT_EQ(Long(Call(0x22208C, {}, 4)), static_cast<ULONG>(kSurpriseRemoved));
-    PDEVICE_OBJECT successor = rig_->host().pnp().Successor(pdo_);
+    PDEVICE_OBJECT successor = m_Rig->host().pnp().Successor(m_Pdo);
     ASSERT_NE(successor, nullptr);
-    ASSERT_NE(rig_->Fdo(successor), nullptr);
-    rig_->host().user().Close(handle_);
-    UserHandle fresh = rig_->Open(GetParam().baseName, 1);
-    EXPECT_EQ(Long(rig_->Ioctl(fresh, 0x22208C, 4)), static_cast<ULONG>(kWorking));
+    ASSERT_NE(m_Rig->Fdo(successor), nullptr);
+    m_Rig->host().user().Close(m_Handle);
+    UserHandle fresh = m_Rig->Open(GetParam().baseName, 1);
+    EXPECT_EQ(Long(m_Rig->Ioctl(fresh, 0x22208C, 4)), static_cast<ULONG>(kWorking));
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, StartedReader, ::testing::ValuesIn(kBuilds),

@@ -29,21 +29,21 @@ int SelectConfigurations(SimulatedReader& reader) {
 class Stack {
   public:
     Stack(ReaderRig& rig, const std::string& build, const ReaderModel& model)
-        : rig_(rig), reader_(std::make_shared<SimulatedReader>(model)) {
-        pdo_ = rig.host().pnp().Connect(reader_, build);
-        fdo_ = rig.Fdo(pdo_);
+        : m_Rig(rig), m_Reader(std::make_shared<SimulatedReader>(model)) {
+        m_Pdo = rig.host().pnp().Connect(m_Reader, build);
+        m_Fdo = rig.Fdo(m_Pdo);
     }
-    NTSTATUS Send(UCHAR minor) { return rig_.host().pnp().Send(pdo_, minor); }
-    LONG State() const { return Extension(fdo_)->PnpState; }
-    PDEVICE_OBJECT pdo() const { return pdo_; }
-    PDEVICE_OBJECT fdo() const { return fdo_; }
-    SimulatedReader& reader() { return *reader_; }
+    NTSTATUS Send(UCHAR minor) { return m_Rig.host().pnp().Send(m_Pdo, minor); }
+    LONG State() const { return Extension(m_Fdo)->PnpState; }
+    PDEVICE_OBJECT pdo() const { return m_Pdo; }
+    PDEVICE_OBJECT fdo() const { return m_Fdo; }
+    SimulatedReader& reader() { return *m_Reader; }
 
   private:
-    ReaderRig& rig_;
-    std::shared_ptr<SimulatedReader> reader_;
-    PDEVICE_OBJECT pdo_;
-    PDEVICE_OBJECT fdo_;
+    ReaderRig& m_Rig;
+    std::shared_ptr<SimulatedReader> m_Reader;
+    PDEVICE_OBJECT m_Pdo;
+    PDEVICE_OBJECT m_Fdo;
 };
 
 TEST(PnpStates, FollowTheStateTable) {
@@ -287,16 +287,16 @@ TEST(Interfaces, WithoutPoolTheDeviceIsAddedWithNone) {
 class WhiteBox : public ::testing::Test {
   protected:
     void SetUp() override {
-        rig_ = std::make_unique<ReaderRig>(DefaultConfig());
-        rig_->host().drivers().AddBuiltIn("whitebox", DriverEntry);
-        pdo_ = rig_->Plug("whitebox", ReaderModel::Trx());
+        m_Rig = std::make_unique<ReaderRig>(DefaultConfig());
+        m_Rig->host().drivers().AddBuiltIn("whitebox", DriverEntry);
+        m_Pdo = m_Rig->Plug("whitebox", ReaderModel::Trx());
     }
-    std::unique_ptr<ReaderRig> rig_;
-    PDEVICE_OBJECT pdo_ = nullptr;
+    std::unique_ptr<ReaderRig> m_Rig;
+    PDEVICE_OBJECT m_Pdo = nullptr;
 };
 
 TEST_F(WhiteBox, RegisteringAGuidTwiceIsRefusedAndLeavesOneRecord) {
-    PDEVICE_EXTENSION pdx = Extension(rig_->Fdo(pdo_));
+    PDEVICE_EXTENSION pdx = Extension(m_Rig->Fdo(m_Pdo));
     EXPECT_EQ(RegisterInterface(pdx, &GUID_TRX_PNP_NOTIFY), STATUS_INVALID_PARAMETER);
     int records = 0;
     for (PLIST_ENTRY e = pdx->InterfaceList.Flink; e != &pdx->InterfaceList; e = e->Flink)
@@ -305,7 +305,7 @@ TEST_F(WhiteBox, RegisteringAGuidTwiceIsRefusedAndLeavesOneRecord) {
     EXPECT_NE(FindInterfaceRecord(pdx, &GUID_TRX_PNP_NOTIFY), nullptr);
     // Another class is a second record, freed with the first at removal.
     EXPECT_EQ(RegisterInterface(pdx, &GUID_VKA2_PNP_NOTIFY), STATUS_SUCCESS);
-    EXPECT_EQ(rig_->host().io().RegisteredInterfaces(pdo_).size(), 2u);
+    EXPECT_EQ(m_Rig->host().io().RegisteredInterfaces(m_Pdo).size(), 2u);
 }
 
 }  // namespace

@@ -254,29 +254,29 @@ TEST(OtherPowerRequests, PassThrough) {
 class PowerMachine : public ::testing::Test {
   protected:
     void SetUp() override {
-        rig_ = std::make_unique<ReaderRig>(DefaultConfig());
-        rig_->host().drivers().AddBuiltIn("whitebox", DriverEntry);
-        pdo_ = rig_->Plug("whitebox", ReaderModel::Trx());
-        fdo_ = rig_->Fdo(pdo_);
-        pdx_ = Extension(fdo_);
+        m_Rig = std::make_unique<ReaderRig>(DefaultConfig());
+        m_Rig->host().drivers().AddBuiltIn("whitebox", DriverEntry);
+        m_Pdo = m_Rig->Plug("whitebox", ReaderModel::Trx());
+        m_Fdo = m_Rig->Fdo(m_Pdo);
+        m_Pdx = Extension(m_Fdo);
     }
 
     // A power request standing at the driver's device, as the dispatch would
     // have left it: marked pending, holding the remove lock, with a context.
     POWER_CONTEXT* Held(PIRP irp, LONG state) {
-        rig_->host().power().Arrive(fdo_, irp);
+        m_Rig->host().power().Arrive(m_Fdo, irp);
         IoMarkIrpPending(irp);
-        InterlockedIncrement(&pdx_->UsageCount);
+        InterlockedIncrement(&m_Pdx->UsageCount);
         auto* ctx = static_cast<POWER_CONTEXT*>(AllocatePool(sizeof(POWER_CONTEXT)));
         RtlZeroMemory(ctx, sizeof(POWER_CONTEXT));
-        ctx->pdx = pdx_;
+        ctx->pdx = m_Pdx;
         ctx->irp = irp;
         ctx->state = state;
         return ctx;
     }
 
     PIRP NewRequest(WaitingOwner& owner, UCHAR minor, POWER_STATE_TYPE type, POWER_STATE state) {
-        PIRP irp = IoAllocateIrp(fdo_->StackSize, FALSE);
+        PIRP irp = IoAllocateIrp(m_Fdo->StackSize, FALSE);
         PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
         next->MajorFunction = IRP_MJ_POWER;
         next->MinorFunction = minor;
@@ -304,16 +304,16 @@ class PowerMachine : public ::testing::Test {
     void CompleteBelow(PIRP irp, POWER_CONTEXT* ctx, NTSTATUS status) {
         IoCopyCurrentIrpStackLocationToNext(irp);
         IoSetCompletionRoutine(irp, MainCompletionRoutine, ctx, TRUE, TRUE, TRUE);
-        rig_->host().power().Arrive(pdo_, irp);
+        m_Rig->host().power().Arrive(m_Pdo, irp);
         PoStartNextPowerIrp(irp);
         irp->IoStatus.Status = status;
         IoCompleteRequest(irp, IO_NO_INCREMENT);
     }
 
-    std::unique_ptr<ReaderRig> rig_;
-    PDEVICE_OBJECT pdo_ = nullptr;
-    PDEVICE_OBJECT fdo_ = nullptr;
-    PDEVICE_EXTENSION pdx_ = nullptr;
+    std::unique_ptr<ReaderRig> m_Rig;
+    PDEVICE_OBJECT m_Pdo = nullptr;
+    PDEVICE_OBJECT m_Fdo = nullptr;
+    PDEVICE_EXTENSION m_Pdx = nullptr;
 };
 
 // The table of first actions, row by row as the design gives it.
@@ -340,7 +340,7 @@ TEST_F(PowerMachine, InvalidPairsFinishTheRequestAsFailed) {
             WaitingOwner owner;
             PIRP irp = SystemSet(owner, PowerSystemSleeping3);
             POWER_CONTEXT* ctx = Held(irp, state);
-            size_t blocks = rig_->host().pool().OutstandingBlocks();
+            size_t blocks = m_Rig->host().pool().OutstandingBlocks();
             if (event == kMainIrpComplete) {
                 CompleteBelow(irp, ctx, STATUS_SUCCESS);
             } else {
@@ -348,13 +348,13 @@ TEST_F(PowerMachine, InvalidPairsFinishTheRequestAsFailed) {
             }
             EXPECT_TRUE(owner.Done());
             EXPECT_EQ(irp->IoStatus.Status, STATUS_UNSUCCESSFUL);
-            EXPECT_EQ(pdx_->UsageCount, 1);
-            EXPECT_EQ(rig_->host().pool().OutstandingBlocks(), blocks - 1) << "context freed";
+            EXPECT_EQ(m_Pdx->UsageCount, 1);
+            EXPECT_EQ(m_Rig->host().pool().OutstandingBlocks(), blocks - 1) << "context freed";
             IoFreeIrp(irp);
         }
     }
-    EXPECT_EQ(rig_->host().power().QueuedRequests(), 0);
-    EXPECT_TRUE(rig_->host().Violations().empty());
+    EXPECT_EQ(m_Rig->host().power().QueuedRequests(), 0);
+    EXPECT_TRUE(m_Rig->host().Violations().empty());
 }
 
 TEST_F(PowerMachine, StateSevenForwardsADeviceRequestForLessPower) {
@@ -364,8 +364,8 @@ TEST_F(PowerMachine, StateSevenForwardsADeviceRequestForLessPower) {
     EXPECT_EQ(HandlePowerEvent(ctx, kAsyncIrpComplete), STATUS_SUCCESS);
     ASSERT_TRUE(owner.WaitFor(std::chrono::seconds(10)));
     EXPECT_EQ(irp->IoStatus.Status, STATUS_SUCCESS);
-    EXPECT_EQ(pdx_->DevicePower, PowerDeviceD3);
-    EXPECT_EQ(rig_->host().bus().PowerSeenAt(pdo_).back().minor, IRP_MN_SET_POWER);
+    EXPECT_EQ(m_Pdx->DevicePower, PowerDeviceD3);
+    EXPECT_EQ(m_Rig->host().bus().PowerSeenAt(m_Pdo).back().minor, IRP_MN_SET_POWER);
     IoFreeIrp(irp);
 }
 
@@ -377,7 +377,7 @@ TEST_F(PowerMachine, StateEightFinishesWithTheStepsStatus) {
     EXPECT_EQ(HandlePowerEvent(ctx, kAsyncIrpComplete), STATUS_SUCCESS);
     EXPECT_TRUE(owner.Done());
     EXPECT_EQ(irp->IoStatus.Status, STATUS_SUCCESS);
-    EXPECT_EQ(pdx_->UsageCount, 1);
+    EXPECT_EQ(m_Pdx->UsageCount, 1);
     IoFreeIrp(irp);
 }
 

@@ -29,17 +29,17 @@ std::string DosPath(const std::string& baseName, int instance) {
     return "\\\\.\\" + baseName + "-" + std::to_string(instance);
 }
 
-ReaderRig::ReaderRig(HostConfig config) : host_(std::make_unique<KernelHost>(std::move(config))) {}
+ReaderRig::ReaderRig(HostConfig config) : m_Host(std::make_unique<KernelHost>(std::move(config))) {}
 
 ReaderRig::~ReaderRig() {
     Teardown();
-    host_.reset();
+    m_Host.reset();
 }
 
 void ReaderRig::Teardown() {
-    if (tornDown_) return;
-    tornDown_ = true;
-    KernelHost& host = *host_;
+    if (m_TornDown) return;
+    m_TornDown = true;
+    KernelHost& host = *m_Host;
     host.user().CloseAll();
     host.Settle();
     host.bus().DisconnectAll();
@@ -53,8 +53,8 @@ void ReaderRig::Teardown() {
 }
 
 PDEVICE_OBJECT ReaderRig::Plug(const std::string& driver, std::shared_ptr<SimulatedReader> reader) {
-    PDEVICE_OBJECT pdo = host_->pnp().Plug(std::move(reader), driver);
-    EXPECT_TRUE(host_->drivers().Find(driver) != nullptr) << host_->drivers().LastError();
+    PDEVICE_OBJECT pdo = m_Host->pnp().Plug(std::move(reader), driver);
+    EXPECT_TRUE(m_Host->drivers().Find(driver) != nullptr) << m_Host->drivers().LastError();
     return pdo;
 }
 
@@ -63,15 +63,15 @@ PDEVICE_OBJECT ReaderRig::Plug(const std::string& driver, const ReaderModel& mod
 }
 
 PDEVICE_OBJECT ReaderRig::Fdo(PDEVICE_OBJECT pdo) {
-    return host_->pnp().Fdo(pdo);
+    return m_Host->pnp().Fdo(pdo);
 }
 
 SimulatedReader& ReaderRig::Reader(PDEVICE_OBJECT pdo) {
-    return host_->bus().Reader(pdo);
+    return m_Host->bus().Reader(pdo);
 }
 
 UserHandle ReaderRig::Open(const std::string& baseName, int instance) {
-    auto opened = host_->user().Open(DosPath(baseName, instance));
+    auto opened = m_Host->user().Open(DosPath(baseName, instance));
     EXPECT_EQ(opened.status, STATUS_SUCCESS) << DosPath(baseName, instance);
     return opened.handle;
 }
@@ -80,7 +80,7 @@ Reply ReaderRig::Ioctl(UserHandle handle, ULONG code, const std::vector<uint8_t>
                        ULONG outputLength) {
     Reply reply{};
     reply.output.assign(outputLength, 0xEE);
-    reply.status = host_->user().DeviceIoControl(
+    reply.status = m_Host->user().DeviceIoControl(
         handle, code, input.empty() ? nullptr : input.data(), static_cast<ULONG>(input.size()),
         outputLength == 0 ? nullptr : reply.output.data(), outputLength, &reply.information);
     return reply;

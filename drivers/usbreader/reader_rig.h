@@ -53,7 +53,7 @@ class ReaderRig {
     // Pulls every reader out, closes every handle, checks pool and rules.
     ~ReaderRig();
 
-    KernelHost& host() { return *host_; }
+    KernelHost& host() { return *m_Host; }
 
     // A reader on the bus, added and started by the build `driver`.
     PDEVICE_OBJECT Plug(const std::string& driver, std::shared_ptr<SimulatedReader> reader);
@@ -76,8 +76,8 @@ class ReaderRig {
     void Teardown();
 
   private:
-    std::unique_ptr<KernelHost> host_;
-    bool tornDown_ = false;
+    std::unique_ptr<KernelHost> m_Host;
+    bool m_TornDown = false;
 };
 
 std::string DosPath(const std::string& baseName, int instance);

@@ -65,8 +65,8 @@ const std::vector<ListEntry>& AlarmTesterForm::Delays() {
 }
 
 std::string AlarmTesterForm::Title() const {
-    if (com_ == -1) return "Alarms:   (no COM port configured)";
-    return Format("Alarms:    (using COM%i,%i)", com_, baud_);
+    if (m_Com == -1) return "Alarms:   (no COM port configured)";
+    return Format("Alarms:    (using COM%i,%i)", m_Com, m_Baud);
 }
 
 void AlarmTesterForm::Spin(int step) {
@@ -100,8 +100,8 @@ std::string AlarmTesterForm::BuildCommand() {
         frequency_enabled_ = duration_enabled_ = true;
     }
     if (output != kPcSound) {
-        send_tip_ = com_ == -1 ? "Can't send: no COM port configured"
-                               : Format("Send to: COM%i @ %i baud", com_, baud_);
+        send_tip_ = m_Com == -1 ? "Can't send: no COM port configured"
+                                : Format("Send to: COM%i @ %i baud", m_Com, m_Baud);
         return text + Format("%02X\r\n", NmeaChecksum(text));
     }
     text = Format("PC Speaker only - (COM Port ignored) -> %s\r\n : Beep(%i, %i)\r\n",

@@ -21,7 +21,7 @@ struct ListEntry {
 class AlarmTesterForm {
   public:
     // The COM number of port slot 1 (-1 none) and its rate.
-    AlarmTesterForm(int com, int baud) : com_(com), baud_(baud) {}
+    AlarmTesterForm(int com, int baud) : m_Com(com), m_Baud(baud) {}
 
     static const std::vector<ListEntry>& Outputs();
     static const std::vector<ListEntry>& Noises();
@@ -36,8 +36,8 @@ class AlarmTesterForm {
     static constexpr int kCustomNoise = 0;
     static constexpr int kRepeatDuz = 50;
 
-    int Com() const { return com_; }
-    int Baud() const { return baud_; }
+    int Com() const { return m_Com; }
+    int Baud() const { return m_Baud; }
     std::string Title() const;
     std::string SendTip() const { return send_tip_; }
 
@@ -72,8 +72,8 @@ class AlarmTesterForm {
     std::vector<Tone> SpeakerPlan() const;
 
   private:
-    int com_;
-    int baud_;
+    int m_Com;
+    int m_Baud;
     std::string send_tip_;
     bool frequency_enabled_ = true;
     bool duration_enabled_ = true;

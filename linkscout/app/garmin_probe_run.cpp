@@ -5,20 +5,20 @@
 namespace linkscout {
 
 GarminProbeRun::~GarminProbeRun() {
-    stop_ = true;
-    if (worker_.joinable()) worker_.join();
+    m_Stop = true;
+    if (m_Worker.joinable()) m_Worker.join();
 }
 
 bool GarminProbeRun::Start(std::unique_ptr<kvo::usb::UsbHost> host, Done done) {
-    if (running_) return false;
-    if (worker_.joinable()) worker_.join();
-    running_ = true;
-    const std::weak_ptr<int> alive = alive_;
-    worker_ = std::thread([this, alive, host = std::move(host), done = std::move(done)] {
-        const GarminAnswer answer = host ? GarminIdentify(*host, &stop_) : GarminAnswer{};
+    if (m_Running) return false;
+    if (m_Worker.joinable()) m_Worker.join();
+    m_Running = true;
+    const std::weak_ptr<int> alive = m_Alive;
+    m_Worker = std::thread([this, alive, host = std::move(host), done = std::move(done)] {
+        const GarminAnswer answer = host ? GarminIdentify(*host, &m_Stop) : GarminAnswer{};
         kvo::uiqueue::PostToUi([this, alive, answer, done] {
             if (!alive.lock()) return;
-            running_ = false;
+            m_Running = false;
             done(answer);
         });
     });

@@ -28,14 +28,14 @@ class GarminProbeRun {
     // Probes `host` on the worker; false (and nothing started) while a probe
     // is still going, whose answer then serves.
     bool Start(std::unique_ptr<kvo::usb::UsbHost> host, Done done);
-    bool Running() const { return running_; }
+    bool Running() const { return m_Running; }
 
   private:
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> running_{false};
+    std::atomic<bool> m_Stop{false};
+    std::atomic<bool> m_Running{false};
     // Lets the posted answer find out that its owner is gone.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    std::thread worker_;
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
+    std::thread m_Worker;
 };
 
 }  // namespace linkscout

@@ -18,24 +18,24 @@ bool IsBluetooth(std::string description) {
 }  // namespace
 
 PortTestRun::PortTestRun(kvo::profile::ProfileStore& store, TestRunHooks hooks)
-    : store_(store), hooks_(std::move(hooks)) {}
+    : m_Store(store), m_Hooks(std::move(hooks)) {}
 
 PortTestRun::~PortTestRun() {
-    stop_ = true;
-    if (worker_.joinable()) worker_.join();
+    m_Stop = true;
+    if (m_Worker.joinable()) m_Worker.join();
 }
 
 bool PortTestRun::Start(const std::vector<PortRow>& rows) {
-    if (running_) return false;
-    if (worker_.joinable()) worker_.join();
-    stop_ = false;
-    running_ = true;
-    worker_ = std::thread([this, rows] { Run(rows); });
+    if (m_Running) return false;
+    if (m_Worker.joinable()) m_Worker.join();
+    m_Stop = false;
+    m_Running = true;
+    m_Worker = std::thread([this, rows] { Run(rows); });
     return true;
 }
 
 void PortTestRun::Run(std::vector<PortRow> rows) {
-    const std::weak_ptr<int> alive = alive_;
+    const std::weak_ptr<int> alive = m_Alive;
     // Everything the UI sees goes through its queue, and is dropped when the
     // run's owner has gone by then.
     auto post = [alive](std::function<void()> task) {
@@ -43,13 +43,13 @@ void PortTestRun::Run(std::vector<PortRow> rows) {
             if (alive.lock()) task();
         });
     };
-    auto log = [&](const std::string& text) { post([this, text] { hooks_.log(text); }); };
+    auto log = [&](const std::string& text) { post([this, text] { m_Hooks.log(text); }); };
 
     int nmea_rows = 0;
     bool aborted = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const PortRow& row = rows[i];
-        if (stop_) {
+        if (m_Stop) {
             log("\r\n-----------\r\n... aborted ...");
             aborted = true;
             break;
@@ -60,36 +60,36 @@ void PortTestRun::Run(std::vector<PortRow> rows) {
         if (row.skip) {
             log("\r\nCOM" + std::to_string(row.item) + " Skip.\r\n");
             result.identified = kTextNotTested;
-            post([this, result] { hooks_.row(result); });
+            post([this, result] { m_Hooks.row(result); });
             continue;
         }
         log("\r\nCOM" + std::to_string(row.item) + " Testing...\r\n");
-        if (PortTestMarkerSet(store_, row.item) && hooks_.skip_unfinished &&
-            hooks_.skip_unfinished(row.item)) {
+        if (PortTestMarkerSet(m_Store, row.item) && m_Hooks.skip_unfinished &&
+            m_Hooks.skip_unfinished(row.item)) {
             log(std::string("* ") + kTextNotTested + " *\r\n");
             result.tick_skip = true;
             result.identified = kTextNotTested;
-            post([this, result] { hooks_.row(result); });
+            post([this, result] { m_Hooks.row(result); });
             continue;
         }
-        std::unique_ptr<kvo::serial::SerialLine> port = hooks_.make_port();
+        std::unique_ptr<kvo::serial::SerialLine> port = m_Hooks.make_port();
         ProbeHooks probe;
         probe.log = log;
-        probe.beep = hooks_.beep;
-        probe.stop = &stop_;
-        probe.clock = hooks_.clock;
+        probe.beep = m_Hooks.beep;
+        probe.stop = &m_Stop;
+        probe.clock = m_Hooks.clock;
         const ProbeOutcome out =
-            ProbePort(*port, {row.device, row.item, IsBluetooth(row.description)}, store_, probe);
+            ProbePort(*port, {row.device, row.item, IsBluetooth(row.description)}, m_Store, probe);
         result.nmea = out.nmea == 1;
         result.baud = out.rate;
         result.identified = out.status;
         if (result.nmea) ++nmea_rows;
-        post([this, result] { hooks_.row(result); });
+        post([this, result] { m_Hooks.row(result); });
     }
-    aborted = aborted || stop_;
+    aborted = aborted || m_Stop;
     post([this, nmea_rows, aborted] {
-        running_ = false;
-        hooks_.finished(nmea_rows, aborted);
+        m_Running = false;
+        m_Hooks.finished(nmea_rows, aborted);
     });
 }
 

@@ -49,20 +49,20 @@ class PortTestRun {
 
     // Tests a copy of `rows`; false while a run is going.
     bool Start(const std::vector<PortRow>& rows);
-    bool Running() const { return running_; }
+    bool Running() const { return m_Running; }
     // Asks the run to end at the next rate; the finish comes as usual.
-    void Stop() { stop_ = true; }
+    void Stop() { m_Stop = true; }
 
   private:
     void Run(std::vector<PortRow> rows);
 
-    kvo::profile::ProfileStore& store_;
-    TestRunHooks hooks_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> running_{false};
+    kvo::profile::ProfileStore& m_Store;
+    TestRunHooks m_Hooks;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<bool> m_Running{false};
     // Lets posted results find out that the run's owner is gone.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    std::thread worker_;
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
+    std::thread m_Worker;
 };
 
 // The result applied to the form's row.

@@ -37,20 +37,20 @@ using kvo::view::kResultOk;
 // Puts an environment variable back as it was.
 class ScopedEnv {
   public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* was = std::getenv(name)) was_ = was;
+    ScopedEnv(const char* name, const std::string& value) : m_Name(name) {
+        if (const char* was = std::getenv(name)) m_Was = was;
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (was_)
-            setenv(name_, was_->c_str(), 1);
+        if (m_Was)
+            setenv(m_Name, m_Was->c_str(), 1);
         else
-            unsetenv(name_);
+            unsetenv(m_Name);
     }
 
   private:
-    const char* name_;
-    std::optional<std::string> was_;
+    const char* m_Name;
+    std::optional<std::string> m_Was;
 };
 
 std::string WithChecksum(const std::string& body) {

@@ -20,7 +20,7 @@ class XWindows {
     ~XWindows();
     XWindows(const XWindows&) = delete;
     XWindows& operator=(const XWindows&) = delete;
-    bool Open() const { return display_ != nullptr; }
+    bool Open() const { return m_Display != nullptr; }
 
     // A shown top-level window with this title.
     std::optional<XWindow> Find(const std::string& title) const;
@@ -30,7 +30,7 @@ class XWindows {
 
   private:
     std::string Title(XWindow w) const;
-    _XDisplay* display_;
+    _XDisplay* m_Display;
 };
 
 }  // namespace linkscout

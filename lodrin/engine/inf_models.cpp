@@ -5,32 +5,32 @@ namespace lodrin {
 using kvo::driverstore::kNoInf;
 
 InfModels::InfModels(kvo::driverstore::DriverStore& store, const std::string& infPath)
-    : store_(store), path_(infPath) {}
+    : m_Store(store), m_Path(infPath) {}
 
 InfModels::~InfModels() {
-    if (inf_ != kNoInf) store_.CloseInf(inf_);
+    if (m_Inf != kNoInf) m_Store.CloseInf(m_Inf);
 }
 
 InstallResult InfModels::Start() {
-    inf_ = store_.OpenInf(path_);
-    if (inf_ == kNoInf) return result::kInfNotOpened;
+    m_Inf = m_Store.OpenInf(m_Path);
+    if (m_Inf == kNoInf) return result::kInfNotOpened;
     kvo::driverstore::InfContext manufacturer;
-    if (!store_.FindFirstLine(inf_, "Manufacturer", "", manufacturer))
+    if (!m_Store.FindFirstLine(m_Inf, "Manufacturer", "", manufacturer))
         return result::kNoManufacturerSection;
     std::string models;
-    if (!store_.GetStringField(manufacturer, 1, models)) return result::kNoManufacturerString;
-    if (!store_.FindFirstLine(inf_, models, "", line_)) return result::kNoModelsSection;
+    if (!m_Store.GetStringField(manufacturer, 1, models)) return result::kNoManufacturerString;
+    if (!m_Store.FindFirstLine(m_Inf, models, "", m_Line)) return result::kNoModelsSection;
     return result::kSuccess;
 }
 
 std::optional<std::string> InfModels::HardwareId() {
     std::string id;
-    if (!store_.GetStringField(line_, 2, id)) return std::nullopt;
+    if (!m_Store.GetStringField(m_Line, 2, id)) return std::nullopt;
     return id;
 }
 
 bool InfModels::Next() {
-    return store_.FindNextLine(line_, line_);
+    return m_Store.FindNextLine(m_Line, m_Line);
 }
 
 std::string FileNameOf(const std::string& path) {

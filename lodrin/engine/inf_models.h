@@ -29,10 +29,10 @@ class InfModels {
     bool Next();
 
   private:
-    kvo::driverstore::DriverStore& store_;
-    std::string path_;
-    kvo::driverstore::InfHandle inf_ = kvo::driverstore::kNoInf;
-    kvo::driverstore::InfContext line_;
+    kvo::driverstore::DriverStore& m_Store;
+    std::string m_Path;
+    kvo::driverstore::InfHandle m_Inf = kvo::driverstore::kNoInf;
+    kvo::driverstore::InfContext m_Line;
 };
 
 // "C:/drivers/orvanetrx.inf" -> "orvanetrx.inf"

@@ -11,7 +11,7 @@ namespace kvo::driverstore {
 
 namespace fs = std::filesystem;
 
-FolderDriverStore::FolderDriverStore(std::string root) : root_(std::move(root)) {
+FolderDriverStore::FolderDriverStore(std::string root) : m_Root(std::move(root)) {
     EnsureLayout();
 }
 
@@ -30,31 +30,31 @@ bool FolderDriverStore::PendingInstalls() {
 }
 
 bool FolderDriverStore::UserIsAdministrator() {
-    return EnsureLayout() && ::access(root_.c_str(), W_OK) == 0 &&
+    return EnsureLayout() && ::access(m_Root.c_str(), W_OK) == 0 &&
            ::access(InfFolder().c_str(), W_OK) == 0;
 }
 
 std::optional<std::string> FolderDriverStore::WindowsFolder() {
     if (!EnsureLayout()) return std::nullopt;
-    return root_;
+    return m_Root;
 }
 
 InfHandle FolderDriverStore::OpenInf(const std::string& path) {
     std::optional<InfFile> inf = InfFile::Read(ResolveCase(path));
     if (!inf || !inf->IsWindows4Style()) return kNoInf;
     const InfHandle handle = next_handle_++;
-    open_[handle] = std::make_unique<InfFile>(std::move(*inf));
+    m_Open[handle] = std::make_unique<InfFile>(std::move(*inf));
     return handle;
 }
 
 void FolderDriverStore::CloseInf(InfHandle inf) {
-    open_.erase(inf);
+    m_Open.erase(inf);
 }
 
 const std::vector<InfLine>* FolderDriverStore::Lines(InfHandle inf,
                                                      std::string_view section) const {
-    auto it = open_.find(inf);
-    return it == open_.end() ? nullptr : it->second->Section(section);
+    auto it = m_Open.find(inf);
+    return it == m_Open.end() ? nullptr : it->second->Section(section);
 }
 
 bool FolderDriverStore::FindFirstLine(InfHandle inf, std::string_view section, std::string_view key,

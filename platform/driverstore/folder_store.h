@@ -23,10 +23,10 @@ class FolderDriverStore : public DriverStore {
   public:
     explicit FolderDriverStore(std::string root);
 
-    const std::string& Root() const { return root_; }
-    std::string InfFolder() const { return root_ + "/INF"; }
-    std::string DriversFolder() const { return root_ + "/system32/drivers"; }
-    std::string DeviceTablePath() const { return root_ + "/devices.txt"; }
+    const std::string& Root() const { return m_Root; }
+    std::string InfFolder() const { return m_Root + "/INF"; }
+    std::string DriversFolder() const { return m_Root + "/system32/drivers"; }
+    std::string DeviceTablePath() const { return m_Root + "/devices.txt"; }
 
     bool PendingInstalls() override;
     WindowsVersion Version() override { return {}; }
@@ -62,8 +62,8 @@ class FolderDriverStore : public DriverStore {
     bool EnsureLayout();
     const std::vector<InfLine>* Lines(InfHandle inf, std::string_view section) const;
 
-    std::string root_;
-    std::map<InfHandle, std::unique_ptr<InfFile>> open_;
+    std::string m_Root;
+    std::map<InfHandle, std::unique_ptr<InfFile>> m_Open;
     InfHandle next_handle_ = 1;
 };
 

@@ -233,15 +233,15 @@ namespace {
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
   public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
+    ScopedEnv(const char* name, const char* value) : m_Name(name) {
+        if (const char* old = getenv(name)) m_Old = old;
         value ? setenv(name, value, 1) : unsetenv(name);
     }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    ~ScopedEnv() { m_Old ? setenv(m_Name, m_Old->c_str(), 1) : unsetenv(m_Name); }
 
   private:
-    const char* name_;
-    std::optional<std::string> old_;
+    const char* m_Name;
+    std::optional<std::string> m_Old;
 };
 
 TEST(DefaultStoreRoot, IsNamedByTheEnvironmentOrBelowTheUsersDataFolder) {

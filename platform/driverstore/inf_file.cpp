@@ -165,7 +165,7 @@ InfFile InfFile::Parse(std::string_view text) {
 
     InfFile inf;
     inf.by_name_ = std::move(by_name);
-    inf.sections_.reserve(raw.size());
+    inf.m_Sections.reserve(raw.size());
     for (const RawSection& section : raw) {
         SectionLines out{section.name, {}};
         out.lines.reserve(section.lines.size());
@@ -176,7 +176,7 @@ InfFile InfFile::Parse(std::string_view text) {
             for (std::string_view f : line.fields) resolved.fields.push_back(Resolve(f, strings));
             out.lines.push_back(std::move(resolved));
         }
-        inf.sections_.push_back(std::move(out));
+        inf.m_Sections.push_back(std::move(out));
     }
     return inf;
 }
@@ -191,7 +191,7 @@ std::optional<InfFile> InfFile::Read(const std::filesystem::path& file) {
 
 const std::vector<InfLine>* InfFile::Section(std::string_view name) const {
     auto it = by_name_.find(AsciiLower(name));
-    return it == by_name_.end() ? nullptr : &sections_[it->second].lines;
+    return it == by_name_.end() ? nullptr : &m_Sections[it->second].lines;
 }
 
 std::optional<std::string> InfFile::Field(const InfLine& line, int index) {
@@ -225,8 +225,8 @@ std::optional<DriverVer> InfFile::DriverVersion() const {
 
 std::vector<std::string> InfFile::SectionNames() const {
     std::vector<std::string> names;
-    names.reserve(sections_.size());
-    for (const SectionLines& s : sections_) names.push_back(s.name);
+    names.reserve(m_Sections.size());
+    for (const SectionLines& s : m_Sections) names.push_back(s.name);
     return names;
 }
 

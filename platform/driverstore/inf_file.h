@@ -60,8 +60,8 @@ class InfFile {
         std::string name;
         std::vector<InfLine> lines;
     };
-    std::vector<SectionLines> sections_;
-    std::unordered_map<std::string, size_t> by_name_;  // lower-case name -> sections_ index
+    std::vector<SectionLines> m_Sections;
+    std::unordered_map<std::string, size_t> by_name_;  // lower-case name -> m_Sections index
 };
 
 // A field as an INF writer must put it so that InfFile reads it back: in

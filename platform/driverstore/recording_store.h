@@ -15,14 +15,14 @@ namespace kvo::driverstore {
 
 class RecordingDriverStore : public DriverStore {
   public:
-    explicit RecordingDriverStore(DriverStore& inner) : inner_(inner) {}
+    explicit RecordingDriverStore(DriverStore& inner) : m_Inner(inner) {}
 
     // One line per call: its name and arguments.
     std::vector<std::string> calls;
     // Calls whose name starts with `prefix`.
     std::vector<std::string> CallsOf(std::string_view prefix) const;
     // INF files opened and not closed.
-    int OpenInfs() const { return static_cast<int>(open_.size()); }
+    int OpenInfs() const { return static_cast<int>(m_Open.size()); }
 
     std::optional<bool> pending;
     std::optional<WindowsVersion> version;
@@ -68,8 +68,8 @@ class RecordingDriverStore : public DriverStore {
   private:
     void Record(std::string call) { calls.push_back(std::move(call)); }
 
-    DriverStore& inner_;
-    std::set<InfHandle> open_;
+    DriverStore& m_Inner;
+    std::set<InfHandle> m_Open;
 };
 
 }  // namespace kvo::driverstore

@@ -12,13 +12,13 @@
 
 namespace kvo::instance {
 
-InstanceLock::InstanceLock(std::string name) : name_(std::move(name)) {}
+InstanceLock::InstanceLock(std::string name) : m_Name(std::move(name)) {}
 
 InstanceLock::~InstanceLock() {
-    if (fd_ >= 0) {
+    if (m_Fd >= 0) {
         // Unlocking before close keeps the order plain; close alone would do.
-        flock(fd_, LOCK_UN);
-        close(fd_);
+        flock(m_Fd, LOCK_UN);
+        close(m_Fd);
     }
 }
 
@@ -33,34 +33,34 @@ std::filesystem::path InstanceLock::RuntimeFolder() {
 }
 
 std::filesystem::path InstanceLock::file() const {
-    return RuntimeFolder() / (name_ + ".lock");
+    return RuntimeFolder() / (m_Name + ".lock");
 }
 
 LockResult InstanceLock::TryAcquire() {
-    if (fd_ >= 0) return LockResult::kAcquired;
+    if (m_Fd >= 0) return LockResult::kAcquired;
     std::filesystem::path folder = RuntimeFolder();
     // Owner-only folder: in a shared /tmp another user must not be able to
     // pre-create our lock file and so keep us from starting.
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error_ = "cannot create " + folder.string() + ": " + std::strerror(errno);
+        m_Error = "cannot create " + folder.string() + ": " + std::strerror(errno);
         return LockResult::kUnavailable;
     }
     struct stat st {};
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
-        error_ = folder.string() + " is not a folder of this user";
+        m_Error = folder.string() + " is not a folder of this user";
         return LockResult::kUnavailable;
     }
     std::filesystem::path path = file();
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        error_ = "cannot open " + path.string() + ": " + std::strerror(errno);
+        m_Error = "cannot open " + path.string() + ": " + std::strerror(errno);
         return LockResult::kUnavailable;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         close(fd);
         if (err == EWOULDBLOCK) return LockResult::kAlreadyHeld;
-        error_ = "cannot lock " + path.string() + ": " + std::strerror(err);
+        m_Error = "cannot lock " + path.string() + ": " + std::strerror(err);
         return LockResult::kUnavailable;
     }
     // The holder's pid, for a person looking at the folder; never read back.
@@ -70,7 +70,7 @@ LockResult InstanceLock::TryAcquire() {
             // The lock holds without the note.
         }
     }
-    fd_ = fd;
+    m_Fd = fd;
     return LockResult::kAcquired;
 }
 

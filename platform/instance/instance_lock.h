@@ -28,19 +28,19 @@ class InstanceLock {
 
     // Tries once, never waits. Calling it again while held returns kAcquired.
     LockResult TryAcquire();
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return m_Fd >= 0; }
     std::filesystem::path file() const;
     // What went wrong when TryAcquire gave kUnavailable.
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return m_Error; }
 
     // $XDG_RUNTIME_DIR/tidewisp when the runtime folder is set, else
     // <temp>/tidewisp-<uid>; $KVO_RUNTIME_DIR replaces both (tests).
     static std::filesystem::path RuntimeFolder();
 
   private:
-    std::string name_;
-    int fd_ = -1;
-    std::string error_;
+    std::string m_Name;
+    int m_Fd = -1;
+    std::string m_Error;
 };
 
 }  // namespace kvo::instance

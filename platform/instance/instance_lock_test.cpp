@@ -15,9 +15,9 @@ using kvo::instance::LockResult;
 
 class InstanceLockTest : public ::testing::Test {
   protected:
-    void SetUp() override { setenv("KVO_RUNTIME_DIR", (dir_.path() / "run").c_str(), 1); }
+    void SetUp() override { setenv("KVO_RUNTIME_DIR", (m_Dir.path() / "run").c_str(), 1); }
     void TearDown() override { unsetenv("KVO_RUNTIME_DIR"); }
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
 };
 
 TEST_F(InstanceLockTest, SecondHolderIsRefusedUntilTheFirstLetsGo) {
@@ -79,7 +79,7 @@ TEST_F(InstanceLockTest, ALivingHolderInAnotherProcessBlocks) {
 }
 
 TEST_F(InstanceLockTest, AnUnusableRuntimeFolderIsReportedNotTakenForAnotherCopy) {
-    kvo::testing::WriteFileText(dir_.path() / "run", "a file where the folder should be");
+    kvo::testing::WriteFileText(m_Dir.path() / "run", "a file where the folder should be");
     InstanceLock lock("_KVO_ROCKS_");
     EXPECT_EQ(lock.TryAcquire(), LockResult::kUnavailable);
     EXPECT_FALSE(lock.error().empty());

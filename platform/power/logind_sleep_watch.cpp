@@ -143,7 +143,7 @@ struct LogindSleepWatch::Watch {
     }
 };
 
-LogindSleepWatch::LogindSleepWatch() : watch_(nullptr) {}
+LogindSleepWatch::LogindSleepWatch() : m_Watch(nullptr) {}
 
 LogindSleepWatch::~LogindSleepWatch() {
     Stop();
@@ -170,21 +170,21 @@ bool LogindSleepWatch::Start(SleepHandler before_sleep, SleepHandler after_resum
     w->stop_fd = ::eventfd(0, EFD_CLOEXEC);
     Watch* raw = w.get();
     w->thread = std::thread([raw] { raw->Run(); });
-    watch_ = w.release();
+    m_Watch = w.release();
     return true;
 }
 
 void LogindSleepWatch::Stop() {
-    if (!watch_) return;
+    if (!m_Watch) return;
     const uint64_t one = 1;
-    (void)!::write(watch_->stop_fd, &one, sizeof one);
-    watch_->thread.join();
-    sd_bus_slot_unref(watch_->match);
-    sd_bus_flush_close_unref(watch_->bus);
-    ::close(watch_->stop_fd);
-    watch_->handlers->ReleaseLock();
-    delete watch_;
-    watch_ = nullptr;
+    (void)!::write(m_Watch->stop_fd, &one, sizeof one);
+    m_Watch->thread.join();
+    sd_bus_slot_unref(m_Watch->match);
+    sd_bus_flush_close_unref(m_Watch->bus);
+    ::close(m_Watch->stop_fd);
+    m_Watch->handlers->ReleaseLock();
+    delete m_Watch;
+    m_Watch = nullptr;
 }
 
 }  // namespace kvo::power

@@ -6,23 +6,23 @@ namespace kvo::power {
 bool RecordingSleepWatch::Start(SleepHandler before_sleep, SleepHandler after_resume) {
     ++starts;
     if (!available) return false;
-    before_ = std::move(before_sleep);
-    after_ = std::move(after_resume);
+    m_Before = std::move(before_sleep);
+    m_After = std::move(after_resume);
     return true;
 }
 
 void RecordingSleepWatch::Stop() {
     ++stops;
-    before_ = nullptr;
-    after_ = nullptr;
+    m_Before = nullptr;
+    m_After = nullptr;
 }
 
 void RecordingSleepWatch::Sleep() {
-    if (before_) kvo::uiqueue::PostToUi(before_);
+    if (m_Before) kvo::uiqueue::PostToUi(m_Before);
 }
 
 void RecordingSleepWatch::Resume() {
-    if (after_) kvo::uiqueue::PostToUi(after_);
+    if (m_After) kvo::uiqueue::PostToUi(m_After);
 }
 
 }  // namespace kvo::power

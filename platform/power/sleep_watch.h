@@ -37,7 +37,7 @@ class LogindSleepWatch : public SleepWatch {
 
   private:
     struct Watch;
-    Watch* watch_;
+    Watch* m_Watch;
 };
 
 // The test double: says whether a watch is available and lets the test
@@ -55,8 +55,8 @@ class RecordingSleepWatch : public SleepWatch {
     int stops = 0;
 
   private:
-    SleepHandler before_;
-    SleepHandler after_;
+    SleepHandler m_Before;
+    SleepHandler m_After;
 };
 
 }  // namespace kvo::power

@@ -37,9 +37,9 @@ using namespace std::chrono_literals;
 class PrivateBus {
   public:
     PrivateBus() {
-        const std::string socket = (dir_ / "bus").string();
+        const std::string socket = (m_Dir / "bus").string();
         kvo::testing::WriteFileText(
-            dir_ / "bus.conf",
+            m_Dir / "bus.conf",
             "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
             "<busconfig><listen>unix:path=" +
@@ -48,32 +48,32 @@ class PrivateBus {
                 "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                 "</policy></busconfig>\n");
-        const std::string config = "--config-file=" + (dir_ / "bus.conf").string();
+        const std::string config = "--config-file=" + (m_Dir / "bus.conf").string();
         char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>(config.c_str()),
                         const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"), nullptr};
         // Its notes about file limits are no business of the tests.
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, "dbus-daemon", &quiet, nullptr, argv, environ) != 0) pid_ = 0;
+        if (posix_spawnp(&m_Pid, "dbus-daemon", &quiet, nullptr, argv, environ) != 0) m_Pid = 0;
         posix_spawn_file_actions_destroy(&quiet);
         const auto end = std::chrono::steady_clock::now() + 5s;
-        while (pid_ && !std::filesystem::exists(socket) && std::chrono::steady_clock::now() < end)
+        while (m_Pid && !std::filesystem::exists(socket) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(10ms);
-        address_ = "unix:path=" + socket;
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", address_.c_str(), 1);
+        m_Address = "unix:path=" + socket;
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", m_Address.c_str(), 1);
         // The socket file appears when it is bound, a moment before the daemon
         // listens and answers: wait for a first real conversation.
-        while (pid_ && std::chrono::steady_clock::now() < end && !Answers())
+        while (m_Pid && std::chrono::steady_clock::now() < end && !Answers())
             std::this_thread::sleep_for(10ms);
     }
     ~PrivateBus() {
-        if (pid_) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+        if (m_Pid) {
+            kill(m_Pid, SIGTERM);
+            waitpid(m_Pid, nullptr, 0);
         }
     }
-    bool Running() const { return pid_ != 0 && std::filesystem::exists(dir_ / "bus"); }
+    bool Running() const { return m_Pid != 0 && std::filesystem::exists(m_Dir / "bus"); }
 
   private:
     static bool Answers() {
@@ -86,9 +86,9 @@ class PrivateBus {
         return ok;
     }
 
-    kvo::testing::TempDir dir_;
-    pid_t pid_ = 0;
-    std::string address_;
+    kvo::testing::TempDir m_Dir;
+    pid_t m_Pid = 0;
+    std::string m_Address;
 };
 
 // logind as far as the watch sees it: the name, Inhibit handing out a pipe's
@@ -96,27 +96,27 @@ class PrivateBus {
 class FakeLogind {
   public:
     FakeLogind() {
-        if (sd_bus_open_system(&bus_) < 0) return;
-        sd_bus_request_name(bus_, "org.freedesktop.login1", 0);
-        sd_bus_add_object(bus_, nullptr, "/org/freedesktop/login1", &FakeLogind::OnCall, this);
-        thread_ = std::thread([this] { Run(); });
+        if (sd_bus_open_system(&m_Bus) < 0) return;
+        sd_bus_request_name(m_Bus, "org.freedesktop.login1", 0);
+        sd_bus_add_object(m_Bus, nullptr, "/org/freedesktop/login1", &FakeLogind::OnCall, this);
+        m_Thread = std::thread([this] { Run(); });
     }
     ~FakeLogind() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        for (int fd : locks_) close(fd);
-        sd_bus_flush_close_unref(bus_);
+        m_Stop = true;
+        if (m_Thread.joinable()) m_Thread.join();
+        for (int fd : m_Locks) close(fd);
+        sd_bus_flush_close_unref(m_Bus);
     }
-    void Emit(bool going_to_sleep) { emit_ = going_to_sleep ? 1 : 2; }
+    void Emit(bool going_to_sleep) { m_Emit = going_to_sleep ? 1 : 2; }
     std::vector<std::string> Inhibits() {
-        std::lock_guard lock(mutex_);
-        return inhibits_;
+        std::lock_guard lock(m_Mutex);
+        return m_Inhibits;
     }
     // True when the watch has let go of the lock handed out `n`-th (from 0).
     bool Released(size_t n) {
-        std::lock_guard lock(mutex_);
-        if (n >= locks_.size()) return false;
-        pollfd p{locks_[n], POLLIN, 0};
+        std::lock_guard lock(m_Mutex);
+        if (n >= m_Locks.size()) return false;
+        pollfd p{m_Locks[n], POLLIN, 0};
         return poll(&p, 1, 0) > 0 && (p.revents & POLLHUP);
     }
 
@@ -130,33 +130,33 @@ class FakeLogind {
         int pipe_fds[2];
         if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -errno;
         {
-            std::lock_guard lock(fake->mutex_);
-            fake->inhibits_.push_back(std::string(what) + "|" + who + "|" + mode);
-            fake->locks_.push_back(pipe_fds[0]);
+            std::lock_guard lock(fake->m_Mutex);
+            fake->m_Inhibits.push_back(std::string(what) + "|" + who + "|" + mode);
+            fake->m_Locks.push_back(pipe_fds[0]);
         }
         const int r = sd_bus_reply_method_return(m, "h", pipe_fds[1]);
         close(pipe_fds[1]);
         return r;
     }
     void Run() {
-        while (!stop_) {
-            if (const int e = emit_.exchange(0))
-                sd_bus_emit_signal(bus_, "/org/freedesktop/login1",
+        while (!m_Stop) {
+            if (const int e = m_Emit.exchange(0))
+                sd_bus_emit_signal(m_Bus, "/org/freedesktop/login1",
                                    "org.freedesktop.login1.Manager", "PrepareForSleep", "b",
                                    e == 1 ? 1 : 0);
-            while (sd_bus_process(bus_, nullptr) > 0) {
+            while (sd_bus_process(m_Bus, nullptr) > 0) {
             }
-            sd_bus_wait(bus_, 10000);
+            sd_bus_wait(m_Bus, 10000);
         }
     }
 
-    sd_bus* bus_ = nullptr;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> emit_{0};
-    std::mutex mutex_;
-    std::vector<std::string> inhibits_;
-    std::vector<int> locks_;
+    sd_bus* m_Bus = nullptr;
+    std::thread m_Thread;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<int> m_Emit{0};
+    std::mutex m_Mutex;
+    std::vector<std::string> m_Inhibits;
+    std::vector<int> m_Locks;
 };
 
 void EmitAsSomeoneElse(bool going_to_sleep) {

@@ -59,13 +59,13 @@ int RecordingLauncher::Start(const std::string& program, const std::vector<std::
                              EndedHandler ended) {
     started.push_back({program, args});
     if (result != 0) return result;
-    ended_ = std::move(ended);
+    m_Ended = std::move(ended);
     return 0;
 }
 
 void RecordingLauncher::Finish(int status) {
-    EndedHandler ended = std::move(ended_);
-    ended_ = nullptr;
+    EndedHandler ended = std::move(m_Ended);
+    m_Ended = nullptr;
     kvo::uiqueue::PostToUi([ended = std::move(ended), status] {
         if (ended) ended(status);
     });

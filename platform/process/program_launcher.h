@@ -46,7 +46,7 @@ class RecordingLauncher : public ProgramLauncher {
     int result = 0;
 
   private:
-    EndedHandler ended_;
+    EndedHandler m_Ended;
 };
 
 // The launcher the program uses (SpawnLauncher unless replaced); nullptr

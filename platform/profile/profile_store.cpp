@@ -172,8 +172,8 @@ std::optional<std::string> ReadText(const std::filesystem::path& file, int* err)
 
 }  // namespace
 
-ProfileStore::ProfileStore(std::filesystem::path file) : file_(std::move(file)) {
-    RemoveStaleTemporaries(file_);
+ProfileStore::ProfileStore(std::filesystem::path file) : m_File(std::move(file)) {
+    RemoveStaleTemporaries(m_File);
     Reload();
 }
 
@@ -191,20 +191,20 @@ std::filesystem::path ProfileStore::DefaultPath() {
 }
 
 ProfileStore::Section* ProfileStore::FindSection(std::string_view name) {
-    for (auto& s : sections_)
+    for (auto& s : m_Sections)
         if (SameName(s.name, name)) return &s;
     return nullptr;
 }
 
 const ProfileStore::Section* ProfileStore::FindSection(std::string_view name) const {
-    for (const auto& s : sections_)
+    for (const auto& s : m_Sections)
         if (SameName(s.name, name)) return &s;
     return nullptr;
 }
 
 std::optional<std::string> ProfileStore::Find(std::string_view section,
                                               std::string_view name) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     const Section* s = FindSection(section);
     if (!s) return std::nullopt;
     for (const auto& v : s->values)
@@ -245,11 +245,11 @@ std::optional<std::vector<uint8_t>> ProfileStore::GetBinary(std::string_view sec
 }
 
 bool ProfileStore::Store(std::string_view section, std::string_view name, std::string text) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     Section* s = FindSection(section);
     if (!s) {
-        sections_.push_back({std::string(section), {}});
-        s = &sections_.back();
+        m_Sections.push_back({std::string(section), {}});
+        s = &m_Sections.back();
     }
     bool found = false;
     for (auto& v : s->values) {
@@ -260,7 +260,7 @@ bool ProfileStore::Store(std::string_view section, std::string_view name, std::s
         }
     }
     if (!found) s->values.push_back({std::string(name), std::move(text)});
-    dirty_ = true;
+    m_Dirty = true;
     return SaveIfNotBatched();
 }
 
@@ -286,13 +286,13 @@ bool ProfileStore::WriteBinary(std::string_view section, std::string_view name,
 }
 
 bool ProfileStore::DeleteValue(std::string_view section, std::string_view name) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     Section* s = FindSection(section);
     if (!s) return false;
     for (auto it = s->values.begin(); it != s->values.end(); ++it) {
         if (SameName(it->name, name)) {
             s->values.erase(it);
-            dirty_ = true;
+            m_Dirty = true;
             SaveIfNotBatched();
             return true;
         }
@@ -301,24 +301,24 @@ bool ProfileStore::DeleteValue(std::string_view section, std::string_view name) 
 }
 
 bool ProfileStore::DeleteSection(std::string_view section) {
-    std::lock_guard lock(mutex_);
-    size_t before = sections_.size();
-    std::erase_if(sections_, [&](const Section& s) { return IsBelow(s.name, section); });
-    if (sections_.size() == before) return false;
-    dirty_ = true;
+    std::lock_guard lock(m_Mutex);
+    size_t before = m_Sections.size();
+    std::erase_if(m_Sections, [&](const Section& s) { return IsBelow(s.name, section); });
+    if (m_Sections.size() == before) return false;
+    m_Dirty = true;
     SaveIfNotBatched();
     return true;
 }
 
 std::vector<std::string> ProfileStore::SectionNames() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     std::vector<std::string> names;
-    for (const auto& s : sections_) names.push_back(s.name);
+    for (const auto& s : m_Sections) names.push_back(s.name);
     return names;
 }
 
 std::vector<std::string> ProfileStore::ValueNames(std::string_view section) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     std::vector<std::string> names;
     if (const Section* s = FindSection(section))
         for (const auto& v : s->values) names.push_back(v.name);
@@ -326,7 +326,7 @@ std::vector<std::string> ProfileStore::ValueNames(std::string_view section) cons
 }
 
 std::string ProfileStore::Serialise() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     std::ostringstream out;
     auto write_values = [&](const Section& s) {
         for (const auto& v : s.values) {
@@ -337,7 +337,7 @@ std::string ProfileStore::Serialise() const {
         }
     };
     if (const Section* root = FindSection("")) write_values(*root);
-    for (const auto& s : sections_) {
+    for (const auto& s : m_Sections) {
         if (s.name.empty()) continue;
         out << '[' << Escape(s.name, "]") << "]\n";
         write_values(s);
@@ -346,7 +346,7 @@ std::string ProfileStore::Serialise() const {
 }
 
 void ProfileStore::Parse(const std::string& text) {
-    sections_.clear();
+    m_Sections.clear();
     std::string current;
     std::istringstream in(text);
     std::string line;
@@ -355,7 +355,7 @@ void ProfileStore::Parse(const std::string& text) {
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[' && FindUnescaped(line, ']', 1) == line.size() - 1) {
             current = UnescapeSectionName(std::string_view(line).substr(1, line.size() - 2));
-            if (!FindSection(current)) sections_.push_back({current, {}});
+            if (!FindSection(current)) m_Sections.push_back({current, {}});
             continue;
         }
         size_t eq = FindUnescaped(line, '=');
@@ -364,8 +364,8 @@ void ProfileStore::Parse(const std::string& text) {
         std::string value = Unescape(std::string_view(line).substr(eq + 1));
         Section* s = FindSection(current);
         if (!s) {
-            sections_.push_back({current, {}});
-            s = &sections_.back();
+            m_Sections.push_back({current, {}});
+            s = &m_Sections.back();
         }
         bool replaced = false;
         for (auto& v : s->values) {
@@ -380,7 +380,7 @@ void ProfileStore::Parse(const std::string& text) {
 
 bool ProfileStore::SeedFrom(const std::filesystem::path& starter) {
     std::error_code ec;
-    if (std::filesystem::exists(file_, ec) || !std::filesystem::is_regular_file(starter, ec))
+    if (std::filesystem::exists(m_File, ec) || !std::filesystem::is_regular_file(starter, ec))
         return false;
     int err = 0;
     if (!ReadText(starter, &err)) return false;
@@ -393,23 +393,23 @@ bool ProfileStore::SeedFrom(const std::filesystem::path& starter) {
 }
 
 bool ProfileStore::Reload() {
-    std::lock_guard lock(mutex_);
-    dirty_ = false;
+    std::lock_guard lock(m_Mutex);
+    m_Dirty = false;
     int err = 0;
-    const auto text = ReadText(file_, &err);
+    const auto text = ReadText(m_File, &err);
     if (!text) {
-        sections_.clear();
+        m_Sections.clear();
         std::error_code ec;
         // A missing file is a fresh profile; one that exists but cannot be
         // read is kept as it is: a save now would replace every setting in
         // it with the few written since.
-        unreadable_ = std::filesystem::exists(file_, ec);
-        if (!unreadable_) return true;
-        last_error_ = file_.string() + " cannot be read (" + std::strerror(err) +
+        m_Unreadable = std::filesystem::exists(m_File, ec);
+        if (!m_Unreadable) return true;
+        last_error_ = m_File.string() + " cannot be read (" + std::strerror(err) +
                       "): it is left as it is and no setting is saved to it";
         return false;
     }
-    unreadable_ = false;
+    m_Unreadable = false;
     Parse(*text);
     return true;
 }
@@ -419,16 +419,16 @@ bool ProfileStore::SaveIfNotBatched() {
 }
 
 bool ProfileStore::Save() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     return SaveLocked();
 }
 
 bool ProfileStore::SaveLocked() {
-    if (unreadable_) return false;
+    if (m_Unreadable) return false;
     std::string text = Serialise();
     std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    std::string tmp = file_.string() + ".tmp-XXXXXX";
+    if (m_File.has_parent_path()) std::filesystem::create_directories(m_File.parent_path(), ec);
+    std::string tmp = m_File.string() + ".tmp-XXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0) {
         last_error_ = "cannot create " + tmp + ": " + std::strerror(errno);
@@ -458,28 +458,28 @@ bool ProfileStore::SaveLocked() {
         ::unlink(tmp.c_str());
         return false;
     }
-    if (std::rename(tmp.c_str(), file_.c_str()) != 0) {
-        last_error_ = "cannot replace " + file_.string() + ": " + std::strerror(errno);
+    if (std::rename(tmp.c_str(), m_File.c_str()) != 0) {
+        last_error_ = "cannot replace " + m_File.string() + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
         return false;
     }
-    dirty_ = false;
+    m_Dirty = false;
     return true;
 }
 
 std::string ProfileStore::LastError() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     return last_error_;
 }
 
-ProfileBatch::ProfileBatch(ProfileStore& store) : store_(store) {
-    std::lock_guard lock(store_.mutex_);
-    ++store_.batch_depth_;
+ProfileBatch::ProfileBatch(ProfileStore& store) : m_Store(store) {
+    std::lock_guard lock(m_Store.m_Mutex);
+    ++m_Store.batch_depth_;
 }
 
 ProfileBatch::~ProfileBatch() {
-    std::lock_guard lock(store_.mutex_);
-    if (--store_.batch_depth_ == 0 && store_.dirty_) store_.SaveLocked();
+    std::lock_guard lock(m_Store.m_Mutex);
+    if (--m_Store.batch_depth_ == 0 && m_Store.m_Dirty) m_Store.SaveLocked();
 }
 
 namespace {

@@ -34,7 +34,7 @@ class ProfileStore {
     // else ~/.config/tidewisp/kvo.ini.
     static std::filesystem::path DefaultPath();
 
-    const std::filesystem::path& path() const { return file_; }
+    const std::filesystem::path& path() const { return m_File; }
 
     // The value as text, or nothing when the value does not exist.
     std::optional<std::string> Find(std::string_view section, std::string_view name) const;
@@ -93,13 +93,13 @@ class ProfileStore {
     bool SaveLocked();
     void Parse(const std::string& text);
 
-    std::filesystem::path file_;
-    std::vector<Section> sections_;
-    mutable std::recursive_mutex mutex_;
+    std::filesystem::path m_File;
+    std::vector<Section> m_Sections;
+    mutable std::recursive_mutex m_Mutex;
     int batch_depth_ = 0;
-    bool dirty_ = false;
+    bool m_Dirty = false;
     // The file exists but could not be read: it is never written over.
-    bool unreadable_ = false;
+    bool m_Unreadable = false;
     std::string last_error_;
 };
 
@@ -112,7 +112,7 @@ class ProfileBatch {
     ProfileBatch& operator=(const ProfileBatch&) = delete;
 
   private:
-    ProfileStore& store_;
+    ProfileStore& m_Store;
 };
 
 // The program's own profile, opened at DefaultPath() on first use.

@@ -41,12 +41,12 @@ class PosixDisk : public RawDisk {
         if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) return Status::NotADisk;
         // A block device in use elsewhere (mounted, say) is never opened.
         const int exclusive = S_ISBLK(st.st_mode) ? O_EXCL : 0;
-        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | exclusive);
-        if (fd_ < 0 && FromErrno(errno) == Status::WriteProtected) {
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | exclusive);
-            readOnly_ = fd_ >= 0;
+        m_Fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | exclusive);
+        if (m_Fd < 0 && FromErrno(errno) == Status::WriteProtected) {
+            m_Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | exclusive);
+            m_ReadOnly = m_Fd >= 0;
         }
-        if (fd_ < 0) {
+        if (m_Fd < 0) {
             const Status s = FromErrno(errno);
             return s == Status::WriteProtected ? Status::Failed : s;  // not even readable
         }
@@ -55,44 +55,44 @@ class PosixDisk : public RawDisk {
 
     Status Size(uint64_t* bytes) override {
         struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0) return Status::Failed;
+        if (m_Fd < 0 || ::fstat(m_Fd, &st) != 0) return Status::Failed;
         if (S_ISREG(st.st_mode)) {
             *bytes = static_cast<uint64_t>(st.st_size);
             return Status::Ok;
         }
-        if (S_ISBLK(st.st_mode) && ::ioctl(fd_, BLKGETSIZE64, bytes) == 0) return Status::Ok;
+        if (S_ISBLK(st.st_mode) && ::ioctl(m_Fd, BLKGETSIZE64, bytes) == 0) return Status::Ok;
         return S_ISBLK(st.st_mode) ? FromErrno(errno) : Status::NotADisk;
     }
 
     Status Read(uint64_t offset, void* buffer, size_t count) override {
-        if (fd_ < 0) return Status::Failed;
-        const ssize_t n = ::pread(fd_, buffer, count, static_cast<off_t>(offset));
+        if (m_Fd < 0) return Status::Failed;
+        const ssize_t n = ::pread(m_Fd, buffer, count, static_cast<off_t>(offset));
         if (n < 0) return FromErrno(errno) == Status::NoMedium ? Status::NoMedium : Status::Failed;
         return static_cast<size_t>(n) == count ? Status::Ok : Status::Failed;
     }
 
     Status Write(uint64_t offset, const void* buffer, size_t count) override {
-        if (fd_ < 0) return Status::Failed;
-        if (readOnly_) return Status::WriteProtected;
-        const ssize_t n = ::pwrite(fd_, buffer, count, static_cast<off_t>(offset));
+        if (m_Fd < 0) return Status::Failed;
+        if (m_ReadOnly) return Status::WriteProtected;
+        const ssize_t n = ::pwrite(m_Fd, buffer, count, static_cast<off_t>(offset));
         if (n < 0) return FromErrno(errno);
         return static_cast<size_t>(n) == count ? Status::Ok : Status::Failed;
     }
 
     Status Sync() override {
-        if (fd_ < 0) return Status::Failed;
-        return ::fdatasync(fd_) == 0 ? Status::Ok : FromErrno(errno);
+        if (m_Fd < 0) return Status::Failed;
+        return ::fdatasync(m_Fd) == 0 ? Status::Ok : FromErrno(errno);
     }
 
     void Close() override {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        readOnly_ = false;
+        if (m_Fd >= 0) ::close(m_Fd);
+        m_Fd = -1;
+        m_ReadOnly = false;
     }
 
   private:
-    int fd_ = -1;
-    bool readOnly_ = false;
+    int m_Fd = -1;
+    bool m_ReadOnly = false;
 };
 
 DiskMaker& Maker() {

@@ -21,7 +21,7 @@ struct RecordingMedium {
 
 class RecordingDisk : public RawDisk {
   public:
-    explicit RecordingDisk(std::shared_ptr<RecordingMedium> medium) : m_(std::move(medium)) {}
+    explicit RecordingDisk(std::shared_ptr<RecordingMedium> medium) : m_M(std::move(medium)) {}
     Status Open(const std::string& path) override;
     Status Size(uint64_t* bytes) override;
     Status Read(uint64_t offset, void* buffer, size_t count) override;
@@ -30,8 +30,8 @@ class RecordingDisk : public RawDisk {
     void Close() override;
 
   private:
-    std::shared_ptr<RecordingMedium> m_;
-    bool open_ = false;
+    std::shared_ptr<RecordingMedium> m_M;
+    bool m_Open = false;
 };
 
 // Installs a maker whose disks all work on `medium`.

@@ -5,58 +5,58 @@
 namespace kvo::serial {
 
 void PortInbox::Reset(size_t capacity) {
-    std::lock_guard lock(mutex_);
-    ring_.assign(std::max<size_t>(capacity, 1), 0);
-    head_ = 0;
-    count_ = 0;
-    pending_ = false;
-    overflow_ = false;
+    std::lock_guard lock(m_Mutex);
+    m_Ring.assign(std::max<size_t>(capacity, 1), 0);
+    m_Head = 0;
+    m_Count = 0;
+    m_Pending = false;
+    m_Overflow = false;
 }
 
 uint32_t PortInbox::WparamLocked() {
-    const uint32_t error = overflow_ ? kErrorOverflow : 0;
-    overflow_ = false;
+    const uint32_t error = m_Overflow ? kErrorOverflow : 0;
+    m_Overflow = false;
     return kEventReceived | (error << 16);
 }
 
 bool PortInbox::Deliver(const char* data, size_t size, uint32_t* wparam) {
-    std::lock_guard lock(mutex_);
-    const size_t room = ring_.size() - count_;
+    std::lock_guard lock(m_Mutex);
+    const size_t room = m_Ring.size() - m_Count;
     const size_t stored = std::min(size, room);
-    if (stored < size) overflow_ = true;
-    for (size_t i = 0; i < stored; ++i) ring_[(head_ + count_ + i) % ring_.size()] = data[i];
-    count_ += stored;
-    if (pending_ || (count_ == 0 && !overflow_)) return false;
-    pending_ = true;
+    if (stored < size) m_Overflow = true;
+    for (size_t i = 0; i < stored; ++i) m_Ring[(m_Head + m_Count + i) % m_Ring.size()] = data[i];
+    m_Count += stored;
+    if (m_Pending || (m_Count == 0 && !m_Overflow)) return false;
+    m_Pending = true;
     *wparam = WparamLocked();
     return true;
 }
 
 bool PortInbox::Take(char* buffer, size_t size, size_t* taken, uint32_t* wparam) {
-    std::lock_guard lock(mutex_);
-    const size_t n = std::min(size, count_);
-    for (size_t i = 0; i < n; ++i) buffer[i] = ring_[(head_ + i) % ring_.size()];
-    head_ = (head_ + n) % ring_.size();
-    count_ -= n;
+    std::lock_guard lock(m_Mutex);
+    const size_t n = std::min(size, m_Count);
+    for (size_t i = 0; i < n; ++i) buffer[i] = m_Ring[(m_Head + i) % m_Ring.size()];
+    m_Head = (m_Head + n) % m_Ring.size();
+    m_Count -= n;
     *taken = n;
-    if (count_ == 0) {
-        pending_ = false;
+    if (m_Count == 0) {
+        m_Pending = false;
         return false;
     }
-    pending_ = true;
+    m_Pending = true;
     *wparam = WparamLocked();
     return true;
 }
 
 void PortInbox::Clear() {
-    std::lock_guard lock(mutex_);
-    head_ = 0;
-    count_ = 0;
+    std::lock_guard lock(m_Mutex);
+    m_Head = 0;
+    m_Count = 0;
 }
 
 size_t PortInbox::Unread() const {
-    std::lock_guard lock(mutex_);
-    return count_;
+    std::lock_guard lock(m_Mutex);
+    return m_Count;
 }
 
 }  // namespace kvo::serial

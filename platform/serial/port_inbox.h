@@ -37,12 +37,12 @@ class PortInbox {
   private:
     uint32_t WparamLocked();
 
-    mutable std::mutex mutex_;
-    std::vector<char> ring_ = std::vector<char>(1);
-    size_t head_ = 0;  // next byte to read
-    size_t count_ = 0;
-    bool pending_ = false;   // a notification is on its way to the UI thread
-    bool overflow_ = false;  // not yet reported
+    mutable std::mutex m_Mutex;
+    std::vector<char> m_Ring = std::vector<char>(1);
+    size_t m_Head = 0;  // next byte to read
+    size_t m_Count = 0;
+    bool m_Pending = false;   // a notification is on its way to the UI thread
+    bool m_Overflow = false;  // not yet reported
 };
 
 }  // namespace kvo::serial

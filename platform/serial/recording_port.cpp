@@ -3,17 +3,17 @@
 
 namespace kvo::serial {
 
-RecordingPort::RecordingPort(bool open) : open_(open) {}
+RecordingPort::RecordingPort(bool open) : m_Open(open) {}
 
 bool RecordingPort::IsOpen() const {
-    std::lock_guard lock(mutex_);
-    return open_;
+    std::lock_guard lock(m_Mutex);
+    return m_Open;
 }
 
 bool RecordingPort::Write(const std::string& bytes) {
-    std::lock_guard lock(mutex_);
-    if (!open_) return false;
-    written_.push_back(bytes);
+    std::lock_guard lock(m_Mutex);
+    if (!m_Open) return false;
+    m_Written.push_back(bytes);
     return true;
 }
 
@@ -22,23 +22,23 @@ int RecordingPort::Open(const std::string& path, int com, int user, int in_queue
     calls.push_back("open " + path + " " + std::to_string(com) + " " + std::to_string(user) + " " +
                     std::to_string(in_queue) + " " + std::to_string(out_queue));
     if (open_result != kPortOk) return open_result;
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    lost_ = false;
-    com_ = com;
-    path_ = path;
-    user_ = user;
-    inbox_.Reset(static_cast<size_t>(in_queue > 0 ? in_queue : 1));
-    notify_ = std::make_shared<PortNotify>(std::move(notify));
+    std::lock_guard lock(m_Mutex);
+    m_Open = true;
+    m_Lost = false;
+    m_Com = com;
+    m_Path = path;
+    m_User = user;
+    m_Inbox.Reset(static_cast<size_t>(in_queue > 0 ? in_queue : 1));
+    m_Notify = std::make_shared<PortNotify>(std::move(notify));
     return kPortOk;
 }
 
 bool RecordingPort::Setup(int speed) {
     calls.push_back("setup " + std::to_string(speed));
     if (!IsOpen()) return false;
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     baud = speed;
-    talk_pending_ = !talk_.empty();
+    talk_pending_ = !m_Talk.empty();
     return true;
 }
 
@@ -49,45 +49,45 @@ bool RecordingPort::SetHandshaking(bool hardware) {
 }
 
 int RecordingPort::Read(char* buffer, int size) {
-    std::lock_guard lock(mutex_);
-    if (!open_) return 0;
+    std::lock_guard lock(m_Mutex);
+    if (!m_Open) return 0;
     if (talk_pending_) {
         talk_pending_ = false;
-        std::string heard = talk_;
+        std::string heard = m_Talk;
         if (baud != talk_speed_)
             for (char& c : heard)
                 c = static_cast<char>((static_cast<unsigned char>(c) ^ 0x5a) | 0x80);
         uint32_t wparam = 0;
-        inbox_.Deliver(heard.data(), heard.size(), &wparam);
+        m_Inbox.Deliver(heard.data(), heard.size(), &wparam);
     }
-    return ReadInbox(inbox_, buffer, size, notify_, user_);
+    return ReadInbox(m_Inbox, buffer, size, m_Notify, m_User);
 }
 
 bool RecordingPort::Purge() {
     calls.push_back("purge");
-    inbox_.Clear();
+    m_Inbox.Clear();
     return IsOpen();
 }
 
 void RecordingPort::Close() {
     calls.push_back("close");
-    std::lock_guard lock(mutex_);
-    open_ = false;
-    lost_ = false;
-    com_ = 0;
-    path_.clear();
-    notify_.reset();
-    inbox_.Clear();
+    std::lock_guard lock(m_Mutex);
+    m_Open = false;
+    m_Lost = false;
+    m_Com = 0;
+    m_Path.clear();
+    m_Notify.reset();
+    m_Inbox.Clear();
 }
 
 int RecordingPort::ComNumber() const {
-    std::lock_guard lock(mutex_);
-    return open_ ? com_ : 0;
+    std::lock_guard lock(m_Mutex);
+    return m_Open ? m_Com : 0;
 }
 
 int RecordingPort::GetBaud() const {
-    std::lock_guard lock(mutex_);
-    return (open_ && !lost_) ? baud : -1;
+    std::lock_guard lock(m_Mutex);
+    return (m_Open && !m_Lost) ? baud : -1;
 }
 
 int RecordingPort::LastOsError() const {
@@ -95,42 +95,42 @@ int RecordingPort::LastOsError() const {
 }
 
 std::string RecordingPort::DevicePath() const {
-    std::lock_guard lock(mutex_);
-    return path_;
+    std::lock_guard lock(m_Mutex);
+    return m_Path;
 }
 
 void RecordingPort::SetOpen(bool open) {
-    std::lock_guard lock(mutex_);
-    open_ = open;
+    std::lock_guard lock(m_Mutex);
+    m_Open = open;
 }
 
 std::vector<std::string> RecordingPort::Written() const {
-    std::lock_guard lock(mutex_);
-    return written_;
+    std::lock_guard lock(m_Mutex);
+    return m_Written;
 }
 
 void RecordingPort::Clear() {
-    std::lock_guard lock(mutex_);
-    written_.clear();
+    std::lock_guard lock(m_Mutex);
+    m_Written.clear();
 }
 
 void RecordingPort::Feed(const std::string& bytes) {
-    std::lock_guard lock(mutex_);
-    if (!open_ || !notify_) return;
+    std::lock_guard lock(m_Mutex);
+    if (!m_Open || !m_Notify) return;
     uint32_t wparam = 0;
-    if (inbox_.Deliver(bytes.data(), bytes.size(), &wparam))
-        PostPortNotification(notify_, wparam, user_);
+    if (m_Inbox.Deliver(bytes.data(), bytes.size(), &wparam))
+        PostPortNotification(m_Notify, wparam, m_User);
 }
 
 void RecordingPort::TalkAt(int speed, const std::string& bytes) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     talk_speed_ = speed;
-    talk_ = bytes;
+    m_Talk = bytes;
 }
 
 void RecordingPort::SetLost(bool lost) {
-    std::lock_guard lock(mutex_);
-    lost_ = lost;
+    std::lock_guard lock(m_Mutex);
+    m_Lost = lost;
 }
 
 }  // namespace kvo::serial

@@ -140,8 +140,8 @@ std::string DeviceGroup(const std::string& path) {
 }
 
 SerialPortMap::SerialPortMap(kvo::profile::ProfileStore& store, DeviceLister lister)
-    : store_(store), lister_(std::move(lister)) {
-    if (!lister_) lister_ = [] { return ListSerialDevices(); };
+    : m_Store(store), m_Lister(std::move(lister)) {
+    if (!m_Lister) m_Lister = [] { return ListSerialDevices(); };
 }
 
 namespace {
@@ -151,21 +151,21 @@ std::string ComKey(int com) {
 }  // namespace
 
 bool SerialPortMap::IsPinned(int com) const {
-    return store_.Find(kSection, ComKey(com)).has_value();
+    return m_Store.Find(kSection, ComKey(com)).has_value();
 }
 
 std::string SerialPortMap::DevicePath(int com) const {
     if (com < 1) return {};
-    if (auto pinned = store_.Find(kSection, ComKey(com))) return *pinned;
+    if (auto pinned = m_Store.Find(kSection, ComKey(com))) return *pinned;
 
     // Devices no value names, handed out to the numbers without a value.
     std::set<std::string> named;
-    for (const std::string& key : store_.ValueNames(kSection)) {
-        if (auto path = store_.Find(kSection, key); path && !path->empty())
+    for (const std::string& key : m_Store.ValueNames(kSection)) {
+        if (auto path = m_Store.Find(kSection, key); path && !path->empty())
             named.insert(Canonical(*path));
     }
     std::vector<std::string> free;
-    for (const std::string& p : lister_())
+    for (const std::string& p : m_Lister())
         if (!named.count(Canonical(p))) free.push_back(p);
 
     // Stops once the free devices are used up, so a huge number costs no
@@ -179,8 +179,8 @@ std::string SerialPortMap::DevicePath(int com) const {
 int SerialPortMap::ComNumber(const std::string& path) const {
     const std::string wanted = Canonical(path);
     std::set<std::string> named;
-    for (const std::string& key : store_.ValueNames(kSection)) {
-        const auto value = store_.Find(kSection, key);
+    for (const std::string& key : m_Store.ValueNames(kSection)) {
+        const auto value = m_Store.Find(kSection, key);
         if (!value || value->empty()) continue;
         if (Canonical(*value) == wanted && key.size() > 3) {
             const std::string digits = key.substr(3);
@@ -192,7 +192,7 @@ int SerialPortMap::ComNumber(const std::string& path) const {
     // Unnamed devices go to the numbers without a value, in order.
     size_t index = 0;
     bool found = false;
-    for (const std::string& p : lister_()) {
+    for (const std::string& p : m_Lister()) {
         const std::string c = Canonical(p);
         if (named.count(c)) continue;
         if (c == wanted) {
@@ -210,7 +210,7 @@ int SerialPortMap::ComNumber(const std::string& path) const {
 
 void SerialPortMap::Pin(int com, const std::string& path) {
     if (com < 1 || IsPinned(com)) return;
-    store_.WriteString(kSection, ComKey(com), path);
+    m_Store.WriteString(kSection, ComKey(com), path);
 }
 
 }  // namespace kvo::serial

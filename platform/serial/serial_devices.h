@@ -66,8 +66,8 @@ class SerialPortMap {
     void Pin(int com, const std::string& path);
 
   private:
-    kvo::profile::ProfileStore& store_;
-    DeviceLister lister_;
+    kvo::profile::ProfileStore& m_Store;
+    DeviceLister m_Lister;
 };
 
 }  // namespace kvo::serial

@@ -124,17 +124,17 @@ class RecordingPort : public SerialLine {
     bool hardware_handshaking = false;
 
   private:
-    mutable std::mutex mutex_;
-    bool open_;
-    bool lost_ = false;
-    int com_ = 0;
-    std::string path_;
-    std::vector<std::string> written_;
-    PortInbox inbox_;
-    std::shared_ptr<PortNotify> notify_;
-    int user_ = 0;
+    mutable std::mutex m_Mutex;
+    bool m_Open;
+    bool m_Lost = false;
+    int m_Com = 0;
+    std::string m_Path;
+    std::vector<std::string> m_Written;
+    PortInbox m_Inbox;
+    std::shared_ptr<PortNotify> m_Notify;
+    int m_User = 0;
     int talk_speed_ = 0;
-    std::string talk_;
+    std::string m_Talk;
     bool talk_pending_ = false;
 };
 

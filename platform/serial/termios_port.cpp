@@ -86,8 +86,8 @@ TermiosPort::~TermiosPort() {
 }
 
 bool TermiosPort::IsOpen() const {
-    std::lock_guard lock(mutex_);
-    return fd_ >= 0;
+    std::lock_guard lock(m_Mutex);
+    return m_Fd >= 0;
 }
 
 int TermiosPort::Open(const std::string& path, int com, int user, int in_queue, int out_queue,
@@ -126,22 +126,22 @@ int TermiosPort::Open(const std::string& path, int com, int user, int in_queue, 
     if (wake < 0) return fail(errno, kPortOtherError);
 
     {
-        std::lock_guard lock(mutex_);
-        fd_ = fd;
+        std::lock_guard lock(m_Mutex);
+        m_Fd = fd;
         wake_fd_ = wake;
-        com_ = com;
-        user_ = user;
-        path_ = path;
-        out_.clear();
+        m_Com = com;
+        m_User = user;
+        m_Path = path;
+        m_Out.clear();
         out_limit_ = static_cast<size_t>(out_queue > 0 ? out_queue : 1);
-        inbox_.Reset(std::clamp(static_cast<size_t>(in_queue > 0 ? in_queue : 0), kLeastInQueue,
-                                kMostInQueue));
-        notify_ = std::make_shared<PortNotify>(std::move(notify));
+        m_Inbox.Reset(std::clamp(static_cast<size_t>(in_queue > 0 ? in_queue : 0), kLeastInQueue,
+                                 kMostInQueue));
+        m_Notify = std::make_shared<PortNotify>(std::move(notify));
     }
-    stop_ = false;
-    lost_ = false;
+    m_Stop = false;
+    m_Lost = false;
     os_error_ = 0;
-    listener_ = std::thread(&TermiosPort::Listen, this);
+    m_Listener = std::thread(&TermiosPort::Listen, this);
     return kPortOk;
 }
 
@@ -149,63 +149,63 @@ void TermiosPort::Listen() {
     std::weak_ptr<PortNotify> handler;
     int fd, wake, user;
     {
-        std::lock_guard lock(mutex_);
-        handler = notify_;
-        fd = fd_;
+        std::lock_guard lock(m_Mutex);
+        handler = m_Notify;
+        fd = m_Fd;
         wake = wake_fd_;
-        user = user_;
+        user = m_User;
     }
     char chunk[kReadChunk];
-    while (!stop_) {
+    while (!m_Stop) {
         bool sending;
         {
-            std::lock_guard lock(mutex_);
-            sending = !out_.empty();
+            std::lock_guard lock(m_Mutex);
+            sending = !m_Out.empty();
         }
         pollfd fds[2] = {{fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0},
                          {wake, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
             os_error_ = errno;
-            lost_ = true;
+            m_Lost = true;
             return;
         }
         if (fds[1].revents & POLLIN) {
             uint64_t count;
             (void)!::read(wake, &count, sizeof count);
         }
-        if (stop_) return;
+        if (m_Stop) return;
         const short events = fds[0].revents;
         if (events & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n > 0) {
                 uint32_t wparam = 0;
-                if (inbox_.Deliver(chunk, static_cast<size_t>(n), &wparam))
+                if (m_Inbox.Deliver(chunk, static_cast<size_t>(n), &wparam))
                     PostPortNotification(handler, wparam, user);
             } else if (n == 0 || (errno != EAGAIN && errno != EINTR) ||
                        (events & (POLLHUP | POLLERR | POLLNVAL))) {
                 // Hung up or gone: nothing more will come. Ending here keeps
                 // a dead device from waking us in a loop.
                 os_error_ = n == 0 ? EIO : errno;
-                lost_ = true;
+                m_Lost = true;
                 return;
             }
         }
         if (events & POLLOUT) {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(m_Mutex);
             SendQueuedLocked();
         }
     }
 }
 
 void TermiosPort::SendQueuedLocked() {
-    if (out_.empty() || fd_ < 0) return;
-    const ssize_t n = ::write(fd_, out_.data(), out_.size());
+    if (m_Out.empty() || m_Fd < 0) return;
+    const ssize_t n = ::write(m_Fd, m_Out.data(), m_Out.size());
     if (n > 0) {
-        out_.erase(0, static_cast<size_t>(n));
+        m_Out.erase(0, static_cast<size_t>(n));
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
         os_error_ = errno;
-        out_.clear();
+        m_Out.clear();
     }
 }
 
@@ -215,11 +215,11 @@ void TermiosPort::Wake() const {
 }
 
 bool TermiosPort::Write(const std::string& bytes) {
-    std::lock_guard lock(mutex_);
-    if (fd_ < 0 || lost_) return false;
+    std::lock_guard lock(m_Mutex);
+    if (m_Fd < 0 || m_Lost) return false;
     size_t sent = 0;
-    if (out_.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (m_Out.empty()) {
+        const ssize_t n = ::write(m_Fd, bytes.data(), bytes.size());
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             os_error_ = errno;
             return false;
@@ -228,8 +228,8 @@ bool TermiosPort::Write(const std::string& bytes) {
         if (sent == bytes.size()) return true;
     }
     // The device's own buffer is full: the listener sends the rest.
-    if (out_.size() + bytes.size() - sent > out_limit_) return false;
-    out_.append(bytes, sent, std::string::npos);
+    if (m_Out.size() + bytes.size() - sent > out_limit_) return false;
+    m_Out.append(bytes, sent, std::string::npos);
     Wake();
     return true;
 }
@@ -237,14 +237,14 @@ bool TermiosPort::Write(const std::string& bytes) {
 bool TermiosPort::Setup(int baud) {
     speed_t code;
     if (!SpeedCode(baud, &code)) return false;
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     termios t{};
-    if (fd_ < 0 || ::tcgetattr(fd_, &t) != 0) return false;
+    if (m_Fd < 0 || ::tcgetattr(m_Fd, &t) != 0) return false;
     ::cfsetispeed(&t, code);
     ::cfsetospeed(&t, code);
     t.c_cflag &= ~(CSIZE | PARENB | CSTOPB);
     t.c_cflag |= CS8;
-    if (::tcsetattr(fd_, TCSANOW, &t) != 0) {
+    if (::tcsetattr(m_Fd, TCSANOW, &t) != 0) {
         os_error_ = errno;
         return false;
     }
@@ -252,15 +252,15 @@ bool TermiosPort::Setup(int baud) {
 }
 
 bool TermiosPort::SetHandshaking(bool hardware) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     termios t{};
-    if (fd_ < 0 || ::tcgetattr(fd_, &t) != 0) return false;
+    if (m_Fd < 0 || ::tcgetattr(m_Fd, &t) != 0) return false;
     if (hardware) {
         t.c_cflag |= CRTSCTS;
     } else {
         t.c_cflag &= ~CRTSCTS;
     }
-    if (::tcsetattr(fd_, TCSANOW, &t) != 0) {
+    if (::tcsetattr(m_Fd, TCSANOW, &t) != 0) {
         os_error_ = errno;
         return false;
     }
@@ -268,51 +268,51 @@ bool TermiosPort::SetHandshaking(bool hardware) {
 }
 
 int TermiosPort::Read(char* buffer, int size) {
-    std::lock_guard lock(mutex_);
-    if (fd_ < 0) return 0;
-    return ReadInbox(inbox_, buffer, size, notify_, user_);
+    std::lock_guard lock(m_Mutex);
+    if (m_Fd < 0) return 0;
+    return ReadInbox(m_Inbox, buffer, size, m_Notify, m_User);
 }
 
 bool TermiosPort::Purge() {
-    std::lock_guard lock(mutex_);
-    if (fd_ < 0) return false;
-    inbox_.Clear();
-    out_.clear();
-    return ::tcflush(fd_, TCIOFLUSH) == 0 || lost_;
+    std::lock_guard lock(m_Mutex);
+    if (m_Fd < 0) return false;
+    m_Inbox.Clear();
+    m_Out.clear();
+    return ::tcflush(m_Fd, TCIOFLUSH) == 0 || m_Lost;
 }
 
 void TermiosPort::Close() {
-    if (listener_.joinable()) {
-        stop_ = true;
+    if (m_Listener.joinable()) {
+        m_Stop = true;
         Wake();
-        listener_.join();
+        m_Listener.join();
     }
-    std::lock_guard lock(mutex_);
-    if (fd_ >= 0) {
-        (void)::ioctl(fd_, TIOCNXCL);
-        ::close(fd_);  // also releases the lock
+    std::lock_guard lock(m_Mutex);
+    if (m_Fd >= 0) {
+        (void)::ioctl(m_Fd, TIOCNXCL);
+        ::close(m_Fd);  // also releases the lock
     }
     if (wake_fd_ >= 0) ::close(wake_fd_);
-    fd_ = -1;
+    m_Fd = -1;
     wake_fd_ = -1;
-    com_ = 0;
-    path_.clear();
-    out_.clear();
-    notify_.reset();
-    inbox_.Clear();
-    lost_ = false;
+    m_Com = 0;
+    m_Path.clear();
+    m_Out.clear();
+    m_Notify.reset();
+    m_Inbox.Clear();
+    m_Lost = false;
 }
 
 int TermiosPort::ComNumber() const {
-    std::lock_guard lock(mutex_);
-    return fd_ >= 0 ? com_ : 0;
+    std::lock_guard lock(m_Mutex);
+    return m_Fd >= 0 ? m_Com : 0;
 }
 
 int TermiosPort::GetBaud() const {
-    std::lock_guard lock(mutex_);
-    if (fd_ < 0 || lost_) return -1;
+    std::lock_guard lock(m_Mutex);
+    if (m_Fd < 0 || m_Lost) return -1;
     termios t{};
-    if (::tcgetattr(fd_, &t) != 0) {
+    if (::tcgetattr(m_Fd, &t) != 0) {
         os_error_ = errno;
         return -1;
     }
@@ -324,8 +324,8 @@ int TermiosPort::LastOsError() const {
 }
 
 std::string TermiosPort::DevicePath() const {
-    std::lock_guard lock(mutex_);
-    return path_;
+    std::lock_guard lock(m_Mutex);
+    return m_Path;
 }
 
 }  // namespace kvo::serial

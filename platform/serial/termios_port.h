@@ -50,20 +50,20 @@ class TermiosPort : public SerialLine {
 
     // Guards the descriptor's state and the output queue against the
     // writers' threads and the listener.
-    mutable std::mutex mutex_;
-    int fd_ = -1;
+    mutable std::mutex m_Mutex;
+    int m_Fd = -1;
     int wake_fd_ = -1;  // eventfd: output queued, or stop
-    int com_ = 0;
-    int user_ = 0;
-    std::string path_;
-    std::string out_;  // bytes the device did not take yet
+    int m_Com = 0;
+    int m_User = 0;
+    std::string m_Path;
+    std::string m_Out;  // bytes the device did not take yet
     size_t out_limit_ = 0;
     mutable std::atomic<int> os_error_{0};
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> lost_{false};
-    PortInbox inbox_;
-    std::shared_ptr<PortNotify> notify_;
-    std::thread listener_;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<bool> m_Lost{false};
+    PortInbox m_Inbox;
+    std::shared_ptr<PortNotify> m_Notify;
+    std::thread m_Listener;
 };
 
 // The program's PortError for an operating-system error number of open().

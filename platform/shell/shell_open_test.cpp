@@ -19,25 +19,25 @@ using kvo::testing::WriteFileText;
 // arguments, one a line, to `log` and exits with `exitCode`.
 class FakeXdgOpen {
   public:
-    FakeXdgOpen(const TempDir& dir, int exitCode) : log_(dir / "args.txt") {
+    FakeXdgOpen(const TempDir& dir, int exitCode) : m_Log(dir / "args.txt") {
         const fs::path bin = dir / "bin";
         fs::create_directories(bin);
         const fs::path script = bin / "xdg-open";
-        WriteFileText(script, "#!/bin/sh\npwd > '" + log_.string() +
+        WriteFileText(script, "#!/bin/sh\npwd > '" + m_Log.string() +
                                   "'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
-                                  log_.string() + "'; done\nexit " + std::to_string(exitCode) +
+                                  m_Log.string() + "'; done\nexit " + std::to_string(exitCode) +
                                   "\n");
         fs::permissions(script, fs::perms::owner_all);
         const char* old = getenv("PATH");
-        oldPath_ = old ? old : "";
-        setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);
+        m_OldPath = old ? old : "";
+        setenv("PATH", (bin.string() + ":" + m_OldPath).c_str(), 1);
     }
-    ~FakeXdgOpen() { setenv("PATH", oldPath_.c_str(), 1); }
-    std::string Log() const { return fs::exists(log_) ? ReadFileText(log_) : ""; }
+    ~FakeXdgOpen() { setenv("PATH", m_OldPath.c_str(), 1); }
+    std::string Log() const { return fs::exists(m_Log) ? ReadFileText(m_Log) : ""; }
 
   private:
-    fs::path log_;
-    std::string oldPath_;
+    fs::path m_Log;
+    std::string m_OldPath;
 };
 
 TEST(XdgOpener, PassesThePathAsOneArgumentAndReportsTheVerdict) {

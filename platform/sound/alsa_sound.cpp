@@ -86,32 +86,32 @@ std::vector<int16_t> MakeTone(int hz, int ms, int rate) {
     return samples;
 }
 
-AlsaSound::AlsaSound() : worker_([this] { AsyncLoop(); }) {
+AlsaSound::AlsaSound() : m_Worker([this] { AsyncLoop(); }) {
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd_lib_error_set_handler(&QuietLibraryError); });
 }
 
 AlsaSound::~AlsaSound() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        ++generation_;
+        std::lock_guard lock(m_Mutex);
+        m_Stopping = true;
+        ++m_Generation;
     }
-    wake_.notify_all();
-    worker_.join();
+    m_Wake.notify_all();
+    m_Worker.join();
 }
 
 void AlsaSound::AsyncLoop() {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(m_Mutex);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
-        if (stopping_) return;
-        WavData wav = std::move(*pending_);
-        pending_.reset();
-        const unsigned mine = generation_;
+        m_Wake.wait(lock, [this] { return m_Stopping || m_Pending.has_value(); });
+        if (m_Stopping) return;
+        WavData wav = std::move(*m_Pending);
+        m_Pending.reset();
+        const unsigned mine = m_Generation;
         lock.unlock();
         PlayBlocking(wav.samples.data(), wav.samples.size() / wav.channels, wav.channels, wav.rate,
-                     [this, mine] { return generation_ != mine; });
+                     [this, mine] { return m_Generation != mine; });
         lock.lock();
     }
 }
@@ -121,11 +121,11 @@ bool AlsaSound::PlayFileAsync(const std::filesystem::path& file) {
     auto wav = ReadWavFile(file, &error);
     if (!wav) return false;
     {
-        std::lock_guard lock(mutex_);
-        pending_ = std::move(wav);
-        ++generation_;  // cuts off a sound still playing
+        std::lock_guard lock(m_Mutex);
+        m_Pending = std::move(wav);
+        ++m_Generation;  // cuts off a sound still playing
     }
-    wake_.notify_all();
+    m_Wake.notify_all();
     return true;
 }
 

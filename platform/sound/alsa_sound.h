@@ -28,12 +28,12 @@ class AlsaSound : public SoundOutput {
   private:
     void AsyncLoop();
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<WavData> pending_;
-    std::atomic<unsigned> generation_{0};
-    bool stopping_ = false;
-    std::thread worker_;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::optional<WavData> m_Pending;
+    std::atomic<unsigned> m_Generation{0};
+    bool m_Stopping = false;
+    std::thread m_Worker;
 };
 
 // Samples of a sine tone: `ms` milliseconds (at most a minute) of `hz` at

@@ -5,8 +5,8 @@
 namespace kvo::sound {
 
 void RecordingSound::Add(SoundEvent e, int ms) {
-    std::lock_guard lock(mutex_);
-    events_.push_back(std::move(e));
+    std::lock_guard lock(m_Mutex);
+    m_Events.push_back(std::move(e));
     elapsed_ms_ += ms;
 }
 
@@ -40,18 +40,18 @@ void RecordingSound::Pause(int ms) {
 }
 
 std::vector<SoundEvent> RecordingSound::Events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
+    std::lock_guard lock(m_Mutex);
+    return m_Events;
 }
 
 void RecordingSound::Clear() {
-    std::lock_guard lock(mutex_);
-    events_.clear();
+    std::lock_guard lock(m_Mutex);
+    m_Events.clear();
     elapsed_ms_ = 0;
 }
 
 long RecordingSound::ElapsedMs() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_Mutex);
     return elapsed_ms_;
 }
 

@@ -35,8 +35,8 @@ class RecordingSound : public SoundOutput {
 
   private:
     void Add(SoundEvent e, int ms);
-    mutable std::mutex mutex_;
-    std::vector<SoundEvent> events_;
+    mutable std::mutex m_Mutex;
+    std::vector<SoundEvent> m_Events;
     long elapsed_ms_ = 0;
 };
 

@@ -70,23 +70,23 @@ bool EspeakSpeech::Speak(const std::string& text) {
 }
 
 bool RecordingSpeech::Speak(const std::string& text) {
-    std::unique_lock lock(mutex_);
-    spoken_.push_back(text);
-    released_.wait(lock, [this] { return !hold_; });
+    std::unique_lock lock(m_Mutex);
+    m_Spoken.push_back(text);
+    m_Released.wait(lock, [this] { return !m_Hold; });
     return true;
 }
 
 std::vector<std::string> RecordingSpeech::Spoken() const {
-    std::lock_guard lock(mutex_);
-    return spoken_;
+    std::lock_guard lock(m_Mutex);
+    return m_Spoken;
 }
 
 void RecordingSpeech::HoldNextUtterances(bool hold) {
     {
-        std::lock_guard lock(mutex_);
-        hold_ = hold;
+        std::lock_guard lock(m_Mutex);
+        m_Hold = hold;
     }
-    released_.notify_all();
+    m_Released.notify_all();
 }
 
 }  // namespace kvo::speech

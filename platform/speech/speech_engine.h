@@ -47,10 +47,10 @@ class RecordingSpeech : public SpeechEngine {
     void HoldNextUtterances(bool hold);
 
   private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> spoken_;
-    bool hold_ = false;
-    std::condition_variable released_;
+    mutable std::mutex m_Mutex;
+    std::vector<std::string> m_Spoken;
+    bool m_Hold = false;
+    std::condition_variable m_Released;
 };
 
 }  // namespace kvo::speech

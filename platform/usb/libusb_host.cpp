@@ -20,41 +20,41 @@ class LibusbLink : public UsbLink {
   public:
     LibusbLink(libusb_context* context, libusb_device_handle* handle, uint8_t bulk_in,
                uint8_t bulk_out, uint8_t interrupt_in, int packet_size)
-        : context_(context),
-          handle_(handle),
+        : m_Context(context),
+          m_Handle(handle),
           bulk_in_(bulk_in),
           bulk_out_(bulk_out),
           interrupt_in_(interrupt_in),
           packet_size_(packet_size) {}
     ~LibusbLink() override {
-        libusb_release_interface(handle_, 0);
-        libusb_close(handle_);
-        libusb_exit(context_);
+        libusb_release_interface(m_Handle, 0);
+        libusb_close(m_Handle);
+        libusb_exit(m_Context);
     }
     int BulkWrite(const Bytes& data, std::chrono::milliseconds timeout) override {
         int moved = 0;
         const int status =
-            libusb_bulk_transfer(handle_, bulk_out_, const_cast<uint8_t*>(data.data()),
+            libusb_bulk_transfer(m_Handle, bulk_out_, const_cast<uint8_t*>(data.data()),
                                  static_cast<int>(data.size()), &moved, Millis(timeout));
         return Transferred(status, moved);
     }
     int InterruptRead(uint8_t* data, int size, std::chrono::milliseconds timeout) override {
         int moved = 0;
         const int status =
-            libusb_interrupt_transfer(handle_, interrupt_in_, data, size, &moved, Millis(timeout));
+            libusb_interrupt_transfer(m_Handle, interrupt_in_, data, size, &moved, Millis(timeout));
         return Transferred(status, moved);
     }
     int BulkRead(uint8_t* data, int size, std::chrono::milliseconds timeout) override {
         int moved = 0;
         const int status =
-            libusb_bulk_transfer(handle_, bulk_in_, data, size, &moved, Millis(timeout));
+            libusb_bulk_transfer(m_Handle, bulk_in_, data, size, &moved, Millis(timeout));
         return Transferred(status, moved);
     }
     int PacketSize() const override { return packet_size_; }
 
   private:
-    libusb_context* context_;
-    libusb_device_handle* handle_;
+    libusb_context* m_Context;
+    libusb_device_handle* m_Handle;
     uint8_t bulk_in_, bulk_out_, interrupt_in_;
     int packet_size_;
 };

@@ -9,26 +9,26 @@ namespace {
 
 class SimulatedLink : public UsbLink {
   public:
-    explicit SimulatedLink(std::shared_ptr<SimulatedUsbDevice> d) : d_(std::move(d)) {
-        d_->open = true;
+    explicit SimulatedLink(std::shared_ptr<SimulatedUsbDevice> d) : m_D(std::move(d)) {
+        m_D->open = true;
     }
-    ~SimulatedLink() override { d_->open = false; }
+    ~SimulatedLink() override { m_D->open = false; }
     int BulkWrite(const Bytes& data, std::chrono::milliseconds) override {
-        d_->bulk_out.push_back(data);
+        m_D->bulk_out.push_back(data);
         return static_cast<int>(data.size());
     }
     int InterruptRead(uint8_t* data, int size, std::chrono::milliseconds) override {
-        return Take(d_->interrupt_in, data, size);
+        return Take(m_D->interrupt_in, data, size);
     }
     int BulkRead(uint8_t* data, int size, std::chrono::milliseconds) override {
-        return Take(d_->bulk_in, data, size);
+        return Take(m_D->bulk_in, data, size);
     }
-    int PacketSize() const override { return d_->packet_size; }
+    int PacketSize() const override { return m_D->packet_size; }
 
   private:
     int Take(std::deque<Bytes>& queue, uint8_t* data, int size) {
-        ++d_->reads;
-        if (d_->before_read) d_->before_read();
+        ++m_D->reads;
+        if (m_D->before_read) m_D->before_read();
         if (queue.empty()) return 0;
         const Bytes chunk = queue.front();
         queue.pop_front();
@@ -36,15 +36,15 @@ class SimulatedLink : public UsbLink {
         if (n) std::memcpy(data, chunk.data(), n);
         return static_cast<int>(n);
     }
-    std::shared_ptr<SimulatedUsbDevice> d_;
+    std::shared_ptr<SimulatedUsbDevice> m_D;
 };
 
 }  // namespace
 
 UsbOpen SimulatedUsbHost::Open(uint16_t vendor, uint16_t product) {
-    if (!device_ || device_->vendor != vendor || device_->product != product) return {};
-    if (!device_->open_error.empty()) return {nullptr, device_->open_error};
-    return {std::make_unique<SimulatedLink>(device_), {}};
+    if (!m_Device || m_Device->vendor != vendor || m_Device->product != product) return {};
+    if (!m_Device->open_error.empty()) return {nullptr, m_Device->open_error};
+    return {std::make_unique<SimulatedLink>(m_Device), {}};
 }
 
 }  // namespace kvo::usb

@@ -65,11 +65,11 @@ struct SimulatedUsbDevice {
 class SimulatedUsbHost : public UsbHost {
   public:
     explicit SimulatedUsbHost(std::shared_ptr<SimulatedUsbDevice> device = nullptr)
-        : device_(std::move(device)) {}
+        : m_Device(std::move(device)) {}
     UsbOpen Open(uint16_t vendor, uint16_t product) override;
 
   private:
-    std::shared_ptr<SimulatedUsbDevice> device_;
+    std::shared_ptr<SimulatedUsbDevice> m_Device;
 };
 
 }  // namespace kvo::usb

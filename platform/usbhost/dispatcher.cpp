@@ -23,53 +23,53 @@ KIRQL CurrentIrql() {
     return t_irql;
 }
 
-IrqlScope::IrqlScope(KIRQL level) : old_(t_irql) {
-    if (level < old_) KeBugCheckEx(BUGCHECK_IRQL_NOT_LESS_OR_EQUAL, level, old_, 0, 0);
+IrqlScope::IrqlScope(KIRQL level) : m_Old(t_irql) {
+    if (level < m_Old) KeBugCheckEx(BUGCHECK_IRQL_NOT_LESS_OR_EQUAL, level, m_Old, 0, 0);
     t_irql = level;
 }
 
 IrqlScope::~IrqlScope() {
-    t_irql = old_;
+    t_irql = m_Old;
 }
 
 Dispatcher::Dispatcher(bool manualClock)
-    : manual_(manualClock), start_(std::chrono::steady_clock::now()) {}
+    : m_Manual(manualClock), m_Start(std::chrono::steady_clock::now()) {}
 
 LONGLONG Dispatcher::Now() const {
-    if (manual_) {
-        std::lock_guard<std::mutex> hold(lock_);
-        return manualNow_;
+    if (m_Manual) {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_ManualNow;
     }
-    auto elapsed = std::chrono::steady_clock::now() - start_;
+    auto elapsed = std::chrono::steady_clock::now() - m_Start;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count() / 100;
 }
 
 void Dispatcher::AdvanceClock(std::chrono::nanoseconds step) {
-    if (!manual_) return;
-    std::lock_guard<std::mutex> hold(lock_);
-    manualNow_ += step.count() / 100;
-    changed_.notify_all();
+    if (!m_Manual) return;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_ManualNow += step.count() / 100;
+    m_Changed.notify_all();
 }
 
 void Dispatcher::InitializeEvent(PKEVENT event, EVENT_TYPE type, bool signalled) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     event->Type = type;
     event->SignalState = signalled ? 1 : 0;
 }
 
 LONG Dispatcher::SetEvent(PKEVENT event) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     if (!IsEvent(event)) {
         KeBugCheckEx(BUGCHECK_INVALID_KERNEL_OBJECT, reinterpret_cast<ULONG_PTR>(event), 0, 0, 0);
     }
     LONG previous = event->SignalState;
     event->SignalState = 1;
-    changed_.notify_all();
+    m_Changed.notify_all();
     return previous;
 }
 
 void Dispatcher::ClearEvent(PKEVENT event) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     event->SignalState = 0;
 }
 
@@ -80,7 +80,7 @@ NTSTATUS Dispatcher::Wait(PKEVENT event, const LARGE_INTEGER* timeout) {
     }
     // Read the time before taking the lock: Now() takes it too.
     LONGLONG now = Now();
-    std::unique_lock<std::mutex> hold(lock_);
+    std::unique_lock<std::mutex> hold(m_Lock);
     if (!IsEvent(event)) {
         KeBugCheckEx(BUGCHECK_INVALID_KERNEL_OBJECT, reinterpret_cast<ULONG_PTR>(event), 0, 0, 0);
     }
@@ -89,37 +89,37 @@ NTSTATUS Dispatcher::Wait(PKEVENT event, const LARGE_INTEGER* timeout) {
     LONGLONG deadline = 0;
     if (timed) deadline = timeout->QuadPart < 0 ? now - timeout->QuadPart : timeout->QuadPart;
     auto reached = [&] {
-        LONGLONG current = manual_ ? manualNow_
-                                   : std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                         std::chrono::steady_clock::now() - start_)
-                                             .count() /
-                                         100;
+        LONGLONG current = m_Manual ? m_ManualNow
+                                    : std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now() - m_Start)
+                                              .count() /
+                                          100;
         return current >= deadline;
     };
-    ++blocked_;
-    if (timed) ++timed_;
-    changed_.notify_all();
+    ++m_Blocked;
+    if (timed) ++m_Timed;
+    m_Changed.notify_all();
     NTSTATUS result = STATUS_SUCCESS;
     while (event->SignalState == 0) {
         if (timed && reached()) {
             result = STATUS_TIMEOUT;
             break;
         }
-        if (timed && !manual_) {
-            changed_.wait_until(hold, start_ + std::chrono::nanoseconds(deadline * 100));
+        if (timed && !m_Manual) {
+            m_Changed.wait_until(hold, m_Start + std::chrono::nanoseconds(deadline * 100));
         } else {
-            changed_.wait(hold);
+            m_Changed.wait(hold);
         }
     }
     if (result == STATUS_SUCCESS && event->Type == SynchronizationEvent) event->SignalState = 0;
-    --blocked_;
-    if (timed) --timed_;
-    changed_.notify_all();
+    --m_Blocked;
+    if (timed) --m_Timed;
+    m_Changed.notify_all();
     return result;
 }
 
 void Dispatcher::InitializeFastMutex(PFAST_MUTEX mutex) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     mutex->Count = 1;
     mutex->Owner = nullptr;
     mutex->OldIrql = PASSIVE_LEVEL;
@@ -127,15 +127,15 @@ void Dispatcher::InitializeFastMutex(PFAST_MUTEX mutex) {
 
 void Dispatcher::AcquireFastMutex(PFAST_MUTEX mutex) {
     if (t_irql > APC_LEVEL) KeBugCheckEx(BUGCHECK_IRQL_NOT_LESS_OR_EQUAL, t_irql, 0, 0, 0);
-    std::unique_lock<std::mutex> hold(lock_);
+    std::unique_lock<std::mutex> hold(m_Lock);
     if (mutex->Owner == &t_threadMark) {
         // A fast mutex is not recursive: the thread would wait for itself.
         KeBugCheckEx(BUGCHECK_INVALID_KERNEL_OBJECT, reinterpret_cast<ULONG_PTR>(mutex), 1, 0, 0);
     }
-    ++blocked_;
-    changed_.notify_all();
-    changed_.wait(hold, [&] { return mutex->Count == 1; });
-    --blocked_;
+    ++m_Blocked;
+    m_Changed.notify_all();
+    m_Changed.wait(hold, [&] { return mutex->Count == 1; });
+    --m_Blocked;
     mutex->Count = 0;
     mutex->Owner = &t_threadMark;
     mutex->OldIrql = t_irql;
@@ -143,29 +143,29 @@ void Dispatcher::AcquireFastMutex(PFAST_MUTEX mutex) {
 }
 
 void Dispatcher::ReleaseFastMutex(PFAST_MUTEX mutex) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     if (mutex->Owner != &t_threadMark) {
         KeBugCheckEx(BUGCHECK_INVALID_KERNEL_OBJECT, reinterpret_cast<ULONG_PTR>(mutex), 2, 0, 0);
     }
     mutex->Owner = nullptr;
     mutex->Count = 1;
     t_irql = mutex->OldIrql;
-    changed_.notify_all();
+    m_Changed.notify_all();
 }
 
 int Dispatcher::BlockedWaits() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return blocked_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Blocked;
 }
 
 int Dispatcher::TimedWaits() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return timed_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Timed;
 }
 
 bool Dispatcher::AwaitBlockedWaits(int count, std::chrono::milliseconds limit) const {
-    std::unique_lock<std::mutex> hold(lock_);
-    return changed_.wait_for(hold, limit, [&] { return blocked_ >= count; });
+    std::unique_lock<std::mutex> hold(m_Lock);
+    return m_Changed.wait_for(hold, limit, [&] { return m_Blocked >= count; });
 }
 
 }  // namespace kvo::usbhost

@@ -39,13 +39,13 @@ class Dispatcher {
     bool AwaitBlockedWaits(int count, std::chrono::milliseconds limit) const;
 
   private:
-    const bool manual_;
-    const std::chrono::steady_clock::time_point start_;
-    mutable std::mutex lock_;
-    mutable std::condition_variable changed_;
-    LONGLONG manualNow_ = 0;
-    int blocked_ = 0;
-    int timed_ = 0;
+    const bool m_Manual;
+    const std::chrono::steady_clock::time_point m_Start;
+    mutable std::mutex m_Lock;
+    mutable std::condition_variable m_Changed;
+    LONGLONG m_ManualNow = 0;
+    int m_Blocked = 0;
+    int m_Timed = 0;
 };
 
 // The interrupt level of the calling thread.
@@ -60,7 +60,7 @@ class IrqlScope {
     IrqlScope& operator=(const IrqlScope&) = delete;
 
   private:
-    KIRQL old_;
+    KIRQL m_Old;
 };
 
 }  // namespace kvo::usbhost

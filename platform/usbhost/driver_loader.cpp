@@ -10,7 +10,7 @@
 namespace kvo::usbhost {
 
 DriverLoader::~DriverLoader() {
-    for (auto& [name, build] : builds_) {
+    for (auto& [name, build] : m_Builds) {
         if (build.driver != nullptr) Unload(build);
         if (build.library != nullptr) dlclose(build.library);
     }
@@ -22,20 +22,20 @@ bool DriverLoader::Map(const std::string& name, Build& build) {
     build.library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (build.library == nullptr) {
         const char* why = dlerror();
-        lastError_ = why != nullptr ? why : "cannot load " + file.string();
+        m_LastError = why != nullptr ? why : "cannot load " + file.string();
         return false;
     }
     build.entry = reinterpret_cast<PDRIVER_INITIALIZE>(dlsym(build.library, "DriverEntry"));
     if (build.entry == nullptr) {
-        lastError_ = file.string() + " has no DriverEntry";
+        m_LastError = file.string() + " has no DriverEntry";
         return false;
     }
     return true;
 }
 
 PDRIVER_OBJECT DriverLoader::Load(const std::string& name) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    Build& build = builds_[name];
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    Build& build = m_Builds[name];
     if (build.driver != nullptr) {
         ++build.holds;
         return build.driver;
@@ -56,7 +56,7 @@ PDRIVER_OBJECT DriverLoader::Load(const std::string& name) {
     build.holds = 1;
     NTSTATUS status = build.entry(driver, &registryPath);
     if (!NT_SUCCESS(status)) {
-        lastError_ = "DriverEntry of " + name + " failed";
+        m_LastError = "DriverEntry of " + name + " failed";
         build.driver = nullptr;
         build.holds = 0;
         delete block;
@@ -67,8 +67,8 @@ PDRIVER_OBJECT DriverLoader::Load(const std::string& name) {
 }
 
 void DriverLoader::AddBuiltIn(const std::string& name, PDRIVER_INITIALIZE entry) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    builds_[name].entry = entry;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    m_Builds[name].entry = entry;
 }
 
 void DriverLoader::Unload(Build& build) {
@@ -82,14 +82,14 @@ void DriverLoader::Unload(Build& build) {
 
 DriverLoader::Build* DriverLoader::BuildOf(PDRIVER_OBJECT driver) {
     if (driver == nullptr) return nullptr;
-    for (auto& [name, build] : builds_) {
+    for (auto& [name, build] : m_Builds) {
         if (build.driver == driver) return &build;
     }
     return nullptr;
 }
 
 bool DriverLoader::Hold(PDRIVER_OBJECT driver) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     Build* build = BuildOf(driver);
     if (build == nullptr) return false;
     ++build->holds;
@@ -97,7 +97,7 @@ bool DriverLoader::Hold(PDRIVER_OBJECT driver) {
 }
 
 void DriverLoader::Release(PDRIVER_OBJECT driver) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     Build* build = BuildOf(driver);
     if (build == nullptr || build->holds == 0) {
         KernelHost::Current().Violation("a driver was released more often than it was held");
@@ -108,21 +108,21 @@ void DriverLoader::Release(PDRIVER_OBJECT driver) {
 }
 
 void DriverLoader::UnloadUnusedLater() {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    if (!unloading_) return;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    if (!m_Unloading) return;
     KernelHost::Current().work().Post([this] { UnloadUnused(); });
 }
 
 void DriverLoader::StopUnloading() {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    unloading_ = false;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    m_Unloading = false;
 }
 
 void DriverLoader::UnloadUnused() {
     // Holds, device creation's among them, take this lock too: nothing can
     // start to use a driver between the check and its unload.
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    for (auto& [name, build] : builds_) {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    for (auto& [name, build] : m_Builds) {
         if (build.driver != nullptr && build.holds == 0 &&
             KernelHost::Current().io().DevicesOf(build.driver) == 0) {
             Unload(build);
@@ -131,31 +131,31 @@ void DriverLoader::UnloadUnused() {
 }
 
 PDRIVER_OBJECT DriverLoader::Find(const std::string& name) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    auto it = builds_.find(name);
-    return it == builds_.end() ? nullptr : it->second.driver;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    auto it = m_Builds.find(name);
+    return it == m_Builds.end() ? nullptr : it->second.driver;
 }
 
 void* DriverLoader::Symbol(const std::string& name, const char* symbol) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    Build& build = builds_[name];
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    Build& build = m_Builds[name];
     if (!Map(name, build) || build.library == nullptr) return nullptr;
     return dlsym(build.library, symbol);
 }
 
 int DriverLoader::Loads(const std::string& name) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    return builds_[name].loads;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Builds[name].loads;
 }
 
 int DriverLoader::Unloads(const std::string& name) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    return builds_[name].unloads;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Builds[name].unloads;
 }
 
 std::string DriverLoader::LastError() {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    return lastError_;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_LastError;
 }
 
 }  // namespace kvo::usbhost

@@ -61,10 +61,10 @@ class DriverLoader {
     Build* BuildOf(PDRIVER_OBJECT driver);
     void UnloadUnused();
 
-    std::recursive_mutex lock_;
-    std::map<std::string, Build> builds_;
-    std::string lastError_;
-    bool unloading_ = true;
+    std::recursive_mutex m_Lock;
+    std::map<std::string, Build> m_Builds;
+    std::string m_LastError;
+    bool m_Unloading = true;
 };
 
 }  // namespace kvo::usbhost

@@ -21,45 +21,45 @@ KernelHost* g_current = nullptr;
 
 }  // namespace
 
-KernelHost::KernelHost(HostConfig config) : config_(std::move(config)) {
+KernelHost::KernelHost(HostConfig config) : m_Config(std::move(config)) {
     if (g_current != nullptr) {
         std::fprintf(stderr, "usbhost: a second kernel host while one runs\n");
         std::abort();
     }
     g_current = this;
-    pool_ = std::make_unique<Pool>();
-    dispatcher_ = std::make_unique<Dispatcher>(config_.manualClock);
-    work_ = std::make_unique<WorkQueue>();
-    io_ = std::make_unique<IoManager>();
-    power_ = std::make_unique<PowerManager>();
-    drivers_ = std::make_unique<DriverLoader>();
-    bus_ = std::make_unique<UsbBus>();
-    pnp_ = std::make_unique<PnpManager>();
-    user_ = std::make_unique<UserSide>();
+    m_Pool = std::make_unique<Pool>();
+    m_Dispatcher = std::make_unique<Dispatcher>(m_Config.manualClock);
+    m_Work = std::make_unique<WorkQueue>();
+    m_Io = std::make_unique<IoManager>();
+    m_Power = std::make_unique<PowerManager>();
+    m_Drivers = std::make_unique<DriverLoader>();
+    m_Bus = std::make_unique<UsbBus>();
+    m_Pnp = std::make_unique<PnpManager>();
+    m_User = std::make_unique<UserSide>();
     // A device object deleted with files still open goes at the last close:
     // its driver may unload then, off the closing thread.
-    io_->OnDeviceFreed([this](PDRIVER_OBJECT) { drivers_->UnloadUnusedLater(); });
+    m_Io->OnDeviceFreed([this](PDRIVER_OBJECT) { m_Drivers->UnloadUnusedLater(); });
 }
 
 KernelHost::~KernelHost() {
-    user_->CloseAll();
-    pnp_->RemoveAll();
+    m_User->CloseAll();
+    m_Pnp->RemoveAll();
     Settle();
-    work_->Drain();
+    m_Work->Drain();
     // From here on nothing is unloaded early: the loader unloads what is left.
-    drivers_->StopUnloading();
-    io_->ClearDeviceFreedHooks();
+    m_Drivers->StopUnloading();
+    m_Io->ClearDeviceFreedHooks();
     // Each part may still call into those made before it.
-    user_.reset();
-    pnp_.reset();
-    bus_.reset();
-    work_->Drain();
-    drivers_.reset();
-    power_.reset();
-    io_.reset();
-    work_.reset();
-    dispatcher_.reset();
-    pool_.reset();
+    m_User.reset();
+    m_Pnp.reset();
+    m_Bus.reset();
+    m_Work->Drain();
+    m_Drivers.reset();
+    m_Power.reset();
+    m_Io.reset();
+    m_Work.reset();
+    m_Dispatcher.reset();
+    m_Pool.reset();
     g_current = nullptr;
 }
 
@@ -69,33 +69,33 @@ KernelHost& KernelHost::Current() {
 }
 
 bool KernelHost::PowerCallsNeedPassiveLevel() const {
-    return config_.wdmMajor < 1 || (config_.wdmMajor == 1 && config_.wdmMinor < 0x10);
+    return m_Config.wdmMajor < 1 || (m_Config.wdmMajor == 1 && m_Config.wdmMinor < 0x10);
 }
 
 void KernelHost::Violation(const std::string& what) {
-    std::lock_guard<std::mutex> hold(violationsLock_);
-    violations_.push_back(what);
+    std::lock_guard<std::mutex> hold(m_ViolationsLock);
+    m_Violations.push_back(what);
 }
 
 std::vector<std::string> KernelHost::Violations() const {
-    std::lock_guard<std::mutex> hold(violationsLock_);
-    return violations_;
+    std::lock_guard<std::mutex> hold(m_ViolationsLock);
+    return m_Violations;
 }
 
 std::vector<std::string> KernelHost::TakeViolations() {
-    std::lock_guard<std::mutex> hold(violationsLock_);
+    std::lock_guard<std::mutex> hold(m_ViolationsLock);
     std::vector<std::string> taken;
-    taken.swap(violations_);
+    taken.swap(m_Violations);
     return taken;
 }
 
 void KernelHost::Settle() {
     // Removals run work and bus completions, which may report new departures.
     for (int round = 0; round < 8; ++round) {
-        pnp_->Settle();
-        bus_->Drain();
-        work_->Drain();
-        if (bus_->DeparturesPending() == 0) return;
+        m_Pnp->Settle();
+        m_Bus->Drain();
+        m_Work->Drain();
+        if (m_Bus->DeparturesPending() == 0) return;
     }
 }
 

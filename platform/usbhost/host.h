@@ -49,19 +49,19 @@ class KernelHost {
     // The running host; a kernel routine called without one stops the process.
     static KernelHost& Current();
 
-    const HostConfig& Config() const { return config_; }
+    const HostConfig& Config() const { return m_Config; }
     // True on the first edition of Windows 98: power calls need passive level there.
     bool PowerCallsNeedPassiveLevel() const;
 
-    Pool& pool() { return *pool_; }
-    Dispatcher& dispatcher() { return *dispatcher_; }
-    IoManager& io() { return *io_; }
-    PowerManager& power() { return *power_; }
-    PnpManager& pnp() { return *pnp_; }
-    WorkQueue& work() { return *work_; }
-    UsbBus& bus() { return *bus_; }
-    UserSide& user() { return *user_; }
-    DriverLoader& drivers() { return *drivers_; }
+    Pool& pool() { return *m_Pool; }
+    Dispatcher& dispatcher() { return *m_Dispatcher; }
+    IoManager& io() { return *m_Io; }
+    PowerManager& power() { return *m_Power; }
+    PnpManager& pnp() { return *m_Pnp; }
+    WorkQueue& work() { return *m_Work; }
+    UsbBus& bus() { return *m_Bus; }
+    UserSide& user() { return *m_User; }
+    DriverLoader& drivers() { return *m_Drivers; }
 
     // A driver broke a rule of the kernel interface that the host could
     // survive; tests expect none.
@@ -74,23 +74,23 @@ class KernelHost {
     void Settle();
 
     // How often drivers asked IoIsWdmVersionAvailable.
-    int WdmVersionQueries() const { return wdmQueries_.load(); }
-    void CountWdmVersionQuery() { ++wdmQueries_; }
+    int WdmVersionQueries() const { return m_WdmQueries.load(); }
+    void CountWdmVersionQuery() { ++m_WdmQueries; }
 
   private:
-    HostConfig config_;
-    std::unique_ptr<Pool> pool_;
-    std::unique_ptr<Dispatcher> dispatcher_;
-    std::unique_ptr<WorkQueue> work_;
-    std::unique_ptr<IoManager> io_;
-    std::unique_ptr<PowerManager> power_;
-    std::unique_ptr<DriverLoader> drivers_;
-    std::unique_ptr<UsbBus> bus_;
-    std::unique_ptr<PnpManager> pnp_;
-    std::unique_ptr<UserSide> user_;
-    mutable std::mutex violationsLock_;
-    std::vector<std::string> violations_;
-    std::atomic<int> wdmQueries_{0};
+    HostConfig m_Config;
+    std::unique_ptr<Pool> m_Pool;
+    std::unique_ptr<Dispatcher> m_Dispatcher;
+    std::unique_ptr<WorkQueue> m_Work;
+    std::unique_ptr<IoManager> m_Io;
+    std::unique_ptr<PowerManager> m_Power;
+    std::unique_ptr<DriverLoader> m_Drivers;
+    std::unique_ptr<UsbBus> m_Bus;
+    std::unique_ptr<PnpManager> m_Pnp;
+    std::unique_ptr<UserSide> m_User;
+    mutable std::mutex m_ViolationsLock;
+    std::vector<std::string> m_Violations;
+    std::atomic<int> m_WdmQueries{0};
 };
 
 // Bug-check codes the host stops with.

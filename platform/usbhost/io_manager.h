@@ -88,12 +88,12 @@ class IoManager {
     void FreeIfUnheldLocked(PDEVICE_OBJECT device, std::vector<PDRIVER_OBJECT>& freed);
     void NotifyFreed(const std::vector<PDRIVER_OBJECT>& freed);
 
-    mutable std::recursive_mutex lock_;
-    std::unordered_map<PDEVICE_OBJECT, DeviceRecord> devices_;
-    std::map<std::u16string, PDEVICE_OBJECT> names_;
-    std::map<std::u16string, LinkRecord> links_;
-    std::vector<InterfaceRecord> interfaces_;
-    std::vector<std::function<void(PDRIVER_OBJECT)>> freedHooks_;
+    mutable std::recursive_mutex m_Lock;
+    std::unordered_map<PDEVICE_OBJECT, DeviceRecord> m_Devices;
+    std::map<std::u16string, PDEVICE_OBJECT> m_Names;
+    std::map<std::u16string, LinkRecord> m_Links;
+    std::vector<InterfaceRecord> m_Interfaces;
+    std::vector<std::function<void(PDRIVER_OBJECT)>> m_FreedHooks;
 };
 
 // What a driver object's unset major functions do: fail the request.

@@ -55,7 +55,7 @@ std::u16string GuidText(const GUID& guid) {
 }
 
 IoManager::~IoManager() {
-    for (auto& [link, record] : links_) {
+    for (auto& [link, record] : m_Links) {
         if (record.charge != nullptr) KernelHost::Current().pool().Free(record.charge);
     }
 }
@@ -65,9 +65,9 @@ NTSTATUS IoManager::CreateDevice(PDRIVER_OBJECT driver, ULONG extensionSize,
                                  ULONG characteristics, PDEVICE_OBJECT* device,
                                  Pool::Origin origin) {
     *device = nullptr;
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::u16string key = NameKey(name);
-    if (!name.empty() && (names_.count(key) != 0 || links_.count(key) != 0)) {
+    if (!name.empty() && (m_Names.count(key) != 0 || m_Links.count(key) != 0)) {
         return STATUS_OBJECT_NAME_COLLISION;
     }
     size_t bytes = ExtensionOffset() + extensionSize;
@@ -84,8 +84,8 @@ NTSTATUS IoManager::CreateDevice(PDRIVER_OBJECT driver, ULONG extensionSize,
     object->DeviceExtension = extensionSize != 0 ? block + ExtensionOffset() : nullptr;
     object->NextDevice = driver->DeviceObject;
     driver->DeviceObject = object;
-    devices_[object] = DeviceRecord{name, {}, nullptr, false, 0};
-    if (!name.empty()) names_[key] = object;
+    m_Devices[object] = DeviceRecord{name, {}, nullptr, false, 0};
+    if (!name.empty()) m_Names[key] = object;
     *device = object;
     return STATUS_SUCCESS;
 }
@@ -93,9 +93,9 @@ NTSTATUS IoManager::CreateDevice(PDRIVER_OBJECT driver, ULONG extensionSize,
 void IoManager::DeleteDevice(PDEVICE_OBJECT device) {
     std::vector<PDRIVER_OBJECT> freed;
     {
-        std::lock_guard<std::recursive_mutex> hold(lock_);
-        auto it = devices_.find(device);
-        if (it == devices_.end() || it->second.deleted) {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        auto it = m_Devices.find(device);
+        if (it == m_Devices.end() || it->second.deleted) {
             KeBugCheckEx(BUGCHECK_INVALID_KERNEL_OBJECT, reinterpret_cast<ULONG_PTR>(device), 3, 0,
                          0);
         }
@@ -104,15 +104,15 @@ void IoManager::DeleteDevice(PDEVICE_OBJECT device) {
             KernelHost::Current().Violation(
                 "a device object was deleted while still attached to its lower device");
         }
-        if (!record.name.empty()) names_.erase(NameKey(record.name));
+        if (!record.name.empty()) m_Names.erase(NameKey(record.name));
         // The interfaces of a physical device go with it.
-        interfaces_.erase(std::remove_if(interfaces_.begin(), interfaces_.end(),
-                                         [&](const InterfaceRecord& r) {
-                                             if (r.pdo != device) return false;
-                                             links_.erase(NameKey(r.link));
-                                             return true;
-                                         }),
-                          interfaces_.end());
+        m_Interfaces.erase(std::remove_if(m_Interfaces.begin(), m_Interfaces.end(),
+                                          [&](const InterfaceRecord& r) {
+                                              if (r.pdo != device) return false;
+                                              m_Links.erase(NameKey(r.link));
+                                              return true;
+                                          }),
+                           m_Interfaces.end());
         PDEVICE_OBJECT* cursor = &device->DriverObject->DeviceObject;
         while (*cursor != nullptr && *cursor != device) cursor = &(*cursor)->NextDevice;
         if (*cursor == device) *cursor = device->NextDevice;
@@ -123,26 +123,26 @@ void IoManager::DeleteDevice(PDEVICE_OBJECT device) {
 }
 
 void IoManager::FreeIfUnheldLocked(PDEVICE_OBJECT device, std::vector<PDRIVER_OBJECT>& freed) {
-    auto it = devices_.find(device);
-    if (it == devices_.end() || !it->second.deleted) return;
+    auto it = m_Devices.find(device);
+    if (it == m_Devices.end() || !it->second.deleted) return;
     if (device->ReferenceCount == 0 && it->second.holds == 0) FreeDeviceLocked(device, freed);
 }
 
 bool IoManager::IsDeleted(PDEVICE_OBJECT device) const {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    auto it = devices_.find(device);
-    return it == devices_.end() || it->second.deleted;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    auto it = m_Devices.find(device);
+    return it == m_Devices.end() || it->second.deleted;
 }
 
 void IoManager::Reference(PDEVICE_OBJECT device) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     InterlockedIncrement(&device->ReferenceCount);
 }
 
 void IoManager::Dereference(PDEVICE_OBJECT device) {
     std::vector<PDRIVER_OBJECT> freed;
     {
-        std::lock_guard<std::recursive_mutex> hold(lock_);
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
         InterlockedDecrement(&device->ReferenceCount);
         FreeIfUnheldLocked(device, freed);
     }
@@ -151,7 +151,7 @@ void IoManager::Dereference(PDEVICE_OBJECT device) {
 
 void IoManager::FreeDeviceLocked(PDEVICE_OBJECT device, std::vector<PDRIVER_OBJECT>& freed) {
     freed.push_back(device->DriverObject);
-    devices_.erase(device);
+    m_Devices.erase(device);
     KernelHost::Current().power().Forget(device);
     KernelHost::Current().pool().Free(device);
 }
@@ -159,8 +159,8 @@ void IoManager::FreeDeviceLocked(PDEVICE_OBJECT device, std::vector<PDRIVER_OBJE
 void IoManager::NotifyFreed(const std::vector<PDRIVER_OBJECT>& freed) {
     std::vector<std::function<void(PDRIVER_OBJECT)>> hooks;
     {
-        std::lock_guard<std::recursive_mutex> hold(lock_);
-        hooks = freedHooks_;
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        hooks = m_FreedHooks;
     }
     for (PDRIVER_OBJECT driver : freed) {
         for (auto& hook : hooks) hook(driver);
@@ -168,130 +168,131 @@ void IoManager::NotifyFreed(const std::vector<PDRIVER_OBJECT>& freed) {
 }
 
 void IoManager::OnDeviceFreed(std::function<void(PDRIVER_OBJECT)> hook) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    freedHooks_.push_back(std::move(hook));
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    m_FreedHooks.push_back(std::move(hook));
 }
 
 void IoManager::ClearDeviceFreedHooks() {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    freedHooks_.clear();
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    m_FreedHooks.clear();
 }
 
 int IoManager::DevicesOf(PDRIVER_OBJECT driver) const {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    return static_cast<int>(std::count_if(devices_.begin(), devices_.end(), [&](const auto& d) {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return static_cast<int>(std::count_if(m_Devices.begin(), m_Devices.end(), [&](const auto& d) {
         return d.first->DriverObject == driver;
     }));
 }
 
 NTSTATUS IoManager::CreateLink(const std::u16string& link, const std::u16string& target,
                                Pool::Origin origin) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::u16string key = NameKey(CanonicalName(link));
-    if (links_.count(key) != 0 || names_.count(key) != 0) return STATUS_OBJECT_NAME_COLLISION;
+    if (m_Links.count(key) != 0 || m_Names.count(key) != 0) return STATUS_OBJECT_NAME_COLLISION;
     void* charge = KernelHost::Current().pool().Allocate(sizeof(LinkRecord), kLinkTag, origin);
     if (charge == nullptr) return STATUS_INSUFFICIENT_RESOURCES;
-    links_[key] = LinkRecord{CanonicalName(target), charge};
+    m_Links[key] = LinkRecord{CanonicalName(target), charge};
     return STATUS_SUCCESS;
 }
 
 NTSTATUS IoManager::DeleteLink(const std::u16string& link) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    auto it = links_.find(NameKey(CanonicalName(link)));
-    if (it == links_.end()) return STATUS_OBJECT_NAME_NOT_FOUND;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    auto it = m_Links.find(NameKey(CanonicalName(link)));
+    if (it == m_Links.end()) return STATUS_OBJECT_NAME_NOT_FOUND;
     if (it->second.charge != nullptr) KernelHost::Current().pool().Free(it->second.charge);
-    links_.erase(it);
+    m_Links.erase(it);
     return STATUS_SUCCESS;
 }
 
 PDEVICE_OBJECT IoManager::Attach(PDEVICE_OBJECT source, PDEVICE_OBJECT target) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (IsDeleted(target)) return nullptr;
     PDEVICE_OBJECT top = Top(target);
     top->AttachedDevice = source;
     source->StackSize = static_cast<CCHAR>(top->StackSize + 1);
-    devices_[source].lower = top;
-    ++devices_[top].holds;
+    m_Devices[source].lower = top;
+    ++m_Devices[top].holds;
     return top;
 }
 
 void IoManager::Detach(PDEVICE_OBJECT lower) {
     std::vector<PDRIVER_OBJECT> freed;
     {
-        std::lock_guard<std::recursive_mutex> hold(lock_);
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
         PDEVICE_OBJECT upper = lower->AttachedDevice;
         if (upper == nullptr) {
             KernelHost::Current().Violation("detach from a device with nothing attached");
             return;
         }
         lower->AttachedDevice = nullptr;
-        auto it = devices_.find(upper);
-        if (it != devices_.end()) it->second.lower = nullptr;
-        --devices_[lower].holds;
+        auto it = m_Devices.find(upper);
+        if (it != m_Devices.end()) it->second.lower = nullptr;
+        --m_Devices[lower].holds;
         FreeIfUnheldLocked(lower, freed);
     }
     NotifyFreed(freed);
 }
 
 PDEVICE_OBJECT IoManager::Top(PDEVICE_OBJECT device) const {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     while (device->AttachedDevice != nullptr) device = device->AttachedDevice;
     return device;
 }
 
 PDEVICE_OBJECT IoManager::Bottom(PDEVICE_OBJECT device) const {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     for (;;) {
-        auto it = devices_.find(device);
-        if (it == devices_.end() || it->second.lower == nullptr) return device;
+        auto it = m_Devices.find(device);
+        if (it == m_Devices.end() || it->second.lower == nullptr) return device;
         device = it->second.lower;
     }
 }
 
 void IoManager::SetInstancePath(PDEVICE_OBJECT pdo, const std::u16string& path) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    devices_[pdo].instancePath = path;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    m_Devices[pdo].instancePath = path;
 }
 
 NTSTATUS IoManager::RegisterInterface(PDEVICE_OBJECT pdo, const GUID& guid,
                                       PUNICODE_STRING linkName) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    auto it = devices_.find(pdo);
-    if (it == devices_.end() || it->second.instancePath.empty()) {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    auto it = m_Devices.find(pdo);
+    if (it == m_Devices.end() || it->second.instancePath.empty()) {
         return STATUS_INVALID_DEVICE_REQUEST;
     }
     std::u16string link = u"\\??\\" + it->second.instancePath + u"#" + GuidText(guid);
-    auto known = std::find_if(interfaces_.begin(), interfaces_.end(), [&](const auto& r) {
+    auto known = std::find_if(m_Interfaces.begin(), m_Interfaces.end(), [&](const auto& r) {
         return r.pdo == pdo && RtlEqualMemory(&r.guid, &guid, sizeof guid);
     });
     if (!CountedFromPool(link, linkName)) return STATUS_INSUFFICIENT_RESOURCES;
     // Registering again hands out the same name.
-    if (known == interfaces_.end()) interfaces_.push_back(InterfaceRecord{pdo, guid, link, false});
+    if (known == m_Interfaces.end())
+        m_Interfaces.push_back(InterfaceRecord{pdo, guid, link, false});
     return STATUS_SUCCESS;
 }
 
 NTSTATUS IoManager::SetInterfaceState(const std::u16string& link, bool enable) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::u16string key = NameKey(CanonicalName(link));
-    auto it = std::find_if(interfaces_.begin(), interfaces_.end(),
+    auto it = std::find_if(m_Interfaces.begin(), m_Interfaces.end(),
                            [&](const auto& r) { return NameKey(r.link) == key; });
-    if (it == interfaces_.end()) return STATUS_OBJECT_NAME_NOT_FOUND;
+    if (it == m_Interfaces.end()) return STATUS_OBJECT_NAME_NOT_FOUND;
     if (it->enabled == enable) return enable ? STATUS_SUCCESS : STATUS_OBJECT_NAME_NOT_FOUND;
     if (enable) {
         // The interface's link points at the physical device; the kernel
         // charges it to itself, not to the driver.
-        links_[key] = LinkRecord{devices_[it->pdo].name, nullptr};
+        m_Links[key] = LinkRecord{m_Devices[it->pdo].name, nullptr};
     } else {
-        links_.erase(key);
+        m_Links.erase(key);
     }
     it->enabled = enable;
     return STATUS_SUCCESS;
 }
 
 std::vector<std::u16string> IoManager::EnabledInterfaces(const GUID& guid) const {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::vector<std::u16string> paths;
-    for (const auto& r : interfaces_) {
+    for (const auto& r : m_Interfaces) {
         if (r.enabled && RtlEqualMemory(&r.guid, &guid, sizeof guid)) {
             paths.push_back(u"\\\\?\\" + r.link.substr(4));
         }
@@ -300,35 +301,35 @@ std::vector<std::u16string> IoManager::EnabledInterfaces(const GUID& guid) const
 }
 
 std::vector<std::u16string> IoManager::RegisteredInterfaces(PDEVICE_OBJECT pdo) const {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::vector<std::u16string> links;
-    for (const auto& r : interfaces_) {
+    for (const auto& r : m_Interfaces) {
         if (r.pdo == pdo) links.push_back(r.link);
     }
     return links;
 }
 
 PDEVICE_OBJECT IoManager::Resolve(const std::u16string& path) const {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::u16string key = NameKey(CanonicalName(path));
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        auto device = names_.find(key);
-        if (device != names_.end()) return device->second;
-        auto link = links_.find(key);
-        if (link == links_.end()) return nullptr;
+        auto device = m_Names.find(key);
+        if (device != m_Names.end()) return device->second;
+        auto link = m_Links.find(key);
+        if (link == m_Links.end()) return nullptr;
         key = NameKey(link->second.target);
     }
     return nullptr;
 }
 
 bool IoManager::NameExists(const std::u16string& name) const {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    return names_.count(NameKey(name)) != 0;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Names.count(NameKey(name)) != 0;
 }
 
 bool IoManager::LinkExists(const std::u16string& link) const {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    return links_.count(NameKey(CanonicalName(link))) != 0;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Links.count(NameKey(CanonicalName(link))) != 0;
 }
 
 }  // namespace kvo::usbhost

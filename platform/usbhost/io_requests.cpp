@@ -56,19 +56,19 @@ PDRIVER_DISPATCH InvalidRequestHandler() {
 }
 
 void WaitingOwner::Finished(PIRP) {
-    std::lock_guard<std::mutex> hold(lock_);
-    finished_ = true;
-    done_.notify_all();
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Finished = true;
+    m_Done.notify_all();
 }
 
 bool WaitingOwner::WaitFor(std::chrono::milliseconds limit) {
-    std::unique_lock<std::mutex> hold(lock_);
-    return done_.wait_for(hold, limit, [&] { return finished_; });
+    std::unique_lock<std::mutex> hold(m_Lock);
+    return m_Done.wait_for(hold, limit, [&] { return m_Finished; });
 }
 
 bool WaitingOwner::Done() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return finished_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Finished;
 }
 
 bool SendAndWait(PIRP irp, const std::function<NTSTATUS()>& send, const std::string& kind,

@@ -29,9 +29,9 @@ class WaitingOwner final : public IRP_OWNER {
     bool Done();
 
   private:
-    std::mutex lock_;
-    std::condition_variable done_;
-    bool finished_ = false;
+    std::mutex m_Lock;
+    std::condition_variable m_Done;
+    bool m_Finished = false;
 };
 
 // Sends a request the host built (`send` hands it to the stack), waits for

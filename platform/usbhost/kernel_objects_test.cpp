@@ -18,14 +18,14 @@ namespace {
 class Objects : public ::testing::Test {
   protected:
     void SetUp() override {
-        driver_ = LoadTestDriver(
-            host_, [](PDEVICE_OBJECT, PIRP irp) { return Complete(irp, STATUS_SUCCESS); });
+        m_Driver = LoadTestDriver(
+            m_Host, [](PDEVICE_OBJECT, PIRP irp) { return Complete(irp, STATUS_SUCCESS); });
     }
     PDEVICE_OBJECT Create(const std::u16string& name, NTSTATUS expected = STATUS_SUCCESS) {
         PDEVICE_OBJECT device = nullptr;
         UNICODE_STRING text;
         RtlInitUnicodeString(&text, name.c_str());
-        EXPECT_EQ(IoCreateDevice(driver_, 16, &text, FILE_DEVICE_UNKNOWN, 0, FALSE, &device),
+        EXPECT_EQ(IoCreateDevice(m_Driver, 16, &text, FILE_DEVICE_UNKNOWN, 0, FALSE, &device),
                   expected);
         return device;
     }
@@ -35,8 +35,8 @@ class Objects : public ::testing::Test {
         RtlInitUnicodeString(&t, target.c_str());
         return IoCreateSymbolicLink(&l, &t);
     }
-    KernelHost host_{HostConfig{}};
-    PDRIVER_OBJECT driver_ = nullptr;
+    KernelHost m_Host{HostConfig{}};
+    PDRIVER_OBJECT m_Driver = nullptr;
 };
 
 TEST_F(Objects, NamesAndLinksRefuseDuplicatesAndResolveWithoutCase) {
@@ -51,9 +51,9 @@ TEST_F(Objects, NamesAndLinksRefuseDuplicatesAndResolveWithoutCase) {
     EXPECT_EQ(Link(u"\\??\\Reader-0", u"\\Device\\READER-0"), STATUS_OBJECT_NAME_COLLISION);
     for (const char16_t* path : {u"\\\\.\\READER-0", u"\\\\?\\reader-0", u"\\??\\READER-0",
                                  u"\\DosDevices\\Reader-0", u"\\Device\\READER-0"}) {
-        EXPECT_EQ(host_.io().Resolve(path), device);
+        EXPECT_EQ(m_Host.io().Resolve(path), device);
     }
-    EXPECT_EQ(host_.io().Resolve(u"\\\\.\\READER-1"), nullptr);
+    EXPECT_EQ(m_Host.io().Resolve(u"\\\\.\\READER-1"), nullptr);
     UNICODE_STRING link;
     RtlInitUnicodeString(&link, u"\\DosDevices\\READER-0");
     EXPECT_EQ(IoDeleteSymbolicLink(&link), STATUS_SUCCESS);
@@ -65,19 +65,19 @@ TEST_F(Objects, NamesAndLinksRefuseDuplicatesAndResolveWithoutCase) {
 TEST_F(Objects, ADeletedDeviceStaysWhileReferencedOrHeldBelowAnother) {
     PDEVICE_OBJECT lower = Create(u"\\Device\\LOWER");
     PDEVICE_OBJECT upper = Create(u"");
-    host_.io().Reference(upper);
+    m_Host.io().Reference(upper);
     ASSERT_EQ(IoAttachDeviceToDeviceStack(upper, lower), lower);
     EXPECT_EQ(upper->StackSize, 2);
-    size_t blocks = host_.pool().OutstandingBlocks();
+    size_t blocks = m_Host.pool().OutstandingBlocks();
     IoDeleteDevice(lower);
-    EXPECT_EQ(host_.pool().OutstandingBlocks(), blocks) << "the upper device still holds it";
-    EXPECT_FALSE(host_.io().NameExists(u"\\Device\\LOWER"));
+    EXPECT_EQ(m_Host.pool().OutstandingBlocks(), blocks) << "the upper device still holds it";
+    EXPECT_FALSE(m_Host.io().NameExists(u"\\Device\\LOWER"));
     IoDetachDevice(lower);
-    EXPECT_EQ(host_.pool().OutstandingBlocks(), blocks - 1);
+    EXPECT_EQ(m_Host.pool().OutstandingBlocks(), blocks - 1);
     IoDeleteDevice(upper);
-    EXPECT_EQ(host_.pool().OutstandingBlocks(), blocks - 1) << "an open file keeps it";
-    host_.io().Dereference(upper);
-    EXPECT_EQ(host_.pool().OutstandingBlocks(), blocks - 2);
+    EXPECT_EQ(m_Host.pool().OutstandingBlocks(), blocks - 1) << "an open file keeps it";
+    m_Host.io().Dereference(upper);
+    EXPECT_EQ(m_Host.pool().OutstandingBlocks(), blocks - 2);
 }
 
 TEST_F(Objects, InterfacesNeedAPhysicalDeviceAndListOnlyWhileEnabled) {
@@ -85,7 +85,7 @@ TEST_F(Objects, InterfacesNeedAPhysicalDeviceAndListOnlyWhileEnabled) {
     PDEVICE_OBJECT pdo = Create(u"\\Device\\PDO-1");
     UNICODE_STRING name;
     EXPECT_EQ(IoRegisterDeviceInterface(pdo, &guid, nullptr, &name), STATUS_INVALID_DEVICE_REQUEST);
-    host_.io().SetInstancePath(pdo, u"USB#VID_0001&PID_0002#7");
+    m_Host.io().SetInstancePath(pdo, u"USB#VID_0001&PID_0002#7");
     ASSERT_EQ(IoRegisterDeviceInterface(pdo, &guid, nullptr, &name), STATUS_SUCCESS);
     EXPECT_EQ(FromCounted(&name),
               u"\\??\\USB#VID_0001&PID_0002#7#{12345678-9abc-def0-0102-030405060708}");
@@ -93,14 +93,14 @@ TEST_F(Objects, InterfacesNeedAPhysicalDeviceAndListOnlyWhileEnabled) {
     ASSERT_EQ(IoRegisterDeviceInterface(pdo, &guid, nullptr, &again), STATUS_SUCCESS);
     EXPECT_EQ(FromCounted(&again), FromCounted(&name)) << "one interface, the same name";
     RtlFreeUnicodeString(&again);
-    EXPECT_TRUE(host_.io().EnabledInterfaces(guid).empty());
+    EXPECT_TRUE(m_Host.io().EnabledInterfaces(guid).empty());
     EXPECT_EQ(IoSetDeviceInterfaceState(&name, TRUE), STATUS_SUCCESS);
-    auto paths = host_.io().EnabledInterfaces(guid);
+    auto paths = m_Host.io().EnabledInterfaces(guid);
     ASSERT_EQ(paths.size(), 1u);
-    EXPECT_EQ(host_.io().Resolve(paths[0]), pdo);
+    EXPECT_EQ(m_Host.io().Resolve(paths[0]), pdo);
     EXPECT_EQ(IoSetDeviceInterfaceState(&name, FALSE), STATUS_SUCCESS);
     EXPECT_EQ(IoSetDeviceInterfaceState(&name, FALSE), STATUS_OBJECT_NAME_NOT_FOUND);
-    EXPECT_EQ(host_.io().Resolve(paths[0]), nullptr);
+    EXPECT_EQ(m_Host.io().Resolve(paths[0]), nullptr);
     RtlFreeUnicodeString(&name);
     IoDeleteDevice(pdo);
 }
@@ -109,12 +109,12 @@ TEST_F(Objects, InterfacesNeedAPhysicalDeviceAndListOnlyWhileEnabled) {
 // holds it: here the test does, and makes a device for it again.
 TEST_F(Objects, AHeldDriverStaysLoadedWhenItsLastDeviceGoes) {
     IoDeleteDevice(Create(u"\\Device\\ONLY"));
-    host_.work().Drain();
-    EXPECT_EQ(host_.drivers().Unloads("testdriver"), 0);
-    ASSERT_EQ(host_.drivers().Find("testdriver"), driver_);
+    m_Host.work().Drain();
+    EXPECT_EQ(m_Host.drivers().Unloads("testdriver"), 0);
+    ASSERT_EQ(m_Host.drivers().Find("testdriver"), m_Driver);
     PDEVICE_OBJECT again = Create(u"\\Device\\ONLY");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(driver_->DeviceObject, again);
+    EXPECT_EQ(m_Driver->DeviceObject, again);
     IoDeleteDevice(again);
 }
 

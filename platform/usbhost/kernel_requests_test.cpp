@@ -19,33 +19,33 @@ namespace {
 class TwoLevels : public ::testing::Test {
   protected:
     void SetUp() override {
-        driver_ = LoadTestDriver(host_, [this](PDEVICE_OBJECT d, PIRP irp) {
-            return d == lower_ ? lowerDispatch(d, irp) : upperDispatch(d, irp);
+        m_Driver = LoadTestDriver(m_Host, [this](PDEVICE_OBJECT d, PIRP irp) {
+            return d == m_Lower ? lowerDispatch(d, irp) : upperDispatch(d, irp);
         });
-        host_.io().CreateDevice(driver_, 0, u"", FILE_DEVICE_UNKNOWN, 0, &lower_,
-                                Pool::Origin::Host);
-        host_.io().CreateDevice(driver_, 0, u"", FILE_DEVICE_UNKNOWN, 0, &upper_,
-                                Pool::Origin::Host);
-        host_.io().Attach(upper_, lower_);
+        m_Host.io().CreateDevice(m_Driver, 0, u"", FILE_DEVICE_UNKNOWN, 0, &m_Lower,
+                                 Pool::Origin::Host);
+        m_Host.io().CreateDevice(m_Driver, 0, u"", FILE_DEVICE_UNKNOWN, 0, &m_Upper,
+                                 Pool::Origin::Host);
+        m_Host.io().Attach(m_Upper, m_Lower);
     }
     void TearDown() override {
-        host_.io().Detach(lower_);
-        host_.io().DeleteDevice(upper_);
-        host_.io().DeleteDevice(lower_);
-        EXPECT_TRUE(host_.Violations().empty());
+        m_Host.io().Detach(m_Lower);
+        m_Host.io().DeleteDevice(m_Upper);
+        m_Host.io().DeleteDevice(m_Lower);
+        EXPECT_TRUE(m_Host.Violations().empty());
     }
 
     PIRP NewIrp(WaitingOwner& owner) {
-        PIRP irp = host_.io().AllocateIrp(upper_->StackSize, Pool::Origin::Host);
+        PIRP irp = m_Host.io().AllocateIrp(m_Upper->StackSize, Pool::Origin::Host);
         IoGetNextIrpStackLocation(irp)->MajorFunction = IRP_MJ_DEVICE_CONTROL;
         irp->Owner = &owner;
         return irp;
     }
 
-    KernelHost host_{HostConfig{}};
-    PDRIVER_OBJECT driver_ = nullptr;
-    PDEVICE_OBJECT lower_ = nullptr;
-    PDEVICE_OBJECT upper_ = nullptr;
+    KernelHost m_Host{HostConfig{}};
+    PDRIVER_OBJECT m_Driver = nullptr;
+    PDEVICE_OBJECT m_Lower = nullptr;
+    PDEVICE_OBJECT m_Upper = nullptr;
     Dispatch upperDispatch;
     Dispatch lowerDispatch;
 };
@@ -69,21 +69,21 @@ TEST_F(TwoLevels, MoreProcessingRequiredKeepsTheRequestUntilCompletedAgain) {
     upperDispatch = [&](PDEVICE_OBJECT, PIRP irp) {
         IoCopyCurrentIrpStackLocationToNext(irp);
         IoSetCompletionRoutine(irp, Routine, &log, TRUE, TRUE, TRUE);
-        return IoCallDriver(lower_, irp);
+        return IoCallDriver(m_Lower, irp);
     };
     lowerDispatch = [](PDEVICE_OBJECT, PIRP irp) { return Complete(irp, STATUS_SUCCESS); };
     WaitingOwner owner;
     PIRP irp = NewIrp(owner);
-    EXPECT_EQ(IoCallDriver(upper_, irp), STATUS_SUCCESS);
+    EXPECT_EQ(IoCallDriver(m_Upper, irp), STATUS_SUCCESS);
     EXPECT_EQ(log.calls, 1);
     // The routine hears of the completion as the upper device.
-    EXPECT_EQ(log.device, upper_);
+    EXPECT_EQ(log.device, m_Upper);
     EXPECT_FALSE(owner.Done());
-    EXPECT_EQ(IoGetCurrentIrpStackLocation(irp)->DeviceObject, upper_);
+    EXPECT_EQ(IoGetCurrentIrpStackLocation(irp)->DeviceObject, m_Upper);
     IoCompleteRequest(irp, IO_NO_INCREMENT);
     EXPECT_TRUE(owner.Done());
     EXPECT_EQ(log.calls, 1);
-    host_.io().FreeIrp(irp);
+    m_Host.io().FreeIrp(irp);
 }
 
 TEST_F(TwoLevels, RoutinesRunOnlyForTheOutcomesTheyAskFor) {
@@ -99,15 +99,15 @@ TEST_F(TwoLevels, RoutinesRunOnlyForTheOutcomesTheyAskFor) {
         upperDispatch = [&](PDEVICE_OBJECT, PIRP irp) {
             IoCopyCurrentIrpStackLocationToNext(irp);
             IoSetCompletionRoutine(irp, Routine, &log, c.onSuccess, c.onError, FALSE);
-            return IoCallDriver(lower_, irp);
+            return IoCallDriver(m_Lower, irp);
         };
         lowerDispatch = [&](PDEVICE_OBJECT, PIRP irp) { return Complete(irp, c.status); };
         WaitingOwner owner;
         PIRP irp = NewIrp(owner);
-        IoCallDriver(upper_, irp);
+        IoCallDriver(m_Upper, irp);
         EXPECT_EQ(log.calls, c.calls);
         EXPECT_TRUE(owner.Done());
-        host_.io().FreeIrp(irp);
+        m_Host.io().FreeIrp(irp);
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(TwoLevels, PendingIsPassedUpWhereNoRoutineTakesIt) {
     PIRP held = nullptr;
     upperDispatch = [&](PDEVICE_OBJECT, PIRP irp) {
         IoSkipCurrentIrpStackLocation(irp);
-        return IoCallDriver(lower_, irp);
+        return IoCallDriver(m_Lower, irp);
     };
     lowerDispatch = [&](PDEVICE_OBJECT, PIRP irp) {
         IoMarkIrpPending(irp);
@@ -124,11 +124,11 @@ TEST_F(TwoLevels, PendingIsPassedUpWhereNoRoutineTakesIt) {
     };
     WaitingOwner owner;
     PIRP irp = NewIrp(owner);
-    EXPECT_EQ(IoCallDriver(upper_, irp), STATUS_PENDING);
+    EXPECT_EQ(IoCallDriver(m_Upper, irp), STATUS_PENDING);
     Complete(held, STATUS_SUCCESS);
     EXPECT_TRUE(owner.Done());
     EXPECT_TRUE(irp->PendingReturned);
-    host_.io().FreeIrp(irp);
+    m_Host.io().FreeIrp(irp);
 }
 
 void CancelRoutine(PDEVICE_OBJECT, PIRP irp) {
@@ -143,16 +143,16 @@ TEST_F(TwoLevels, CancelRunsTheCancelRoutineOnce) {
     };
     upperDispatch = [&](PDEVICE_OBJECT, PIRP irp) {
         IoSkipCurrentIrpStackLocation(irp);
-        return IoCallDriver(lower_, irp);
+        return IoCallDriver(m_Lower, irp);
     };
     WaitingOwner owner;
     PIRP irp = NewIrp(owner);
-    IoCallDriver(upper_, irp);
+    IoCallDriver(m_Upper, irp);
     EXPECT_TRUE(IoCancelIrp(irp));
     EXPECT_TRUE(owner.Done());
     EXPECT_EQ(irp->IoStatus.Status, STATUS_CANCELLED);
     EXPECT_FALSE(IoCancelIrp(irp));
-    host_.io().FreeIrp(irp);
+    m_Host.io().FreeIrp(irp);
 }
 
 TEST_F(TwoLevels, ABuiltRequestReportsUnlessItFailedAtOnce) {
@@ -174,16 +174,16 @@ TEST_F(TwoLevels, ABuiltRequestReportsUnlessItFailedAtOnce) {
         KEVENT event;
         KeInitializeEvent(&event, NotificationEvent, FALSE);
         IO_STATUS_BLOCK status{STATUS_PENDING, 99};
-        PIRP irp = IoBuildDeviceIoControlRequest(0x220003, lower_, nullptr, 0, nullptr, 0, TRUE,
+        PIRP irp = IoBuildDeviceIoControlRequest(0x220003, m_Lower, nullptr, 0, nullptr, 0, TRUE,
                                                  &event, &status);
         ASSERT_NE(irp, nullptr);
         EXPECT_EQ(IoGetNextIrpStackLocation(irp)->MajorFunction, IRP_MJ_INTERNAL_DEVICE_CONTROL);
-        IoCallDriver(lower_, irp);
+        IoCallDriver(m_Lower, irp);
         if (c.pending) Complete(held, c.status);
         EXPECT_EQ(event.SignalState != 0, c.reported);
         EXPECT_EQ(status.Status, c.reported ? c.status : STATUS_PENDING);
     }
-    EXPECT_EQ(host_.pool().OutstandingBlocks(), 2u) << "only the two devices";
+    EXPECT_EQ(m_Host.pool().OutstandingBlocks(), 2u) << "only the two devices";
 }
 
 TEST_F(TwoLevels, PowerRequestsOfAKindWaitForTheNextToBeStarted) {
@@ -196,7 +196,7 @@ TEST_F(TwoLevels, PowerRequestsOfAKindWaitForTheNextToBeStarted) {
         return STATUS_PENDING;
     };
     auto systemSet = [&](WaitingOwner& owner) {
-        PIRP irp = host_.io().AllocateIrp(upper_->StackSize, Pool::Origin::Host);
+        PIRP irp = m_Host.io().AllocateIrp(m_Upper->StackSize, Pool::Origin::Host);
         PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
         next->MajorFunction = IRP_MJ_POWER;
         next->MinorFunction = IRP_MN_SET_POWER;
@@ -207,20 +207,20 @@ TEST_F(TwoLevels, PowerRequestsOfAKindWaitForTheNextToBeStarted) {
     WaitingOwner first, second;
     PIRP a = systemSet(first);
     PIRP b = systemSet(second);
-    EXPECT_EQ(PoCallDriver(upper_, a), STATUS_PENDING);
-    EXPECT_EQ(PoCallDriver(upper_, b), STATUS_PENDING);
+    EXPECT_EQ(PoCallDriver(m_Upper, a), STATUS_PENDING);
+    EXPECT_EQ(PoCallDriver(m_Upper, b), STATUS_PENDING);
     EXPECT_EQ(calls.load(), 1);
-    EXPECT_EQ(host_.power().QueuedRequests(), 1);
+    EXPECT_EQ(m_Host.power().QueuedRequests(), 1);
     PoStartNextPowerIrp(a);
-    host_.work().Drain();
+    m_Host.work().Drain();
     EXPECT_EQ(calls.load(), 2);
     Complete(arrived[0], STATUS_SUCCESS);
     PoStartNextPowerIrp(arrived[1]);
     Complete(arrived[1], STATUS_SUCCESS);
     EXPECT_TRUE(first.Done());
     EXPECT_TRUE(second.Done());
-    host_.io().FreeIrp(a);
-    host_.io().FreeIrp(b);
+    m_Host.io().FreeIrp(a);
+    m_Host.io().FreeIrp(b);
 }
 
 TEST_F(TwoLevels, APowerRequestSentWithIoCallDriverBreaksTheRules) {
@@ -231,9 +231,9 @@ TEST_F(TwoLevels, APowerRequestSentWithIoCallDriverBreaksTheRules) {
     WaitingOwner owner;
     PIRP irp = NewIrp(owner);
     IoGetNextIrpStackLocation(irp)->MajorFunction = IRP_MJ_POWER;
-    IoCallDriver(upper_, irp);
-    host_.io().FreeIrp(irp);
-    std::vector<std::string> broken = host_.TakeViolations();
+    IoCallDriver(m_Upper, irp);
+    m_Host.io().FreeIrp(irp);
+    std::vector<std::string> broken = m_Host.TakeViolations();
     ASSERT_EQ(broken.size(), 1u);
     EXPECT_NE(broken[0].find("PoCallDriver"), std::string::npos);
 }

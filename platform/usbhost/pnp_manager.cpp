@@ -10,7 +10,7 @@
 namespace kvo::usbhost {
 
 PnpManager::Stack* PnpManager::Find(PDEVICE_OBJECT pdo) {
-    for (auto& [id, stack] : stacks_) {
+    for (auto& [id, stack] : m_Stacks) {
         if (stack.pdo == pdo) return &stack;
     }
     return nullptr;
@@ -18,7 +18,7 @@ PnpManager::Stack* PnpManager::Find(PDEVICE_OBJECT pdo) {
 
 PDEVICE_OBJECT PnpManager::Connect(std::shared_ptr<SimulatedReader> reader,
                                    const std::string& driverName) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     PDEVICE_OBJECT pdo = KernelHost::Current().bus().AddReader(std::move(reader));
     AddStack(pdo, driverName);
     return pdo;
@@ -26,8 +26,8 @@ PDEVICE_OBJECT PnpManager::Connect(std::shared_ptr<SimulatedReader> reader,
 
 PnpManager::Stack& PnpManager::AddStack(PDEVICE_OBJECT pdo, const std::string& driverName) {
     KernelHost& host = KernelHost::Current();
-    int id = nextStack_++;
-    Stack& stack = stacks_[id];
+    int id = m_NextStack++;
+    Stack& stack = m_Stacks[id];
     stack.id = id;
     stack.pdo = pdo;
     stack.driverName = driverName;
@@ -47,7 +47,7 @@ PnpManager::Stack& PnpManager::AddStack(PDEVICE_OBJECT pdo, const std::string& d
 
 PDEVICE_OBJECT PnpManager::Plug(std::shared_ptr<SimulatedReader> reader,
                                 const std::string& driverName) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     PDEVICE_OBJECT pdo = Connect(std::move(reader), driverName);
     if (NT_SUCCESS(AddStatus(pdo))) Start(pdo);
     return pdo;
@@ -58,7 +58,7 @@ PDEVICE_OBJECT PnpManager::Plug(const ReaderModel& model, const std::string& dri
 }
 
 NTSTATUS PnpManager::AddStatus(PDEVICE_OBJECT pdo) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     Stack* stack = Find(pdo);
     return stack == nullptr ? STATUS_NO_SUCH_DEVICE : stack->added;
 }
@@ -67,7 +67,7 @@ NTSTATUS PnpManager::Send(PDEVICE_OBJECT pdo, UCHAR minor,
                           const std::function<void(PIO_STACK_LOCATION)>& prepare,
                           IO_STATUS_BLOCK* result) {
     KernelHost& host = KernelHost::Current();
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     PDEVICE_OBJECT top = host.io().Top(pdo);
     PIRP irp = host.io().AllocateIrp(top->StackSize, Pool::Origin::Host);
     PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
@@ -78,7 +78,7 @@ NTSTATUS PnpManager::Send(PDEVICE_OBJECT pdo, UCHAR minor,
     irp->IoStatus.Status = STATUS_NOT_SUPPORTED;
     if (!SendAndWait(
             irp, [&] { return host.io().CallDriver(top, irp, false); }, "plug-and-play",
-            &lastReturned_)) {
+            &m_LastReturned)) {
         return STATUS_TIMEOUT;
     }
     NTSTATUS status = irp->IoStatus.Status;
@@ -100,7 +100,7 @@ NTSTATUS PnpManager::QueryCapabilities(PDEVICE_OBJECT pdo, DEVICE_CAPABILITIES* 
 }
 
 NTSTATUS PnpManager::Start(PDEVICE_OBJECT pdo) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     Stack* stack = Find(pdo);
     if (stack == nullptr || !NT_SUCCESS(stack->added)) return STATUS_NO_SUCH_DEVICE;
     Send(pdo, IRP_MN_FILTER_RESOURCE_REQUIREMENTS);
@@ -117,7 +117,7 @@ NTSTATUS PnpManager::Start(PDEVICE_OBJECT pdo) {
 }
 
 NTSTATUS PnpManager::Rebalance(PDEVICE_OBJECT pdo) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     NTSTATUS status = Send(pdo, IRP_MN_QUERY_STOP_DEVICE);
     if (!NT_SUCCESS(status)) {
         Send(pdo, IRP_MN_CANCEL_STOP_DEVICE);
@@ -128,7 +128,7 @@ NTSTATUS PnpManager::Rebalance(PDEVICE_OBJECT pdo) {
 }
 
 NTSTATUS PnpManager::Eject(PDEVICE_OBJECT pdo) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     Stack* stack = Find(pdo);
     if (stack == nullptr) return STATUS_NO_SUCH_DEVICE;
     NTSTATUS status = Send(pdo, IRP_MN_QUERY_REMOVE_DEVICE);
@@ -141,10 +141,10 @@ NTSTATUS PnpManager::Eject(PDEVICE_OBJECT pdo) {
 }
 
 void PnpManager::Remove(int id) {
-    auto it = stacks_.find(id);
-    if (it == stacks_.end()) return;
+    auto it = m_Stacks.find(id);
+    if (it == m_Stacks.end()) return;
     Stack stack = it->second;
-    stacks_.erase(it);
+    m_Stacks.erase(it);
     // Without a driver's device the bus's own hears the removal.
     Send(stack.pdo, IRP_MN_REMOVE_DEVICE);
     if (stack.driver != nullptr) KernelHost::Current().drivers().Release(stack.driver);
@@ -177,7 +177,7 @@ void PnpManager::Departed(PDEVICE_OBJECT pdo) {
 
 void PnpManager::Settle() {
     KernelHost& host = KernelHost::Current();
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     for (;;) {
         std::vector<PDEVICE_OBJECT> departed = host.bus().TakeDepartures();
         if (departed.empty()) return;
@@ -190,64 +190,64 @@ void PnpManager::Settle() {
             Departed(pdo);
             if (!cycled) continue;
             PDEVICE_OBJECT successor = host.bus().ReplugPort(port);
-            successors_[pdo] = successor;
+            m_Successors[pdo] = successor;
             if (NT_SUCCESS(AddStack(successor, driverName).added)) Start(successor);
         }
     }
 }
 
 void PnpManager::RemoveAll() {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::vector<int> ids;
-    for (auto& [id, stack] : stacks_) ids.push_back(id);
+    for (auto& [id, stack] : m_Stacks) ids.push_back(id);
     for (int id : ids) {
-        auto it = stacks_.find(id);
-        if (it == stacks_.end()) continue;
+        auto it = m_Stacks.find(id);
+        if (it == m_Stacks.end()) continue;
         if (it->second.started) Send(it->second.pdo, IRP_MN_SURPRISE_REMOVAL);
         Remove(id);
     }
 }
 
 NTSTATUS PnpManager::LastDispatchReturn() {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    return lastReturned_;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_LastReturned;
 }
 
 PDEVICE_OBJECT PnpManager::Fdo(PDEVICE_OBJECT pdo) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (Find(pdo) == nullptr) return nullptr;
     return pdo->AttachedDevice;
 }
 
 std::vector<PDEVICE_OBJECT> PnpManager::Devices() {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::vector<PDEVICE_OBJECT> devices;
-    for (auto& [id, stack] : stacks_) devices.push_back(stack.pdo);
+    for (auto& [id, stack] : m_Stacks) devices.push_back(stack.pdo);
     return devices;
 }
 
 PDEVICE_OBJECT PnpManager::Successor(PDEVICE_OBJECT pdo) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    auto it = successors_.find(pdo);
-    return it == successors_.end() ? nullptr : it->second;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    auto it = m_Successors.find(pdo);
+    return it == m_Successors.end() ? nullptr : it->second;
 }
 
 int PnpManager::StackOf(PDEVICE_OBJECT pdo) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     Stack* stack = Find(pdo);
     return stack == nullptr ? 0 : stack->id;
 }
 
 void PnpManager::HandleOpened(int stack) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    auto it = stacks_.find(stack);
-    if (it != stacks_.end()) ++it->second.handles;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    auto it = m_Stacks.find(stack);
+    if (it != m_Stacks.end()) ++it->second.handles;
 }
 
 void PnpManager::HandleClosed(int stack) {
-    std::lock_guard<std::recursive_mutex> hold(lock_);
-    auto it = stacks_.find(stack);
-    if (it == stacks_.end()) return;
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    auto it = m_Stacks.find(stack);
+    if (it == m_Stacks.end()) return;
     if (--it->second.handles == 0 && it->second.removeWhenClosed) Remove(stack);
 }
 

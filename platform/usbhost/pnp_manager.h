@@ -79,11 +79,11 @@ class PnpManager {
     void Remove(int id);
     void Departed(PDEVICE_OBJECT pdo);
 
-    std::recursive_mutex lock_;
-    std::map<int, Stack> stacks_;
-    std::map<PDEVICE_OBJECT, PDEVICE_OBJECT> successors_;
-    int nextStack_ = 1;
-    NTSTATUS lastReturned_ = STATUS_SUCCESS;
+    std::recursive_mutex m_Lock;
+    std::map<int, Stack> m_Stacks;
+    std::map<PDEVICE_OBJECT, PDEVICE_OBJECT> m_Successors;
+    int m_NextStack = 1;
+    NTSTATUS m_LastReturned = STATUS_SUCCESS;
 };
 
 }  // namespace kvo::usbhost

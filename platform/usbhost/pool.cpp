@@ -21,23 +21,23 @@ std::string TagText(uint32_t tag) {
 }
 
 Pool::~Pool() {
-    for (auto& [block, info] : blocks_) std::free(block);
+    for (auto& [block, info] : m_Blocks) std::free(block);
 }
 
 void* Pool::Allocate(size_t bytes, uint32_t tag, Origin origin) {
     Observer observer;
     if (origin != Origin::Host) {
-        std::lock_guard<std::mutex> hold(lock_);
-        observer = observer_;
+        std::lock_guard<std::mutex> hold(m_Lock);
+        observer = m_Observer;
     }
     if (observer) observer(bytes, origin);
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        if (origin == Origin::Driver) driverTags_.push_back(tag);
+        std::lock_guard<std::mutex> hold(m_Lock);
+        if (origin == Origin::Driver) m_DriverTags.push_back(tag);
         if (origin != Origin::Host) {
-            ++failable_;
-            if (failAt_ > 0 && --failAt_ == 0) {
-                ++failed_;
+            ++m_Failable;
+            if (m_FailAt > 0 && --m_FailAt == 0) {
+                ++m_Failed;
                 return nullptr;
             }
         }
@@ -46,70 +46,70 @@ void* Pool::Allocate(size_t bytes, uint32_t tag, Origin origin) {
     void* block = std::malloc(bytes == 0 ? 1 : bytes);
     if (block == nullptr) return nullptr;
     std::memset(block, kFreshFill, bytes);
-    std::lock_guard<std::mutex> hold(lock_);
-    blocks_[block] = Block{bytes, tag, origin, failable_};
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Blocks[block] = Block{bytes, tag, origin, m_Failable};
     return block;
 }
 
 void Pool::Free(void* block) {
     size_t bytes = 0;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        auto it = blocks_.find(block);
-        if (it == blocks_.end()) {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        auto it = m_Blocks.find(block);
+        if (it == m_Blocks.end()) {
             KeBugCheckEx(BUGCHECK_BAD_POOL_CALLER, reinterpret_cast<ULONG_PTR>(block), 0, 0, 0);
         }
         bytes = it->second.bytes;
-        blocks_.erase(it);
+        m_Blocks.erase(it);
     }
     std::memset(block, kFreedFill, bytes);
     std::free(block);
 }
 
 void Pool::FailAllocationNumber(int n) {
-    std::lock_guard<std::mutex> hold(lock_);
-    failAt_ = n;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_FailAt = n;
 }
 
 void Pool::ObserveAllocations(Observer observer) {
-    std::lock_guard<std::mutex> hold(lock_);
-    observer_ = std::move(observer);
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Observer = std::move(observer);
 }
 
 int Pool::FailableAllocations() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return failable_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Failable;
 }
 
 int Pool::FailedAllocations() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return failed_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Failed;
 }
 
 size_t Pool::OutstandingBlocks() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return blocks_.size();
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Blocks.size();
 }
 
 size_t Pool::OutstandingBytes() const {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     size_t total = 0;
-    for (const auto& [block, info] : blocks_) total += info.bytes;
+    for (const auto& [block, info] : m_Blocks) total += info.bytes;
     return total;
 }
 
 std::vector<std::string> Pool::DriverTags() const {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     std::vector<std::string> tags;
-    for (uint32_t tag : driverTags_) tags.push_back(TagText(tag));
+    for (uint32_t tag : m_DriverTags) tags.push_back(TagText(tag));
     return tags;
 }
 
 std::vector<std::string> Pool::Outstanding() const {
     static const char* const kOrigins[] = {"driver", "kernel for the driver", "host"};
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     std::vector<std::string> report;
-    for (const auto& [block, info] : blocks_) {
+    for (const auto& [block, info] : m_Blocks) {
         report.push_back(std::to_string(info.bytes) + " bytes, tag \"" + TagText(info.tag) +
                          "\", " + kOrigins[static_cast<int>(info.origin)] + ", allocation " +
                          std::to_string(info.number));

@@ -52,13 +52,13 @@ class Pool {
         Origin origin;
         int number;
     };
-    mutable std::mutex lock_;
-    std::unordered_map<void*, Block> blocks_;
-    std::vector<uint32_t> driverTags_;
-    int failable_ = 0;
-    int failed_ = 0;
-    int failAt_ = 0;
-    Observer observer_;
+    mutable std::mutex m_Lock;
+    std::unordered_map<void*, Block> m_Blocks;
+    std::vector<uint32_t> m_DriverTags;
+    int m_Failable = 0;
+    int m_Failed = 0;
+    int m_FailAt = 0;
+    Observer m_Observer;
 };
 
 std::string TagText(uint32_t tag);

@@ -21,21 +21,25 @@ class RequestedIrpOwner final : public IRP_OWNER {
   public:
     RequestedIrpOwner(PDEVICE_OBJECT pdo, UCHAR minor, POWER_STATE state,
                       PREQUEST_POWER_COMPLETE completion, PVOID context)
-        : pdo_(pdo), minor_(minor), state_(state), completion_(completion), context_(context) {}
+        : m_Pdo(pdo),
+          m_Minor(minor),
+          m_State(state),
+          m_Completion(completion),
+          m_Context(context) {}
 
     void Finished(PIRP irp) override {
         IO_STATUS_BLOCK status = irp->IoStatus;
         KernelHost::Current().io().FreeIrp(irp);
-        if (completion_ != nullptr) completion_(pdo_, minor_, state_, context_, &status);
+        if (m_Completion != nullptr) m_Completion(m_Pdo, m_Minor, m_State, m_Context, &status);
         delete this;
     }
 
   private:
-    PDEVICE_OBJECT pdo_;
-    UCHAR minor_;
-    POWER_STATE state_;
-    PREQUEST_POWER_COMPLETE completion_;
-    PVOID context_;
+    PDEVICE_OBJECT m_Pdo;
+    UCHAR m_Minor;
+    POWER_STATE m_State;
+    PREQUEST_POWER_COMPLETE m_Completion;
+    PVOID m_Context;
 };
 
 }  // namespace
@@ -52,14 +56,14 @@ NTSTATUS PowerManager::CallDriver(PDEVICE_OBJECT device, PIRP irp) {
     }
     if (Serialised(next->MinorFunction)) {
         Slot slot{device, next->Parameters.Power.Type};
-        std::lock_guard<std::mutex> hold(lock_);
-        auto active = active_.find(slot);
-        if (active != active_.end() && active->second != irp) {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        auto active = m_Active.find(slot);
+        if (active != m_Active.end() && active->second != irp) {
             next->Control |= SL_PENDING_RETURNED;
-            waiting_[slot].push_back(Queued{device, irp});
+            m_Waiting[slot].push_back(Queued{device, irp});
             return STATUS_PENDING;
         }
-        active_[slot] = irp;
+        m_Active[slot] = irp;
     }
     return host.io().CallDriver(device, irp, true);
 }
@@ -67,8 +71,8 @@ NTSTATUS PowerManager::CallDriver(PDEVICE_OBJECT device, PIRP irp) {
 void PowerManager::Arrive(PDEVICE_OBJECT device, PIRP irp) {
     PIO_STACK_LOCATION next = IoGetNextIrpStackLocation(irp);
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        active_[Slot{device, next->Parameters.Power.Type}] = irp;
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Active[Slot{device, next->Parameters.Power.Type}] = irp;
     }
     --irp->CurrentLocation;
     next->DeviceObject = device;
@@ -84,9 +88,9 @@ void PowerManager::StartNext(PIRP irp) {
     if (!Serialised(stack->MinorFunction)) return;
     Slot slot{stack->DeviceObject, stack->Parameters.Power.Type};
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        auto active = active_.find(slot);
-        if (active == active_.end() || active->second != irp) {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        auto active = m_Active.find(slot);
+        if (active == m_Active.end() || active->second != irp) {
             KernelHost::Current().Violation(
                 "PoStartNextPowerIrp twice for one request at one device");
             return;
@@ -98,13 +102,13 @@ void PowerManager::StartNext(PIRP irp) {
 void PowerManager::ReleaseSlot(const Slot& slot) {
     Queued next{};
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        active_.erase(slot);
-        auto waiting = waiting_.find(slot);
-        if (waiting == waiting_.end() || waiting->second.empty()) return;
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Active.erase(slot);
+        auto waiting = m_Waiting.find(slot);
+        if (waiting == m_Waiting.end() || waiting->second.empty()) return;
         next = waiting->second.front();
         waiting->second.pop_front();
-        active_[slot] = next.irp;
+        m_Active[slot] = next.irp;
     }
     KernelHost::Current().work().Post(
         [next] { KernelHost::Current().io().CallDriver(next.device, next.irp, true); });
@@ -114,9 +118,9 @@ void PowerManager::LeavingLocation(PIRP irp, PIO_STACK_LOCATION stack) {
     if (stack->MajorFunction != IRP_MJ_POWER || !Serialised(stack->MinorFunction)) return;
     Slot slot{stack->DeviceObject, stack->Parameters.Power.Type};
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        auto active = active_.find(slot);
-        if (active == active_.end() || active->second != irp) return;
+        std::lock_guard<std::mutex> hold(m_Lock);
+        auto active = m_Active.find(slot);
+        if (active == m_Active.end() || active->second != irp) return;
     }
     KernelHost::Current().Violation(
         "a power request was completed at a device without PoStartNextPowerIrp");
@@ -124,11 +128,11 @@ void PowerManager::LeavingLocation(PIRP irp, PIO_STACK_LOCATION stack) {
 }
 
 void PowerManager::Forget(PDEVICE_OBJECT device) {
-    std::lock_guard<std::mutex> hold(lock_);
-    reported_.erase(device);
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Reported.erase(device);
     for (auto type : {SystemPowerState, DevicePowerState}) {
-        active_.erase(Slot{device, type});
-        waiting_.erase(Slot{device, type});
+        m_Active.erase(Slot{device, type});
+        m_Waiting.erase(Slot{device, type});
     }
 }
 
@@ -148,8 +152,8 @@ NTSTATUS PowerManager::RequestPowerIrp(PDEVICE_OBJECT pdo, UCHAR minor, POWER_ST
     irp->IoStatus.Status = STATUS_NOT_SUPPORTED;
     irp->Owner = new RequestedIrpOwner(pdo, minor, state, completion, context);
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        requested_.emplace_back(minor, state.DeviceState);
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Requested.emplace_back(minor, state.DeviceState);
     }
     if (irpOut != nullptr) *irpOut = irp;
     if (host.PowerCallsNeedPassiveLevel() && CurrentIrql() > PASSIVE_LEVEL) {
@@ -162,12 +166,12 @@ NTSTATUS PowerManager::RequestPowerIrp(PDEVICE_OBJECT pdo, UCHAR minor, POWER_ST
 
 POWER_STATE PowerManager::SetPowerState(PDEVICE_OBJECT device, POWER_STATE_TYPE type,
                                         POWER_STATE state) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     POWER_STATE previous{};
     if (type == DevicePowerState) {
-        auto it = reported_.find(device);
-        previous.DeviceState = it == reported_.end() ? PowerDeviceUnspecified : it->second;
-        reported_[device] = state.DeviceState;
+        auto it = m_Reported.find(device);
+        previous.DeviceState = it == m_Reported.end() ? PowerDeviceUnspecified : it->second;
+        m_Reported[device] = state.DeviceState;
     }
     return previous;
 }
@@ -222,21 +226,21 @@ NTSTATUS PowerManager::Wake(PDEVICE_OBJECT pdo) {
 }
 
 DEVICE_POWER_STATE PowerManager::ReportedDeviceState(PDEVICE_OBJECT device) const {
-    std::lock_guard<std::mutex> hold(lock_);
-    auto it = reported_.find(device);
-    return it == reported_.end() ? PowerDeviceUnspecified : it->second;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    auto it = m_Reported.find(device);
+    return it == m_Reported.end() ? PowerDeviceUnspecified : it->second;
 }
 
 int PowerManager::QueuedRequests() const {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     int count = 0;
-    for (const auto& [slot, queue] : waiting_) count += static_cast<int>(queue.size());
+    for (const auto& [slot, queue] : m_Waiting) count += static_cast<int>(queue.size());
     return count;
 }
 
 std::vector<std::pair<UCHAR, DEVICE_POWER_STATE>> PowerManager::RequestedIrps() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return requested_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Requested;
 }
 
 }  // namespace kvo::usbhost

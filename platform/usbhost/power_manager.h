@@ -52,11 +52,11 @@ class PowerManager {
     NTSTATUS Send(PDEVICE_OBJECT pdo, UCHAR minor, POWER_STATE_TYPE type, POWER_STATE state);
     void ReleaseSlot(const Slot& slot);
 
-    mutable std::mutex lock_;
-    std::map<Slot, PIRP> active_;
-    std::map<Slot, std::deque<Queued>> waiting_;
-    std::map<PDEVICE_OBJECT, DEVICE_POWER_STATE> reported_;
-    std::vector<std::pair<UCHAR, DEVICE_POWER_STATE>> requested_;
+    mutable std::mutex m_Lock;
+    std::map<Slot, PIRP> m_Active;
+    std::map<Slot, std::deque<Queued>> m_Waiting;
+    std::map<PDEVICE_OBJECT, DEVICE_POWER_STATE> m_Reported;
+    std::vector<std::pair<UCHAR, DEVICE_POWER_STATE>> m_Requested;
 };
 
 }  // namespace kvo::usbhost

@@ -42,14 +42,14 @@ USB_DEVICE_DESCRIPTOR Device(USHORT product, USHORT release) {
 
 ConfigurationBuilder& ConfigurationBuilder::Interface(UCHAR number, UCHAR alternate,
                                                       UCHAR interfaceClass) {
-    parts_.push_back(Part{
+    m_Parts.push_back(Part{
         {9, USB_INTERFACE_DESCRIPTOR_TYPE, number, alternate, 0, interfaceClass, 0, 0, 0}, true});
     return *this;
 }
 
 ConfigurationBuilder& ConfigurationBuilder::Endpoint(UCHAR address, UCHAR attributes,
                                                      USHORT maxPacket, UCHAR interval) {
-    parts_.push_back(Part{
+    m_Parts.push_back(Part{
         {7, USB_ENDPOINT_DESCRIPTOR_TYPE, address, attributes,
          static_cast<uint8_t>(maxPacket & 0xFF), static_cast<uint8_t>(maxPacket >> 8), interval},
         false});
@@ -61,7 +61,7 @@ ConfigurationBuilder& ConfigurationBuilder::Extra(UCHAR type, UCHAR length) {
     bytes[0] = static_cast<uint8_t>(bytes.size());
     bytes[1] = type;
     for (size_t i = 2; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
-    parts_.push_back(Part{bytes, false});
+    m_Parts.push_back(Part{bytes, false});
     return *this;
 }
 
@@ -69,7 +69,7 @@ std::vector<uint8_t> ConfigurationBuilder::Build(UCHAR configurationValue) const
     std::vector<uint8_t> out(9, 0);
     std::vector<uint8_t> interfaceNumbers;
     size_t lastInterface = 0;
-    for (const Part& part : parts_) {
+    for (const Part& part : m_Parts) {
         if (part.isInterface) {
             lastInterface = out.size();
             bool known = false;

@@ -35,7 +35,7 @@ class ConfigurationBuilder {
         std::vector<uint8_t> bytes;
         bool isInterface;
     };
-    std::vector<Part> parts_;
+    std::vector<Part> m_Parts;
 };
 
 struct ReaderModel {

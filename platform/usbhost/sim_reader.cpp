@@ -22,38 +22,38 @@ LONGLONG HostNow() {
 
 }  // namespace
 
-SimulatedReader::SimulatedReader(ReaderModel model) : model_(std::move(model)) {}
+SimulatedReader::SimulatedReader(ReaderModel model) : m_Model(std::move(model)) {}
 
 void SimulatedReader::Attach(UCHAR deviceNumber, PDRIVER_CANCEL cancelRoutine,
                              UsbmonRecorder* recorder, std::function<void()> onDisconnect) {
-    std::lock_guard<std::mutex> hold(lock_);
-    deviceNumber_ = deviceNumber;
-    cancelRoutine_ = cancelRoutine;
-    recorder_ = recorder;
-    onDisconnect_ = std::move(onDisconnect);
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_DeviceNumber = deviceNumber;
+    m_CancelRoutine = cancelRoutine;
+    m_Recorder = recorder;
+    m_OnDisconnect = std::move(onDisconnect);
 }
 
 void SimulatedReader::SetRecorder(UsbmonRecorder* recorder) {
-    std::lock_guard<std::mutex> hold(lock_);
-    recorder_ = recorder;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Recorder = recorder;
 }
 
 void SimulatedReader::QueueInData(UCHAR endpoint, std::vector<uint8_t> bytes) {
     std::vector<Finished> finished;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        inData_[endpoint].push_back(std::move(bytes));
-        for (auto it = held_.begin(); it != held_.end() && !inData_[endpoint].empty();) {
-            auto pipe = pipes_.find(it->pipe);
-            if (pipe == pipes_.end() || pipe->second.endpoint != endpoint ||
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_InData[endpoint].push_back(std::move(bytes));
+        for (auto it = m_Held.begin(); it != m_Held.end() && !m_InData[endpoint].empty();) {
+            auto pipe = m_Pipes.find(it->pipe);
+            if (pipe == m_Pipes.end() || pipe->second.endpoint != endpoint ||
                 IoSetCancelRoutine(it->irp, nullptr) == nullptr) {
                 // Not this endpoint's, or being cancelled: the cancel routine has it.
                 ++it;
                 continue;
             }
             auto& transfer = it->urb->UrbBulkOrInterruptTransfer;
-            std::vector<uint8_t> packet = std::move(inData_[endpoint].front());
-            inData_[endpoint].pop_front();
+            std::vector<uint8_t> packet = std::move(m_InData[endpoint].front());
+            m_InData[endpoint].pop_front();
             auto* buffer = static_cast<uint8_t*>(
                 transfer.TransferBufferMDL
                     ? MmGetSystemAddressForMdlSafe(transfer.TransferBufferMDL, 0)
@@ -68,83 +68,83 @@ void SimulatedReader::QueueInData(UCHAR endpoint, std::vector<uint8_t> bytes) {
                                                                     : UsbTransferType::Bulk,
                             endpoint, 0, moved, buffer, pipe->second.interval);
             finished.push_back(Finished{it->irp, STATUS_SUCCESS});
-            it = held_.erase(it);
+            it = m_Held.erase(it);
         }
     }
     CompleteOutside(finished);
 }
 
 std::vector<std::vector<uint8_t>> SimulatedReader::OutData(UCHAR endpoint) const {
-    std::lock_guard<std::mutex> hold(lock_);
-    auto it = outData_.find(endpoint);
-    return it == outData_.end() ? std::vector<std::vector<uint8_t>>{} : it->second;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    auto it = m_OutData.find(endpoint);
+    return it == m_OutData.end() ? std::vector<std::vector<uint8_t>>{} : it->second;
 }
 
 void SimulatedReader::Stall(UCHAR endpoint) {
-    std::lock_guard<std::mutex> hold(lock_);
-    halted_.insert(endpoint);
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Halted.insert(endpoint);
 }
 
 bool SimulatedReader::Halted(UCHAR endpoint) const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return halted_.count(endpoint) != 0;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Halted.count(endpoint) != 0;
 }
 
 void SimulatedReader::StallRequest(UCHAR request) {
-    std::lock_guard<std::mutex> hold(lock_);
-    stalledRequests_.insert(request);
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_StalledRequests.insert(request);
 }
 
 void SimulatedReader::SetFirmware(Firmware firmware) {
-    std::lock_guard<std::mutex> hold(lock_);
-    firmware_ = std::move(firmware);
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Firmware = std::move(firmware);
 }
 
 void SimulatedReader::AnswerConfigurationFrom(int read, std::vector<uint8_t> configuration) {
-    std::lock_guard<std::mutex> hold(lock_);
-    changeFromRead_ = configurationReads_ + read;
-    changedConfiguration_ = std::move(configuration);
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_ChangeFromRead = m_ConfigurationReads + read;
+    m_ChangedConfiguration = std::move(configuration);
 }
 
 void SimulatedReader::DisconnectAfter(int urbs) {
-    std::lock_guard<std::mutex> hold(lock_);
-    disconnectAfter_ = urbs;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_DisconnectAfter = urbs;
 }
 
 int SimulatedReader::HeldTransfers() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return static_cast<int>(held_.size());
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return static_cast<int>(m_Held.size());
 }
 
 std::vector<LONGLONG> SimulatedReader::CancelTimes() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return cancelTimes_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_CancelTimes;
 }
 
 std::vector<UrbRecord> SimulatedReader::Urbs() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return urbs_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Urbs;
 }
 
 UCHAR SimulatedReader::ConfigurationValue() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return configured_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Configured;
 }
 
 UCHAR SimulatedReader::AlternateSetting(UCHAR interfaceNumber) const {
-    std::lock_guard<std::mutex> hold(lock_);
-    auto it = alternates_.find(interfaceNumber);
-    return it == alternates_.end() ? 0 : it->second;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    auto it = m_Alternates.find(interfaceNumber);
+    return it == m_Alternates.end() ? 0 : it->second;
 }
 
 int SimulatedReader::PortResets() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return portResets_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_PortResets;
 }
 
 bool SimulatedReader::Connected() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return connected_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Connected;
 }
 
 SimulatedReader::Outcome SimulatedReader::Submit(PIRP irp, PURB urb) {
@@ -152,7 +152,7 @@ SimulatedReader::Outcome SimulatedReader::Submit(PIRP irp, PURB urb) {
     Outcome outcome;
     bool wentAway = false;
     {
-        std::lock_guard<std::mutex> hold(lock_);
+        std::lock_guard<std::mutex> hold(m_Lock);
         UrbRecord record{urb->UrbHeader.Function, urb->UrbHeader.Length, 0, 0, {}};
         switch (urb->UrbHeader.Function) {
             case URB_FUNCTION_BULK_OR_INTERRUPT_TRANSFER:
@@ -172,10 +172,10 @@ SimulatedReader::Outcome SimulatedReader::Submit(PIRP irp, PURB urb) {
                 record.transferLength = urb->UrbControlVendorClassRequest.TransferBufferLength;
                 break;
         }
-        urbs_.push_back(record);
-        if (connected_ && disconnectAfter_ == 0) wentAway = DisconnectNow(finished);
-        if (disconnectAfter_ > 0) --disconnectAfter_;
-        if (!connected_) {
+        m_Urbs.push_back(record);
+        if (m_Connected && m_DisconnectAfter == 0) wentAway = DisconnectNow(finished);
+        if (m_DisconnectAfter > 0) --m_DisconnectAfter;
+        if (!m_Connected) {
             urb->UrbHeader.Status = USBD_STATUS_DEVICE_GONE;
             outcome.status = STATUS_DEVICE_NOT_CONNECTED;
         } else {
@@ -183,15 +183,15 @@ SimulatedReader::Outcome SimulatedReader::Submit(PIRP irp, PURB urb) {
         }
     }
     CompleteOutside(finished);
-    if (wentAway && onDisconnect_) onDisconnect_();
+    if (wentAway && m_OnDisconnect) m_OnDisconnect();
     return outcome;
 }
 
 NTSTATUS SimulatedReader::ResetPort(UCHAR port) {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (!connected_) return STATUS_DEVICE_NOT_CONNECTED;
-    ++portResets_;
-    halted_.clear();
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (!m_Connected) return STATUS_DEVICE_NOT_CONNECTED;
+    ++m_PortResets;
+    m_Halted.clear();
     ControlSetup setup{kHubPortRequestType, kSetFeature, kPortResetFeature, port, 0};
     CaptureControl(kHubDevice, setup, nullptr, 0, 0, nullptr);
     return STATUS_SUCCESS;
@@ -201,51 +201,51 @@ void SimulatedReader::Disconnect() {
     std::vector<Finished> finished;
     bool wentAway;
     {
-        std::lock_guard<std::mutex> hold(lock_);
+        std::lock_guard<std::mutex> hold(m_Lock);
         wentAway = DisconnectNow(finished);
     }
     CompleteOutside(finished);
-    if (wentAway && onDisconnect_) onDisconnect_();
+    if (wentAway && m_OnDisconnect) m_OnDisconnect();
 }
 
 bool SimulatedReader::DisconnectNow(std::vector<Finished>& finished) {
-    if (!connected_) return false;
-    connected_ = false;
-    disconnectAfter_ = -1;
+    if (!m_Connected) return false;
+    m_Connected = false;
+    m_DisconnectAfter = -1;
     ClaimHeld([](const Held&) { return true; }, STATUS_DEVICE_NOT_CONNECTED,
               USBD_STATUS_DEVICE_GONE, finished);
     return true;
 }
 
 void SimulatedReader::Reconnect() {
-    std::lock_guard<std::mutex> hold(lock_);
-    connected_ = true;
-    disconnectAfter_ = -1;
-    configured_ = 0;
-    alternates_.clear();
-    pipes_.clear();
-    halted_.clear();
-    ++generation_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Connected = true;
+    m_DisconnectAfter = -1;
+    m_Configured = 0;
+    m_Alternates.clear();
+    m_Pipes.clear();
+    m_Halted.clear();
+    ++m_Generation;
 }
 
 void SimulatedReader::CancelHeld(PIRP irp) {
     std::vector<Finished> finished;
     {
-        std::lock_guard<std::mutex> hold(lock_);
+        std::lock_guard<std::mutex> hold(m_Lock);
         auto it =
-            std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.irp == irp; });
-        if (it == held_.end()) {
+            std::find_if(m_Held.begin(), m_Held.end(), [&](const Held& h) { return h.irp == irp; });
+        if (it == m_Held.end()) {
             KernelHost::Current().Violation("cancel of a transfer the reader does not hold");
             return;
         }
-        cancelTimes_.push_back(HostNow());
+        m_CancelTimes.push_back(HostNow());
         // The cancel routine has already been taken from the packet.
         Held h = *it;
-        held_.erase(it);
+        m_Held.erase(it);
         h.urb->UrbHeader.Status = USBD_STATUS_CANCELED;
         h.urb->UrbBulkOrInterruptTransfer.TransferBufferLength = 0;
-        auto pipe = pipes_.find(h.pipe);
-        UCHAR endpoint = pipe == pipes_.end() ? 0 : pipe->second.endpoint;
+        auto pipe = m_Pipes.find(h.pipe);
+        UCHAR endpoint = pipe == m_Pipes.end() ? 0 : pipe->second.endpoint;
         CaptureComplete(h.captureId, UsbTransferType::Bulk, endpoint, kUsbmonUnlinked, 0, nullptr,
                         0);
         finished.push_back(Finished{irp, STATUS_CANCELLED});
@@ -255,19 +255,19 @@ void SimulatedReader::CancelHeld(PIRP irp) {
 
 void SimulatedReader::ClaimHeld(const std::function<bool(const Held&)>& which, NTSTATUS status,
                                 USBD_STATUS usbd, std::vector<Finished>& finished) {
-    for (auto it = held_.begin(); it != held_.end();) {
+    for (auto it = m_Held.begin(); it != m_Held.end();) {
         if (!which(*it) || IoSetCancelRoutine(it->irp, nullptr) == nullptr) {
             ++it;
             continue;
         }
         it->urb->UrbHeader.Status = usbd;
         it->urb->UrbBulkOrInterruptTransfer.TransferBufferLength = 0;
-        auto pipe = pipes_.find(it->pipe);
-        UCHAR endpoint = pipe == pipes_.end() ? 0 : pipe->second.endpoint;
+        auto pipe = m_Pipes.find(it->pipe);
+        UCHAR endpoint = pipe == m_Pipes.end() ? 0 : pipe->second.endpoint;
         CaptureComplete(it->captureId, UsbTransferType::Bulk, endpoint,
                         status == STATUS_CANCELLED ? kUsbmonUnlinked : kUsbmonGone, 0, nullptr, 0);
         finished.push_back(Finished{it->irp, status});
-        it = held_.erase(it);
+        it = m_Held.erase(it);
     }
 }
 
@@ -285,10 +285,10 @@ void SimulatedReader::CompleteOutside(std::vector<Finished>& finished) {
 void SimulatedReader::CaptureControl(UCHAR device, const ControlSetup& setup,
                                      const uint8_t* outData, int32_t status, uint32_t moved,
                                      const uint8_t* inData) {
-    if (recorder_ == nullptr) return;
+    if (m_Recorder == nullptr) return;
     bool in = (setup.requestType & 0x80) != 0;
     UsbmonEvent submit;
-    submit.id = ++nextCaptureId_;
+    submit.id = ++m_NextCaptureId;
     submit.type = 'S';
     submit.transfer = UsbTransferType::Control;
     submit.endpoint = in ? 0x80 : 0x00;
@@ -309,7 +309,7 @@ void SimulatedReader::CaptureControl(UCHAR device, const ControlSetup& setup,
         submit.data.assign(outData, outData + setup.length);
     }
     submit.time100ns = HostNow();
-    recorder_->Record(submit);
+    m_Recorder->Record(submit);
     UsbmonEvent complete = submit;
     complete.type = 'C';
     complete.hasSetup = false;
@@ -318,19 +318,19 @@ void SimulatedReader::CaptureControl(UCHAR device, const ControlSetup& setup,
     complete.dataFollows = in && moved > 0 && inData != nullptr;
     complete.data.clear();
     if (complete.dataFollows) complete.data.assign(inData, inData + moved);
-    recorder_->Record(complete);
+    m_Recorder->Record(complete);
 }
 
 void SimulatedReader::CaptureTransfer(char type, uint64_t id, UsbTransferType transfer,
                                       UCHAR endpoint, int32_t status, uint32_t length,
                                       const uint8_t* data, UCHAR interval) {
-    if (recorder_ == nullptr) return;
+    if (m_Recorder == nullptr) return;
     UsbmonEvent e;
     e.id = id;
     e.type = type;
     e.transfer = transfer;
     e.endpoint = endpoint;
-    e.device = deviceNumber_;
+    e.device = m_DeviceNumber;
     e.status = status;
     e.length = length;
     e.interval = interval;
@@ -341,12 +341,12 @@ void SimulatedReader::CaptureTransfer(char type, uint64_t id, UsbTransferType tr
         e.data.assign(data, data + length);
     }
     e.time100ns = HostNow();
-    recorder_->Record(e);
+    m_Recorder->Record(e);
 }
 
 uint64_t SimulatedReader::CaptureSubmit(UsbTransferType type, UCHAR endpoint, uint32_t length,
                                         const uint8_t* outData, UCHAR interval) {
-    uint64_t id = ++nextCaptureId_;
+    uint64_t id = ++m_NextCaptureId;
     CaptureTransfer('S', id, type, endpoint, kUsbmonInProgress, length, outData, interval);
     return id;
 }

@@ -47,7 +47,7 @@ class SimulatedReader {
 
     explicit SimulatedReader(ReaderModel model);
 
-    const ReaderModel& Model() const { return model_; }
+    const ReaderModel& Model() const { return m_Model; }
 
     // ---- The device's side, driven by tests ----
     // The next IN transfer on the endpoint gets these bytes; a waiting one completes now.
@@ -137,32 +137,32 @@ class SimulatedReader {
     void CaptureComplete(uint64_t id, UsbTransferType type, UCHAR endpoint, int32_t status,
                          uint32_t moved, const uint8_t* inData, UCHAR interval);
 
-    const ReaderModel model_;
-    mutable std::mutex lock_;
-    bool connected_ = true;
-    int disconnectAfter_ = -1;
-    int configurationReads_ = 0;
-    int changeFromRead_ = 0;  // 0: the model's configuration for ever
-    std::vector<uint8_t> changedConfiguration_;
-    UCHAR configured_ = 0;
-    std::map<UCHAR, UCHAR> alternates_;
-    std::map<PVOID, Pipe> pipes_;
-    unsigned generation_ = 0;
-    std::set<UCHAR> halted_;
-    std::set<UCHAR> stalledRequests_;
-    std::map<UCHAR, std::deque<std::vector<uint8_t>>> inData_;
-    std::map<UCHAR, std::vector<std::vector<uint8_t>>> outData_;
-    std::vector<Held> held_;
-    std::vector<LONGLONG> cancelTimes_;
-    std::vector<UrbRecord> urbs_;
-    uint8_t registers_[256] = {};
-    Firmware firmware_;
-    int portResets_ = 0;
-    UCHAR deviceNumber_ = 0;
-    PDRIVER_CANCEL cancelRoutine_ = nullptr;
-    UsbmonRecorder* recorder_ = nullptr;
-    uint64_t nextCaptureId_ = 0;
-    std::function<void()> onDisconnect_;
+    const ReaderModel m_Model;
+    mutable std::mutex m_Lock;
+    bool m_Connected = true;
+    int m_DisconnectAfter = -1;
+    int m_ConfigurationReads = 0;
+    int m_ChangeFromRead = 0;  // 0: the model's configuration for ever
+    std::vector<uint8_t> m_ChangedConfiguration;
+    UCHAR m_Configured = 0;
+    std::map<UCHAR, UCHAR> m_Alternates;
+    std::map<PVOID, Pipe> m_Pipes;
+    unsigned m_Generation = 0;
+    std::set<UCHAR> m_Halted;
+    std::set<UCHAR> m_StalledRequests;
+    std::map<UCHAR, std::deque<std::vector<uint8_t>>> m_InData;
+    std::map<UCHAR, std::vector<std::vector<uint8_t>>> m_OutData;
+    std::vector<Held> m_Held;
+    std::vector<LONGLONG> m_CancelTimes;
+    std::vector<UrbRecord> m_Urbs;
+    uint8_t m_Registers[256] = {};
+    Firmware m_Firmware;
+    int m_PortResets = 0;
+    UCHAR m_DeviceNumber = 0;
+    PDRIVER_CANCEL m_CancelRoutine = nullptr;
+    UsbmonRecorder* m_Recorder = nullptr;
+    uint64_t m_NextCaptureId = 0;
+    std::function<void()> m_OnDisconnect;
 };
 
 // Vendor requests the default firmware answers: a 256-byte register file.

@@ -88,16 +88,16 @@ SimulatedReader::Outcome SimulatedReader::Execute(PIRP irp, PURB urb,
 std::optional<std::vector<uint8_t>> SimulatedReader::Descriptor(UCHAR type, UCHAR index,
                                                                 USHORT language) const {
     if (type == USB_DEVICE_DESCRIPTOR_TYPE && index == 0) {
-        auto* bytes = reinterpret_cast<const uint8_t*>(&model_.device);
-        return std::vector<uint8_t>(bytes, bytes + sizeof model_.device);
+        auto* bytes = reinterpret_cast<const uint8_t*>(&m_Model.device);
+        return std::vector<uint8_t>(bytes, bytes + sizeof m_Model.device);
     }
-    if (type == USB_CONFIGURATION_DESCRIPTOR_TYPE && index == 0) return model_.configuration;
+    if (type == USB_CONFIGURATION_DESCRIPTOR_TYPE && index == 0) return m_Model.configuration;
     if (type == USB_STRING_DESCRIPTOR_TYPE && index == 0) {
         return std::vector<uint8_t>{4, USB_STRING_DESCRIPTOR_TYPE, kEnglish & 0xFF, kEnglish >> 8};
     }
-    auto text = model_.strings.find(index);
+    auto text = m_Model.strings.find(index);
     if (type == USB_STRING_DESCRIPTOR_TYPE && language == kEnglish &&
-        text != model_.strings.end()) {
+        text != m_Model.strings.end()) {
         std::vector<uint8_t> bytes{static_cast<uint8_t>(2 + 2 * text->second.size()),
                                    USB_STRING_DESCRIPTOR_TYPE};
         for (char16_t c : text->second) {
@@ -120,26 +120,26 @@ SimulatedReader::Outcome SimulatedReader::GetDescriptor(PURB urb) {
                        static_cast<USHORT>(std::min<ULONG>(r.TransferBufferLength, 0xFFFF))};
     auto reply = Descriptor(r.DescriptorType, r.Index, r.LanguageId);
     if (r.DescriptorType == USB_CONFIGURATION_DESCRIPTOR_TYPE && r.Index == 0) {
-        ++configurationReads_;
-        if (changeFromRead_ != 0 && configurationReads_ >= changeFromRead_) {
-            reply = changedConfiguration_;
+        ++m_ConfigurationReads;
+        if (m_ChangeFromRead != 0 && m_ConfigurationReads >= m_ChangeFromRead) {
+            reply = m_ChangedConfiguration;
         }
     }
     if (!reply) {
         r.TransferBufferLength = 0;
-        CaptureControl(deviceNumber_, setup, nullptr, kUsbmonStall, 0, nullptr);
+        CaptureControl(m_DeviceNumber, setup, nullptr, kUsbmonStall, 0, nullptr);
         return Stalled(urb);
     }
     ULONG moved = std::min<ULONG>(setup.length, static_cast<ULONG>(reply->size()));
     std::copy_n(reply->begin(), moved, buffer);
     r.TransferBufferLength = moved;
-    CaptureControl(deviceNumber_, setup, nullptr, 0, moved, buffer);
+    CaptureControl(m_DeviceNumber, setup, nullptr, 0, moved, buffer);
     return Done(urb);
 }
 
 const USB_INTERFACE_DESCRIPTOR* SimulatedReader::FindInterface(UCHAR number,
                                                                UCHAR alternate) const {
-    const auto& c = model_.configuration;
+    const auto& c = m_Model.configuration;
     for (size_t at = 0; at + 2 <= c.size() && c[at] != 0; at += c[at]) {
         if (c[at + 1] != USB_INTERFACE_DESCRIPTOR_TYPE || at + 9 > c.size()) continue;
         auto* d = reinterpret_cast<const USB_INTERFACE_DESCRIPTOR*>(&c[at]);
@@ -151,7 +151,7 @@ const USB_INTERFACE_DESCRIPTOR* SimulatedReader::FindInterface(UCHAR number,
 std::vector<const USB_ENDPOINT_DESCRIPTOR*> SimulatedReader::Endpoints(
     const USB_INTERFACE_DESCRIPTOR* d) const {
     std::vector<const USB_ENDPOINT_DESCRIPTOR*> endpoints;
-    const auto& c = model_.configuration;
+    const auto& c = m_Model.configuration;
     size_t at = reinterpret_cast<const uint8_t*>(d) - c.data() + d->bLength;
     // As many as the interface descriptor counts, which the caller sized its
     // record for: endpoint descriptors beyond them are no pipes of its.
@@ -175,9 +175,9 @@ bool SimulatedReader::FillInterface(PUSBD_INTERFACE_INFORMATION info,
     info->Class = d->bInterfaceClass;
     info->SubClass = d->bInterfaceSubClass;
     info->Protocol = d->bInterfaceProtocol;
-    info->InterfaceHandle = InterfaceToken(generation_, d->bInterfaceNumber);
+    info->InterfaceHandle = InterfaceToken(m_Generation, d->bInterfaceNumber);
     info->NumberOfPipes = static_cast<ULONG>(endpoints.size());
-    UrbRecord& record = urbs_.back();
+    UrbRecord& record = m_Urbs.back();
     for (size_t i = 0; i < endpoints.size(); ++i) {
         USBD_PIPE_INFORMATION* pipe = UsbdPipe(info, static_cast<ULONG>(i));
         const USB_ENDPOINT_DESCRIPTOR* e = endpoints[i];
@@ -185,19 +185,19 @@ bool SimulatedReader::FillInterface(PUSBD_INTERFACE_INFORMATION info,
         pipe->EndpointAddress = e->bEndpointAddress;
         pipe->Interval = e->bInterval;
         pipe->PipeType = static_cast<USBD_PIPE_TYPE>(e->bmAttributes & USB_ENDPOINT_TYPE_MASK);
-        pipe->PipeHandle = PipeToken(generation_, e->bEndpointAddress);
-        pipes_[pipe->PipeHandle] =
+        pipe->PipeHandle = PipeToken(m_Generation, e->bEndpointAddress);
+        m_Pipes[pipe->PipeHandle] =
             Pipe{e->bEndpointAddress, static_cast<UCHAR>(e->bmAttributes & USB_ENDPOINT_TYPE_MASK),
                  d->bInterfaceNumber, pipe->MaximumTransferSize, e->bInterval};
         record.maximumTransferSizes.push_back(pipe->MaximumTransferSize);
     }
-    alternates_[d->bInterfaceNumber] = d->bAlternateSetting;
+    m_Alternates[d->bInterfaceNumber] = d->bAlternateSetting;
     return true;
 }
 
 void SimulatedReader::DropPipesOf(UCHAR interfaceNumber) {
-    for (auto it = pipes_.begin(); it != pipes_.end();) {
-        it = it->second.interfaceNumber == interfaceNumber ? pipes_.erase(it) : std::next(it);
+    for (auto it = m_Pipes.begin(); it != m_Pipes.end();) {
+        it = it->second.interfaceNumber == interfaceNumber ? m_Pipes.erase(it) : std::next(it);
     }
 }
 
@@ -206,15 +206,15 @@ SimulatedReader::Outcome SimulatedReader::SelectConfiguration(PURB urb) {
     const size_t first = offsetof(URB_SELECT_CONFIGURATION, Interface);
     if (r.Hdr.Length < first) return Invalid(urb);
     if (r.ConfigurationDescriptor == nullptr) {
-        configured_ = 0;
-        pipes_.clear();
-        alternates_.clear();
-        CaptureControl(deviceNumber_, ControlSetup{0, kSetConfiguration, 0, 0, 0}, nullptr, 0, 0,
+        m_Configured = 0;
+        m_Pipes.clear();
+        m_Alternates.clear();
+        CaptureControl(m_DeviceNumber, ControlSetup{0, kSetConfiguration, 0, 0, 0}, nullptr, 0, 0,
                        nullptr);
         return Done(urb);
     }
     UCHAR value = r.ConfigurationDescriptor->bConfigurationValue;
-    if (value != model_.configuration[5]) return Invalid(urb);
+    if (value != m_Model.configuration[5]) return Invalid(urb);
     // Check every interface record before changing anything.
     std::vector<std::pair<PUSBD_INTERFACE_INFORMATION, const USB_INTERFACE_DESCRIPTOR*>> chosen;
     auto* base = reinterpret_cast<uint8_t*>(urb);
@@ -232,15 +232,15 @@ SimulatedReader::Outcome SimulatedReader::SelectConfiguration(PURB urb) {
         at += info->Length;
     }
     if (chosen.empty()) return Invalid(urb);
-    ++generation_;
-    pipes_.clear();
-    alternates_.clear();
+    ++m_Generation;
+    m_Pipes.clear();
+    m_Alternates.clear();
     for (auto& [info, d] : chosen) {
         if (!FillInterface(info, d)) return Invalid(urb);
     }
-    configured_ = value;
-    r.ConfigurationHandle = ConfigurationToken(generation_);
-    CaptureControl(deviceNumber_, ControlSetup{0, kSetConfiguration, value, 0, 0}, nullptr, 0, 0,
+    m_Configured = value;
+    r.ConfigurationHandle = ConfigurationToken(m_Generation);
+    CaptureControl(m_DeviceNumber, ControlSetup{0, kSetConfiguration, value, 0, 0}, nullptr, 0, 0,
                    nullptr);
     return Done(urb);
 }
@@ -251,7 +251,7 @@ SimulatedReader::Outcome SimulatedReader::SelectInterface(PURB urb) {
         offsetof(URB_SELECT_INTERFACE, Interface) + offsetof(USBD_INTERFACE_INFORMATION, Pipes)) {
         return Invalid(urb);
     }
-    if (configured_ == 0 || r.ConfigurationHandle != ConfigurationToken(generation_))
+    if (m_Configured == 0 || r.ConfigurationHandle != ConfigurationToken(m_Generation))
         return Invalid(urb);
     const USB_INTERFACE_DESCRIPTOR* d =
         FindInterface(r.Interface.InterfaceNumber, r.Interface.AlternateSetting);
@@ -261,8 +261,8 @@ SimulatedReader::Outcome SimulatedReader::SelectInterface(PURB urb) {
     }
     DropPipesOf(d->bInterfaceNumber);
     if (!FillInterface(&r.Interface, d)) return Invalid(urb);
-    r.ConfigurationHandle = ConfigurationToken(generation_);
-    CaptureControl(deviceNumber_,
+    r.ConfigurationHandle = ConfigurationToken(m_Generation);
+    CaptureControl(m_DeviceNumber,
                    ControlSetup{kRequestStandardInterface, kSetInterface, d->bAlternateSetting,
                                 d->bInterfaceNumber, 0},
                    nullptr, 0, 0, nullptr);
@@ -272,8 +272,8 @@ SimulatedReader::Outcome SimulatedReader::SelectInterface(PURB urb) {
 SimulatedReader::Outcome SimulatedReader::PipeRequest(PURB urb, std::vector<Finished>& finished) {
     auto& r = urb->UrbPipeRequest;
     if (r.Hdr.Length < offsetof(URB_PIPE_REQUEST, Reserved)) return Invalid(urb);
-    auto pipe = pipes_.find(r.PipeHandle);
-    if (pipe == pipes_.end()) return Invalid(urb, USBD_STATUS_INVALID_PIPE_HANDLE);
+    auto pipe = m_Pipes.find(r.PipeHandle);
+    if (pipe == m_Pipes.end()) return Invalid(urb, USBD_STATUS_INVALID_PIPE_HANDLE);
     if (r.Hdr.Function == URB_FUNCTION_ABORT_PIPE) {
         PVOID handle = r.PipeHandle;
         ClaimHeld([&](const Held& h) { return h.pipe == handle; }, STATUS_CANCELLED,
@@ -281,9 +281,9 @@ SimulatedReader::Outcome SimulatedReader::PipeRequest(PURB urb, std::vector<Fini
         return Done(urb);
     }
     UCHAR endpoint = pipe->second.endpoint;
-    halted_.erase(endpoint);
+    m_Halted.erase(endpoint);
     CaptureControl(
-        deviceNumber_,
+        m_DeviceNumber,
         ControlSetup{kRequestStandardEndpoint, kClearFeature, kEndpointHalt, endpoint, 0}, nullptr,
         0, 0, nullptr);
     return Done(urb);
@@ -292,8 +292,8 @@ SimulatedReader::Outcome SimulatedReader::PipeRequest(PURB urb, std::vector<Fini
 SimulatedReader::Outcome SimulatedReader::Transfer(PIRP irp, PURB urb, std::vector<Finished>&) {
     auto& r = urb->UrbBulkOrInterruptTransfer;
     if (r.Hdr.Length < sizeof(URB_BULK_OR_INTERRUPT_TRANSFER)) return Invalid(urb);
-    auto found = pipes_.find(r.PipeHandle);
-    if (found == pipes_.end()) return Invalid(urb, USBD_STATUS_INVALID_PIPE_HANDLE);
+    auto found = m_Pipes.find(r.PipeHandle);
+    if (found == m_Pipes.end()) return Invalid(urb, USBD_STATUS_INVALID_PIPE_HANDLE);
     const Pipe& pipe = found->second;
     if (pipe.type != kEndpointBulk && pipe.type != kEndpointInterrupt) return Invalid(urb);
     uint8_t* buffer = DataBuffer(r.TransferBuffer, r.TransferBufferMDL);
@@ -308,17 +308,17 @@ SimulatedReader::Outcome SimulatedReader::Transfer(PIRP irp, PURB urb, std::vect
     auto type =
         pipe.type == kEndpointInterrupt ? UsbTransferType::Interrupt : UsbTransferType::Bulk;
     uint64_t id = CaptureSubmit(type, pipe.endpoint, r.TransferBufferLength, buffer, pipe.interval);
-    if (halted_.count(pipe.endpoint) != 0) {
+    if (m_Halted.count(pipe.endpoint) != 0) {
         r.TransferBufferLength = 0;
         CaptureComplete(id, type, pipe.endpoint, kUsbmonStall, 0, nullptr, pipe.interval);
         return Stalled(urb);
     }
     if (!in) {
-        outData_[pipe.endpoint].emplace_back(buffer, buffer + r.TransferBufferLength);
+        m_OutData[pipe.endpoint].emplace_back(buffer, buffer + r.TransferBufferLength);
         CaptureComplete(id, type, pipe.endpoint, 0, r.TransferBufferLength, nullptr, pipe.interval);
         return Done(urb);
     }
-    auto& queue = inData_[pipe.endpoint];
+    auto& queue = m_InData[pipe.endpoint];
     if (r.TransferBufferLength == 0 || !queue.empty()) {
         ULONG moved = 0;
         if (r.TransferBufferLength > 0) {
@@ -338,7 +338,7 @@ SimulatedReader::Outcome SimulatedReader::Transfer(PIRP irp, PURB urb, std::vect
         return Done(urb);
     }
     // Nothing to send yet: the device answers NAK until data comes, or for ever.
-    IoSetCancelRoutine(irp, cancelRoutine_);
+    IoSetCancelRoutine(irp, m_CancelRoutine);
     if (__atomic_load_n(&irp->Cancel, __ATOMIC_SEQ_CST) &&
         IoSetCancelRoutine(irp, nullptr) != nullptr) {
         urb->UrbHeader.Status = USBD_STATUS_CANCELED;
@@ -349,7 +349,7 @@ SimulatedReader::Outcome SimulatedReader::Transfer(PIRP irp, PURB urb, std::vect
     // Marked before our lock is let go: only then can another thread complete it.
     IoMarkIrpPending(irp);
     urb->UrbHeader.Status = USBD_STATUS_PENDING;
-    held_.push_back(Held{irp, urb, r.PipeHandle, id});
+    m_Held.push_back(Held{irp, urb, r.PipeHandle, id});
     return {true, STATUS_PENDING};
 }
 
@@ -359,10 +359,10 @@ ControlReply SimulatedReader::DefaultFirmware(const ControlSetup& setup,
     bool in = (setup.requestType & kRequestDeviceToHost) != 0;
     ControlReply reply;
     if (type == kRequestVendor && !in && setup.request == kFirmwareWriteRegisters) {
-        for (size_t i = 0; i < out.size(); ++i) registers_[(setup.value + i) & 0xFF] = out[i];
+        for (size_t i = 0; i < out.size(); ++i) m_Registers[(setup.value + i) & 0xFF] = out[i];
     } else if (type == kRequestVendor && in && setup.request == kFirmwareReadRegisters) {
         for (size_t i = 0; i < setup.length; ++i)
-            reply.data.push_back(registers_[(setup.value + i) & 0xFF]);
+            reply.data.push_back(m_Registers[(setup.value + i) & 0xFF]);
     } else if (type == kRequestClass && in && setup.request == kFirmwareClassStatus) {
         reply.data.push_back(0);
     } else {
@@ -392,14 +392,14 @@ SimulatedReader::Outcome SimulatedReader::VendorOrClass(PURB urb) {
     std::vector<uint8_t> out;
     if (!in && buffer != nullptr) out.assign(buffer, buffer + r.TransferBufferLength);
     ControlReply reply;
-    if (stalledRequests_.count(r.Request) != 0) {
+    if (m_StalledRequests.count(r.Request) != 0) {
         reply.stall = true;
     } else {
-        reply = firmware_ ? firmware_(setup, out) : DefaultFirmware(setup, out);
+        reply = m_Firmware ? m_Firmware(setup, out) : DefaultFirmware(setup, out);
     }
     if (reply.stall) {
         r.TransferBufferLength = 0;
-        CaptureControl(deviceNumber_, setup, buffer, kUsbmonStall, 0, nullptr);
+        CaptureControl(m_DeviceNumber, setup, buffer, kUsbmonStall, 0, nullptr);
         return Stalled(urb);
     }
     ULONG moved = r.TransferBufferLength;
@@ -408,7 +408,7 @@ SimulatedReader::Outcome SimulatedReader::VendorOrClass(PURB urb) {
         std::copy_n(reply.data.begin(), moved, buffer);
     }
     r.TransferBufferLength = moved;
-    CaptureControl(deviceNumber_, setup, buffer, 0, moved, buffer);
+    CaptureControl(m_DeviceNumber, setup, buffer, 0, moved, buffer);
     return Done(urb);
 }
 

@@ -31,21 +31,21 @@ std::string Hex4(unsigned value) {
 
 }  // namespace
 
-UsbBus::UsbBus() : thread_([this] { Run(); }) {
-    driverExtension_.DriverObject = &driver_;
-    driver_.DriverExtension = &driverExtension_;
-    for (auto& major : driver_.MajorFunction) major = &HubDispatch;
+UsbBus::UsbBus() : m_Thread([this] { Run(); }) {
+    m_DriverExtension.DriverObject = &m_Driver;
+    m_Driver.DriverExtension = &m_DriverExtension;
+    for (auto& major : m_Driver.MajorFunction) major = &HubDispatch;
 }
 
 UsbBus::~UsbBus() {
     {
-        std::lock_guard<std::mutex> hold(workLock_);
-        stopping_ = true;
-        workChanged_.notify_all();
+        std::lock_guard<std::mutex> hold(m_WorkLock);
+        m_Stopping = true;
+        m_WorkChanged.notify_all();
     }
-    thread_.join();
+    m_Thread.join();
     // Physical devices still on the bus go with it.
-    for (auto& [pdo, record] : pdos_) KernelHost::Current().io().DeleteDevice(pdo);
+    for (auto& [pdo, record] : m_Pdos) KernelHost::Current().io().DeleteDevice(pdo);
 }
 
 PDEVICE_OBJECT UsbBus::CreatePdo(int port) {
@@ -53,12 +53,12 @@ PDEVICE_OBJECT UsbBus::CreatePdo(int port) {
     int number;
     std::shared_ptr<SimulatedReader> reader;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        number = nextPdoNumber_++;
-        reader = ports_.at(port).reader;
+        std::lock_guard<std::mutex> hold(m_Lock);
+        number = m_NextPdoNumber++;
+        reader = m_Ports.at(port).reader;
     }
     PDEVICE_OBJECT pdo = nullptr;
-    host.io().CreateDevice(&driver_, sizeof(int),
+    host.io().CreateDevice(&m_Driver, sizeof(int),
                            u"\\Device\\USBPDO-" + Wide(std::to_string(number)),
                            FILE_DEVICE_BUS_EXTENDER, 0, &pdo, Pool::Origin::Host);
     *static_cast<int*>(pdo->DeviceExtension) = port;
@@ -67,17 +67,17 @@ PDEVICE_OBJECT UsbBus::CreatePdo(int port) {
     const USB_DEVICE_DESCRIPTOR& d = reader->Model().device;
     host.io().SetInstancePath(pdo, Wide("USB#VID_" + Hex4(d.idVendor) + "&PID_" +
                                         Hex4(d.idProduct) + "#" + std::to_string(number)));
-    std::lock_guard<std::mutex> hold(lock_);
-    pdos_[pdo] = PdoRecord{port, {}, {}, false, false};
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Pdos[pdo] = PdoRecord{port, {}, {}, false, false};
     return pdo;
 }
 
 PDEVICE_OBJECT UsbBus::AddReader(std::shared_ptr<SimulatedReader> reader) {
     int port;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        port = static_cast<int>(ports_.size()) + 1;
-        Port& p = ports_[port];
+        std::lock_guard<std::mutex> hold(m_Lock);
+        port = static_cast<int>(m_Ports.size()) + 1;
+        Port& p = m_Ports[port];
         p.number = port;
         p.reader = reader;
         for (int s = 0; s < PowerSystemMaximum; ++s) {
@@ -87,12 +87,13 @@ PDEVICE_OBJECT UsbBus::AddReader(std::shared_ptr<SimulatedReader> reader) {
     // The port holds the reader; its hook must not hold it back.
     SimulatedReader* raw = reader.get();
     reader->Attach(static_cast<UCHAR>(port - 1 + kFirstReaderDevice), &CancelHeldTransfer,
-                   capturing_ ? &recorder_ : nullptr, [this, raw] {
-                       std::lock_guard<std::mutex> hold(lock_);
-                       for (auto& [pdo, record] : pdos_) {
-                           if (ports_[record.port].reader.get() != raw || record.departed) continue;
+                   m_Capturing ? &m_Recorder : nullptr, [this, raw] {
+                       std::lock_guard<std::mutex> hold(m_Lock);
+                       for (auto& [pdo, record] : m_Pdos) {
+                           if (m_Ports[record.port].reader.get() != raw || record.departed)
+                               continue;
                            record.departed = true;
-                           departures_.push_back(pdo);
+                           m_Departures.push_back(pdo);
                        }
                    });
     return CreatePdo(port);
@@ -101,20 +102,20 @@ PDEVICE_OBJECT UsbBus::AddReader(std::shared_ptr<SimulatedReader> reader) {
 PDEVICE_OBJECT UsbBus::ReplugPort(int port) {
     std::shared_ptr<SimulatedReader> reader;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        reader = ports_.at(port).reader;
+        std::lock_guard<std::mutex> hold(m_Lock);
+        reader = m_Ports.at(port).reader;
     }
     reader->Reconnect();
     return CreatePdo(port);
 }
 
 UsbBus::Port& UsbBus::PortFor(PDEVICE_OBJECT pdo) {
-    std::lock_guard<std::mutex> hold(lock_);
-    return ports_.at(*static_cast<int*>(pdo->DeviceExtension));
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Ports.at(*static_cast<int*>(pdo->DeviceExtension));
 }
 
 UsbBus::PdoRecord& UsbBus::RecordFor(PDEVICE_OBJECT pdo) {
-    return pdos_.at(pdo);
+    return m_Pdos.at(pdo);
 }
 
 SimulatedReader& UsbBus::Reader(PDEVICE_OBJECT pdo) {
@@ -130,91 +131,91 @@ int UsbBus::PortOf(PDEVICE_OBJECT pdo) const {
 }
 
 std::vector<UCHAR> UsbBus::PnpSeen(PDEVICE_OBJECT pdo) const {
-    std::lock_guard<std::mutex> hold(lock_);
-    auto it = pdos_.find(pdo);
-    return it == pdos_.end() ? std::vector<UCHAR>{} : it->second.pnpSeen;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    auto it = m_Pdos.find(pdo);
+    return it == m_Pdos.end() ? std::vector<UCHAR>{} : it->second.pnpSeen;
 }
 
 std::vector<PowerSeen> UsbBus::PowerSeenAt(PDEVICE_OBJECT pdo) const {
-    std::lock_guard<std::mutex> hold(lock_);
-    auto it = pdos_.find(pdo);
-    return it == pdos_.end() ? std::vector<PowerSeen>{} : it->second.powerSeen;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    auto it = m_Pdos.find(pdo);
+    return it == m_Pdos.end() ? std::vector<PowerSeen>{} : it->second.powerSeen;
 }
 
 int UsbBus::PortCycles(PDEVICE_OBJECT pdo) const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return ports_.at(*static_cast<int*>(pdo->DeviceExtension)).cycles;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Ports.at(*static_cast<int*>(pdo->DeviceExtension)).cycles;
 }
 
 bool UsbBus::CyclePending(PDEVICE_OBJECT pdo) const {
-    std::lock_guard<std::mutex> hold(lock_);
-    auto it = pdos_.find(pdo);
-    return it != pdos_.end() && it->second.cyclePending;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    auto it = m_Pdos.find(pdo);
+    return it != m_Pdos.end() && it->second.cyclePending;
 }
 
 std::vector<PDEVICE_OBJECT> UsbBus::TakeDepartures() {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(m_Lock);
     std::vector<PDEVICE_OBJECT> departed;
-    departed.swap(departures_);
+    departed.swap(m_Departures);
     return departed;
 }
 
 void UsbBus::DisconnectAll() {
     std::vector<std::shared_ptr<SimulatedReader>> readers;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        for (auto& [number, port] : ports_) readers.push_back(port.reader);
+        std::lock_guard<std::mutex> hold(m_Lock);
+        for (auto& [number, port] : m_Ports) readers.push_back(port.reader);
     }
     for (auto& reader : readers) reader->Disconnect();
 }
 
 int UsbBus::DeparturesPending() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return static_cast<int>(departures_.size());
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return static_cast<int>(m_Departures.size());
 }
 
 void UsbBus::Later(std::function<void()> work) {
-    std::lock_guard<std::mutex> hold(workLock_);
-    work_.push_back(std::move(work));
-    workChanged_.notify_all();
+    std::lock_guard<std::mutex> hold(m_WorkLock);
+    m_Work.push_back(std::move(work));
+    m_WorkChanged.notify_all();
 }
 
 void UsbBus::Drain() {
-    std::unique_lock<std::mutex> hold(workLock_);
-    workChanged_.wait(hold, [&] { return work_.empty() && !working_; });
+    std::unique_lock<std::mutex> hold(m_WorkLock);
+    m_WorkChanged.wait(hold, [&] { return m_Work.empty() && !m_Working; });
 }
 
 void UsbBus::Run() {
-    std::unique_lock<std::mutex> hold(workLock_);
+    std::unique_lock<std::mutex> hold(m_WorkLock);
     for (;;) {
-        workChanged_.wait(hold, [&] { return !work_.empty() || stopping_; });
-        if (work_.empty()) return;
-        std::function<void()> work = std::move(work_.front());
-        work_.pop_front();
-        working_ = true;
+        m_WorkChanged.wait(hold, [&] { return !m_Work.empty() || m_Stopping; });
+        if (m_Work.empty()) return;
+        std::function<void()> work = std::move(m_Work.front());
+        m_Work.pop_front();
+        m_Working = true;
         hold.unlock();
         work();
         hold.lock();
-        working_ = false;
-        workChanged_.notify_all();
+        m_Working = false;
+        m_WorkChanged.notify_all();
     }
 }
 
 bool UsbBus::StartCapture(const std::filesystem::path& file) {
-    if (!recorder_.Open(file)) return false;
-    std::lock_guard<std::mutex> hold(lock_);
-    capturing_ = true;
-    for (auto& [number, port] : ports_) port.reader->SetRecorder(&recorder_);
+    if (!m_Recorder.Open(file)) return false;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Capturing = true;
+    for (auto& [number, port] : m_Ports) port.reader->SetRecorder(&m_Recorder);
     return true;
 }
 
 void UsbBus::StopCapture() {
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        capturing_ = false;
-        for (auto& [number, port] : ports_) port.reader->SetRecorder(nullptr);
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Capturing = false;
+        for (auto& [number, port] : m_Ports) port.reader->SetRecorder(nullptr);
     }
-    recorder_.Close();
+    m_Recorder.Close();
 }
 
 NTSTATUS UsbBus::Finish(PIRP irp, NTSTATUS status, bool later, bool atDispatch) {
@@ -260,7 +261,7 @@ NTSTATUS UsbBus::InternalControl(PDEVICE_OBJECT pdo, PIRP irp) {
     Port& port = PortFor(pdo);
     bool departed;
     {
-        std::lock_guard<std::mutex> hold(lock_);
+        std::lock_guard<std::mutex> hold(m_Lock);
         departed = RecordFor(pdo).departed;
     }
     if (departed) {
@@ -286,7 +287,7 @@ NTSTATUS UsbBus::InternalControl(PDEVICE_OBJECT pdo, PIRP irp) {
             if (!port.reader->Connected())
                 return Finish(irp, STATUS_DEVICE_NOT_CONNECTED, false, false);
             {
-                std::lock_guard<std::mutex> hold(lock_);
+                std::lock_guard<std::mutex> hold(m_Lock);
                 ++port.cycles;
                 RecordFor(pdo).cyclePending = true;
             }
@@ -305,7 +306,7 @@ NTSTATUS UsbBus::Pnp(PDEVICE_OBJECT pdo, PIRP irp) {
     UCHAR minor = stack->MinorFunction;
     Port& port = PortFor(pdo);
     {
-        std::lock_guard<std::mutex> hold(lock_);
+        std::lock_guard<std::mutex> hold(m_Lock);
         RecordFor(pdo).pnpSeen.push_back(minor);
     }
     NTSTATUS status = irp->IoStatus.Status;
@@ -346,12 +347,12 @@ NTSTATUS UsbBus::Pnp(PDEVICE_OBJECT pdo, PIRP irp) {
     // A reader that has left the bus takes its physical device with it.
     bool departed;
     {
-        std::lock_guard<std::mutex> hold(lock_);
+        std::lock_guard<std::mutex> hold(m_Lock);
         departed = RecordFor(pdo).departed;
         if (departed) {
-            pdos_.erase(pdo);
-            departures_.erase(std::remove(departures_.begin(), departures_.end(), pdo),
-                              departures_.end());
+            m_Pdos.erase(pdo);
+            m_Departures.erase(std::remove(m_Departures.begin(), m_Departures.end(), pdo),
+                               m_Departures.end());
         }
     }
     if (departed) KernelHost::Current().io().DeleteDevice(pdo);
@@ -366,7 +367,7 @@ NTSTATUS UsbBus::Power(PDEVICE_OBJECT pdo, PIRP irp) {
     UCHAR minor = stack->MinorFunction;
     if (minor == IRP_MN_SET_POWER || minor == IRP_MN_QUERY_POWER) {
         {
-            std::lock_guard<std::mutex> hold(lock_);
+            std::lock_guard<std::mutex> hold(m_Lock);
             RecordFor(pdo).powerSeen.push_back(
                 PowerSeen{minor, stack->Parameters.Power.Type, stack->Parameters.Power.State});
         }

@@ -105,22 +105,22 @@ class UsbBus {
     Port& PortFor(PDEVICE_OBJECT pdo);
     PdoRecord& RecordFor(PDEVICE_OBJECT pdo);
 
-    DRIVER_OBJECT driver_{};
-    DRIVER_EXTENSION driverExtension_{};
-    mutable std::mutex lock_;
-    std::map<int, Port> ports_;
-    std::map<PDEVICE_OBJECT, PdoRecord> pdos_;
-    std::vector<PDEVICE_OBJECT> departures_;
-    int nextPdoNumber_ = 0;
-    UsbmonRecorder recorder_;
-    bool capturing_ = false;
+    DRIVER_OBJECT m_Driver{};
+    DRIVER_EXTENSION m_DriverExtension{};
+    mutable std::mutex m_Lock;
+    std::map<int, Port> m_Ports;
+    std::map<PDEVICE_OBJECT, PdoRecord> m_Pdos;
+    std::vector<PDEVICE_OBJECT> m_Departures;
+    int m_NextPdoNumber = 0;
+    UsbmonRecorder m_Recorder;
+    bool m_Capturing = false;
 
-    std::mutex workLock_;
-    std::condition_variable workChanged_;
-    std::deque<std::function<void()>> work_;
-    bool working_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::mutex m_WorkLock;
+    std::condition_variable m_WorkChanged;
+    std::deque<std::function<void()>> m_Work;
+    bool m_Working = false;
+    bool m_Stopping = false;
+    std::thread m_Thread;
 };
 
 }  // namespace kvo::usbhost

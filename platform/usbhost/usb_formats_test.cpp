@@ -77,7 +77,7 @@ TEST(Usbmon, TheFileIsAPcapOfLinkType220) {
 
 class Usbd : public ::testing::Test {
   protected:
-    KernelHost host_{HostConfig{}};
+    KernelHost m_Host{HostConfig{}};
 };
 
 TEST_F(Usbd, ParsingFindsInterfacesByNumberAndSettingAndStopsAtABrokenDescriptor) {

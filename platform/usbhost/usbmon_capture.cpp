@@ -25,10 +25,10 @@ UsbmonRecorder::~UsbmonRecorder() {
 }
 
 bool UsbmonRecorder::Open(const std::filesystem::path& file) {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = std::fopen(file.c_str(), "wb");
-    if (file_ == nullptr) return false;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (m_File != nullptr) std::fclose(m_File);
+    m_File = std::fopen(file.c_str(), "wb");
+    if (m_File == nullptr) return false;
     std::vector<uint8_t> header;
     Put<uint32_t>(header, kPcapMagic);
     Put<uint16_t>(header, kPcapMajor);
@@ -37,7 +37,7 @@ bool UsbmonRecorder::Open(const std::filesystem::path& file) {
     Put<uint32_t>(header, 0);
     Put<uint32_t>(header, kSnapLength);
     Put<uint32_t>(header, kLinkTypeUsbLinuxMmapped);
-    std::fwrite(header.data(), 1, header.size(), file_);
+    std::fwrite(header.data(), 1, header.size(), m_File);
     return true;
 }
 
@@ -70,22 +70,22 @@ std::vector<uint8_t> UsbmonRecorder::Encode(const UsbmonEvent& e) {
 }
 
 void UsbmonRecorder::Record(const UsbmonEvent& event) {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (file_ == nullptr) return;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (m_File == nullptr) return;
     std::vector<uint8_t> packet = Encode(event);
     std::vector<uint8_t> record;
     Put<uint32_t>(record, static_cast<uint32_t>(event.time100ns / 10'000'000));
     Put<uint32_t>(record, static_cast<uint32_t>(event.time100ns % 10'000'000 / 10));
     Put<uint32_t>(record, static_cast<uint32_t>(packet.size()));
     Put<uint32_t>(record, static_cast<uint32_t>(packet.size()));
-    std::fwrite(record.data(), 1, record.size(), file_);
-    std::fwrite(packet.data(), 1, packet.size(), file_);
+    std::fwrite(record.data(), 1, record.size(), m_File);
+    std::fwrite(packet.data(), 1, packet.size(), m_File);
 }
 
 void UsbmonRecorder::Close() {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (m_File != nullptr) std::fclose(m_File);
+    m_File = nullptr;
 }
 
 }  // namespace kvo::usbhost

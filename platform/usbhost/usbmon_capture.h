@@ -45,8 +45,8 @@ class UsbmonRecorder {
     static std::vector<uint8_t> Encode(const UsbmonEvent& event);
 
   private:
-    std::mutex lock_;
-    std::FILE* file_ = nullptr;
+    std::mutex m_Lock;
+    std::FILE* m_File = nullptr;
 };
 
 }  // namespace kvo::usbhost

@@ -42,20 +42,20 @@ UserSide::Opened UserSide::Open(const std::u16string& path) {
         return {status, kInvalidHandle};
     }
     host.pnp().HandleOpened(handle.stack);
-    std::lock_guard<std::mutex> hold(lock_);
-    UserHandle id = next_++;
-    handles_[id] = handle;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    UserHandle id = m_Next++;
+    m_Handles[id] = handle;
     return {status, id};
 }
 
 NTSTATUS UserSide::Close(UserHandle id) {
     Handle handle;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        auto it = handles_.find(id);
-        if (it == handles_.end()) return STATUS_INVALID_PARAMETER;
+        std::lock_guard<std::mutex> hold(m_Lock);
+        auto it = m_Handles.find(id);
+        if (it == m_Handles.end()) return STATUS_INVALID_PARAMETER;
         handle = it->second;
-        handles_.erase(it);
+        m_Handles.erase(it);
     }
     KernelHost& host = KernelHost::Current();
     // Cleanup first, then close, as the I/O manager sends them.
@@ -70,15 +70,15 @@ NTSTATUS UserSide::Close(UserHandle id) {
 void UserSide::CloseAll() {
     std::vector<UserHandle> ids;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        for (auto& [id, handle] : handles_) ids.push_back(id);
+        std::lock_guard<std::mutex> hold(m_Lock);
+        for (auto& [id, handle] : m_Handles) ids.push_back(id);
     }
     for (UserHandle id : ids) Close(id);
 }
 
 int UserSide::OpenHandles() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return static_cast<int>(handles_.size());
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return static_cast<int>(m_Handles.size());
 }
 
 std::vector<std::u16string> UserSide::InterfacePaths(const GUID& guid) {
@@ -108,9 +108,9 @@ NTSTATUS UserSide::DeviceIoControl(UserHandle id, ULONG code, const void* input,
     if (returned != nullptr) *returned = 0;
     Handle handle;
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        auto it = handles_.find(id);
-        if (it == handles_.end()) return STATUS_INVALID_PARAMETER;
+        std::lock_guard<std::mutex> hold(m_Lock);
+        auto it = m_Handles.find(id);
+        if (it == m_Handles.end()) return STATUS_INVALID_PARAMETER;
         handle = it->second;
     }
     PDEVICE_OBJECT top = host.io().Top(handle.named);

@@ -42,9 +42,9 @@ class UserSide {
     };
     NTSTATUS SendFileRequest(const Handle& handle, UCHAR major);
 
-    std::mutex lock_;
-    std::map<UserHandle, Handle> handles_;
-    UserHandle next_ = 1;
+    std::mutex m_Lock;
+    std::map<UserHandle, Handle> m_Handles;
+    UserHandle m_Next = 1;
 };
 
 }  // namespace kvo::usbhost

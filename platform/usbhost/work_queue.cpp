@@ -5,57 +5,57 @@
 
 namespace kvo::usbhost {
 
-WorkQueue::WorkQueue() : thread_([this] { Run(); }) {}
+WorkQueue::WorkQueue() : m_Thread([this] { Run(); }) {}
 
 WorkQueue::~WorkQueue() {
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        stopping_ = true;
-        changed_.notify_all();
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Stopping = true;
+        m_Changed.notify_all();
     }
-    thread_.join();
+    m_Thread.join();
 }
 
 void WorkQueue::Post(std::function<void()> work) {
-    std::lock_guard<std::mutex> hold(lock_);
-    pending_.push_back(std::move(work));
-    changed_.notify_all();
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Pending.push_back(std::move(work));
+    m_Changed.notify_all();
 }
 
 void WorkQueue::QueueItem(PWORK_QUEUE_ITEM item, WORK_QUEUE_TYPE) {
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        ++items_;
+        std::lock_guard<std::mutex> hold(m_Lock);
+        ++m_Items;
     }
     Post([item] { item->WorkerRoutine(item->Parameter); });
 }
 
 void WorkQueue::Drain() {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [&] { return pending_.empty() && !running_; });
+    std::unique_lock<std::mutex> hold(m_Lock);
+    m_Changed.wait(hold, [&] { return m_Pending.empty() && !m_Running; });
 }
 
 int WorkQueue::ItemsQueued() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return items_;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Items;
 }
 
 void WorkQueue::Run() {
-    std::unique_lock<std::mutex> hold(lock_);
+    std::unique_lock<std::mutex> hold(m_Lock);
     for (;;) {
-        changed_.wait(hold, [&] { return !pending_.empty() || stopping_; });
-        if (pending_.empty()) return;
-        std::function<void()> work = std::move(pending_.front());
-        pending_.pop_front();
-        running_ = true;
+        m_Changed.wait(hold, [&] { return !m_Pending.empty() || m_Stopping; });
+        if (m_Pending.empty()) return;
+        std::function<void()> work = std::move(m_Pending.front());
+        m_Pending.pop_front();
+        m_Running = true;
         hold.unlock();
         if (CurrentIrql() != PASSIVE_LEVEL) {
             KeBugCheckEx(BUGCHECK_IRQL_NOT_LESS_OR_EQUAL, CurrentIrql(), 0, 0, 1);
         }
         work();
         hold.lock();
-        running_ = false;
-        changed_.notify_all();
+        m_Running = false;
+        m_Changed.notify_all();
     }
 }
 

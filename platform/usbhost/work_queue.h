@@ -30,13 +30,13 @@ class WorkQueue {
   private:
     void Run();
 
-    mutable std::mutex lock_;
-    std::condition_variable changed_;
-    std::deque<std::function<void()>> pending_;
-    bool running_ = false;
-    bool stopping_ = false;
-    int items_ = 0;
-    std::thread thread_;
+    mutable std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    std::deque<std::function<void()>> m_Pending;
+    bool m_Running = false;
+    bool m_Stopping = false;
+    int m_Items = 0;
+    std::thread m_Thread;
 };
 
 }  // namespace kvo::usbhost
