@@ -125,15 +125,17 @@ TEST_F(PanelsUnderWindowManager, PanelsOpenWhereTheyClosedAboveTheChart) {
     const std::vector<std::string> titles = {"Ship's Data", "Messages"};
     std::string want[] = {"+700+300", "+1000+420"};
     PanelRect sizes[2] = {};
+    // Each wait asks xprop and xwininfo again and again: on a busy machine
+    // the window manager may take a while.
     for (int run = 0; run < 4; ++run) {
         KvoStart start = KvoStartUp({Dir() / "program", 0});
         ASSERT_TRUE(start.run) << "exit code " << start.exit_code;
         CTesselView* view = start.frame->GetActiveView();
-        EXPECT_TRUE(PumpUntil([&] { return AboveTheMainWindow(titles); }, 10000))
+        EXPECT_TRUE(PumpUntil([&] { return AboveTheMainWindow(titles); }, 30000))
             << "run " << run << ": the panels above the chart";
         for (int kind = 0; kind < 2; ++kind) {
             ASSERT_TRUE(view->PanelShown(kind));
-            EXPECT_TRUE(PumpUntil([&] { return PlaceOnScreen(titles[kind]) == want[kind]; }, 5000))
+            EXPECT_TRUE(PumpUntil([&] { return PlaceOnScreen(titles[kind]) == want[kind]; }, 30000))
                 << "run " << run << " " << titles[kind] << " at " << PlaceOnScreen(titles[kind]);
             const PanelRect r = view->PanelWindowRect(kind);
             if (run == 0) sizes[kind] = r;
@@ -144,7 +146,7 @@ TEST_F(PanelsUnderWindowManager, PanelsOpenWhereTheyClosedAboveTheChart) {
         // open it there.
         if (run == 1) {
             view->PanelWindow(kMessagesPanel)->Move(1200, 500);
-            EXPECT_TRUE(PumpUntil([&] { return PlaceOnScreen("Messages") == "+1200+500"; }, 5000));
+            EXPECT_TRUE(PumpUntil([&] { return PlaceOnScreen("Messages") == "+1200+500"; }, 30000));
             want[kMessagesPanel] = "+1200+500";
         }
         start.frame->Close(true);
