@@ -89,7 +89,7 @@ int main() {
         ovSetLevel(levels[k]);
         ovHome(north, east);
         scales[k] = uint32_t(ovGetZoomedDisplayScale());
-        view.displayScale = scales[k];
+        view.display_scale = scales[k];
         DrawPastTrack(dc, track, settings, range, view);  // warm the shape cache
         t0 = std::chrono::steady_clock::now();
         constexpr int kRepeats = 10;

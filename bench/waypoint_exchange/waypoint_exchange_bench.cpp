@@ -61,8 +61,8 @@ int main() {
     }
 
     t0 = std::chrono::steady_clock::now();
-    const std::string out = kvo::routes::ExportOutputName(folder, imported.newName, 2);
-    const auto exported = kvo::routes::ExportWaypointFile(folder, imported.newName, 2, out, 0);
+    const std::string out = kvo::routes::ExportOutputName(folder, imported.new_name, 2);
+    const auto exported = kvo::routes::ExportWaypointFile(folder, imported.new_name, 2, out, 0);
     const double exportSeconds = Seconds(t0);
     if (exported.count != kWaypoints) {
         std::fprintf(stderr, "export failed: %s\n", exported.error.c_str());
@@ -71,7 +71,7 @@ int main() {
     // The export's first half alone: reading the waypoint file.
     std::vector<std::unique_ptr<CWaypoint>> read;
     t0 = std::chrono::steady_clock::now();
-    kvo::routes::ReadWaypointFile(folder + imported.newName, read);
+    kvo::routes::ReadWaypointFile(folder + imported.new_name, read);
     std::printf("waypoint_exchange: reading the 100 000-waypoint file alone %.3f s\n", Seconds(t0));
     // Its second half without the disk: the document's text.
     std::vector<const CWaypoint*> pointers;

@@ -261,7 +261,7 @@ TextImportResult ImportTextFile(const std::string& folder, const std::string& na
         std::filesystem::remove(path, ec);
     }
     r.count = int(made.size());
-    r.newName = newName;
+    r.new_name = newName;
     return r;
 }
 

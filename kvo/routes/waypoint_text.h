@@ -39,7 +39,7 @@ bool TextListLineToWaypoint(const std::string& line, const TextListColumns& colu
 struct TextImportResult {
     int count = 0;        // waypoints written
     int skipped = 0;      // data lines skipped (each reported with its line)
-    std::string newName;  // the waypoint file made, in the same folder
+    std::string new_name;  // the waypoint file made, in the same folder
     std::string error;    // why nothing was imported; empty on success
 };
 

@@ -117,7 +117,7 @@ TEST(WaypointTextImport, LinesBecomeAFileTheSourceIsArchivedBadLinesAreReported)
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.count, 3);
     EXPECT_EQ(r.skipped, 2);
-    EXPECT_EQ(r.newName, "marks001.wpt");
+    EXPECT_EQ(r.new_name, "marks001.wpt");
     EXPECT_TRUE(messages.Contains("marks.csv (line 5)"));
     EXPECT_TRUE(messages.Contains("marks.csv (line 7)"));
     EXPECT_FALSE(fs::exists(folder / "marks.csv"));
@@ -160,7 +160,7 @@ TEST(WaypointTextImport, GpsbabelUnicsvImportsWithItsNamesAndPositions) {
     // The names and positions of the file gpsbabel read.
     std::vector<std::unique_ptr<CWaypoint>> expected;
     kvo::routes::ImportGpxFile(gpx.string(), expected);
-    auto wps = ReadBack(folder / r.newName);
+    auto wps = ReadBack(folder / r.new_name);
     ASSERT_EQ(wps.size(), expected.size());
     for (size_t i = 0; i < wps.size(); ++i) {
         EXPECT_EQ(wps[i]->name, expected[i]->name);

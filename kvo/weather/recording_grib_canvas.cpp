@@ -23,7 +23,7 @@ GribDrawOp RecordingGribCanvas::Op(GribDrawOp::Kind kind) const {
     op.m_Pen = m_State.pen;
     op.m_Brush = m_State.brush;
     op.m_Font = m_State.font;
-    op.m_Colour = m_State.textColour;
+    op.m_Colour = m_State.text_colour;
     op.m_TransparentText = m_State.transparent;
     return op;
 }

@@ -34,7 +34,7 @@ class RecordingGribCanvas : public GribCanvas {
     void SetPen(const kvo::raster::Pen& pen) override { m_State.pen = pen; }
     void SetBrush(const kvo::raster::Brush& brush) override { m_State.brush = brush; }
     void SetFont(const kvo::raster::Font& font) override { m_State.font = font; }
-    void SetTextColour(uint32_t colour) override { m_State.textColour = colour; }
+    void SetTextColour(uint32_t colour) override { m_State.text_colour = colour; }
     void SetTransparentText(bool transparent) override { m_State.transparent = transparent; }
     void Line(kvo::raster::Point from, kvo::raster::Point to) override;
     void Polyline(const kvo::raster::Point* points, int count) override;
@@ -57,7 +57,7 @@ class RecordingGribCanvas : public GribCanvas {
         kvo::raster::Pen pen;
         kvo::raster::Brush brush;
         kvo::raster::Font font;
-        uint32_t textColour = 0;
+        uint32_t text_colour = 0;
         bool transparent = false;
     };
     GribDrawOp Op(GribDrawOp::Kind kind) const;

@@ -84,7 +84,7 @@ PastTrackView PastTrackViewOf(const ChartViewModel& view, const kvo::raster::Rec
         return DegreeToViewLogical(lat, lon, x, y) != 0;
     };
     v.client = client;
-    v.displayScale = static_cast<uint32_t>(ovGetZoomedDisplayScale());
+    v.display_scale = static_cast<uint32_t>(ovGetZoomedDisplayScale());
     v.declutter = view.m_Declutter;
     v.depth_unit = g_NavTools.Depths;
     v.vector_mode3 = g_NavTools.IsVectorMode3();

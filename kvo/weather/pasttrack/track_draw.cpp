@@ -95,9 +95,9 @@ int32_t ShadingColour(const CPoo& p, int source, const ColourScaleRange& range) 
     return index < 0 ? kPooModeColour : int32_t(PastTrackPalette[index]);
 }
 
-int ThinningStep(uint32_t displayScale) {
-    if (displayScale > 3500000) return 50;
-    if (displayScale > 750000) return 8;
+int ThinningStep(uint32_t display_scale) {
+    if (display_scale > 3500000) return 50;
+    if (display_scale > 750000) return 8;
     return 1;
 }
 
@@ -108,7 +108,7 @@ void DrawPastTrack(DC& dc, PastTrackRecorder& track, const PastTrackSettings& se
     const uint32_t textColour = dc.SetTextColor(Rgb(0, 0, 0));
     const int bkMode = dc.SetBkMode(TRANSPARENT);
 
-    const int step = ThinningStep(view.displayScale);
+    const int step = ThinningStep(view.display_scale);
     const int size = settings.m_Size == 2 ? 1 : 0;
     LRect lastStamp{0, 0, 0, 0};
     Rect lastDrawn{0, 0, 0, 0};
@@ -154,8 +154,8 @@ void DrawNewestTrackPoint(DC& dc, PastTrackRecorder& track, const PastTrackSetti
            view.facts);
 }
 
-CPoo* FindHoverPoint(PastTrackRecorder& track, uint32_t displayScale, int x, int y) {
-    const int step = ThinningStep(displayScale);
+CPoo* FindHoverPoint(PastTrackRecorder& track, uint32_t display_scale, int x, int y) {
+    const int step = ThinningStep(display_scale);
     int c = 0;
     for (CPoo& p : track.m_PastTrack)
         if (++c % step == 0 && p.HitTest(x, y)) return &p;

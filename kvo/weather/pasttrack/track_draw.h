@@ -32,14 +32,14 @@ int ShadingIndex(float v, float r);
 int32_t ShadingColour(const CPoo& point, int source, const ColourScaleRange& range);
 // Every n-th point is drawn at a display scale: 50 above 1:3,500,000, 8 above
 // 1:750,000, otherwise 1 (every point).
-int ThinningStep(uint32_t displayScale);
+int ThinningStep(uint32_t display_scale);
 
 // What the drawing needs of the chart view.
 struct PastTrackView {
     // A position to drawing coordinates; false when it has none.
     std::function<bool(double lat, double lon, int* x, int* y)> project;
     kvo::raster::Rect client;   // the view's client rectangle
-    uint32_t displayScale = 0;  // denominator
+    uint32_t display_scale = 0;  // denominator
     bool declutter = false;
     int depth_unit = 0;         // the user's depth unit (CNavTools::Depths)
     bool vector_mode3 = false;  // the own ship's "Vector" setting is 3
@@ -54,7 +54,7 @@ void DrawNewestTrackPoint(kvo::raster::DC& dc, PastTrackRecorder& track,
                           const PastTrackSettings& settings, const PastTrackView& view);
 // The first point, walked with the drawing's thinning, whose last drawing
 // holds the device point; null for none.
-CPoo* FindHoverPoint(PastTrackRecorder& track, uint32_t displayScale, int x, int y);
+CPoo* FindHoverPoint(PastTrackRecorder& track, uint32_t display_scale, int x, int y);
 
 // A text of the legend: the values stand just above the colour cells (at
 // their bottom edge), the end words just below (at their top edge).

@@ -31,7 +31,7 @@ struct Canvas {
             return true;
         };
         view.client = {0, 0, 1000, 600};
-        view.displayScale = 50000;
+        view.display_scale = 50000;
         view.facts.pick_tolerance = 24;
     }
     uint32_t At(int x, int y) const { return raster.Pixel(x, y); }
@@ -84,7 +84,7 @@ TEST(TrackDraw, ThinnedTrackDrawsEveryEighthPointAsACircle) {
     TestTrack t;
     NumberPoints(t, 40);
     Canvas c(20);
-    c.view.displayScale = 1000000;
+    c.view.display_scale = 1000000;
     DrawPastTrack(c.dc, *t.track, t.settings, t.range, c.view);
     int c8 = 0;
     for (const CPoo& p : t.track->m_PastTrack) {

@@ -25,7 +25,7 @@ constexpr int kMostMarksSent = 5000;
 // send starts again at its first sentence and its first mark.
 struct RouteSendState {
     int ticks = 0;
-    int nextRow = 0;
+    int next_row = 0;
     int next_rte = 0;
     bool first_step = true;
     bool rte_phase = true;
@@ -36,7 +36,7 @@ RouteSendState& SendState() {
 }
 
 void RestartSend(RouteSendState& s) {
-    s.nextRow = 0;
+    s.next_row = 0;
     s.next_rte = 0;
     s.first_step = true;
     s.rte_phase = true;
@@ -179,7 +179,7 @@ void AllRoutesForm::OnTimer() {
     if (m_Sending) {
         if (m_GpsRows.empty()) {
             m_Sending = false;
-            state.nextRow = 0;
+            state.next_row = 0;
             return;
         }
         if (state.ticks++ != 4) {
@@ -188,7 +188,7 @@ void AllRoutesForm::OnTimer() {
         }
         state.ticks = 0;
         const int rows = int(m_GpsRows.size());
-        if (state.nextRow >= rows) {
+        if (state.next_row >= rows) {
             EndSend();
             return;
         }
@@ -208,14 +208,14 @@ void AllRoutesForm::OnTimer() {
             state.rte_phase = state.next_rte < count;
             return;
         }
-        GpsRow& row = m_GpsRows[size_t(state.nextRow)];
+        GpsRow& row = m_GpsRows[size_t(state.next_row)];
         if (g_NMEA.m_bGps)
             g_NMEA.SendWPL(port, row.name, GpsPositionText(row.latitude),
                            GpsPositionText(row.longitude));
         row.tx = "Y";
         StepProgress();
-        m_SendCaption = StrPrintf("[%i/%i] Wpts", state.nextRow + 1, rows);
-        ++state.nextRow;
+        m_SendCaption = StrPrintf("[%i/%i] Wpts", state.next_row + 1, rows);
+        ++state.next_row;
         return;
     }
     if (!g_NMEA.m_bCaptureGpsRoute) return;

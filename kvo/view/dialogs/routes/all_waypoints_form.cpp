@@ -181,9 +181,9 @@ void AllWaypointsForm::ImportText(int row) {
         Tell("\"" + name + "\" was not imported: " + r.error + ".", "Waypoint Import");
         return;
     }
-    ShowFileWaypoints(r.newName);
+    ShowFileWaypoints(r.new_name);
     FileRow& f = m_FileRows[size_t(row)];
-    f.name = r.newName;
+    f.name = r.new_name;
     f.wpts = std::to_string(r.count);
     f.loaded = kNo;
     if (r.skipped > 0)
