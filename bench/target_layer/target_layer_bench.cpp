@@ -57,6 +57,7 @@
 #include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
+#include "kvo/targets/trail_dot_map.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/targets/dangerous_target_warning.h"
 #include "platform/raster/dc.h"
@@ -206,7 +207,8 @@ struct World {
                       clean.begin() + static_cast<std::ptrdiff_t>(rows.bottom) * kW,
                       raster.Row(rows.top));
         raster.TakeDamage();
-        for (const auto& t : hub.m_TargetList) kvo::targetdraw::LayTrailDots(*t, dc);
+        dots.Follow(hub.m_TargetList, kW, kH);
+        dots.Lay(dc);
         {
             kvo::targetdraw::ComposedPass pass(
                 dc, passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr);
@@ -318,6 +320,7 @@ struct World {
     long redrawnTotal = 0;
     std::vector<uint32_t> clean;  // the bare chart
     kvo::raster::Rect drawnArea;  // what the targets drew on it last
+    kvo::targetdraw::TrailDotMap dots;
 };
 
 constexpr Passes kAllPasses[] = {Passes::kRedraw,           Passes::kBanded,   Passes::kComposed,

@@ -1,6 +1,7 @@
 #include "kvo/targets/target_figure.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kvo::targetdraw {
 
@@ -36,9 +37,13 @@ void XorFill(uint32_t* __restrict out, uint32_t value, int n) {
     for (int i = 0; i < n; ++i) out[i] ^= value;
 }
 
+// Four pixels at a time, in the processor's vector registers where it has
+// them.
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+
 // The four pixels' masks of each nibble of a masked run's bits.
 struct NibbleMasks {
-    uint32_t m[16][4];
+    alignas(16) uint32_t m[16][4];
     constexpr NibbleMasks() : m{} {
         for (int n = 0; n < 16; ++n)
             for (int i = 0; i < 4; ++i) m[n][i] = (n >> i) & 1 ? ~0u : 0u;
@@ -50,19 +55,26 @@ bool BitAt(const uint8_t* bits, int i) {
     return (bits[i >> 3] >> (i & 7)) & 1;
 }
 
+void XorFour(uint32_t* out, Pixels4 value, unsigned nibble) {
+    Pixels4 o, mask;
+    std::memcpy(&o, out, sizeof o);
+    std::memcpy(&mask, kNibbleMasks.m[nibble], sizeof mask);
+    o ^= value & mask;
+    std::memcpy(out, &o, sizeof o);
+}
+
 // out[k] ^= value for the pixels k whose bit from `bit` on is set.
 void XorMasked(uint32_t* __restrict out, uint32_t value, const uint8_t* __restrict bits, int bit,
                int n) {
     int k = 0;
-    for (; k < n && ((bit + k) & 3) != 0; ++k)
+    for (; k < n && ((bit + k) & 7) != 0; ++k)
         if (BitAt(bits, bit + k)) out[k] ^= value;
-    for (; k + 4 <= n; k += 4) {
-        const int at = bit + k;
-        const uint32_t* m = kNibbleMasks.m[(bits[at >> 3] >> (at & 4)) & 0xF];
-        out[k] ^= value & m[0];
-        out[k + 1] ^= value & m[1];
-        out[k + 2] ^= value & m[2];
-        out[k + 3] ^= value & m[3];
+    const Pixels4 four = {value, value, value, value};
+    const uint8_t* byte = bits + ((bit + k) >> 3);
+    for (; k + 8 <= n; k += 8, ++byte) {
+        if (*byte == 0) continue;
+        XorFour(out + k, four, *byte & 0xF);
+        XorFour(out + k + 4, four, *byte >> 4);
     }
     for (; k < n; ++k)
         if (BitAt(bits, bit + k)) out[k] ^= value;

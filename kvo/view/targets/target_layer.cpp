@@ -56,9 +56,10 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     DrawnAreaFollower follower(dc.Target(), &dc.Target() == m_CleanOf, m_DrawnArea);
     // Over the bare chart copied back the dots come first: every figure
     // laid after them gives its pixels as the last one drawn.
-    if (kind == PassKind::kOverRestored)
-        for (const auto& entry : m_Hub.m_TargetList)
-            if (entry) kvo::targetdraw::LayTrailDots(*entry, dc);
+    if (kind == PassKind::kOverRestored) {
+        m_Dots.Follow(m_Hub.m_TargetList, dc.Target().Width(), dc.Target().Height());
+        m_Dots.Lay(dc);
+    }
     const OwnShipMotion own{m_Hub.m_Lat, m_Hub.m_Lng, m_Hub.m_Cog, m_Hub.m_Sog};
     const int64_t inactiveSeconds = static_cast<int64_t>(r.m_Display.TRGTS_Inactive) * 60;
     // The decisions are made here, in order; the pictures are composed by
@@ -119,6 +120,7 @@ void TargetLayer::KeepCleanChart(const kvo::raster::Raster& picture) {
                          picture.Data() + static_cast<size_t>(m_CleanWidth) * m_CleanHeight);
     m_CleanOf = &picture;
     m_DrawnArea = {};
+    m_Dots.Clear();
     // The fresh picture holds none of the targets' figures and dots, shown
     // or not: a list kept from before would put dots where the chart moved.
     for (const auto& entry : m_Hub.m_TargetList)

@@ -1,0 +1,130 @@
+#include "kvo/targets/trail_dot_map.h"
+
+#include <algorithm>
+
+#include "kvo/targets/target_draw.h"
+#include "kvo/targets/targets.h"
+#include "platform/raster/dc.h"
+
+namespace kvo::targetdraw {
+
+using kvo::raster::Rect;
+
+void TrailDotMap::Clear() {
+    m_Folded.clear();
+    if (!m_Bounds.Empty()) {
+        for (int y = m_Bounds.top; y < m_Bounds.bottom; ++y) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+            std::fill(m_Owner.begin() + static_cast<std::ptrdiff_t>(row + m_Bounds.left),
+                      m_Owner.begin() + static_cast<std::ptrdiff_t>(row + m_Bounds.right), 0u);
+            const size_t words = static_cast<size_t>(y) * m_Words;
+            std::fill(m_Dotted.begin() + static_cast<std::ptrdiff_t>(words),
+                      m_Dotted.begin() + static_cast<std::ptrdiff_t>(words + m_Words), 0u);
+        }
+    }
+    m_Bounds = {};
+}
+
+bool TrailDotMap::Holds(const std::vector<std::unique_ptr<CTargets>>& targets) const {
+    if (targets.size() < m_Folded.size()) return false;
+    for (size_t i = 0; i < m_Folded.size(); ++i) {
+        const Folded& f = m_Folded[i];
+        const CTargets* t = targets[i].get();
+        if (f.target != t) return false;
+        if (!t) continue;
+        const DrawnPicture* pic = t->m_DrawnPicture.get();
+        if (f.picture != pic) return false;
+        if (pic && (pic->dots_clearings != f.clearings || pic->dots.size() < f.dots)) return false;
+    }
+    return true;
+}
+
+void TrailDotMap::Fold(const CTargets& t, size_t index, Folded& folded) {
+    const DrawnPicture* pic = t.m_DrawnPicture.get();
+    folded.picture = pic;
+    if (!pic) return;
+    folded.clearings = pic->dots_clearings;
+    const uint32_t owner = static_cast<uint32_t>(index) + 1;
+    const Rect view{0, 0, m_Width, m_Height};
+    for (size_t k = folded.dots; k < pic->dots.size(); ++k) {
+        const TrailDot& dot = pic->dots[k];
+        const Rect r = dot.pixels.Intersect(view);
+        if (r.Empty()) continue;
+        m_Bounds = m_Bounds.Union(r);
+        for (int y = r.top; y < r.bottom; ++y) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+            uint64_t* bits = m_Dotted.data() + static_cast<size_t>(y) * m_Words;
+            for (int x = r.left; x < r.right; ++x) {
+                // A dot of a target later in the list stays over this one.
+                if (m_Owner[row + x] > owner) continue;
+                m_Owner[row + x] = owner;
+                m_Colour[row + x] = dot.pixel;
+                bits[x >> 6] |= uint64_t{1} << (x & 63);
+            }
+        }
+    }
+    folded.dots = pic->dots.size();
+}
+
+void TrailDotMap::Follow(const std::vector<std::unique_ptr<CTargets>>& targets, int width,
+                         int height) {
+    if (width != m_Width || height != m_Height) {
+        m_Folded.clear();
+        m_Bounds = {};
+        m_Width = std::max(width, 0);
+        m_Height = std::max(height, 0);
+        m_Words = (static_cast<size_t>(m_Width) + 63) / 64;
+        const size_t pixels = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
+        m_Colour.assign(pixels, 0);
+        m_Owner.assign(pixels, 0);
+        m_Dotted.assign(m_Words * static_cast<size_t>(m_Height), 0);
+    } else if (!Holds(targets)) {
+        Clear();
+    }
+    m_Folded.resize(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        Folded& f = m_Folded[i];
+        f.target = targets[i].get();
+        if (f.target) Fold(*f.target, i, f);
+    }
+}
+
+void TrailDotMap::Lay(kvo::raster::DC& dc) const {
+    kvo::raster::Raster& raster = dc.Target();
+    if (raster.Width() != m_Width || raster.Height() != m_Height) return;
+    const Rect area = dc.ClipBox().Intersect(m_Bounds);
+    if (area.Empty()) return;
+    const size_t firstWord = static_cast<size_t>(area.left) >> 6;
+    const size_t endWord = (static_cast<size_t>(area.right) + 63) >> 6;
+    int left = area.right, right = area.left, top = area.bottom, bottom = area.top;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint64_t* bits = m_Dotted.data() + static_cast<size_t>(y) * m_Words;
+        const uint32_t* colour = m_Colour.data() + static_cast<size_t>(y) * m_Width;
+        uint32_t* row = raster.Row(y);
+        bool any = false;
+        for (size_t w = firstWord; w < endWord; ++w) {
+            uint64_t word = bits[w];
+            if (!word) continue;
+            // Only the pixels inside the clip.
+            const int base = static_cast<int>(w) * 64;
+            if (base < area.left) word &= ~uint64_t{0} << (area.left - base);
+            if (base + 64 > area.right) word &= ~uint64_t{0} >> (base + 64 - area.right);
+            if (!word) continue;
+            any = true;
+            left = std::min(left, base + __builtin_ctzll(word));
+            right = std::max(right, base + 64 - __builtin_clzll(word));
+            do {
+                const int x = base + __builtin_ctzll(word);
+                row[x] = colour[x];
+                word &= word - 1;
+            } while (word);
+        }
+        if (any) {
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+    }
+    if (left < right) raster.AddDamage({left, top, right, bottom});
+}
+
+}  // namespace kvo::targetdraw

@@ -1,0 +1,62 @@
+#pragma once
+// The targets' position dots as laying every target's dot list again, the
+// targets in list order and each list oldest first, leaves them on a
+// picture: for every pixel a dot covers, the colour of the last dot laid
+// there. The one-second pass lays them over the bare chart copied back;
+// kept as a map of the view, that costs the pixels the dots cover however
+// many dots a ship has left on them (an anchored ship leaves the same few
+// again and again), and the map takes each new dot once.
+//
+// UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/raster/raster.h"
+
+namespace kvo::raster {
+class DC;
+}
+namespace kvo::targetdraw {
+struct DrawnPicture;
+}
+class CTargets;
+
+namespace kvo::targetdraw {
+
+class TrailDotMap {
+  public:
+    // The map brought up to the targets' dot lists on a picture of
+    // width x height: the dots added at the end of each list folded in;
+    // after any other change (a target gone or put before others, a list
+    // cleared, the picture's size) made anew from every list.
+    void Follow(const std::vector<std::unique_ptr<CTargets>>& targets, int width, int height);
+    // Every dot pixel inside the dc's clip set to its colour, the pixels
+    // set added to the raster's damage.
+    void Lay(kvo::raster::DC& dc) const;
+    // No dots (the chart under them was drawn anew).
+    void Clear();
+
+  private:
+    // What the map holds of a target's list.
+    struct Folded {
+        const CTargets* target = nullptr;
+        const DrawnPicture* picture = nullptr;
+        uint64_t clearings = 0;
+        size_t dots = 0;
+    };
+    bool Holds(const std::vector<std::unique_ptr<CTargets>>& targets) const;
+    void Fold(const CTargets& t, size_t index, Folded& folded);
+
+    int m_Width = 0, m_Height = 0;
+    size_t m_Words = 0;  // 64-pixel words a row of `m_Dotted`
+    std::vector<Folded> m_Folded;
+    // For every pixel: the colour of its last dot, and the list index + 1 of
+    // the target that laid it (0: none).
+    std::vector<uint32_t> m_Colour, m_Owner;
+    std::vector<uint64_t> m_Dotted;  // a bit for each pixel with a dot
+    kvo::raster::Rect m_Bounds;      // of every dot pixel
+};
+
+}  // namespace kvo::targetdraw

@@ -1,0 +1,119 @@
+// The dot map lays what laying every target's dot list again, in list
+// order and each list oldest first, lays: where the dots of two targets
+// overlap the later target's stays on top, whichever dot came last, and a
+// list that changed other than at its end is followed all the same.
+#include "kvo/targets/trail_dot_map.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "kvo/targets/target_draw.h"
+#include "kvo/targets/target_test_support.h"
+
+namespace {
+
+using kvo::raster::DC;
+using kvo::raster::Raster;
+using kvo::raster::Rect;
+using kvo::targetdraw::DrawnPicture;
+using kvo::targetdraw::TrailDot;
+using kvo::targetdraw::TrailDotMap;
+
+constexpr int kW = 200, kH = 120;
+using Targets = std::vector<std::unique_ptr<CTargets>>;
+
+void AddDot(CTargets& t, int x, int y, uint32_t pixel) {
+    if (!t.m_DrawnPicture) t.m_DrawnPicture = std::make_shared<DrawnPicture>();
+    t.m_DrawnPicture->dots.push_back({{x, y, x + 4, y + 3}, pixel});
+}
+
+// The dots laid list by list, as the map must lay them, and their damage.
+Raster LaidOneByOne(const Targets& targets, const Rect& clip, Rect& damage) {
+    Raster r = targettest::PatternedChart(kW, kH, 7);
+    r.TakeDamage();
+    for (const auto& t : targets) {
+        if (!t || !t->m_DrawnPicture) continue;
+        for (const TrailDot& dot : t->m_DrawnPicture->dots) {
+            const Rect p = dot.pixels.Intersect(clip).Intersect(r.Bounds());
+            for (int y = p.top; y < p.bottom; ++y)
+                for (int x = p.left; x < p.right; ++x) r.Row(y)[x] = dot.pixel;
+            r.AddDamage(p);
+        }
+    }
+    damage = r.TakeDamage();
+    return r;
+}
+
+void ExpectSameAsOneByOne(TrailDotMap& map, const Targets& targets, const Rect& clip) {
+    Rect wantedDamage;
+    const Raster wanted = LaidOneByOne(targets, clip, wantedDamage);
+    Raster laid = targettest::PatternedChart(kW, kH, 7);
+    laid.TakeDamage();
+    map.Follow(targets, kW, kH);
+    DC dc(laid);
+    dc.SelectClipRect(clip);
+    map.Lay(dc);
+    EXPECT_TRUE(laid.SamePixels(wanted));
+    EXPECT_EQ(laid.TakeDamage(), wantedDamage);
+}
+
+TEST(TrailDotMapTest, LaysTheDotsAsTheListsLaidInTheirOrder) {
+    Targets targets;
+    for (int i = 0; i < 4; ++i) targets.push_back(std::make_unique<CTargets>());
+    targets.insert(targets.begin() + 2, nullptr);  // a list may hold an empty entry
+    TrailDotMap map;
+    const Rect all{0, 0, kW, kH};
+    // Crossing tracks, each target in a colour of its own, one off the view.
+    for (int step = 0; step < 30; ++step) {
+        AddDot(*targets[0], 10 + 3 * step, 20 + step, 0x111111);
+        AddDot(*targets[1], 100 - 3 * step, 20 + step, 0x222222);
+        AddDot(*targets[3], 40 + step, 60 - step / 2, 0x333333);
+        AddDot(*targets[4], kW - 2 + step, kH - 2, 0x444444);
+        SCOPED_TRACE(step);
+        ExpectSameAsOneByOne(map, targets, all);
+    }
+    struct Case {
+        const char* what;
+        void (*change)(Targets&);
+    };
+    const Case cases[] = {
+        {"new dots of the first target, under the others' older ones",
+         [](Targets& t) {
+             for (int x = 0; x < 120; x += 2) AddDot(*t[0], x, 35, 0x555555);
+         }},
+        {"a new target at the end",
+         [](Targets& t) {
+             t.push_back(std::make_unique<CTargets>());
+             AddDot(*t.back(), 50, 30, 0x666666);
+         }},
+        {"a target in the middle removed", [](Targets& t) { t.erase(t.begin() + 1); }},
+        {"a target put before the others",
+         [](Targets& t) {
+             t.insert(t.begin(), std::make_unique<CTargets>());
+             AddDot(*t.front(), 52, 31, 0x777777);
+         }},
+        {"a list cleared and begun anew",
+         [](Targets& t) {
+             kvo::targetdraw::ForgetDrawing(*t[1]);
+             AddDot(*t[1], 20, 22, 0x888888);
+         }},
+        {"the last target removed", [](Targets& t) { t.pop_back(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(targets);
+        ExpectSameAsOneByOne(map, targets, all);
+        // Inside a clip, cutting dots at each side.
+        ExpectSameAsOneByOne(map, targets, {31, 21, 97, 58});
+        ExpectSameAsOneByOne(map, targets, {64, 0, 128, kH});
+    }
+    // The chart drawn anew took them all.
+    for (const auto& t : targets)
+        if (t) kvo::targetdraw::ForgetDrawing(*t);
+    map.Clear();
+    ExpectSameAsOneByOne(map, targets, all);
+}
+
+}  // namespace
