@@ -19,8 +19,9 @@
 //    their order, the runs replayed in order by the bands; and the pass the
 //    layer uses now, with the pool and on one thread: the rows the targets
 //    drew on the second before copied back from the bare chart, the
-//    position dots laid again from their lists, and every figure laid once
-//    as a plain pass lays it (recorded and banded with the pool).
+//    position dots laid again from the map of their lists, and every
+//    figure laid once as a plain pass lays it (the dots and figures
+//    recorded and banded with the pool).
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
 // than a pixel a second. The five ways run on copies of the same input,
@@ -207,11 +208,11 @@ struct World {
                       clean.begin() + static_cast<std::ptrdiff_t>(rows.bottom) * kW,
                       raster.Row(rows.top));
         raster.TakeDamage();
-        dots.Follow(hub.m_TargetList, kW, kH);
-        dots.Lay(dc);
         {
             kvo::targetdraw::ComposedPass pass(
                 dc, passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr);
+            dots.Follow(hub.m_TargetList, kW, kH);
+            dots.Lay(dc);
             for (int i = 0; i < kTargets; ++i) {
                 CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
                 kvo::targetdraw::ForgetFigure(t);

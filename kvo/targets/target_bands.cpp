@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kvo/targets/trail_dot_map.h"
+
 namespace kvo::targetdraw {
 
 using kvo::raster::Raster;
@@ -72,6 +74,14 @@ void BandedPass::Put(const Rect& pixels, const uint32_t* values) {
     list.writes.push_back({Write::kPut, pixels, {}, 0, 0, {}, first});
 }
 
+void BandedPass::Dots(const TrailDotMap& map, const Rect& area) {
+    const Rect pixels = area.Intersect(m_Raster.Bounds());
+    if (pixels.Empty()) return;
+    Write w{Write::kDots, pixels, {}, 0, 0, {}, 0};
+    w.dots = &map;
+    Recording().writes.push_back(w);
+}
+
 void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
     for (const Write& w : list.writes) {
         const Rect area = w.area.Intersect(band);
@@ -83,6 +93,9 @@ void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
             case Write::kFill:
                 for (int y = area.top; y < area.bottom; ++y)
                     std::fill(m_Raster.Row(y) + area.left, m_Raster.Row(y) + area.right, w.value);
+                break;
+            case Write::kDots:
+                w.dots->LayInside(m_Raster, area, damage);
                 break;
             case Write::kPut:
                 for (int y = area.top; y < area.bottom; ++y) {

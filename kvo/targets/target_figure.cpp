@@ -80,10 +80,6 @@ void XorMasked(uint32_t* __restrict out, uint32_t value, const uint8_t* __restri
         if (BitAt(bits, bit + k)) out[k] ^= value;
 }
 
-// How far ahead Apply asks for the memory of a run, and the pixels a cache
-// line holds.
-constexpr size_t kRunsAhead = 8;
-constexpr int kLinePixels = 16;
 // Runs of one value shorter than this, next to others, are kept together
 // as a value a pixel: a symbol's edge and fill are a few pixels each.
 constexpr int kShortestOneValueRun = 16;
@@ -156,20 +152,6 @@ void DrawFigure(DC& dc, const Figure& figure, int x, int y) {
         }
     }
     dc.RestoreDC(saved);
-}
-
-void XorImage::PrefetchRun(Raster& raster, const Run& r, const uint32_t* values, int x, int y,
-                           const Rect& clip) {
-    const int py = r.dy + y;
-    if (py < clip.top || py >= clip.bottom) return;
-    const int x0 = std::max(r.dx + x, clip.left), x1 = std::min(r.dx + x + r.length, clip.right);
-    if (x1 <= x0) return;
-    const uint32_t* row = raster.Row(py);
-    for (int px = 0; px < x1 - x0; px += kLinePixels) __builtin_prefetch(row + x0 + px, 1);
-    __builtin_prefetch(row + x1 - 1, 1);
-    if (r.kind != Run::kLiteral) return;
-    const uint32_t* v = values + r.first + (x0 - (r.dx + x));
-    for (int px = 0; px < x1 - x0; px += kLinePixels) __builtin_prefetch(v + px, 0);
 }
 
 bool XorImage::Build(const Figure& figure) {
@@ -333,10 +315,6 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
     const size_t count = m_Data->row_runs[static_cast<size_t>(endRow)];
     for (size_t k = first; k < count; ++k) {
         const Run& r = runs[k];
-        // Each run starts on another row of the chart, which the processor
-        // does not guess: ask for the whole of a run some runs ahead, its
-        // chart pixels and its values, while this one is done.
-        if (k + kRunsAhead < count) PrefetchRun(raster, runs[k + kRunsAhead], values, x, y, clip);
         const int py = r.dy + y;
         const int x0 = std::max(r.dx + x, clip.left);
         const int x1 = std::min(r.dx + x + r.length, clip.right);

@@ -95,8 +95,6 @@ class XorImage {
         kvo::raster::Rect bounds;
     };
     static uint32_t RunValueAt(const Data& d, const Run& r, int i);
-    static void PrefetchRun(kvo::raster::Raster& raster, const Run& r, const uint32_t* values,
-                            int x, int y, const kvo::raster::Rect& clip);
     std::shared_ptr<const Data> m_Data;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "platform/raster/dc.h"
@@ -94,6 +95,18 @@ void TrailDotMap::Lay(kvo::raster::DC& dc) const {
     if (raster.Width() != m_Width || raster.Height() != m_Height) return;
     const Rect area = dc.ClipBox().Intersect(m_Bounds);
     if (area.Empty()) return;
+    if (BandedPass* pass = BandedPass::Active(raster)) {
+        pass->Dots(*this, area);
+        return;
+    }
+    Rect damage;
+    LayInside(raster, area, damage);
+    raster.AddDamage(damage);
+}
+
+void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rect& damage) const {
+    const Rect area = inside.Intersect(m_Bounds).Intersect(raster.Bounds());
+    if (area.Empty()) return;
     const size_t firstWord = static_cast<size_t>(area.left) >> 6;
     const size_t endWord = (static_cast<size_t>(area.right) + 63) >> 6;
     int left = area.right, right = area.left, top = area.bottom, bottom = area.top;
@@ -124,7 +137,7 @@ void TrailDotMap::Lay(kvo::raster::DC& dc) const {
             bottom = y + 1;
         }
     }
-    if (left < right) raster.AddDamage({left, top, right, bottom});
+    if (left < right) damage = damage.Union({left, top, right, bottom});
 }
 
 }  // namespace kvo::targetdraw

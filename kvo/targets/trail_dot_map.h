@@ -7,7 +7,7 @@
 // many dots a ship has left on them (an anchored ship leaves the same few
 // again and again), and the map takes each new dot once.
 //
-// UI thread only.
+// Made and followed on the UI thread; laid by the bands of its pass.
 
 #include <cstdint>
 #include <memory>
@@ -33,8 +33,13 @@ class TrailDotMap {
     // cleared, the picture's size) made anew from every list.
     void Follow(const std::vector<std::unique_ptr<CTargets>>& targets, int width, int height);
     // Every dot pixel inside the dc's clip set to its colour, the pixels
-    // set added to the raster's damage.
+    // set added to the raster's damage; recorded by the banded pass in
+    // progress, if any (the map stays as it is until the pass is laid).
     void Lay(kvo::raster::DC& dc) const;
+    // The dot pixels inside `area` of `raster` set, their bounds added to
+    // `damage` (rows of the raster no other thread writes meanwhile).
+    void LayInside(kvo::raster::Raster& raster, const kvo::raster::Rect& area,
+                   kvo::raster::Rect& damage) const;
     // No dots (the chart under them was drawn anew).
     void Clear();
 

@@ -1,7 +1,8 @@
 // The dot map lays what laying every target's dot list again, in list
 // order and each list oldest first, lays: where the dots of two targets
 // overlap the later target's stays on top, whichever dot came last, and a
-// list that changed other than at its end is followed all the same.
+// list that changed other than at its end is followed all the same; laid
+// by the bands of a pass as much.
 #include "kvo/targets/trail_dot_map.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/target_test_support.h"
 
@@ -57,6 +59,18 @@ void ExpectSameAsOneByOne(TrailDotMap& map, const Targets& targets, const Rect& 
     map.Lay(dc);
     EXPECT_TRUE(laid.SamePixels(wanted));
     EXPECT_EQ(laid.TakeDamage(), wantedDamage);
+    // And as the bands of a pass lay them, each its rows.
+    static kvo::bands::BandPool pool(3);
+    Raster banded = targettest::PatternedChart(kW, kH, 7);
+    banded.TakeDamage();
+    {
+        DC bandedDc(banded);
+        bandedDc.SelectClipRect(clip);
+        kvo::targetdraw::BandedPass pass(banded, &pool);
+        map.Lay(bandedDc);
+    }
+    EXPECT_TRUE(banded.SamePixels(wanted));
+    EXPECT_EQ(banded.TakeDamage(), wantedDamage);
 }
 
 TEST(TrailDotMapTest, LaysTheDotsAsTheListsLaidInTheirOrder) {

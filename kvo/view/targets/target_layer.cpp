@@ -54,12 +54,6 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     const CRadar& r = m_Radar;
     const bool redraw = kind == PassKind::kErase;
     DrawnAreaFollower follower(dc.Target(), &dc.Target() == m_CleanOf, m_DrawnArea);
-    // Over the bare chart copied back the dots come first: every figure
-    // laid after them gives its pixels as the last one drawn.
-    if (kind == PassKind::kOverRestored) {
-        m_Dots.Follow(m_Hub.m_TargetList, dc.Target().Width(), dc.Target().Height());
-        m_Dots.Lay(dc);
-    }
     const OwnShipMotion own{m_Hub.m_Lat, m_Hub.m_Lng, m_Hub.m_Cog, m_Hub.m_Sog};
     const int64_t inactiveSeconds = static_cast<int64_t>(r.m_Display.TRGTS_Inactive) * 60;
     // The decisions are made here, in order; the pictures are composed by
@@ -68,6 +62,13 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     // drawn through the dc, target by target, which would lay the bands as
     // often: such a pass draws at once.
     kvo::targetdraw::ComposedPass pass(dc, tracks ? nullptr : kvo::bands::BandPool::Shared());
+    // Over the bare chart copied back the dots come first (laid in the
+    // pass's bands): every figure laid after them gives its pixels as the
+    // last one drawn.
+    if (kind == PassKind::kOverRestored) {
+        m_Dots.Follow(m_Hub.m_TargetList, dc.Target().Width(), dc.Target().Height());
+        m_Dots.Lay(dc);
+    }
     for (const auto& entry : m_Hub.m_TargetList) {
         CTargets* t = entry.get();
         if (!t) continue;
