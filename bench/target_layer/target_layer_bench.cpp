@@ -209,9 +209,10 @@ struct World {
                       raster.Row(rows.top));
         raster.TakeDamage();
         {
-            kvo::targetdraw::ComposedPass pass(
-                dc, passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr);
-            dots.Follow(hub.m_TargetList, kW, kH);
+            kvo::bands::BandPool* pool =
+                passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr;
+            kvo::targetdraw::ComposedPass pass(dc, pool);
+            dots.Follow(hub.m_TargetList, kW, kH, pool);
             dots.Lay(dc);
             for (int i = 0; i < kTargets; ++i) {
                 CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];

@@ -5,11 +5,20 @@
 #include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
+#include "platform/bandpool/band_pool.h"
 #include "platform/raster/dc.h"
 
 namespace kvo::targetdraw {
 
 using kvo::raster::Rect;
+
+namespace {
+
+// Several bands a thread: one the system is slow to start leaves its share
+// to the others.
+constexpr int kBandsPerThread = 2;
+
+}  // namespace
 
 void TrailDotMap::Clear() {
     m_Folded.clear();
@@ -40,7 +49,7 @@ bool TrailDotMap::Holds(const std::vector<std::unique_ptr<CTargets>>& targets) c
     return true;
 }
 
-void TrailDotMap::Fold(const CTargets& t, size_t index, Folded& folded) {
+void TrailDotMap::Gather(const CTargets& t, size_t index, Folded& folded) {
     const DrawnPicture* pic = t.m_DrawnPicture.get();
     folded.picture = pic;
     if (!pic) return;
@@ -52,23 +61,30 @@ void TrailDotMap::Fold(const CTargets& t, size_t index, Folded& folded) {
         const Rect r = dot.pixels.Intersect(view);
         if (r.Empty()) continue;
         m_Bounds = m_Bounds.Union(r);
-        for (int y = r.top; y < r.bottom; ++y) {
+        m_New.push_back({r, dot.pixel, owner});
+    }
+    folded.dots = pic->dots.size();
+}
+
+void TrailDotMap::FoldRows(int top, int bottom) {
+    for (const NewDot& dot : m_New) {
+        const int y0 = std::max(dot.pixels.top, top), y1 = std::min(dot.pixels.bottom, bottom);
+        for (int y = y0; y < y1; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
             uint64_t* bits = m_Dotted.data() + static_cast<size_t>(y) * m_Words;
-            for (int x = r.left; x < r.right; ++x) {
+            for (int x = dot.pixels.left; x < dot.pixels.right; ++x) {
                 // A dot of a target later in the list stays over this one.
-                if (m_Owner[row + x] > owner) continue;
-                m_Owner[row + x] = owner;
+                if (m_Owner[row + x] > dot.owner) continue;
+                m_Owner[row + x] = dot.owner;
                 m_Colour[row + x] = dot.pixel;
                 bits[x >> 6] |= uint64_t{1} << (x & 63);
             }
         }
     }
-    folded.dots = pic->dots.size();
 }
 
 void TrailDotMap::Follow(const std::vector<std::unique_ptr<CTargets>>& targets, int width,
-                         int height) {
+                         int height, kvo::bands::BandPool* pool) {
     if (width != m_Width || height != m_Height) {
         m_Folded.clear();
         m_Bounds = {};
@@ -82,12 +98,24 @@ void TrailDotMap::Follow(const std::vector<std::unique_ptr<CTargets>>& targets, 
     } else if (!Holds(targets)) {
         Clear();
     }
+    m_New.clear();
     m_Folded.resize(targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
         Folded& f = m_Folded[i];
         f.target = targets[i].get();
-        if (f.target) Fold(*f.target, i, f);
+        if (f.target) Gather(*f.target, i, f);
     }
+    if (m_New.empty()) return;
+    if (!pool) {
+        FoldRows(0, m_Height);
+        return;
+    }
+    // Each band of rows by one thread, the new dots in their order: no two
+    // threads write the same pixel. The caller waits only for this bounded
+    // computation.
+    const int bands = pool->Threads() * kBandsPerThread;
+    pool->Run(bands,
+              [this, bands](int b) { FoldRows(m_Height * b / bands, m_Height * (b + 1) / bands); });
 }
 
 void TrailDotMap::Lay(kvo::raster::DC& dc) const {

@@ -7,7 +7,8 @@
 // many dots a ship has left on them (an anchored ship leaves the same few
 // again and again), and the map takes each new dot once.
 //
-// Made and followed on the UI thread; laid by the bands of its pass.
+// Made and followed on the UI thread (its pool's threads folding dots in
+// meanwhile); laid by the bands of its pass.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,9 @@
 
 namespace kvo::raster {
 class DC;
+}
+namespace kvo::bands {
+class BandPool;
 }
 namespace kvo::targetdraw {
 struct DrawnPicture;
@@ -30,8 +34,10 @@ class TrailDotMap {
     // The map brought up to the targets' dot lists on a picture of
     // width x height: the dots added at the end of each list folded in;
     // after any other change (a target gone or put before others, a list
-    // cleared, the picture's size) made anew from every list.
-    void Follow(const std::vector<std::unique_ptr<CTargets>>& targets, int width, int height);
+    // cleared, the picture's size) made anew from every list. With a pool,
+    // its threads fold them in, each a band of rows.
+    void Follow(const std::vector<std::unique_ptr<CTargets>>& targets, int width, int height,
+                kvo::bands::BandPool* pool = nullptr);
     // Every dot pixel inside the dc's clip set to its colour, the pixels
     // set added to the raster's damage; recorded by the banded pass in
     // progress, if any (the map stays as it is until the pass is laid).
@@ -51,8 +57,17 @@ class TrailDotMap {
         uint64_t clearings = 0;
         size_t dots = 0;
     };
+    // A dot to fold in, cut to the picture, and its target's list index + 1.
+    struct NewDot {
+        kvo::raster::Rect pixels;
+        uint32_t pixel = 0;
+        uint32_t owner = 0;
+    };
     bool Holds(const std::vector<std::unique_ptr<CTargets>>& targets) const;
-    void Fold(const CTargets& t, size_t index, Folded& folded);
+    // The target's dots not folded in yet, to `m_New`.
+    void Gather(const CTargets& t, size_t index, Folded& folded);
+    // `m_New` folded into rows top .. bottom - 1.
+    void FoldRows(int top, int bottom);
 
     int m_Width = 0, m_Height = 0;
     size_t m_Words = 0;  // 64-pixel words a row of `m_Dotted`
@@ -61,6 +76,7 @@ class TrailDotMap {
     // the target that laid it (0: none).
     std::vector<uint32_t> m_Colour, m_Owner;
     std::vector<uint64_t> m_Dotted;  // a bit for each pixel with a dot
+    std::vector<NewDot> m_New;       // this Follow's, in the lists' order
     kvo::raster::Rect m_Bounds;      // of every dot pixel
 };
 

@@ -48,7 +48,10 @@ Raster LaidOneByOne(const Targets& targets, const Rect& clip, Rect& damage) {
     return r;
 }
 
-void ExpectSameAsOneByOne(TrailDotMap& map, const Targets& targets, const Rect& clip) {
+// `map` followed and laid on the calling thread, `pooled` by the threads of
+// a pool, folding in and laying a band of rows each.
+void ExpectSameAsOneByOne(TrailDotMap& map, TrailDotMap& pooled, const Targets& targets,
+                          const Rect& clip) {
     Rect wantedDamage;
     const Raster wanted = LaidOneByOne(targets, clip, wantedDamage);
     Raster laid = targettest::PatternedChart(kW, kH, 7);
@@ -59,15 +62,15 @@ void ExpectSameAsOneByOne(TrailDotMap& map, const Targets& targets, const Rect& 
     map.Lay(dc);
     EXPECT_TRUE(laid.SamePixels(wanted));
     EXPECT_EQ(laid.TakeDamage(), wantedDamage);
-    // And as the bands of a pass lay them, each its rows.
     static kvo::bands::BandPool pool(3);
+    pooled.Follow(targets, kW, kH, &pool);
     Raster banded = targettest::PatternedChart(kW, kH, 7);
     banded.TakeDamage();
     {
         DC bandedDc(banded);
         bandedDc.SelectClipRect(clip);
         kvo::targetdraw::BandedPass pass(banded, &pool);
-        map.Lay(bandedDc);
+        pooled.Lay(bandedDc);
     }
     EXPECT_TRUE(banded.SamePixels(wanted));
     EXPECT_EQ(banded.TakeDamage(), wantedDamage);
@@ -77,7 +80,7 @@ TEST(TrailDotMapTest, LaysTheDotsAsTheListsLaidInTheirOrder) {
     Targets targets;
     for (int i = 0; i < 4; ++i) targets.push_back(std::make_unique<CTargets>());
     targets.insert(targets.begin() + 2, nullptr);  // a list may hold an empty entry
-    TrailDotMap map;
+    TrailDotMap map, pooled;
     const Rect all{0, 0, kW, kH};
     // Crossing tracks, each target in a colour of its own, one off the view.
     for (int step = 0; step < 30; ++step) {
@@ -86,7 +89,7 @@ TEST(TrailDotMapTest, LaysTheDotsAsTheListsLaidInTheirOrder) {
         AddDot(*targets[3], 40 + step, 60 - step / 2, 0x333333);
         AddDot(*targets[4], kW - 2 + step, kH - 2, 0x444444);
         SCOPED_TRACE(step);
-        ExpectSameAsOneByOne(map, targets, all);
+        ExpectSameAsOneByOne(map, pooled, targets, all);
     }
     struct Case {
         const char* what;
@@ -118,16 +121,17 @@ TEST(TrailDotMapTest, LaysTheDotsAsTheListsLaidInTheirOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.change(targets);
-        ExpectSameAsOneByOne(map, targets, all);
+        ExpectSameAsOneByOne(map, pooled, targets, all);
         // Inside a clip, cutting dots at each side.
-        ExpectSameAsOneByOne(map, targets, {31, 21, 97, 58});
-        ExpectSameAsOneByOne(map, targets, {64, 0, 128, kH});
+        ExpectSameAsOneByOne(map, pooled, targets, {31, 21, 97, 58});
+        ExpectSameAsOneByOne(map, pooled, targets, {64, 0, 128, kH});
     }
     // The chart drawn anew took them all.
     for (const auto& t : targets)
         if (t) kvo::targetdraw::ForgetDrawing(*t);
     map.Clear();
-    ExpectSameAsOneByOne(map, targets, all);
+    pooled.Clear();
+    ExpectSameAsOneByOne(map, pooled, targets, all);
 }
 
 }  // namespace

@@ -61,12 +61,13 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     // by it; the UI thread waits for that bounded work only. Tracks are
     // drawn through the dc, target by target, which would lay the bands as
     // often: such a pass draws at once.
-    kvo::targetdraw::ComposedPass pass(dc, tracks ? nullptr : kvo::bands::BandPool::Shared());
+    kvo::bands::BandPool* pool = tracks ? nullptr : kvo::bands::BandPool::Shared();
+    kvo::targetdraw::ComposedPass pass(dc, pool);
     // Over the bare chart copied back the dots come first (laid in the
     // pass's bands): every figure laid after them gives its pixels as the
     // last one drawn.
     if (kind == PassKind::kOverRestored) {
-        m_Dots.Follow(m_Hub.m_TargetList, dc.Target().Width(), dc.Target().Height());
+        m_Dots.Follow(m_Hub.m_TargetList, dc.Target().Width(), dc.Target().Height(), pool);
         m_Dots.Lay(dc);
     }
     for (const auto& entry : m_Hub.m_TargetList) {
