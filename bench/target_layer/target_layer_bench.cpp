@@ -201,16 +201,11 @@ struct World {
     // The layer's pass over the bare chart: the rows drawn on copied back,
     // the dots, every figure laid once.
     long RestoreAndLay(int tick) {
-        const kvo::raster::Rect rows =
-            kvo::raster::Rect{0, drawnArea.top, kW, drawnArea.bottom}.Intersect(raster.Bounds());
-        if (!rows.Empty())
-            std::copy(clean.begin() + static_cast<std::ptrdiff_t>(rows.top) * kW,
-                      clean.begin() + static_cast<std::ptrdiff_t>(rows.bottom) * kW,
-                      raster.Row(rows.top));
+        kvo::bands::BandPool* pool =
+            passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr;
+        kvo::targetdraw::CopyRows(clean.data(), raster, drawnArea.top, drawnArea.bottom, pool);
         raster.TakeDamage();
         {
-            kvo::bands::BandPool* pool =
-                passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr;
             kvo::targetdraw::ComposedPass pass(dc, pool);
             dots.Follow(hub.m_TargetList, kW, kH, pool);
             dots.Lay(dc);

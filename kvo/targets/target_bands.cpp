@@ -155,4 +155,20 @@ void BandedPass::RecordStretches(int stretches, const std::function<void(int)>& 
     m_Pool->Run(stretches, work);
 }
 
+void CopyRows(const uint32_t* source, Raster& raster, int top, int bottom,
+              kvo::bands::BandPool* pool) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, raster.Height());
+    if (bottom <= top) return;
+    const size_t width = static_cast<size_t>(raster.Width());
+    auto copy = [&](int from, int to) {
+        std::copy(source + static_cast<size_t>(from) * width,
+                  source + static_cast<size_t>(to) * width, raster.Row(from));
+    };
+    if (!pool) return copy(top, bottom);
+    const int bands = pool->Threads() * kBandsPerThread;
+    const int rows = bottom - top;
+    pool->Run(bands, [&](int b) { copy(top + rows * b / bands, top + rows * (b + 1) / bands); });
+}
+
 }  // namespace kvo::targetdraw

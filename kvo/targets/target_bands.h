@@ -85,4 +85,10 @@ class BandedPass {
     size_t m_Used = 1;
 };
 
+// The rows top .. bottom - 1 of `raster` copied from `source` (a picture of
+// its size, row after row), in bands by the pool's threads when there is a
+// pool (UI thread).
+void CopyRows(const uint32_t* source, kvo::raster::Raster& raster, int top, int bottom,
+              kvo::bands::BandPool* pool);
+
 }  // namespace kvo::targetdraw

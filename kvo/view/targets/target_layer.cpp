@@ -5,6 +5,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
 #include "kvo/targets/composed_pass.h"
+#include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
@@ -141,12 +142,8 @@ kvo::raster::Rect TargetLayer::RestoreDrawnRows(kvo::raster::Raster& picture) {
             picture.Bounds());
     m_DrawnArea = {};
     if (rows.Empty()) return {};
-    const size_t offset = static_cast<size_t>(rows.top) * m_CleanWidth;
-    std::copy(
-        m_CleanPixels.begin() + static_cast<std::ptrdiff_t>(offset),
-        m_CleanPixels.begin() +
-            static_cast<std::ptrdiff_t>(offset + static_cast<size_t>(rows.Height()) * m_CleanWidth),
-        picture.Row(rows.top));
+    kvo::targetdraw::CopyRows(m_CleanPixels.data(), picture, rows.top, rows.bottom,
+                              kvo::bands::BandPool::Shared());
     picture.AddDamage(rows);
     return rows;
 }
