@@ -41,7 +41,8 @@ bool TrailDotMap::Holds(const std::vector<std::unique_ptr<CTargets>>& targets) c
         const Folded& f = m_Folded[i];
         const CTargets* t = targets[i].get();
         if (f.target != t) return false;
-        if (!t) continue;
+        // Nothing folded in from a target without a picture then.
+        if (!t || !f.picture) continue;
         const DrawnPicture* pic = t->m_DrawnPicture.get();
         if (f.picture != pic) return false;
         if (pic && (pic->dots_clearings != f.clearings || pic->dots.size() < f.dots)) return false;

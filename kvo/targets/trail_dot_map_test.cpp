@@ -105,6 +105,13 @@ TEST(TrailDotMapTest, LaysTheDotsAsTheListsLaidInTheirOrder) {
              t.push_back(std::make_unique<CTargets>());
              AddDot(*t.back(), 50, 30, 0x666666);
          }},
+        {"a target not drawn yet at the end",
+         [](Targets& t) { t.push_back(std::make_unique<CTargets>()); }},
+        {"its first dots, over the others'",
+         [](Targets& t) {
+             AddDot(*t.back(), 12, 21, 0x999999);
+             AddDot(*t.back(), 13, 22, 0xAAAAAA);
+         }},
         {"a target in the middle removed", [](Targets& t) { t.erase(t.begin() + 1); }},
         {"a target put before the others",
          [](Targets& t) {
