@@ -80,6 +80,11 @@ void XorMasked(uint32_t* __restrict out, uint32_t value, const uint8_t* __restri
         if (BitAt(bits, bit + k)) out[k] ^= value;
 }
 
+// How far ahead Xor asks for the chart pixels of a run, and the pixels a
+// cache line holds.
+constexpr size_t kRunsAhead = 8;
+constexpr int kLinePixels = 16;
+
 // Runs of one value shorter than this, next to others, are kept together
 // as a value a pixel: a symbol's edge and fill are a few pixels each.
 constexpr int kShortestOneValueRun = 16;
@@ -152,6 +157,16 @@ void DrawFigure(DC& dc, const Figure& figure, int x, int y) {
         }
     }
     dc.RestoreDC(saved);
+}
+
+void XorImage::PrefetchRun(const Raster& raster, const Run& r, int x, int y, const Rect& clip) {
+    const int py = r.dy + y;
+    if (py < clip.top || py >= clip.bottom) return;
+    const int x0 = std::max(r.dx + x, clip.left), x1 = std::min(r.dx + x + r.length, clip.right);
+    if (x1 <= x0) return;
+    const uint32_t* row = raster.Row(py);
+    for (int px = x0; px < x1; px += kLinePixels) __builtin_prefetch(row + px, 1);
+    __builtin_prefetch(row + x1 - 1, 1);
 }
 
 bool XorImage::Build(const Figure& figure) {
@@ -315,6 +330,10 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
     const size_t count = m_Data->row_runs[static_cast<size_t>(endRow)];
     for (size_t k = first; k < count; ++k) {
         const Run& r = runs[k];
+        // Each run starts on another row of the chart, which the processor
+        // does not guess: ask for a run's chart pixels some runs ahead,
+        // while this one is done (its values and bits are few).
+        if (k + kRunsAhead < count) PrefetchRun(raster, runs[k + kRunsAhead], x, y, clip);
         const int py = r.dy + y;
         const int x0 = std::max(r.dx + x, clip.left);
         const int x1 = std::min(r.dx + x + r.length, clip.right);

@@ -95,6 +95,8 @@ class XorImage {
         kvo::raster::Rect bounds;
     };
     static uint32_t RunValueAt(const Data& d, const Run& r, int i);
+    static void PrefetchRun(const kvo::raster::Raster& raster, const Run& r, int x, int y,
+                            const kvo::raster::Rect& clip);
     std::shared_ptr<const Data> m_Data;
 };
 

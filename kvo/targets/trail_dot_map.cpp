@@ -22,17 +22,19 @@ constexpr int kBandsPerThread = 2;
 
 void TrailDotMap::Clear() {
     m_Folded.clear();
-    if (!m_Bounds.Empty()) {
-        for (int y = m_Bounds.top; y < m_Bounds.bottom; ++y) {
+    for (int y = m_Bounds.top; y < m_Bounds.bottom; ++y) {
+        if (m_ManyColours) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
             std::fill(m_Owner.begin() + static_cast<std::ptrdiff_t>(row + m_Bounds.left),
                       m_Owner.begin() + static_cast<std::ptrdiff_t>(row + m_Bounds.right), 0u);
-            const size_t words = static_cast<size_t>(y) * m_Words;
-            std::fill(m_Dotted.begin() + static_cast<std::ptrdiff_t>(words),
-                      m_Dotted.begin() + static_cast<std::ptrdiff_t>(words + m_Words), 0u);
         }
+        const size_t words = static_cast<size_t>(y) * m_Words;
+        std::fill(m_Dotted.begin() + static_cast<std::ptrdiff_t>(words),
+                  m_Dotted.begin() + static_cast<std::ptrdiff_t>(words + m_Words), 0u);
     }
     m_Bounds = {};
+    m_ManyColours = false;
+    m_AnyColour = false;
 }
 
 bool TrailDotMap::Holds(const std::vector<std::unique_ptr<CTargets>>& targets) const {
@@ -73,6 +75,11 @@ void TrailDotMap::FoldRows(int top, int bottom) {
         for (int y = y0; y < y1; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
             uint64_t* bits = m_Dotted.data() + static_cast<size_t>(y) * m_Words;
+            if (!m_ManyColours) {
+                for (int x = dot.pixels.left; x < dot.pixels.right; ++x)
+                    bits[x >> 6] |= uint64_t{1} << (x & 63);
+                continue;
+            }
             for (int x = dot.pixels.left; x < dot.pixels.right; ++x) {
                 // A dot of a target later in the list stays over this one.
                 if (m_Owner[row + x] > dot.owner) continue;
@@ -84,6 +91,16 @@ void TrailDotMap::FoldRows(int top, int bottom) {
     }
 }
 
+void TrailDotMap::GatherAll(const std::vector<std::unique_ptr<CTargets>>& targets) {
+    m_New.clear();
+    m_Folded.resize(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        Folded& f = m_Folded[i];
+        f.target = targets[i].get();
+        if (f.target) Gather(*f.target, i, f);
+    }
+}
+
 void TrailDotMap::Follow(const std::vector<std::unique_ptr<CTargets>>& targets, int width,
                          int height, kvo::bands::BandPool* pool) {
     if (width != m_Width || height != m_Height) {
@@ -92,19 +109,29 @@ void TrailDotMap::Follow(const std::vector<std::unique_ptr<CTargets>>& targets, 
         m_Width = std::max(width, 0);
         m_Height = std::max(height, 0);
         m_Words = (static_cast<size_t>(m_Width) + 63) / 64;
-        const size_t pixels = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
-        m_Colour.assign(pixels, 0);
-        m_Owner.assign(pixels, 0);
+        m_Colour.clear();
+        m_Owner.clear();
         m_Dotted.assign(m_Words * static_cast<size_t>(m_Height), 0);
+        m_ManyColours = m_AnyColour = false;
     } else if (!Holds(targets)) {
         Clear();
     }
-    m_New.clear();
-    m_Folded.resize(targets.size());
-    for (size_t i = 0; i < targets.size(); ++i) {
-        Folded& f = m_Folded[i];
-        f.target = targets[i].get();
-        if (f.target) Gather(*f.target, i, f);
+    GatherAll(targets);
+    // Dots all of one colour (most often so) need no colours nor the order
+    // they came in. The first of another: made anew keeping both.
+    if (!m_ManyColours) {
+        for (const NewDot& dot : m_New) {
+            if (!m_AnyColour) m_OneColour = dot.pixel;
+            m_AnyColour = true;
+            if (dot.pixel == m_OneColour) continue;
+            Clear();
+            m_ManyColours = true;
+            const size_t pixels = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
+            m_Colour.resize(pixels, 0);
+            m_Owner.resize(pixels, 0);
+            GatherAll(targets);
+            break;
+        }
     }
     if (m_New.empty()) return;
     if (!pool) {
@@ -141,7 +168,8 @@ void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rec
     int left = area.right, right = area.left, top = area.bottom, bottom = area.top;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint64_t* bits = m_Dotted.data() + static_cast<size_t>(y) * m_Words;
-        const uint32_t* colour = m_Colour.data() + static_cast<size_t>(y) * m_Width;
+        const uint32_t* colour =
+            m_ManyColours ? m_Colour.data() + static_cast<size_t>(y) * m_Width : nullptr;
         uint32_t* row = raster.Row(y);
         bool any = false;
         for (size_t w = firstWord; w < endWord; ++w) {
@@ -155,6 +183,13 @@ void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rec
             any = true;
             left = std::min(left, base + __builtin_ctzll(word));
             right = std::max(right, base + 64 - __builtin_clzll(word));
+            if (!m_ManyColours) {
+                do {
+                    row[base + __builtin_ctzll(word)] = m_OneColour;
+                    word &= word - 1;
+                } while (word);
+                continue;
+            }
             do {
                 const int x = base + __builtin_ctzll(word);
                 row[x] = colour[x];

@@ -64,16 +64,20 @@ class TrailDotMap {
         uint32_t owner = 0;
     };
     bool Holds(const std::vector<std::unique_ptr<CTargets>>& targets) const;
-    // The target's dots not folded in yet, to `m_New`.
+    // The target's dots not folded in yet, to `m_New`; every target's.
     void Gather(const CTargets& t, size_t index, Folded& folded);
+    void GatherAll(const std::vector<std::unique_ptr<CTargets>>& targets);
     // `m_New` folded into rows top .. bottom - 1.
     void FoldRows(int top, int bottom);
 
     int m_Width = 0, m_Height = 0;
     size_t m_Words = 0;  // 64-pixel words a row of `m_Dotted`
     std::vector<Folded> m_Folded;
-    // For every pixel: the colour of its last dot, and the list index + 1 of
-    // the target that laid it (0: none).
+    // While every dot has one colour, that colour; else for every pixel the
+    // colour of its last dot, and the list index + 1 of the target that laid
+    // it (0: none).
+    bool m_AnyColour = false, m_ManyColours = false;
+    uint32_t m_OneColour = 0;
     std::vector<uint32_t> m_Colour, m_Owner;
     std::vector<uint64_t> m_Dotted;  // a bit for each pixel with a dot
     std::vector<NewDot> m_New;       // this Follow's, in the lists' order

@@ -1,8 +1,8 @@
 // The dot map lays what laying every target's dot list again, in list
-// order and each list oldest first, lays: where the dots of two targets
-// overlap the later target's stays on top, whichever dot came last, and a
-// list that changed other than at its end is followed all the same; laid
-// by the bands of a pass as much.
+// order and each list oldest first, lays: where dots of two colours overlap,
+// the later target's stays on top, whichever came last; a list that changed
+// other than at its end is followed all the same; the bands of a pass lay
+// them as much.
 #include "kvo/targets/trail_dot_map.h"
 
 #include <gtest/gtest.h>
@@ -82,12 +82,14 @@ TEST(TrailDotMapTest, LaysTheDotsAsTheListsLaidInTheirOrder) {
     targets.insert(targets.begin() + 2, nullptr);  // a list may hold an empty entry
     TrailDotMap map, pooled;
     const Rect all{0, 0, kW, kH};
-    // Crossing tracks, each target in a colour of its own, one off the view.
+    // Crossing tracks, one off the view, all in one colour at first, then
+    // each target in a colour of its own.
     for (int step = 0; step < 30; ++step) {
-        AddDot(*targets[0], 10 + 3 * step, 20 + step, 0x111111);
-        AddDot(*targets[1], 100 - 3 * step, 20 + step, 0x222222);
-        AddDot(*targets[3], 40 + step, 60 - step / 2, 0x333333);
-        AddDot(*targets[4], kW - 2 + step, kH - 2, 0x444444);
+        auto colour = [step](uint32_t own) { return step < 10 ? 0x101010u : own; };
+        AddDot(*targets[0], 10 + 3 * step, 20 + step, colour(0x111111));
+        AddDot(*targets[1], 100 - 3 * step, 20 + step, colour(0x222222));
+        AddDot(*targets[3], 40 + step, 60 - step / 2, colour(0x333333));
+        AddDot(*targets[4], kW - 2 + step, kH - 2, colour(0x444444));
         SCOPED_TRACE(step);
         ExpectSameAsOneByOne(map, pooled, targets, all);
     }
@@ -133,11 +135,19 @@ TEST(TrailDotMapTest, LaysTheDotsAsTheListsLaidInTheirOrder) {
         ExpectSameAsOneByOne(map, pooled, targets, {31, 21, 97, 58});
         ExpectSameAsOneByOne(map, pooled, targets, {64, 0, 128, kH});
     }
-    // The chart drawn anew took them all.
+    // The chart drawn anew took them all; the next are of one colour again,
+    // and then one of another comes under them.
     for (const auto& t : targets)
         if (t) kvo::targetdraw::ForgetDrawing(*t);
     map.Clear();
     pooled.Clear();
+    ExpectSameAsOneByOne(map, pooled, targets, all);
+    for (int step = 0; step < 5; ++step) {
+        for (const auto& t : targets)
+            if (t) AddDot(*t, 30 + step, 40 + step, 0x121212);
+        ExpectSameAsOneByOne(map, pooled, targets, all);
+    }
+    AddDot(*targets[0], 31, 41, 0x343434);
     ExpectSameAsOneByOne(map, pooled, targets, all);
 }
 
