@@ -19,8 +19,9 @@
 //    their order, the runs replayed in order by the bands; and the pass the
 //    layer uses now, with the pool and on one thread: the rows the targets
 //    drew on the second before copied back from the bare chart, the
-//    position dots laid again from their lists, and every figure laid once
-//    as a plain pass lays it (recorded and banded with the pool).
+//    position dots laid again from the map of their lists, and every
+//    figure laid once as a plain pass lays it (the dots and figures
+//    recorded and banded with the pool).
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
 // than a pixel a second. The five ways run on copies of the same input,
@@ -57,6 +58,7 @@
 #include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
+#include "kvo/targets/trail_dot_map.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/targets/dangerous_target_warning.h"
 #include "platform/raster/dc.h"
@@ -199,17 +201,14 @@ struct World {
     // The layer's pass over the bare chart: the rows drawn on copied back,
     // the dots, every figure laid once.
     long RestoreAndLay(int tick) {
-        const kvo::raster::Rect rows =
-            kvo::raster::Rect{0, drawnArea.top, kW, drawnArea.bottom}.Intersect(raster.Bounds());
-        if (!rows.Empty())
-            std::copy(clean.begin() + static_cast<std::ptrdiff_t>(rows.top) * kW,
-                      clean.begin() + static_cast<std::ptrdiff_t>(rows.bottom) * kW,
-                      raster.Row(rows.top));
+        kvo::bands::BandPool* pool =
+            passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr;
+        kvo::targetdraw::CopyRows(clean.data(), raster, drawnArea.top, drawnArea.bottom, pool);
         raster.TakeDamage();
-        for (const auto& t : hub.m_TargetList) kvo::targetdraw::LayTrailDots(*t, dc);
         {
-            kvo::targetdraw::ComposedPass pass(
-                dc, passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr);
+            kvo::targetdraw::ComposedPass pass(dc, pool);
+            dots.Follow(hub.m_TargetList, kW, kH, pool);
+            dots.Lay(dc);
             for (int i = 0; i < kTargets; ++i) {
                 CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
                 kvo::targetdraw::ForgetFigure(t);
@@ -318,6 +317,7 @@ struct World {
     long redrawnTotal = 0;
     std::vector<uint32_t> clean;  // the bare chart
     kvo::raster::Rect drawnArea;  // what the targets drew on it last
+    kvo::targetdraw::TrailDotMap dots;
 };
 
 constexpr Passes kAllPasses[] = {Passes::kRedraw,           Passes::kBanded,   Passes::kComposed,

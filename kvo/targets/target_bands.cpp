@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kvo/targets/trail_dot_map.h"
+
 namespace kvo::targetdraw {
 
 using kvo::raster::Raster;
@@ -72,6 +74,14 @@ void BandedPass::Put(const Rect& pixels, const uint32_t* values) {
     list.writes.push_back({Write::kPut, pixels, {}, 0, 0, {}, first});
 }
 
+void BandedPass::Dots(const TrailDotMap& map, const Rect& area) {
+    const Rect pixels = area.Intersect(m_Raster.Bounds());
+    if (pixels.Empty()) return;
+    Write w{Write::kDots, pixels, {}, 0, 0, {}, 0};
+    w.dots = &map;
+    Recording().writes.push_back(w);
+}
+
 void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
     for (const Write& w : list.writes) {
         const Rect area = w.area.Intersect(band);
@@ -83,6 +93,9 @@ void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
             case Write::kFill:
                 for (int y = area.top; y < area.bottom; ++y)
                     std::fill(m_Raster.Row(y) + area.left, m_Raster.Row(y) + area.right, w.value);
+                break;
+            case Write::kDots:
+                w.dots->LayInside(m_Raster, area, damage);
                 break;
             case Write::kPut:
                 for (int y = area.top; y < area.bottom; ++y) {
@@ -140,6 +153,22 @@ void BandedPass::RecordStretches(int stretches, const std::function<void(int)>& 
         m_Stretch = nullptr;
     };
     m_Pool->Run(stretches, work);
+}
+
+void CopyRows(const uint32_t* source, Raster& raster, int top, int bottom,
+              kvo::bands::BandPool* pool) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, raster.Height());
+    if (bottom <= top) return;
+    const size_t width = static_cast<size_t>(raster.Width());
+    auto copy = [&](int from, int to) {
+        std::copy(source + static_cast<size_t>(from) * width,
+                  source + static_cast<size_t>(to) * width, raster.Row(from));
+    };
+    if (!pool) return copy(top, bottom);
+    const int bands = pool->Threads() * kBandsPerThread;
+    const int rows = bottom - top;
+    pool->Run(bands, [&](int b) { copy(top + rows * b / bands, top + rows * (b + 1) / bands); });
 }
 
 }  // namespace kvo::targetdraw

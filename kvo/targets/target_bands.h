@@ -1,14 +1,13 @@
 #pragma once
 // The raster writes of a target pass, laid in horizontal bands by a few
 // threads. While a BandedPass lives, the target drawing records each image
-// laid, each dot filled and each dot put back on its raster instead of
-// writing it; at the end (or before anything is drawn directly through the
-// dc) every band replays every recorded write cut to its rows, in the
-// recorded order, so each pixel sees the writes in the order drawing them
-// one by one would give. Damage is the same as drawing them one by one.
-// Stretches of the pass may be recorded by the pool's threads at once, each
-// in a list of its own; the lists are replayed one after another in their
-// order, which is the pass's.
+// laid, each dot filled and each dot put back on its raster, and the dots
+// of a TrailDotMap, instead of writing them; at the end (or before anything is drawn directly
+// through the dc) every band replays every recorded write cut to its rows, in the recorded order,
+// so each pixel sees the writes in the order drawing them one by one would give. Damage is the same
+// as drawing them one by one. Stretches of the pass may be recorded by the pool's threads at once,
+// each in a list of its own; the lists are replayed one after another in their order, which is the
+// pass's.
 //
 // Made and used on the UI thread; the bands are its fork-join helpers.
 
@@ -21,6 +20,8 @@
 #include "platform/raster/raster.h"
 
 namespace kvo::targetdraw {
+
+class TrailDotMap;
 
 class BandedPass {
   public:
@@ -41,6 +42,8 @@ class BandedPass {
     // The pixels of `pixels` set to `values` (row by row); only those that
     // change count as damage.
     void Put(const kvo::raster::Rect& pixels, const uint32_t* values);
+    // TrailDotMap::Lay inside `area`, later.
+    void Dots(const TrailDotMap& map, const kvo::raster::Rect& area);
     // Lays what is recorded now (UI thread).
     void Flush();
     // record(stretch) for stretch 0 .. stretches - 1 on the pool's threads;
@@ -51,12 +54,13 @@ class BandedPass {
 
   private:
     struct Write {
-        enum Kind : uint8_t { kXor, kFill, kPut } kind = kXor;
+        enum Kind : uint8_t { kXor, kFill, kPut, kDots } kind = kXor;
         kvo::raster::Rect area;  // the pixels it may change
         XorImage image;          // kXor: laid at (x, y) inside clip
         int x = 0, y = 0;
         kvo::raster::Rect clip;
-        uint32_t value = 0;  // kFill: the pixel; kPut: index of its first value
+        uint32_t value = 0;                 // kFill: the pixel; kPut: index of its first value
+        const TrailDotMap* dots = nullptr;  // kDots
     };
     // The writes of one stretch of the pass, in their order, and the damage
     // known as they were recorded.
@@ -80,5 +84,11 @@ class BandedPass {
     std::vector<WriteList> m_Lists;
     size_t m_Used = 1;
 };
+
+// The rows top .. bottom - 1 of `raster` copied from `source` (a picture of
+// its size, row after row), in bands by the pool's threads when there is a
+// pool (UI thread).
+void CopyRows(const uint32_t* source, kvo::raster::Raster& raster, int top, int bottom,
+              kvo::bands::BandPool* pool);
 
 }  // namespace kvo::targetdraw

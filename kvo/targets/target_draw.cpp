@@ -83,26 +83,15 @@ std::vector<std::string> LabelTexts(const CTargets& t, int static_received) {
 
 void ForgetDrawing(CTargets& t) {
     ForgetFigure(t);
-    if (t.m_DrawnPicture) t.m_DrawnPicture->dots.clear();
+    if (!t.m_DrawnPicture) return;
+    t.m_DrawnPicture->dots.clear();
+    ++t.m_DrawnPicture->dots_clearings;
 }
 
 void ForgetFigure(CTargets& t) {
     t.m_Drawn = 0;
     t.m_HitRect = {};
     if (t.m_DrawnPicture) t.m_DrawnPicture->drawn = false;
-}
-
-void LayTrailDots(const CTargets& t, kvo::raster::DC& dc) {
-    if (!t.m_DrawnPicture) return;
-    kvo::raster::Raster& raster = dc.Target();
-    const kvo::raster::Rect clip = dc.ClipBox();
-    for (const TrailDot& dot : t.m_DrawnPicture->dots) {
-        const kvo::raster::Rect r = dot.pixels.Intersect(clip);
-        if (r.Empty()) continue;
-        for (int y = r.top; y < r.bottom; ++y)
-            std::fill(raster.Row(y) + r.left, raster.Row(y) + r.right, dot.pixel);
-        raster.AddDamage(r);
-    }
 }
 
 }  // namespace kvo::targetdraw

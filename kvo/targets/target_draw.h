@@ -125,6 +125,8 @@ struct DrawnPicture {
     // The dots its positions left, oldest first, kept until the chart is
     // drawn anew: a picture restored from the bare chart gets them back.
     std::vector<TrailDot> dots;
+    // How often `dots` was cleared: who follows the list knows it began anew.
+    uint64_t dots_clearings = 0;
 };
 
 // The present state's picture as a pass composes it before it touches the
@@ -186,10 +188,7 @@ bool ErasedByWritesOnly(const CTargets& t);
 // drawing and its dots with it: the next erase pass has nothing to remove.
 void ForgetDrawing(CTargets& t);
 // The target's figure was taken away by the bare chart copied back over it;
-// its dots are put back by LayTrailDots.
+// its dots are put back from a TrailDotMap.
 void ForgetFigure(CTargets& t);
-// The target's dots, oldest first, filled again inside the dc's clip (UI
-// thread, no banded pass recording).
-void LayTrailDots(const CTargets& t, kvo::raster::DC& dc);
 
 }  // namespace kvo::targetdraw

@@ -1,6 +1,7 @@
 #include "kvo/targets/target_figure.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kvo::targetdraw {
 
@@ -26,16 +27,67 @@ bool SameBrush(const kvo::raster::Brush& a, const kvo::raster::Brush& b) {
     return a.colour == b.colour && (a.kind != kvo::raster::Brush::Hatched || a.hatch == b.hatch);
 }
 
-// The hot loop of the target layer: plain enough for the compiler to do
+// The hot loops of the target layer: plain enough for the compiler to do
 // several pixels a step.
 void XorInto(uint32_t* __restrict out, const uint32_t* __restrict values, int n) {
     for (int i = 0; i < n; ++i) out[i] ^= values[i];
 }
 
-// How far ahead Apply asks for the memory of a run, and the pixels a cache
-// line holds.
+void XorFill(uint32_t* __restrict out, uint32_t value, int n) {
+    for (int i = 0; i < n; ++i) out[i] ^= value;
+}
+
+// Four pixels at a time, in the processor's vector registers where it has
+// them.
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+
+// The four pixels' masks of each nibble of a masked run's bits.
+struct NibbleMasks {
+    alignas(16) uint32_t m[16][4];
+    constexpr NibbleMasks() : m{} {
+        for (int n = 0; n < 16; ++n)
+            for (int i = 0; i < 4; ++i) m[n][i] = (n >> i) & 1 ? ~0u : 0u;
+    }
+};
+constexpr NibbleMasks kNibbleMasks;
+
+bool BitAt(const uint8_t* bits, int i) {
+    return (bits[i >> 3] >> (i & 7)) & 1;
+}
+
+void XorFour(uint32_t* out, Pixels4 value, unsigned nibble) {
+    Pixels4 o, mask;
+    std::memcpy(&o, out, sizeof o);
+    std::memcpy(&mask, kNibbleMasks.m[nibble], sizeof mask);
+    o ^= value & mask;
+    std::memcpy(out, &o, sizeof o);
+}
+
+// out[k] ^= value for the pixels k whose bit from `bit` on is set.
+void XorMasked(uint32_t* __restrict out, uint32_t value, const uint8_t* __restrict bits, int bit,
+               int n) {
+    int k = 0;
+    for (; k < n && ((bit + k) & 7) != 0; ++k)
+        if (BitAt(bits, bit + k)) out[k] ^= value;
+    const Pixels4 four = {value, value, value, value};
+    const uint8_t* byte = bits + ((bit + k) >> 3);
+    for (; k + 8 <= n; k += 8, ++byte) {
+        if (*byte == 0) continue;
+        XorFour(out + k, four, *byte & 0xF);
+        XorFour(out + k + 4, four, *byte >> 4);
+    }
+    for (; k < n; ++k)
+        if (BitAt(bits, bit + k)) out[k] ^= value;
+}
+
+// How far ahead Xor asks for the chart pixels of a run, and the pixels a
+// cache line holds.
 constexpr size_t kRunsAhead = 8;
 constexpr int kLinePixels = 16;
+
+// Runs of one value shorter than this, next to others, are kept together
+// as a value a pixel: a symbol's edge and fill are a few pixels each.
+constexpr int kShortestOneValueRun = 16;
 
 // One a thread: images may be built by several at once.
 Raster& Scratch(int width, int height) {
@@ -107,18 +159,13 @@ void DrawFigure(DC& dc, const Figure& figure, int x, int y) {
     dc.RestoreDC(saved);
 }
 
-void XorImage::PrefetchRun(Raster& raster, const Run& r, const uint32_t* values, int x, int y,
-                           const Rect& clip) {
+void XorImage::PrefetchRun(const Raster& raster, const Run& r, int x, int y, const Rect& clip) {
     const int py = r.dy + y;
     if (py < clip.top || py >= clip.bottom) return;
     const int x0 = std::max(r.dx + x, clip.left), x1 = std::min(r.dx + x + r.length, clip.right);
     if (x1 <= x0) return;
     const uint32_t* row = raster.Row(py);
-    const uint32_t* v = values + r.first + (x0 - (r.dx + x));
-    for (int px = 0; px < x1 - x0; px += kLinePixels) {
-        __builtin_prefetch(row + x0 + px, 1);
-        __builtin_prefetch(v + px, 0);
-    }
+    for (int px = x0; px < x1; px += kLinePixels) __builtin_prefetch(row + px, 1);
     __builtin_prefetch(row + x1 - 1, 1);
 }
 
@@ -139,22 +186,51 @@ bool XorImage::Build(const Figure& figure) {
         DrawFigure(dc, figure, -b.left, -b.top);
     }
     auto data = std::make_shared<Data>();
-    std::vector<Run>& runs = data->runs;
-    std::vector<uint32_t>& values = data->values;
-    Rect& bounds = data->bounds;
+    Data& d = *data;
     // Keep the changed pixels, and leave the scratch empty again. A run
     // bridges short gaps of unchanged pixels (a label's letters): XOR with 0
     // changes nothing, and long runs are what makes laying the image fast.
     const int width = b.Width();
     for (int y = 0; y < b.Height(); ++y) {
         uint32_t* row = scratch.Row(y);
-        auto changed = [row](int i) { return (row[i] & kvo::raster::kPixelMask) != 0; };
+        for (int i = 0; i < width; ++i) row[i] &= kvo::raster::kPixelMask;
+        auto changed = [row](int i) { return row[i] != 0; };
+        auto add = [&](Run::Kind kind, int start, int end) {
+            Run r{static_cast<int16_t>(y + b.top),
+                  static_cast<int16_t>(start + b.left),
+                  static_cast<uint16_t>(end - start),
+                  kind,
+                  0,
+                  0};
+            if (kind == Run::kLiteral) {
+                r.first = static_cast<uint32_t>(d.values.size());
+                d.values.insert(d.values.end(), row + start, row + end);
+            } else {
+                r.value = row[start];
+            }
+            if (kind == Run::kMasked) {
+                r.first = static_cast<uint32_t>(d.bits.size());
+                d.bits.resize(d.bits.size() + static_cast<size_t>(end - start + 7) / 8, 0);
+                uint8_t* bits = d.bits.data() + r.first;
+                for (int i = start; i < end; ++i)
+                    if (changed(i))
+                        bits[(i - start) >> 3] |= static_cast<uint8_t>(1 << ((i - start) & 7));
+            }
+            d.runs.push_back(r);
+            d.pixels += static_cast<size_t>(end - start);
+            d.bounds = d.bounds.Union({start + b.left, y + b.top, end + b.left, y + b.top + 1});
+        };
+        // Pixels [from, end) holding one value and gaps: filled or masked.
+        auto addOneValue = [&](int from, int end) {
+            const bool gaps = std::find(row + from, row + end, 0u) != row + end;
+            add(gaps ? Run::kMasked : Run::kFill, from, end);
+        };
         int x = 0;
         while (x < width) {
             while (x < width && !changed(x)) ++x;
             if (x == width) break;
             const int start = x;
-            int end = x;  // one past the last changed pixel of the run
+            int end = x;  // one past the last changed pixel of the stretch
             while (x < width) {
                 if (changed(x)) {
                     end = ++x;
@@ -166,14 +242,37 @@ bool XorImage::Build(const Figure& figure) {
                 x = gap;
             }
             x = end;
-            runs.push_back({static_cast<int16_t>(y + b.top), static_cast<int16_t>(start + b.left),
-                            static_cast<uint16_t>(end - start),
-                            static_cast<uint32_t>(values.size())});
-            for (int i = start; i < end; ++i) values.push_back(row[i] & kvo::raster::kPixelMask);
-            bounds = bounds.Union({start + b.left, y + b.top, end + b.left, y + b.top + 1});
+            // The stretch in pieces of one value each (and gaps); short
+            // pieces side by side go together as one literal run.
+            int literal = -1, literalEnd = 0, literalPieces = 0;
+            auto flushLiteral = [&] {
+                if (literalPieces == 1) addOneValue(literal, literalEnd);
+                if (literalPieces > 1) add(Run::kLiteral, literal, literalEnd);
+                literal = -1;
+                literalPieces = 0;
+            };
+            for (int from = start; from < end;) {
+                const uint32_t value = row[from];
+                int last = from, i = from + 1;  // last: the piece's last pixel of `value`
+                for (; i < end && (row[i] == 0 || row[i] == value); ++i)
+                    if (row[i] == value) last = i;
+                const int to = last + 1;
+                if (to - from >= kShortestOneValueRun) {
+                    flushLiteral();
+                    addOneValue(from, to);
+                } else {
+                    if (literal < 0) literal = from;
+                    literalEnd = to;
+                    ++literalPieces;
+                }
+                from = i;  // the next piece's first pixel (changed), or the end
+            }
+            flushLiteral();
         }
         std::fill(row, row + width, 0u);
     }
+    std::vector<Run>& runs = d.runs;
+    const Rect& bounds = d.bounds;
     data->row_runs.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
     size_t k = 0;
     for (int dy = bounds.top; dy <= bounds.bottom; ++dy) {
@@ -192,8 +291,19 @@ uint32_t XorImage::ValueAt(int dx, int dy) const {
     const size_t row = static_cast<size_t>(dy - b.top);
     for (uint32_t k = d.row_runs[row]; k < d.row_runs[row + 1]; ++k) {
         const Run& r = d.runs[k];
-        if (dx >= r.dx && dx < r.dx + r.length)
-            return d.values[r.first + static_cast<size_t>(dx - r.dx)];
+        if (dx >= r.dx && dx < r.dx + r.length) return RunValueAt(d, r, dx - r.dx);
+    }
+    return 0;
+}
+
+uint32_t XorImage::RunValueAt(const Data& d, const Run& r, int i) {
+    switch (r.kind) {
+        case Run::kFill:
+            return r.value;
+        case Run::kMasked:
+            return BitAt(d.bits.data() + r.first, i) ? r.value : 0;
+        case Run::kLiteral:
+            return d.values[r.first + static_cast<size_t>(i)];
     }
     return 0;
 }
@@ -209,6 +319,7 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
     const Rect clip = clipIn.Intersect(raster.Bounds());
     if (Touched(raster, x, y, clip).Empty()) return;
     const uint32_t* values = m_Data->values.data();
+    const uint8_t* bits = m_Data->bits.data();
     const std::vector<Run>& runs = m_Data->runs;
     // Only the runs of the rows inside the clip (a band of the raster may
     // hold a few rows of the image).
@@ -220,18 +331,26 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
     for (size_t k = first; k < count; ++k) {
         const Run& r = runs[k];
         // Each run starts on another row of the chart, which the processor
-        // does not guess: ask for the whole of a run some runs ahead, its
-        // chart pixels and its values, while this one is done.
-        if (k + kRunsAhead < count) PrefetchRun(raster, runs[k + kRunsAhead], values, x, y, clip);
+        // does not guess: ask for a run's chart pixels some runs ahead,
+        // while this one is done (its values and bits are few).
+        if (k + kRunsAhead < count) PrefetchRun(raster, runs[k + kRunsAhead], x, y, clip);
         const int py = r.dy + y;
-        int x0 = r.dx + x, x1 = x0 + r.length;
-        const uint32_t* v = values + r.first;
-        if (x0 < clip.left) {
-            v += clip.left - x0;
-            x0 = clip.left;
+        const int x0 = std::max(r.dx + x, clip.left);
+        const int x1 = std::min(r.dx + x + r.length, clip.right);
+        if (x1 <= x0) continue;
+        const int skipped = x0 - (r.dx + x);
+        uint32_t* out = raster.Row(py) + x0;
+        switch (r.kind) {
+            case Run::kFill:
+                XorFill(out, r.value, x1 - x0);
+                break;
+            case Run::kMasked:
+                XorMasked(out, r.value, bits + r.first, skipped, x1 - x0);
+                break;
+            case Run::kLiteral:
+                XorInto(out, values + r.first + skipped, x1 - x0);
+                break;
         }
-        x1 = std::min(x1, clip.right);
-        if (x1 > x0) XorInto(raster.Row(py) + x0, v, x1 - x0);
     }
 }
 

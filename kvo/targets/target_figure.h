@@ -12,6 +12,11 @@
 // it again removes it. The figures are placed relative to the symbol, so
 // a target that moves without turning keeps its image.
 //
+// Most of an image is a label box of one colour with the letters cut out:
+// a run of one value is kept as that value and a bit a pixel, and only
+// where values change within a few pixels (a symbol's edges) as a value a
+// pixel, so that laying an image reads little besides the chart.
+//
 // An image may be built on any thread (each has a scratch raster of its
 // own) and, once built, laid from any thread.
 
@@ -62,16 +67,22 @@ class XorImage {
     uint32_t ValueAt(int dx, int dy) const;
     bool Empty() const { return !m_Data || m_Data->runs.empty(); }
     // Pixels the image changes (with the short gaps its runs bridge).
-    size_t Pixels() const { return m_Data ? m_Data->values.size() : 0; }
+    size_t Pixels() const { return m_Data ? m_Data->pixels : 0; }
     size_t Runs() const { return m_Data ? m_Data->runs.size() : 0; }
     // Bounds relative to the origin.
     kvo::raster::Rect Bounds() const { return m_Data ? m_Data->bounds : kvo::raster::Rect{}; }
 
   private:
     struct Run {
+        // kFill: every pixel gets `value`; kMasked: the pixels whose bit is
+        // set (bits from byte `first`, the run's first pixel in bit 0);
+        // kLiteral: a value a pixel, from index `first`.
+        enum Kind : uint8_t { kFill, kMasked, kLiteral };
         int16_t dy, dx;
         uint16_t length;
-        uint32_t first;  // index of its first value
+        Kind kind;
+        uint32_t value;
+        uint32_t first;
     };
     struct Data {
         std::vector<Run> runs;
@@ -79,10 +90,13 @@ class XorImage {
         // entry at the end), so that ValueAt finds a row at once.
         std::vector<uint32_t> row_runs;
         std::vector<uint32_t> values;
+        std::vector<uint8_t> bits;
+        size_t pixels = 0;
         kvo::raster::Rect bounds;
     };
-    static void PrefetchRun(kvo::raster::Raster& raster, const Run& r, const uint32_t* values,
-                            int x, int y, const kvo::raster::Rect& clip);
+    static uint32_t RunValueAt(const Data& d, const Run& r, int i);
+    static void PrefetchRun(const kvo::raster::Raster& raster, const Run& r, int x, int y,
+                            const kvo::raster::Rect& clip);
     std::shared_ptr<const Data> m_Data;
 };
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/target_test_support.h"
@@ -70,15 +72,27 @@ TEST(XorImageTest, ALaidImageIsTheFigureDrawnWithTheXorPen) {
         Rect clip;
     };
     const Rect all{0, 0, kW, kH};
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"inside the view", {120, 90}, all},
         {"cut by the left and top edges", {4, 6}, all},
         {"cut by the right and bottom edges", {kW - 30, kH - 12}, all},
         {"cut by a clip rectangle", {150, 100}, {140, 95, 230, 130}},
         {"off the view", {kW + 300, 50}, all},
     };
+    // The labels' runs keep a bit a pixel: cut at every pixel of a few
+    // bytes of them, from the left and from the right, and by the view's
+    // edges as much.
+    for (int cut = 0; cut < 12; ++cut) {
+        cases.push_back(
+            {"a clip's left edge inside the labels", {120, 90}, {130 + cut, 0, kW, kH}});
+        cases.push_back(
+            {"a clip's right edge inside the labels", {120, 90}, {0, 0, 170 + cut, kH}});
+        cases.push_back({"the view's left edge inside the labels", {-10 - cut, 90}, all});
+        cases.push_back({"the view's right edge inside the labels", {kW - 40 - cut, 90}, all});
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.origin.x) + ", clip " +
+                     std::to_string(c.clip.left) + " .. " + std::to_string(c.clip.right));
         Raster laid = targettest::PatternedChart(kW, kH, 11), drawn = laid;
         image.Apply(laid, c.origin.x, c.origin.y, c.clip);
         DC dc(drawn);

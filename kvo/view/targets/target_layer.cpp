@@ -5,6 +5,7 @@
 #include "kvo/core/settings/nav_tools.h"
 #include "kvo/hub/hub.h"
 #include "kvo/targets/composed_pass.h"
+#include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
@@ -54,11 +55,6 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     const CRadar& r = m_Radar;
     const bool redraw = kind == PassKind::kErase;
     DrawnAreaFollower follower(dc.Target(), &dc.Target() == m_CleanOf, m_DrawnArea);
-    // Over the bare chart copied back the dots come first: every figure
-    // laid after them gives its pixels as the last one drawn.
-    if (kind == PassKind::kOverRestored)
-        for (const auto& entry : m_Hub.m_TargetList)
-            if (entry) kvo::targetdraw::LayTrailDots(*entry, dc);
     const OwnShipMotion own{m_Hub.m_Lat, m_Hub.m_Lng, m_Hub.m_Cog, m_Hub.m_Sog};
     const int64_t inactiveSeconds = static_cast<int64_t>(r.m_Display.TRGTS_Inactive) * 60;
     // The decisions are made here, in order; the pictures are composed by
@@ -66,7 +62,15 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     // by it; the UI thread waits for that bounded work only. Tracks are
     // drawn through the dc, target by target, which would lay the bands as
     // often: such a pass draws at once.
-    kvo::targetdraw::ComposedPass pass(dc, tracks ? nullptr : kvo::bands::BandPool::Shared());
+    kvo::bands::BandPool* pool = tracks ? nullptr : kvo::bands::BandPool::Shared();
+    kvo::targetdraw::ComposedPass pass(dc, pool);
+    // Over the bare chart copied back the dots come first (laid in the
+    // pass's bands): every figure laid after them gives its pixels as the
+    // last one drawn.
+    if (kind == PassKind::kOverRestored) {
+        m_Dots.Follow(m_Hub.m_TargetList, dc.Target().Width(), dc.Target().Height(), pool);
+        m_Dots.Lay(dc);
+    }
     for (const auto& entry : m_Hub.m_TargetList) {
         CTargets* t = entry.get();
         if (!t) continue;
@@ -119,6 +123,7 @@ void TargetLayer::KeepCleanChart(const kvo::raster::Raster& picture) {
                          picture.Data() + static_cast<size_t>(m_CleanWidth) * m_CleanHeight);
     m_CleanOf = &picture;
     m_DrawnArea = {};
+    m_Dots.Clear();
     // The fresh picture holds none of the targets' figures and dots, shown
     // or not: a list kept from before would put dots where the chart moved.
     for (const auto& entry : m_Hub.m_TargetList)
@@ -137,12 +142,8 @@ kvo::raster::Rect TargetLayer::RestoreDrawnRows(kvo::raster::Raster& picture) {
             picture.Bounds());
     m_DrawnArea = {};
     if (rows.Empty()) return {};
-    const size_t offset = static_cast<size_t>(rows.top) * m_CleanWidth;
-    std::copy(
-        m_CleanPixels.begin() + static_cast<std::ptrdiff_t>(offset),
-        m_CleanPixels.begin() +
-            static_cast<std::ptrdiff_t>(offset + static_cast<size_t>(rows.Height()) * m_CleanWidth),
-        picture.Row(rows.top));
+    kvo::targetdraw::CopyRows(m_CleanPixels.data(), picture, rows.top, rows.bottom,
+                              kvo::bands::BandPool::Shared());
     picture.AddDamage(rows);
     return rows;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kvo/targets/trail_dot_map.h"
 #include "kvo/view/targets/dangerous_target_warning.h"
 #include "platform/raster/raster.h"
 
@@ -47,7 +48,7 @@ class TargetLayer {
     // The one-second pass with a kept chart, in three steps: the flash
     // phase changes; RestoreDrawnRows copies the bare chart back over the
     // full-width rows the targets drew on since and gives them (empty: none);
-    // DrawOverRestoredRows lays every target's dots from its list, then
+    // DrawOverRestoredRows lays every target's dots from their lists, then
     // every target once as a plain pass draws it, without tracks.
     void FlipFlashPhase() { m_FlashPhase = m_FlashPhase ? 0 : 1; }
     kvo::raster::Rect RestoreDrawnRows(kvo::raster::Raster& picture);
@@ -71,6 +72,8 @@ class TargetLayer {
     int m_CleanWidth = 0, m_CleanHeight = 0;
     const kvo::raster::Raster* m_CleanOf = nullptr;
     kvo::raster::Rect m_DrawnArea;
+    // Every target's position dots, laid again over the rows copied back.
+    kvo::targetdraw::TrailDotMap m_Dots;
     const CRadar& m_Radar;
     DangerWarningOutputs& m_Outputs;
 };
