@@ -65,8 +65,10 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     // the shared pool at the end of the pass and their pixels laid in bands
     // by it; the UI thread waits for that bounded work only. Tracks are
     // drawn through the dc, target by target, which would lay the bands as
-    // often: such a pass draws at once.
-    kvo::targetdraw::ComposedPass pass(dc, tracks ? nullptr : kvo::bands::BandPool::Shared());
+    // often: such a pass lays its targets one by one on the UI thread.
+    using kvo::targetdraw::ComposedPass;
+    ComposedPass pass(dc, kvo::bands::BandPool::Shared(), ComposedPass::kShortestShared,
+                      tracks ? ComposedPass::Laying::kInOrder : ComposedPass::Laying::kBanded);
     for (const auto& entry : m_Hub.m_TargetList) {
         CTargets* t = entry.get();
         if (!t) continue;
