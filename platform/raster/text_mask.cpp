@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace kvo::raster {
@@ -19,7 +21,6 @@ constexpr char kFirstPlain = 0x20, kLastPlain = 0x7E;
 // A glyph as a line of text lays it: its hinted metrics and its coverage
 // with its origin at (0, 0).
 struct Glyph {
-    bool made = false;
     // Laid from its image: every pixel fully covered or not at all, and
     // nothing of it cut off where it was drawn.
     bool usable = false;
@@ -35,8 +36,19 @@ struct FontHandle {
     cairo_font_face_t* face = nullptr;
     cairo_scaled_font_t* scaled = nullptr;
     cairo_font_extents_t extents{};
+};
+
+// A font's printable ASCII glyphs, all made at once and never changed
+// after: every thread reads them without a lock.
+struct GlyphTable {
+    int ascent = 0, height = 0;
     std::array<Glyph, kLastPlain - kFirstPlain + 1> glyphs;
 };
+
+std::string FontKey(const Font& font) {
+    return font.face + '\x1f' + std::to_string(std::max(std::abs(font.height), 1)) +
+           (font.weight >= 600 ? "b" : "") + (font.italic ? "i" : "");
+}
 
 // The fonts one thread made, by description, given back as it ends.
 struct ThreadFonts {
@@ -60,8 +72,7 @@ FontHandle& FontFor(const Font& font) {
     static thread_local ThreadFonts made;
     const int px = std::max(std::abs(font.height), 1);
     const bool bold = font.weight >= 600;
-    const std::string key =
-        font.face + '\x1f' + std::to_string(px) + (bold ? "b" : "") + (font.italic ? "i" : "");
+    const std::string key = FontKey(font);
     auto it = made.fonts.find(key);
     if (it != made.fonts.end()) return it->second;
     FcPattern* pattern = FcPatternCreate();
@@ -85,8 +96,7 @@ FontHandle& FontFor(const Font& font) {
 }
 
 // Draws the glyph alone with Cairo, as a line draws it, and keeps what it covers.
-void MakeGlyph(FontHandle& f, char c, Glyph& g) {
-    g.made = true;
+void MakeGlyph(const FontHandle& f, char c, Glyph& g) {
     const char text[2] = {c, '\0'};
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
@@ -180,6 +190,29 @@ TextMask Started(const FontHandle& f) {
     return out;
 }
 
+// The font's table, made by the first thread that asks (the others wait
+// for it) and then found by each thread without a lock.
+const GlyphTable& PlainGlyphs(const Font& font) {
+    static thread_local std::map<std::string, const GlyphTable*> known;
+    const std::string key = FontKey(font);
+    if (auto it = known.find(key); it != known.end()) return *it->second;
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<GlyphTable>> tables;
+    const std::lock_guard<std::mutex> held(lock);
+    std::unique_ptr<GlyphTable>& table = tables[key];
+    if (!table) {
+        table = std::make_unique<GlyphTable>();
+        const FontHandle& f = FontFor(font);
+        const TextMask started = Started(f);
+        table->ascent = started.ascent;
+        table->height = started.height;
+        for (char c = kFirstPlain; c <= kLastPlain; ++c)
+            MakeGlyph(f, c, table->glyphs[static_cast<size_t>(c - kFirstPlain)]);
+    }
+    known[key] = table.get();
+    return *table;
+}
+
 TextMask ByCairo(const FontHandle& f, const std::string& text) {
     TextMask out = Started(f);
     cairo_text_extents_t te;
@@ -199,13 +232,12 @@ TextMask ByCairo(const FontHandle& f, const std::string& text) {
 
 // The line laid from its glyphs: false when one of them is not plain or
 // not usable.
-bool FromGlyphs(FontHandle& f, const std::string& text, TextMask& out) {
+bool FromGlyphs(const GlyphTable& table, const std::string& text, TextMask& out) {
     static thread_local std::vector<const Glyph*> line;
     line.clear();
     for (const char c : text) {
         if (c < kFirstPlain || c > kLastPlain) return false;
-        Glyph& g = f.glyphs[static_cast<size_t>(c - kFirstPlain)];
-        if (!g.made) MakeGlyph(f, c, g);
+        const Glyph& g = table.glyphs[static_cast<size_t>(c - kFirstPlain)];
         if (!g.usable) return false;
         line.push_back(&g);
     }
@@ -223,7 +255,9 @@ bool FromGlyphs(FontHandle& f, const std::string& text, TextMask& out) {
     }
     const double x_bearing = visible ? min_x : 0, ink_width = visible ? max_x - min_x : 0;
     const LineBox b = BoxOf(x, x_bearing, ink_width);
-    out = Started(f);
+    out = TextMask{};
+    out.ascent = table.ascent;
+    out.height = table.height;
     out.width = b.width;
     if (text.empty()) return true;
     // The glyphs' images at their origins on the line, cut to the pixels
@@ -257,10 +291,9 @@ bool FromGlyphs(FontHandle& f, const std::string& text, TextMask& out) {
 }  // namespace
 
 TextMask RenderTextMask(const Font& font, const std::string& text) {
-    FontHandle& f = FontFor(font);
     TextMask out;
-    if (FromGlyphs(f, text, out)) return out;
-    return ByCairo(f, text);
+    if (FromGlyphs(PlainGlyphs(font), text, out)) return out;
+    return ByCairo(FontFor(font), text);
 }
 
 TextMask RenderTextMaskByCairo(const Font& font, const std::string& text) {
