@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -32,17 +33,22 @@ struct Glyph {
     std::vector<uint8_t> alpha;  // box.Width() x box.Height(), row by row
 };
 
-struct FontHandle {
+// A font as the dc draws text with it. The face is the one Cairo's own
+// choice by family, slant and weight (cairo_toy_font_face_create) gives:
+// the same fontconfig pattern, but a face of its own.
+class FontHandle {
+  public:
+    explicit FontHandle(const Font& font);
+    ~FontHandle() {
+        cairo_scaled_font_destroy(scaled);
+        cairo_font_face_destroy(face);
+    }
+    FontHandle(const FontHandle&) = delete;
+    FontHandle& operator=(const FontHandle&) = delete;
+
     cairo_font_face_t* face = nullptr;
     cairo_scaled_font_t* scaled = nullptr;
     cairo_font_extents_t extents{};
-};
-
-// A font's printable ASCII glyphs, all made at once and never changed
-// after: every thread reads them without a lock.
-struct GlyphTable {
-    int ascent = 0, height = 0;
-    std::array<Glyph, kLastPlain - kFirstPlain + 1> glyphs;
 };
 
 std::string FontKey(const Font& font) {
@@ -50,37 +56,23 @@ std::string FontKey(const Font& font) {
            (font.weight >= 600 ? "b" : "") + (font.italic ? "i" : "");
 }
 
-// The fonts one thread made, by description, given back as it ends.
-struct ThreadFonts {
-    std::map<std::string, FontHandle> fonts;
-    ThreadFonts() = default;
-    ThreadFonts(const ThreadFonts&) = delete;
-    ThreadFonts& operator=(const ThreadFonts&) = delete;
-    ~ThreadFonts() {
-        for (auto& [key, h] : fonts) {
-            cairo_scaled_font_destroy(h.scaled);
-            cairo_font_face_destroy(h.face);
-        }
-    }
-};
-
-// Fonts by description, made once on each thread that draws text: text is
-// drawn with the same few fonts all the time. The face is the one Cairo's
-// own choice by family, slant and weight (cairo_toy_font_face_create)
-// gives: the same fontconfig pattern, but a face of this thread's.
+// Fonts by description, made once on each thread that draws text with
+// Cairo: text is drawn with the same few fonts all the time.
 FontHandle& FontFor(const Font& font) {
-    static thread_local ThreadFonts made;
+    static thread_local std::map<std::string, std::unique_ptr<FontHandle>> made;
+    std::unique_ptr<FontHandle>& h = made[FontKey(font)];
+    if (!h) h = std::make_unique<FontHandle>(font);
+    return *h;
+}
+
+FontHandle::FontHandle(const Font& font) {
     const int px = std::max(std::abs(font.height), 1);
     const bool bold = font.weight >= 600;
-    const std::string key = FontKey(font);
-    auto it = made.fonts.find(key);
-    if (it != made.fonts.end()) return it->second;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.face.c_str()));
     FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
-    FontHandle& h = made.fonts[key];
-    h.face = cairo_ft_font_face_create_for_pattern(pattern);
+    face = cairo_ft_font_face_create_for_pattern(pattern);
     FcPatternDestroy(pattern);
     cairo_matrix_t fm, ctm;
     cairo_matrix_init_scale(&fm, px, px);
@@ -89,11 +81,21 @@ FontHandle& FontFor(const Font& font) {
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    h.scaled = cairo_scaled_font_create(h.face, &fm, &ctm, options);
+    scaled = cairo_scaled_font_create(face, &fm, &ctm, options);
     cairo_font_options_destroy(options);
-    cairo_scaled_font_extents(h.scaled, &h.extents);
-    return h;
+    cairo_scaled_font_extents(scaled, &extents);
 }
+
+// A font's printable ASCII glyphs, each made once, by the first thread that
+// needs it, with the table's own font; once made it never changes, and
+// every thread reads it without a lock.
+struct GlyphTable {
+    explicit GlyphTable(const Font& f) : font(f) {}
+    std::mutex making;  // held while a glyph is made
+    FontHandle font;
+    std::array<Glyph, kLastPlain - kFirstPlain + 1> glyphs;
+    std::array<std::atomic<bool>, kLastPlain - kFirstPlain + 1> made{};
+};
 
 // Draws the glyph alone with Cairo, as a line draws it, and keeps what it covers.
 void MakeGlyph(const FontHandle& f, char c, Glyph& g) {
@@ -192,25 +194,29 @@ TextMask Started(const FontHandle& f) {
 
 // The font's table, made by the first thread that asks (the others wait
 // for it) and then found by each thread without a lock.
-const GlyphTable& PlainGlyphs(const Font& font) {
-    static thread_local std::map<std::string, const GlyphTable*> known;
+GlyphTable& PlainGlyphs(const Font& font) {
+    static thread_local std::map<std::string, GlyphTable*> known;
     const std::string key = FontKey(font);
     if (auto it = known.find(key); it != known.end()) return *it->second;
     static std::mutex lock;
     static std::map<std::string, std::unique_ptr<GlyphTable>> tables;
     const std::lock_guard<std::mutex> held(lock);
     std::unique_ptr<GlyphTable>& table = tables[key];
-    if (!table) {
-        table = std::make_unique<GlyphTable>();
-        const FontHandle& f = FontFor(font);
-        const TextMask started = Started(f);
-        table->ascent = started.ascent;
-        table->height = started.height;
-        for (char c = kFirstPlain; c <= kLastPlain; ++c)
-            MakeGlyph(f, c, table->glyphs[static_cast<size_t>(c - kFirstPlain)]);
-    }
+    if (!table) table = std::make_unique<GlyphTable>(font);
     known[key] = table.get();
     return *table;
+}
+
+const Glyph& GlyphOf(GlyphTable& table, char c) {
+    const size_t i = static_cast<size_t>(c - kFirstPlain);
+    if (!table.made[i].load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> held(table.making);
+        if (!table.made[i].load(std::memory_order_relaxed)) {
+            MakeGlyph(table.font, c, table.glyphs[i]);
+            table.made[i].store(true, std::memory_order_release);
+        }
+    }
+    return table.glyphs[i];
 }
 
 TextMask ByCairo(const FontHandle& f, const std::string& text) {
@@ -232,12 +238,12 @@ TextMask ByCairo(const FontHandle& f, const std::string& text) {
 
 // The line laid from its glyphs: false when one of them is not plain or
 // not usable.
-bool FromGlyphs(const GlyphTable& table, const std::string& text, TextMask& out) {
+bool FromGlyphs(GlyphTable& table, const std::string& text, TextMask& out) {
     static thread_local std::vector<const Glyph*> line;
     line.clear();
     for (const char c : text) {
         if (c < kFirstPlain || c > kLastPlain) return false;
-        const Glyph& g = table.glyphs[static_cast<size_t>(c - kFirstPlain)];
+        const Glyph& g = GlyphOf(table, c);
         if (!g.usable) return false;
         line.push_back(&g);
     }
@@ -255,9 +261,7 @@ bool FromGlyphs(const GlyphTable& table, const std::string& text, TextMask& out)
     }
     const double x_bearing = visible ? min_x : 0, ink_width = visible ? max_x - min_x : 0;
     const LineBox b = BoxOf(x, x_bearing, ink_width);
-    out = TextMask{};
-    out.ascent = table.ascent;
-    out.height = table.height;
+    out = Started(table.font);
     out.width = b.width;
     if (text.empty()) return true;
     // The glyphs' images at their origins on the line, cut to the pixels
@@ -289,6 +293,10 @@ bool FromGlyphs(const GlyphTable& table, const std::string& text, TextMask& out)
 }
 
 }  // namespace
+
+void PrepareTextDrawing() {
+    FcInit();
+}
 
 TextMask RenderTextMask(const Font& font, const std::string& text) {
     TextMask out;
