@@ -1,6 +1,5 @@
 #include "platform/raster/text_mask.h"
 
-#include <cairo-ft.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -33,9 +32,8 @@ struct Glyph {
     std::vector<uint8_t> alpha;  // box.Width() x box.Height(), row by row
 };
 
-// A font as the dc draws text with it. The face is the one Cairo's own
-// choice by family, slant and weight (cairo_toy_font_face_create) gives:
-// the same fontconfig pattern, but a face of its own.
+// A font as the dc draws text with it: Cairo's own choice by family, slant
+// and weight.
 class FontHandle {
   public:
     explicit FontHandle(const Font& font);
@@ -56,24 +54,11 @@ std::string FontKey(const Font& font) {
            (font.weight >= 600 ? "b" : "") + (font.italic ? "i" : "");
 }
 
-// Fonts by description, made once on each thread that draws text with
-// Cairo: text is drawn with the same few fonts all the time.
-FontHandle& FontFor(const Font& font) {
-    static thread_local std::map<std::string, std::unique_ptr<FontHandle>> made;
-    std::unique_ptr<FontHandle>& h = made[FontKey(font)];
-    if (!h) h = std::make_unique<FontHandle>(font);
-    return *h;
-}
-
 FontHandle::FontHandle(const Font& font) {
     const int px = std::max(std::abs(font.height), 1);
-    const bool bold = font.weight >= 600;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.face.c_str()));
-    FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
-    face = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
+    face = cairo_toy_font_face_create(
+        font.face.c_str(), font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_matrix_t fm, ctm;
     cairo_matrix_init_scale(&fm, px, px);
     cairo_matrix_init_identity(&ctm);
@@ -86,12 +71,12 @@ FontHandle::FontHandle(const Font& font) {
     cairo_scaled_font_extents(scaled, &extents);
 }
 
-// A font's printable ASCII glyphs, each made once, by the first thread that
-// needs it, with the table's own font; once made it never changes, and
-// every thread reads it without a lock.
+// A font, made once for the program, and its printable ASCII glyphs, each
+// made once, by the first thread that needs it; once made a glyph never
+// changes, and every thread reads it without a lock.
 struct GlyphTable {
     explicit GlyphTable(const Font& f) : font(f) {}
-    std::mutex making;  // held while a glyph is made
+    std::mutex drawing;  // held while the font draws (a glyph, or a line)
     FontHandle font;
     std::array<Glyph, kLastPlain - kFirstPlain + 1> glyphs;
     std::array<std::atomic<bool>, kLastPlain - kFirstPlain + 1> made{};
@@ -194,7 +179,7 @@ TextMask Started(const FontHandle& f) {
 
 // The font's table, made by the first thread that asks (the others wait
 // for it) and then found by each thread without a lock.
-GlyphTable& PlainGlyphs(const Font& font) {
+GlyphTable& TableFor(const Font& font) {
     static thread_local std::map<std::string, GlyphTable*> known;
     const std::string key = FontKey(font);
     if (auto it = known.find(key); it != known.end()) return *it->second;
@@ -210,7 +195,7 @@ GlyphTable& PlainGlyphs(const Font& font) {
 const Glyph& GlyphOf(GlyphTable& table, char c) {
     const size_t i = static_cast<size_t>(c - kFirstPlain);
     if (!table.made[i].load(std::memory_order_acquire)) {
-        const std::lock_guard<std::mutex> held(table.making);
+        const std::lock_guard<std::mutex> held(table.drawing);
         if (!table.made[i].load(std::memory_order_relaxed)) {
             MakeGlyph(table.font, c, table.glyphs[i]);
             table.made[i].store(true, std::memory_order_release);
@@ -219,7 +204,9 @@ const Glyph& GlyphOf(GlyphTable& table, char c) {
     return table.glyphs[i];
 }
 
-TextMask ByCairo(const FontHandle& f, const std::string& text) {
+TextMask ByCairo(GlyphTable& table, const std::string& text) {
+    const std::lock_guard<std::mutex> held(table.drawing);
+    const FontHandle& f = table.font;
     TextMask out = Started(f);
     cairo_text_extents_t te;
     cairo_scaled_font_text_extents(f.scaled, text.c_str(), &te);
@@ -299,13 +286,14 @@ void PrepareTextDrawing() {
 }
 
 TextMask RenderTextMask(const Font& font, const std::string& text) {
+    GlyphTable& table = TableFor(font);
     TextMask out;
-    if (FromGlyphs(PlainGlyphs(font), text, out)) return out;
-    return ByCairo(FontFor(font), text);
+    if (FromGlyphs(table, text, out)) return out;
+    return ByCairo(table, text);
 }
 
 TextMask RenderTextMaskByCairo(const Font& font, const std::string& text) {
-    return ByCairo(FontFor(font), text);
+    return ByCairo(TableFor(font), text);
 }
 
 }  // namespace kvo::raster

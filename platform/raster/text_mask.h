@@ -3,13 +3,13 @@
 // by family, slant and weight, anti-aliasing and hinting as the dc draws
 // text. Internal to the raster layer.
 //
-// Thousands of labels are composed at once, on several threads: a line of
-// plain printable ASCII is laid from its glyphs, each drawn once by Cairo
-// on each thread and kept, which gives the very pixels Cairo's own drawing
-// of the line gives (glyphs fully covered or not at all, each laid at its
-// position rounded to the pixel, no kerning in Cairo's text drawing); any
-// other line, or one with a glyph that is not such, is drawn by Cairo. Each thread draws with fonts
-// of its own: Cairo lets one thread at a time draw with a font.
+// Thousands of labels are composed at once, on several threads, and Cairo
+// lets one thread at a time draw with a font: a line of plain printable
+// ASCII is laid from its glyphs, each drawn once by Cairo for the program
+// and kept, which gives the very pixels Cairo's own drawing of the line
+// gives (glyphs fully covered or not at all, each laid at its position
+// rounded to the pixel, no kerning in Cairo's text drawing); any other
+// line, or one with a glyph that is not such, is drawn by Cairo.
 
 #include <string>
 
