@@ -90,6 +90,9 @@ int ovClose() {
 int ovgInit() {
     Record("ovgInit");
     State().graphicsOpen = true;
+    // The chart's texts need the fonts: they are ready before the first
+    // picture, which would otherwise wait for them.
+    kvo::raster::PrepareTextDrawing();
     return 0;
 }
 

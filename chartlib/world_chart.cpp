@@ -107,37 +107,44 @@ std::shared_ptr<const WorldChart> WorldChart::Load(const std::filesystem::path& 
     return chart;
 }
 
-const WorldChart::Simplified& WorldChart::ForTolerance(int bucket) const {
+WorldChart::Simplified& WorldChart::ForTolerance(int bucket) const {
     auto it = simplified_.find(bucket);
     if (it != simplified_.end()) return it->second;
     // A few scales are in use at a time; keep the cache small.
     if (simplified_.size() >= 8) simplified_.erase(simplified_.begin());
     Simplified& s = simplified_[bucket];
-    const double tol = std::ldexp(1.0, bucket);
-    const double tol2 = tol * tol;
-    for (size_t r = 0; r + 1 < ringStart_.size(); ++r) {
-        const int32_t* b = &bounds_[r * 4];
-        // Islands smaller than a pixel are left out at this scale.
-        if (b[2] - b[0] < tol && b[3] - b[1] < tol) continue;
-        const size_t first = s.points.size() / 2;
-        double le = 0, ln = 0;
-        for (uint32_t i = ringStart_[r]; i < ringStart_[r + 1]; ++i) {
-            const double e = points_[2 * i], n = points_[2 * i + 1];
-            if (i != ringStart_[r] && (e - le) * (e - le) + (n - ln) * (n - ln) < tol2) continue;
-            s.points.push_back(static_cast<int32_t>(e));
-            s.points.push_back(static_cast<int32_t>(n));
-            le = e;
-            ln = n;
-        }
-        if (s.points.size() / 2 - first < 3) {
-            s.points.resize(first * 2);
-            continue;
-        }
-        s.ringStart.push_back(static_cast<uint32_t>(first));
-        s.bounds.insert(s.bounds.end(), b, b + 4);
-    }
-    s.ringStart.push_back(static_cast<uint32_t>(s.points.size() / 2));
+    s.tolerance = std::ldexp(1.0, bucket);
+    s.rings.resize(bounds_.size() / 4);
     return s;
+}
+
+const WorldChart::Simplified::Ring& WorldChart::Simplify(Simplified& s, size_t r) const {
+    Simplified::Ring& ring = s.rings[r];
+    if (ring.state != Simplified::Ring::kNotYet) return ring;
+    ring.state = Simplified::Ring::kLeftOut;
+    const double tol = s.tolerance;
+    const double tol2 = tol * tol;
+    const int32_t* b = &bounds_[r * 4];
+    // Islands smaller than a pixel are left out at this scale.
+    if (b[2] - b[0] < tol && b[3] - b[1] < tol) return ring;
+    const size_t first = s.points.size() / 2;
+    double le = 0, ln = 0;
+    for (uint32_t i = ringStart_[r]; i < ringStart_[r + 1]; ++i) {
+        const double e = points_[2 * i], n = points_[2 * i + 1];
+        if (i != ringStart_[r] && (e - le) * (e - le) + (n - ln) * (n - ln) < tol2) continue;
+        s.points.push_back(static_cast<int32_t>(e));
+        s.points.push_back(static_cast<int32_t>(n));
+        le = e;
+        ln = n;
+    }
+    if (s.points.size() / 2 - first < 3) {
+        s.points.resize(first * 2);
+        return ring;
+    }
+    ring.state = Simplified::Ring::kKept;
+    ring.first = static_cast<uint32_t>(first);
+    ring.count = static_cast<uint32_t>(s.points.size() / 2 - first);
+    return ring;
 }
 
 void WorldChart::DrawLand(kvo::raster::Raster& raster, const View& v, uint32_t colour) const {
@@ -145,7 +152,7 @@ void WorldChart::DrawLand(kvo::raster::Raster& raster, const View& v, uint32_t c
     // Simplify to about half a pixel: the tolerance is the power of two just
     // below the pixel size.
     const int bucket = static_cast<int>(std::floor(std::log2(v.metresPerPixel * 0.5)));
-    const Simplified& s = ForTolerance(bucket);
+    Simplified& s = ForTolerance(bucket);
 
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(raster.Data()), CAIRO_FORMAT_RGB24, raster.Width(),
@@ -174,10 +181,12 @@ void WorldChart::DrawLand(kvo::raster::Raster& raster, const View& v, uint32_t c
                      n1 = v.homeNorth - v.datumNorth + reach;
         if (!everywhere && (e1 < -kMercHalfWorld || e0 > kMercHalfWorld)) continue;
         if (everywhere && copy != 0 && w * v.metresPerPixel * 4 < world) continue;
-        for (size_t ring = 0; ring + 1 < s.ringStart.size(); ++ring) {
-            const int32_t* b = &s.bounds[ring * 4];
+        for (size_t r = 0; r < s.rings.size(); ++r) {
+            const int32_t* b = &bounds_[r * 4];
             if (!everywhere && (b[2] < e0 || b[0] > e1 || b[3] < n0 || b[1] > n1)) continue;
-            for (uint32_t i = s.ringStart[ring]; i < s.ringStart[ring + 1]; ++i) {
+            const Simplified::Ring& ring = Simplify(s, r);
+            if (ring.state != Simplified::Ring::kKept) continue;
+            for (uint32_t i = ring.first; i < ring.first + ring.count; ++i) {
                 const double de = s.points[2 * i] + shift - v.homeEast;
                 const double dn = s.points[2 * i + 1] + v.datumNorth - v.homeNorth;
                 double x, y;
@@ -192,7 +201,7 @@ void WorldChart::DrawLand(kvo::raster::Raster& raster, const View& v, uint32_t c
                 // Far-off corners are held where Cairo's fixed point still works.
                 x = std::clamp(x, -1.0e6, 1.0e6);
                 y = std::clamp(h - y, -1.0e6, 1.0e6);
-                i == s.ringStart[ring] ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+                i == ring.first ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
             }
             cairo_close_path(cr);
         }

@@ -43,12 +43,20 @@ class WorldChart {
     void DrawLand(kvo::raster::Raster& raster, const View& view, uint32_t colour) const;
 
   private:
+    // The rings simplified to one tolerance, each when it is first drawn: a
+    // view shows few of the world's rings.
     struct Simplified {
-        std::vector<int32_t> points;      // east, north pairs
-        std::vector<uint32_t> ringStart;  // index of each ring's first pair; one extra at the end
-        std::vector<int32_t> bounds;      // min east, min north, max east, max north per ring
+        struct Ring {
+            enum State : uint8_t { kNotYet, kKept, kLeftOut } state = kNotYet;
+            uint32_t first = 0, count = 0;  // its pairs in `points`
+        };
+        double tolerance = 0;         // metres
+        std::vector<Ring> rings;      // one per ring of the chart
+        std::vector<int32_t> points;  // east, north pairs
     };
-    const Simplified& ForTolerance(int bucket) const;
+    Simplified& ForTolerance(int bucket) const;
+    // Ring `r` simplified into `s` when it is not yet.
+    const Simplified::Ring& Simplify(Simplified& s, size_t r) const;
 
     std::vector<int32_t> points_;
     std::vector<uint32_t> ringStart_;

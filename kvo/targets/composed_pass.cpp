@@ -27,11 +27,13 @@ std::vector<PendingPicture>& Pending(size_t decisions) {
 
 }  // namespace
 
-ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool, size_t shortestShared)
+ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool, size_t shortestShared,
+                           Laying laying)
     : m_Dc(dc),
       m_Pool(g_passActive ? nullptr : pool),
-      m_Bands(dc.Target(), m_Pool),
-      m_ShortestShared(shortestShared) {
+      m_Bands(dc.Target(), laying == Laying::kBanded ? m_Pool : nullptr),
+      m_ShortestShared(shortestShared),
+      m_Laying(laying) {
     if (m_Pool) g_passActive = true;
 }
 
@@ -88,7 +90,7 @@ void ComposedPass::Compose() {
         for (size_t i = first; i < end; ++i) {
             const Decision& d = m_Decisions[i];
             PendingPicture& p = pending[i];
-            if (d.kind != Decision::kDraw && d.kind != Decision::kRedraw) {
+            if (d.kind == Decision::kErase) {
                 p.composed.deferred = true;
                 continue;
             }
@@ -122,7 +124,11 @@ void ComposedPass::LayOne(const Decision& d, PendingPicture& p) {
             t.Draw(m_Dc, 1, 0, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
             break;
         case Decision::kDrawWithTrack:
-            t.Draw(m_Dc, 0, 1, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
+            if (p.composed.deferred) {
+                t.Draw(m_Dc, 0, 1, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
+            } else {
+                LayPendingWithTrack(t, m_Dc, d.large, p);
+            }
             break;
         case Decision::kDraw:
             if (p.composed.deferred) {
@@ -163,6 +169,11 @@ void ComposedPass::LayStretch(size_t first, size_t end, std::vector<PendingPictu
 
 void ComposedPass::Lay() {
     std::vector<PendingPicture>& pending = Pending(m_Decisions.size());
+    if (m_Laying == Laying::kInOrder) {
+        for (size_t i = 0; i < m_Decisions.size(); ++i) LayOne(m_Decisions[i], pending[i]);
+        m_Decisions.clear();
+        return;
+    }
     // Stretches of decisions that only record writes go to the pool; one
     // that draws through the dc, or a target's second decision (which reads
     // what its first left), is laid after all before it.

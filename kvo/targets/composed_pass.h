@@ -7,8 +7,8 @@
 // then the pool's threads record the targets' writes, each thread a run of
 // targets in their order, the runs kept in order, as drawing them one by
 // one would, and the bands lay them. What only the UI thread may compose
-// (a track, a new label, an outline to scale, CPA geometry) or draw through
-// the dc it does there, in its place, between the runs.
+// (an outline to scale, CPA geometry) or draw through the dc (a track) it
+// does there, in its place, between the runs.
 //
 // Made and used on the UI thread, one at a time: a pass made while another
 // lives draws at once.
@@ -33,11 +33,16 @@ class ComposedPass {
     // the UI thread records their writes.
     static constexpr size_t kShortestShared = 64;
 
+    // How the composed pictures are laid: their writes recorded and laid in
+    // bands, or each target at once by the UI thread, in order (a pass that
+    // draws tracks through the dc between its targets).
+    enum class Laying { kBanded, kInOrder };
+
     // Draws on `dc`; without a pool every call draws at once, as
     // CTargets::Draw and CTargets::Redraw do. Runs of targets shorter than
     // `shortestShared` have their writes recorded by the UI thread.
     ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool,
-                 size_t shortestShared = kShortestShared);
+                 size_t shortestShared = kShortestShared, Laying laying = Laying::kBanded);
     ~ComposedPass();
     ComposedPass(const ComposedPass&) = delete;
     ComposedPass& operator=(const ComposedPass&) = delete;
@@ -68,6 +73,7 @@ class ComposedPass {
     BandedPass m_Bands;
     std::vector<Decision> m_Decisions;
     size_t m_ShortestShared;
+    Laying m_Laying;
     std::unordered_set<const CTargets*> m_InStretch;  // the targets of the stretch laid next
 };
 

@@ -201,21 +201,6 @@ std::vector<DrawnPicture::Label>& LabelBuffer() {
     return labels;
 }
 
-// Every text has a box composed before: composing the labels needs no font.
-bool LabelBoxesKept(const DrawnPicture& pic, const std::vector<std::string>& texts, bool large) {
-    std::vector<bool> taken(pic.labels.size(), false);
-    for (const std::string& text : texts) {
-        bool found = false;
-        for (size_t i = 0; i < pic.labels.size() && !found; ++i) {
-            const DrawnPicture::Label& l = pic.labels[i];
-            found = !taken[i] && l.box && l.large == large && l.text == text;
-            if (found) taken[i] = true;
-        }
-        if (!found) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int show_cpa, int large,
@@ -316,10 +301,9 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
     const bool drawLabels = g_NavTools.TRGTSdrawlabel && !declutter;
     const std::vector<std::string> texts =
         drawLabels ? LabelTexts(*this, s.m_StaticReceived) : std::vector<std::string>{};
-    // The ship's remembered scale, the fonts of a new label and the CPA
-    // geometry's conversions are the UI thread's.
-    if (out.any_thread && (toScale || (s.m_Selected && show_cpa) ||
-                           (drawLabels && !LabelBoxesKept(pic, texts, large)))) {
+    // The ship's remembered scale and the CPA geometry's conversions are the
+    // UI thread's; a new label box may be composed on any thread.
+    if (out.any_thread && (toScale || (s.m_Selected && show_cpa))) {
         out.deferred = true;
         return false;
     }
@@ -704,6 +688,15 @@ int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
     return 1;
 }
 
+void LayPendingWithTrack(CTargets& t, DC& dc, int large, PendingPicture& pending) {
+    // 5. The track, in the dc's own mode, before the XOR mode.
+    if (pending.visible && !g_NavTools.Declutter) {
+        BeforeDrawingDirectly(dc);
+        t.DrawTrack(dc, large);
+    }
+    LayPending(t, dc, false, pending);
+}
+
 }  // namespace kvo::targetdraw
 
 void CTargets::Draw(DC& dc, int erase, int showTrack, int inactive_minutes, int dangerous,
@@ -712,12 +705,11 @@ void CTargets::Draw(DC& dc, int erase, int showTrack, int inactive_minutes, int 
         PendingPicture& pending = UiPending();
         ComposePending(*this, dc, false, inactive_minutes, dangerous, show_cpa, large, flash, false,
                        pending);
-        // 5. The track, in the dc's own mode, before the XOR mode.
-        if (pending.visible && showTrack && !g_NavTools.Declutter) {
-            BeforeDrawingDirectly(dc);
-            DrawTrack(dc, large);
+        if (showTrack) {
+            LayPendingWithTrack(*this, dc, large, pending);
+        } else {
+            LayPending(*this, dc, false, pending);
         }
-        LayPending(*this, dc, false, pending);
         return;
     }
     if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();

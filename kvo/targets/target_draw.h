@@ -142,9 +142,8 @@ struct ComposedPicture {
     bool reused = false;
     FigureKey* key = nullptr;  // filled when keyed
     bool keyed = false;
-    // Composed on any thread: what only the UI thread may compose (a new
-    // label box, an outline to scale, CPA geometry) is left to it, and
-    // `deferred` says so.
+    // Composed on any thread: what only the UI thread may compose (an
+    // outline to scale, CPA geometry) is left to it, and `deferred` says so.
     bool any_thread = false;
     bool deferred = false;
 };
@@ -178,6 +177,9 @@ void ComposePending(CTargets& t, kvo::raster::DC& dc, bool redraw, int inactive_
 // result for `redraw`, else that of CTargets::Draw's normal pass without
 // track (always 1).
 int LayPending(CTargets& t, kvo::raster::DC& dc, bool redraw, PendingPicture& pending);
+// CTargets::Draw's normal pass with its track: the track in the dc's own
+// mode (unless decluttered), then LayPending.
+void LayPendingWithTrack(CTargets& t, kvo::raster::DC& dc, int large, PendingPicture& pending);
 // Whether LayPending (ErasedByWritesOnly: CTargets::Draw's erase) writes
 // nothing through the dc, only what a banded pass records: then, during
 // such a pass, a pool thread may lay it, the dc left as it is.

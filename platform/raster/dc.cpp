@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/raster/mask.h"
+#include "platform/raster/text_mask.h"
 
 namespace kvo::raster {
 namespace {
@@ -89,37 +90,6 @@ constexpr int64_t kCacheableArea = 256 * 256;
 bool IsCacheable(const Rect& box) {
     const int64_t width = int64_t{box.right} - box.left, height = int64_t{box.bottom} - box.top;
     return width * height <= kCacheableArea;
-}
-
-struct FontHandle {
-    cairo_font_face_t* face = nullptr;
-    cairo_scaled_font_t* scaled = nullptr;
-};
-
-// Fonts by description, made once: text is drawn with the same few fonts all
-// the time. They live as long as the process.
-FontHandle FontFor(const Font& font) {
-    static std::map<std::string, FontHandle> fonts;
-    const int px = std::max(std::abs(font.height), 1);
-    std::string key = font.face;
-    AppendInts(key, {px, font.weight >= 600 ? 1 : 0, font.italic ? 1 : 0});
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
-    FontHandle h;
-    h.face = cairo_toy_font_face_create(
-        font.face.c_str(), font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-        font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_matrix_t fm, ctm;
-    cairo_matrix_init_scale(&fm, px, px);
-    cairo_matrix_init_identity(&ctm);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    h.scaled = cairo_scaled_font_create(h.face, &fm, &ctm, options);
-    cairo_font_options_destroy(options);
-    fonts[key] = h;
-    return h;
 }
 
 }  // namespace
@@ -687,35 +657,12 @@ const MaskCache::Entry& TextEntry(MaskCache& cache, const Font& font, const std:
     AppendInts(key, {std::abs(font.height), font.weight >= 600 ? 1 : 0, font.italic ? 1 : 0});
     key += text;
     if (const MaskCache::Entry* e = cache.Find(key)) return *e;
-    const FontHandle fh = FontFor(font);
-    cairo_font_extents_t fe;
-    cairo_scaled_font_extents(fh.scaled, &fe);
-    cairo_text_extents_t te;
-    cairo_scaled_font_text_extents(fh.scaled, text.c_str(), &te);
-    const int ascent = static_cast<int>(std::ceil(fe.ascent));
-    const int height = ascent + static_cast<int>(std::ceil(fe.descent));
-    const int width = static_cast<int>(std::ceil(te.x_advance));
+    TextMask text_mask = RenderTextMask(font, text);
     MaskCache::Entry entry;
-    entry.a = width;
-    entry.b = height;
-    entry.c = ascent;
-    // Glyphs may reach a little left of the origin or past the advance.
-    const int padLeft = std::max(0, static_cast<int>(std::ceil(-te.x_bearing)));
-    const int padRight = std::max(0, static_cast<int>(std::ceil(te.x_bearing + te.width)) - width);
-    if (!text.empty()) {
-        Mask m = RenderMask(width + padLeft + padRight + 1, height, [&](cairo_t* cr) {
-            cairo_set_scaled_font(cr, fh.scaled);
-            cairo_move_to(cr, padLeft, ascent);
-            cairo_show_text(cr, text.c_str());
-        });
-        for (Span& s : m.spans) {
-            s.x0 -= padLeft;
-            s.x1 -= padLeft;
-        }
-        m.bounds.left -= padLeft;
-        m.bounds.right -= padLeft;
-        entry.mask = std::move(m);
-    }
+    entry.a = text_mask.width;
+    entry.b = text_mask.height;
+    entry.c = text_mask.ascent;
+    entry.mask = std::move(text_mask.mask);
     return cache.Put(key, std::move(entry));
 }
 

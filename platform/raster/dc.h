@@ -145,6 +145,10 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// Loads the font configuration text is drawn with (fontconfig's), once for
+// the process; the first text drawn would otherwise wait for it.
+void PrepareTextDrawing();
+
 struct Point {
     int x = 0, y = 0;
     bool operator==(const Point&) const = default;

@@ -9,8 +9,7 @@
 namespace kvo::raster {
 
 Mask RenderMaskImpl(int width, int height, void (*draw)(cairo_t*, const void*), const void* ctx) {
-    Mask mask;
-    if (width <= 0 || height <= 0) return mask;
+    if (width <= 0 || height <= 0) return {};
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
     // One scratch buffer a thread, grown as needed.
     static thread_local std::vector<unsigned char> scratch;
@@ -26,8 +25,13 @@ Mask RenderMaskImpl(int width, int height, void (*draw)(cairo_t*, const void*), 
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    return MaskFromCoverage(scratch.data(), width, height, stride);
+}
+
+Mask MaskFromCoverage(const unsigned char* alpha, int width, int height, int stride) {
+    Mask mask;
     for (int y = 0; y < height; ++y) {
-        const unsigned char* row = scratch.data() + static_cast<size_t>(y) * stride;
+        const unsigned char* row = alpha + static_cast<size_t>(y) * stride;
         int x = 0;
         while (x < width) {
             while (x < width && row[x] < 128) ++x;

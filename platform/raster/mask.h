@@ -43,6 +43,10 @@ Mask RenderMask(int width, int height, Draw draw) {
         &draw);
 }
 
+// The pixels of an alpha image (one byte a pixel, rows `stride` bytes
+// apart) at least half covered, as RenderMask keeps them.
+Mask MaskFromCoverage(const unsigned char* alpha, int width, int height, int stride);
+
 // Pixels covered by both, and by the first but not the second.
 Mask Subtract(const Mask& a, const Mask& b);
 

@@ -47,13 +47,24 @@ void UseDevicePixels(DC& dc) {
 
 // The label box's background bitmap: 168 x 37, white but for a green band
 // from x = 130 to 164 that shows behind texts reaching that far.
-Raster LabelBoxBitmap() {
-    constexpr int kWidth = 168, kHeight = 37, kBandLeft = 130, kBandRight = 164;
-    Raster bitmap(kWidth, kHeight, kvo::raster::Rgb(255, 255, 255));
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = kBandLeft; x < kBandRight; ++x)
-            bitmap.SetPixel(x, y, kvo::raster::Rgb(0, 255, 0));
+const Raster& LabelBoxBitmap() {
+    static const Raster bitmap = [] {
+        constexpr int kWidth = 168, kHeight = 37, kBandLeft = 130, kBandRight = 164;
+        Raster b(kWidth, kHeight, kvo::raster::Rgb(255, 255, 255));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = kBandLeft; x < kBandRight; ++x)
+                b.SetPixel(x, y, kvo::raster::Rgb(0, 255, 0));
+        return b;
+    }();
     return bitmap;
+}
+
+// A fresh copy of the background bitmap to write a label on, one a thread:
+// thousands of labels composed at once reuse its storage.
+Raster& LabelBoxScratch() {
+    static thread_local Raster scratch;
+    scratch = LabelBoxBitmap();
+    return scratch;
 }
 
 // A point of the ship (u forward, v to starboard) as offsets from the centre,
@@ -107,7 +118,7 @@ TextLabelBox ComposeTextLabelBox(const std::string& text, bool large, bool trans
     font.height = large ? 14 : 10;
     font.weight = large ? 900 : 500;
 
-    Raster bitmap = LabelBoxBitmap();
+    Raster& bitmap = LabelBoxScratch();
     DC memory(bitmap);
     memory.SelectFont(font);
     memory.SetTextAlign(kvo::raster::TA_LEFT | kvo::raster::TA_TOP);

@@ -61,14 +61,17 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     // the shared pool at the end of the pass and their pixels laid in bands
     // by it; the UI thread waits for that bounded work only. Tracks are
     // drawn through the dc, target by target, which would lay the bands as
-    // often: such a pass draws at once.
-    kvo::bands::BandPool* pool = tracks ? nullptr : kvo::bands::BandPool::Shared();
-    kvo::targetdraw::ComposedPass pass(dc, pool);
+    // often: such a pass lays its targets one by one on the UI thread.
+    using kvo::targetdraw::ComposedPass;
+    kvo::bands::BandPool* pool = kvo::bands::BandPool::Shared();
+    ComposedPass pass(dc, pool, ComposedPass::kShortestShared,
+                      tracks ? ComposedPass::Laying::kInOrder : ComposedPass::Laying::kBanded);
     // Over the bare chart copied back the dots come first (laid in the
     // pass's bands): every figure laid after them gives its pixels as the
     // last one drawn.
     if (kind == PassKind::kOverRestored) {
-        m_Dots.Follow(m_Hub.m_TargetList, dc.Target().Width(), dc.Target().Height(), pool);
+        m_Dots.Follow(m_Hub.m_TargetList, dc.Target().Width(), dc.Target().Height(),
+                      tracks ? nullptr : pool);
         m_Dots.Lay(dc);
     }
     for (const auto& entry : m_Hub.m_TargetList) {
