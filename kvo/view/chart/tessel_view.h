@@ -47,10 +47,12 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     CTesselView(wxWindow* parent, CTesselDoc* doc);
     ~CTesselView() override;
 
-    // The view's first update: its start-up sequence (the modeless forms,
-    // the serial ports, the logs, the timers), then the chart library and
-    // the weather components (ChartViewModel::OnInitialUpdate). False when
-    // the library did not start; the program then ends with exit code 1.
+    // The view's first update: the chart library and the chart on the ship
+    // at once, then the start-up queue (ChartViewModel::OnInitialUpdate)
+    // with the weather components and the other forms after it, run from
+    // the event loop once the chart is shown (StartupDone tells the end).
+    // False when the library did not start; the program then ends with
+    // exit code 1.
     bool OnInitialUpdate(const std::string& data_root);
 
     // A command of the tool bars, the accelerators or the keys.
@@ -159,7 +161,16 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void StopTimers();
     void OnTimerEvent(wxTimerEvent& event);
 
+    // The start-up queue's next step, a step per pass of the event loop.
+    void OnIdle(wxIdleEvent& event);
+
     bool m_Started = false;
+    // The view was painted once: the window is on the screen.
+    bool m_Painted = false;
+    // How long the start-up waits for that paint, then goes on without it.
+    static constexpr int kPaintWaitMs = 250;
+    wxTimer m_PaintWait;
+    bool m_PaintWaited = false;
     // What the library and the layers draw on, and its device context.
     kvo::raster::Raster m_Window;
     std::unique_ptr<kvo::raster::DC> m_WindowDC;

@@ -1,6 +1,7 @@
 // The chart view's picture and paint: the model paints the picture (the
 // chart library's drawing bracket and the layers), the window copies it.
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 
 #include "chartlib/ovlib.h"
@@ -31,6 +32,13 @@ void CTesselView::ShowPictureChanges() {
 }
 
 void CTesselView::OnSize(wxSizeEvent& event) {
+    // A layout pass of the frame's bars resizes the view to the size it has:
+    // the picture stays.
+    const wxSize size = GetClientSize();
+    if (size.x == m_Window.Width() && size.y == m_Window.Height()) {
+        event.Skip();
+        return;
+    }
     m_RedrawChart = true;
     Invalidate();
     event.Skip();
@@ -46,13 +54,23 @@ void CTesselView::SizePicture(int width, int height) {
 
 void CTesselView::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    if (!m_Painted) {
+        m_Painted = true;
+        // The start-up's steps wait for this paint (OnIdle).
+        wxWakeUpIdle();
+    }
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
     const wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(size));
     // The picture is kept between paints: it is painted again only when the
     // model asked for it or the size changed; an exposed part is copied.
     const bool new_size = m_Window.Width() != size.x || m_Window.Height() != size.y;
-    if ((m_DrawPending || new_size) && !m_InDraw && m_Started && ChartLibraryOpen()) {
+    // While the start-up's steps run, the redraws they ask for wait for its
+    // last step's: the chart drawn first stays meanwhile, and the thread is
+    // held for one redraw, not one a step.
+    const bool redraw_waits = !new_size && !StartupDone();
+    if ((m_DrawPending || new_size) && !redraw_waits && !m_InDraw && m_Started &&
+        ChartLibraryOpen()) {
         m_DrawPending = false;
         SizePicture(size.x, size.y);
         OnDraw(*m_WindowDC, ClientRect(), ToRect(box));

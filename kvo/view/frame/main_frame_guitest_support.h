@@ -2,8 +2,11 @@
 // The main window as the GUI tests start it: a new document, the frame with
 // its chart view started on the test's data root, then shown.
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/gdicmn.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "kvo/view/chart/tessel_view.h"
@@ -14,17 +17,42 @@
 
 namespace kvo::testing {
 
+// Runs the real event loop until the view's start-up, which follows the
+// window's first paint, is done (false after `ms` without). `stop_timers`:
+// the view's timers are stopped as soon as the start-up starts them, before
+// any of their ticks, for a test that runs the ticks it wants itself.
+inline bool FinishStartUp(CTesselView& view, bool stop_timers = false, int ms = 60000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    auto stop = [&] {
+        if (stop_timers && view.TimerRunning(ChartViewModel::kTimerIds[0]))
+            for (int id : ChartViewModel::kTimerIds) view.KillTimer(id);
+    };
+    wxGUIEventLoop loop;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        stop();
+        if (!view.StartupDone() && std::chrono::steady_clock::now() < deadline) return;
+        check.Stop();
+        loop.Exit();
+    });
+    // A tick of 1 ms comes before any of the view's (100 ms and longer).
+    check.Start(1);
+    loop.Run();
+    stop();
+    return view.StartupDone();
+}
+
 // `frame` is set as soon as it exists, so a test closes it even when the
 // view did not start (false). `client`: the chart's client area; by default
-// the frame keeps its own size.
+// the frame keeps its own size. Shown, with the whole start-up run.
 inline bool StartMainFrame(CTesselDoc& doc, const std::filesystem::path& root, CMainFrame*& frame,
-                           wxSize client = wxDefaultSize) {
+                           wxSize client = wxDefaultSize, bool stop_timers = false) {
     doc.OnNewDocument();
     frame = new CMainFrame(&doc);
     if (client != wxDefaultSize) frame->SetClientSize(client);
     if (!frame->GetActiveView()->OnInitialUpdate(root.string() + "/")) return false;
     frame->Show();
-    return true;
+    return FinishStartUp(*frame->GetActiveView(), stop_timers);
 }
 
 }  // namespace kvo::testing
@@ -42,7 +70,7 @@ class ChartFrameGuiTest : public GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
+        ASSERT_TRUE(StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}, m_StopViewTimers));
         if (m_StopViewTimers) StopViewTimers(View());
         Pump();
     }
