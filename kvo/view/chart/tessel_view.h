@@ -62,6 +62,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     CTesselDoc* GetDocument() const { return m_pDoc; }
     // The last painted picture, as the window shows it.
     const kvo::raster::Raster& Picture() const { return m_Window; }
+    // No redraw the model asked for waits for its paint.
+    bool PictureCurrent() const { return !m_DrawPending; }
 
     // ViewWindow
     void Invalidate() override;
@@ -103,8 +105,9 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ShowWaitCursor(bool on) override;
     PanelWindowSize CreatePanelWindows(ViewPanels& panels, PanelMenuForm& menu) override;
     void ShowPanelForms() override;
-    // The shown panels above the main window: a window manager stacks the
-    // main window, mapped after them, on top of its own panels (once).
+    // The shown panels above the main window, once: a window manager stacks
+    // the active main window on top of its own panels, whether they were
+    // mapped before it or after it was activated.
     void RaisePanelWindows();
     PanelMessageSink* StatusLineMessages() override;
     PanelMenuSpot PanelMenuSpotNow() const override;
@@ -182,7 +185,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     int m_WheelTurn = 0;
     // Owned by the main window (a top-level window of its own).
     cQuickInfo* m_QuickInfoWindow = nullptr;
-    bool m_PanelsRaised = false;  // once, at the main window's first activation
+    bool m_PanelsRaised = false;   // once, at the main window's first activation
+    bool m_MainActivated = false;  // or once made, when that came first
     // Owned by the main window too; destroyed before the model's forms.
     std::array<CDlgVP*, kPanelCount> m_PanelWindows{};
     CDlgVPMenu* m_PanelMenuWindow = nullptr;

@@ -1,8 +1,10 @@
 // The chart view's picture and paint: the model paints the picture (the
 // chart library's drawing bracket and the layers), the window copies it.
 
+#include <cairo.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 
 #include "chartlib/ovlib.h"
 #include "kvo/view/chart/tessel_view.h"
@@ -84,8 +86,26 @@ void CTesselView::OnPaint(wxPaintEvent&) {
     if (!box.IsEmpty()) CopyToWindow(dc, box);
 }
 
-// Only the part the window asks for is copied.
+// Only the part the window asks for is copied. The picture's pixels are
+// cairo's RGB24 as they lie (0x00RRGGBB words, rows without padding): the
+// window's cairo context takes them without a copy through a bitmap.
 void CTesselView::CopyToWindow(wxDC& dc, const wxRect& box) {
-    const wxBitmap bitmap = RasterBitmap(m_Window, box);
-    if (bitmap.IsOk()) dc.DrawBitmap(bitmap, box.x, box.y);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!cr) {
+        const wxBitmap bitmap = RasterBitmap(m_Window, box);
+        if (bitmap.IsOk()) dc.DrawBitmap(bitmap, box.x, box.y);
+        return;
+    }
+    cairo_surface_t* picture = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(m_Window.Data()), CAIRO_FORMAT_RGB24, m_Window.Width(),
+        m_Window.Height(), m_Window.Width() * 4);
+    cairo_save(cr);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
 }

@@ -18,20 +18,31 @@
 namespace kvo::testing {
 
 // Runs the real event loop until the view's start-up, which follows the
-// window's first paint, is done (false after `ms` without). `stop_timers`:
+// window's first paint, is done and its last redraw painted (false after
+// `ms` without). `stop_timers`:
 // the view's timers are stopped as soon as the start-up starts them, before
 // any of their ticks, for a test that runs the ticks it wants itself.
 inline bool FinishStartUp(CTesselView& view, bool stop_timers = false, int ms = 60000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    Clock::time_point done_at{};
     auto stop = [&] {
         if (stop_timers && view.TimerRunning(ChartViewModel::kTimerIds[0]))
             for (int id : ChartViewModel::kTimerIds) view.KillTimer(id);
+    };
+    // Done, and the last redraw painted, or two seconds without its paint
+    // (a window the display shows nothing of gets none).
+    auto finished = [&] {
+        if (!view.StartupDone()) return false;
+        const auto now = Clock::now();
+        if (done_at == Clock::time_point{}) done_at = now;
+        return view.PictureCurrent() || now - done_at > std::chrono::seconds(2);
     };
     wxGUIEventLoop loop;
     wxTimer check;
     check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         stop();
-        if (!view.StartupDone() && std::chrono::steady_clock::now() < deadline) return;
+        if (!finished() && Clock::now() < deadline) return;
         check.Stop();
         loop.Exit();
     });
