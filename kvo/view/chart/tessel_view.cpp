@@ -3,6 +3,7 @@
 
 #include "kvo/view/chart/tessel_view.h"
 
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/utils.h>
 
@@ -64,6 +65,11 @@ CTesselView::CTesselView(wxWindow* parent, CTesselDoc* doc)
     Bind(wxEVT_PAINT, &CTesselView::OnPaint, this);
     Bind(wxEVT_SIZE, &CTesselView::OnSize, this);
     Bind(wxEVT_KEY_DOWN, &CTesselView::OnKeyDownEvent, this);
+    Bind(wxEVT_IDLE, &CTesselView::OnIdle, this);
+    m_PaintWait.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_PaintWaited = true;
+        wxWakeUpIdle();
+    });
     BindMouse();
     // The print overlay's buttons are made by the start-up (CreatePrintButtons).
     m_PrintOverlay = std::make_unique<TesselPrintOverlay>(*this);
@@ -108,23 +114,58 @@ bool CTesselView::OnInitialUpdate(const std::string& data_root) {
     AddWaypointIcons();
     ConnectRouteBox();
     if (!ChartViewModel::OnInitialUpdate(GetHandle(), data_root)) return false;
+    // The chart is drawn from the first paint on; the rest of the start-up
+    // follows it (OnIdle).
+    m_Started = true;
     // The weather components: the GRIB Viewer made hidden, the overlay given
     // this view, its settings and the decoding tables loaded.
-    NoteStartupStep("setting up GRIB components");
-    SetPaneText(kPaneIdFirst, "Setting up GRIB components...");
-    CreateForm(FormId::kGribViewer);
-    NoteStartupStep("loading look-up tables for GRIB decoding");
-    SetPaneText(kPaneIdFirst, "Loading Look-Up tables for GRIB decoding...");
-    StartWeatherWindows(*this, data_root);
-    SetPaneText(kPaneIdFirst, "GRIBs are ready");
+    QueueStartupStep(
+        "setting up GRIB components",
+        [this] {
+            SetPaneText(kPaneIdFirst, "Setting up GRIB components...");
+            CreateForm(FormId::kGribViewer);
+        },
+        false);
+    QueueStartupStep(
+        "loading look-up tables for GRIB decoding",
+        [this, data_root] {
+            SetPaneText(kPaneIdFirst, "Loading Look-Up tables for GRIB decoding...");
+            StartWeatherWindows(*this, data_root);
+            SetPaneText(kPaneIdFirst, "GRIBs are ready");
+        },
+        false);
     // Any other form a window was registered for, made hidden as well.
-    NoteStartupStep("making the other forms' windows");
-    if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
-    NoteStartupStep("the first redraw asked for");
-    SetStartupCaption("");
-    m_Started = true;
+    QueueStartupStep(
+        "making the other forms' windows",
+        [this] {
+            if (CMainFrame* frame = Frame()) frame->Forms().CreateAll(frame);
+        },
+        false);
+    QueueStartupStep(
+        "the start-up done",
+        [this] {
+            SetStartupCaption("");
+            FullRedraw();
+        },
+        false);
     FullRedraw();
     return true;
+}
+
+void CTesselView::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    const CMainFrame* frame = Frame();
+    // A closed window's start-up stops where it is.
+    if (StartupDone() || IsBeingDeleted() || (frame && wxPendingDelete.Member(frame))) return;
+    // The window maps and shows the chart before the rest of the start-up
+    // holds the thread; a window that is not on the screen, or whose paint
+    // does not come (covered whole), waits for none.
+    if (!m_Painted && IsShownOnScreen() && !(frame && frame->IsIconized())) {
+        if (!m_PaintWait.IsRunning() && !m_PaintWaited) m_PaintWait.StartOnce(kPaintWaitMs);
+        if (!m_PaintWaited) return;
+    }
+    RunNextStartupStep();
+    if (!StartupDone()) event.RequestMore();
 }
 
 void CTesselView::StopWeatherWindows() {

@@ -47,10 +47,12 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     CTesselView(wxWindow* parent, CTesselDoc* doc);
     ~CTesselView() override;
 
-    // The view's first update: its start-up sequence (the modeless forms,
-    // the serial ports, the logs, the timers), then the chart library and
-    // the weather components (ChartViewModel::OnInitialUpdate). False when
-    // the library did not start; the program then ends with exit code 1.
+    // The view's first update: the chart library and the chart on the ship
+    // at once, then the start-up queue (ChartViewModel::OnInitialUpdate)
+    // with the weather components and the other forms after it, run from
+    // the event loop once the chart is shown (StartupDone tells the end).
+    // False when the library did not start; the program then ends with
+    // exit code 1.
     bool OnInitialUpdate(const std::string& data_root);
 
     // A command of the tool bars, the accelerators or the keys.
@@ -60,6 +62,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     CTesselDoc* GetDocument() const { return m_pDoc; }
     // The last painted picture, as the window shows it.
     const kvo::raster::Raster& Picture() const { return m_Window; }
+    // No redraw the model asked for waits for its paint.
+    bool PictureCurrent() const { return !m_DrawPending; }
 
     // ViewWindow
     void Invalidate() override;
@@ -101,8 +105,9 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void ShowWaitCursor(bool on) override;
     PanelWindowSize CreatePanelWindows(ViewPanels& panels, PanelMenuForm& menu) override;
     void ShowPanelForms() override;
-    // The shown panels above the main window: a window manager stacks the
-    // main window, mapped after them, on top of its own panels (once).
+    // The shown panels above the main window, once: a window manager stacks
+    // the active main window on top of its own panels, whether they were
+    // mapped before it or after it was activated.
     void RaisePanelWindows();
     PanelMessageSink* StatusLineMessages() override;
     PanelMenuSpot PanelMenuSpotNow() const override;
@@ -159,7 +164,16 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void StopTimers();
     void OnTimerEvent(wxTimerEvent& event);
 
+    // The start-up queue's next step, a step per pass of the event loop.
+    void OnIdle(wxIdleEvent& event);
+
     bool m_Started = false;
+    // The view was painted once: the window is on the screen.
+    bool m_Painted = false;
+    // How long the start-up waits for that paint, then goes on without it.
+    static constexpr int kPaintWaitMs = 250;
+    wxTimer m_PaintWait;
+    bool m_PaintWaited = false;
     // What the library and the layers draw on, and its device context.
     kvo::raster::Raster m_Window;
     std::unique_ptr<kvo::raster::DC> m_WindowDC;
@@ -171,7 +185,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     int m_WheelTurn = 0;
     // Owned by the main window (a top-level window of its own).
     cQuickInfo* m_QuickInfoWindow = nullptr;
-    bool m_PanelsRaised = false;  // once, at the main window's first activation
+    bool m_PanelsRaised = false;   // once, at the main window's first activation
+    bool m_MainActivated = false;  // or once made, when that came first
     // Owned by the main window too; destroyed before the model's forms.
     std::array<CDlgVP*, kPanelCount> m_PanelWindows{};
     CDlgVPMenu* m_PanelMenuWindow = nullptr;

@@ -4,6 +4,9 @@
 #include "kvo/view/chart/tessel_view.h"
 
 void CTesselView::OnCommand(int id, CommandSource source) {
+    // A command given while the start-up still runs finds the whole
+    // program up.
+    FinishStartup();
     RunCommand(*this, {id, source});
 }
 

@@ -35,6 +35,8 @@ void CTesselView::OnKeyDownEvent(wxKeyEvent& event) {
     // Keys pressed with Alt are the system's and never reach the chart keys.
     const int key = event.AltDown() ? 0 : VirtualKeyOf(event);
     if (key && !IsAccelerator(event, key)) {
+        // A chart key while the start-up still runs finds the whole program up.
+        FinishStartup();
         const bool stop = OnKeyDown(key);
         if (stop || IsChartKey(key)) return;
     }

@@ -33,21 +33,25 @@ void CTesselView::BindMouse() {
 }
 
 void CTesselView::OnMiddleDown(wxMouseEvent& event) {
+    FinishStartup();
     OnMButtonDown({event.GetX(), event.GetY()});
     event.Skip();
 }
 
 void CTesselView::OnMiddleUp(wxMouseEvent& event) {
+    FinishStartup();
     OnMButtonUp({event.GetX(), event.GetY()});
     event.Skip();
 }
 
 void CTesselView::OnLeftDown(wxMouseEvent& event) {
+    FinishStartup();
     OnLButtonDown({event.GetX(), event.GetY()}, KeysOf(event));
     event.Skip();
 }
 
 void CTesselView::OnLeftDoubleClick(wxMouseEvent& event) {
+    FinishStartup();
     OnLButtonDblClk({event.GetX(), event.GetY()}, KeysOf(event));
     event.Skip();
 }
@@ -61,6 +65,7 @@ void CTesselView::OnWheel(wxMouseEvent& event) {
     // A touchpad reports its turns in parts: they add up until they make a
     // whole notch of a wheel, which zooms as that notch would. A turn the
     // other way starts afresh.
+    FinishStartup();
     const int rotation = event.GetWheelRotation();
     if ((rotation > 0) != (m_WheelTurn > 0)) m_WheelTurn = 0;
     m_WheelTurn += rotation;
@@ -73,6 +78,7 @@ void CTesselView::OnWheel(wxMouseEvent& event) {
 }
 
 void CTesselView::OnRightDown(wxMouseEvent& event) {
+    FinishStartup();
     OnRButtonDown({event.GetX(), event.GetY()});
 }
 
@@ -80,6 +86,12 @@ void CTesselView::OnMotion(wxMouseEvent& event) {
     // Every move over the chart takes the focus, so the chart keys work
     // without a click.
     if (!HasFocus()) SetFocus();
+    // The read-out and the hover wait for the start-up's forms and lists;
+    // the pointer resting over the window as it maps must not hurry them.
+    if (!StartupDone()) {
+        event.Skip();
+        return;
+    }
     OnMiddleButtonState(event.MiddleIsDown());
     OnMouseMove({event.GetX(), event.GetY()}, KeysOf(event));
     event.Skip();

@@ -41,10 +41,14 @@ PanelMessageSink* CTesselView::StatusLineMessages() {
 void CTesselView::ShowPanelForms() {
     for (CDlgVP* window : m_PanelWindows)
         if (window) window->ShowForm();
+    // Made after the main window was first activated (the start-up makes
+    // them once the chart is shown): raised now.
+    if (m_MainActivated) RaisePanelWindows();
 }
 
 void CTesselView::RaisePanelWindows() {
-    if (m_PanelsRaised) return;
+    m_MainActivated = true;
+    if (m_PanelsRaised || !m_PanelWindows[0]) return;
     m_PanelsRaised = true;
     // Shown again once the main window is managed, they are its own panels
     // to the window manager, kept above it, without taking the keyboard

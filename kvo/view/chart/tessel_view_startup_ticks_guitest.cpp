@@ -1,6 +1,8 @@
 // The chart view's timers start before the start-up's last questions are
-// answered, and so before the chart library runs: ticks that come while a
-// question waits must leave the start-up to finish as it would have.
+// answered, and so before its last steps (the last track, the weather
+// components) have run; the chart library runs from before the window is
+// shown: ticks that come while a question waits must leave the start-up to
+// finish as it would have.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,7 +43,7 @@ TEST_F(StartUpTicks, TicksBeforeTheChartRunsDoNoHarm) {
     kvo::profile::AppProfile().WriteInt("Settings", "AutoCentre", 1);
     // The start-up's questions go through the windows, as the program's do.
     SetUserPrompt(&AppUserPrompt());
-    bool asked = false, open_while_asked = true;
+    bool asked = false, open_while_asked = false;
     std::string title_asked, title_answered;
     kvo::view::SetModalAnswerer([&](kvo::view::ModalQuestion&) {
         if (!asked) {
@@ -61,7 +63,7 @@ TEST_F(StartUpTicks, TicksBeforeTheChartRunsDoNoHarm) {
     });
     ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, {1000, 700}));
     EXPECT_TRUE(asked);
-    EXPECT_FALSE(open_while_asked) << "the question comes before the chart runs";
+    EXPECT_TRUE(open_while_asked) << "the chart runs before the start-up's questions";
     // The two-second tick's title shows that the ticks came meanwhile.
     EXPECT_NE(title_answered, title_asked);
     CTesselView& view = *m_Frame->GetActiveView();

@@ -12,8 +12,14 @@ void StartWeatherWindows(CTesselView& view, const std::string& data_root) {
     const bool placed = StartWeatherOverlay(view, kvo::profile::AppProfile(), data_root, placement);
     auto* frame = dynamic_cast<CMainFrame*>(view.GetParent());
     if (!frame) return;
-    if (auto* viewer = dynamic_cast<CDlgGribViewer*>(frame->Forms().Window(FormId::kGribViewer)))
-        viewer->Place(placed, placement);
+    auto* viewer = dynamic_cast<CDlgGribViewer*>(frame->Forms().Window(FormId::kGribViewer));
+    if (!viewer) return;
+    viewer->Place(placed, placement);
+    // Shown at start-up, it stays behind the main window, as it did when it
+    // came up before the window was shown (the start-up's later steps run
+    // with the chart already on the screen): the main window is raised
+    // over it, keeping the keyboard.
+    if (viewer->IsShown() && frame->IsShown()) frame->Raise();
 }
 
 void StopWeatherWindows(CTesselView& view) {

@@ -10,6 +10,7 @@
 #include "kvo/view/dialogs/display/dlg_display.h"
 #include "kvo/view/dialogs/options/dlg_options.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/commands/command_ids.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/weather/grib_viewer_form.h"
@@ -30,6 +31,7 @@ class DialogCommands : public kvo::testing::GuiTest {
         EXPECT_TRUE(frame->created());
         EXPECT_TRUE(frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         frame->Show();
+        EXPECT_TRUE(kvo::testing::FinishStartUp(*frame->GetActiveView()));
         Pump();
         return frame;
     }

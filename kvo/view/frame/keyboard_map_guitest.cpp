@@ -37,6 +37,7 @@ class KeyboardMap : public kvo::testing::GuiTest {
         EXPECT_TRUE(frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         frame->Show();
         frame->Raise();
+        EXPECT_TRUE(kvo::testing::FinishStartUp(*frame->GetActiveView()));
         Pump();
         return frame;
     }

@@ -1,7 +1,10 @@
 #include "kvo/view/frame/kvo_startup.h"
 
-#include <wx/utils.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "kvo/core/util/panel_messages.h"
@@ -38,6 +41,29 @@ KvoStart Ends(KvoStart start, int exit_code) {
     // The program is ending: it is no longer the running copy.
     start.lock.reset();
     return start;
+}
+
+// Runs the event loop, the main window live, until the view's start-up is
+// done and `pause_ms` have passed since the window was shown: the warning
+// comes after both. False when the main window went meanwhile.
+bool RunUntilStartedUp(CTesselView& started, int pause_ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(pause_ms);
+    wxWeakRef<CTesselView> view(&started);
+    auto ready = [&] {
+        return !view || (view->StartupDone() && std::chrono::steady_clock::now() >= until);
+    };
+    if (!ready()) {
+        wxGUIEventLoop loop;
+        wxTimer check;
+        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!ready()) return;
+            check.Stop();
+            loop.Exit();
+        });
+        check.Start(10);
+        loop.Run();
+    }
+    return view;
 }
 
 }  // namespace
@@ -95,8 +121,12 @@ KvoStart KvoStartUp(const KvoStartOptions& options, const std::vector<std::strin
         return Ends(std::move(start), kChartLibraryExitCode);
     start.frame->Show();
 
-    // There is no socket layer to start on this platform.
-    if (options.pause_ms > 0) wxMilliSleep(options.pause_ms);
+    // There is no socket layer to start on this platform. The pause before
+    // the warning lets the start-up's remaining steps run, the window live.
+    if (!RunUntilStartedUp(*start.frame->GetActiveView(), options.pause_ms)) {
+        start.frame = nullptr;  // closed by the user, gone with its view
+        return Ends(std::move(start), 0);
+    }
 
     std::filesystem::path program_folder = options.program_folder.empty()
                                                ? std::filesystem::path(CUtils::GetProgramFolder())

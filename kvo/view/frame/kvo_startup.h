@@ -1,8 +1,10 @@
 #pragma once
 // The application's start-up, in the order the program has always had:
 // single instance, data root, document with frame and chart view, the
-// view's first update (chart library), a short pause, the warning dialog,
-// and the maximised main window. CTesselApp runs it; GUI tests run the same
+// view's first update (the chart library at once, the rest of its start-up
+// run by the event loop once the window is shown), a short pause that lasts
+// at least until that start-up is done, the window live meanwhile, the
+// warning dialog, and the maximised main window. CTesselApp runs it; GUI tests run the same
 // with a modal answerer (kvo/view/dialogs/modal_answerer.h) in place of the user.
 
 #include <filesystem>
@@ -27,7 +29,8 @@ inline constexpr char kFirstStartProfile[] = "kvo-first-start.ini";
 struct KvoStartOptions {
     // Where "warning.txt" lives; empty: the program's own folder.
     std::filesystem::path program_folder;
-    // The pause before the warning dialog, milliseconds.
+    // The pause before the warning dialog, milliseconds (the event loop runs
+    // meanwhile).
     int pause_ms = 500;
 };
 

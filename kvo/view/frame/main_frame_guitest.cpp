@@ -12,6 +12,7 @@
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/model/commands/command_ids.h"
 #include "kvo/view/model/commands/command_table.h"
 #include "kvo/view/model/commands/toolbar_table.h"
@@ -30,6 +31,7 @@ class MainFrameTest : public kvo::testing::GuiTest {
         EXPECT_TRUE(frame->created());
         EXPECT_TRUE(frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         frame->Show();
+        EXPECT_TRUE(kvo::testing::FinishStartUp(*frame->GetActiveView()));
         Pump();
         return frame;
     }
@@ -285,6 +287,7 @@ TEST_F(MainFrameTest, ModelessFormsAreMadeHiddenAndToggledByTheirCommand) {
     });
     ASSERT_TRUE(frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
     frame->Show();
+    ASSERT_TRUE(kvo::testing::FinishStartUp(*frame->GetActiveView()));
     Pump();
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(made->IsShown());

@@ -2,8 +2,11 @@
 // The main window as the GUI tests start it: a new document, the frame with
 // its chart view started on the test's data root, then shown.
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/gdicmn.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "kvo/view/chart/tessel_view.h"
@@ -14,17 +17,53 @@
 
 namespace kvo::testing {
 
+// Runs the real event loop until the view's start-up, which follows the
+// window's first paint, is done and its last redraw painted (false after
+// `ms` without). `stop_timers`:
+// the view's timers are stopped as soon as the start-up starts them, before
+// any of their ticks, for a test that runs the ticks it wants itself.
+inline bool FinishStartUp(CTesselView& view, bool stop_timers = false, int ms = 60000) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    Clock::time_point done_at{};
+    auto stop = [&] {
+        if (stop_timers && view.TimerRunning(ChartViewModel::kTimerIds[0]))
+            for (int id : ChartViewModel::kTimerIds) view.KillTimer(id);
+    };
+    // Done, and the last redraw painted, or two seconds without its paint
+    // (a window the display shows nothing of gets none).
+    auto finished = [&] {
+        if (!view.StartupDone()) return false;
+        const auto now = Clock::now();
+        if (done_at == Clock::time_point{}) done_at = now;
+        return view.PictureCurrent() || now - done_at > std::chrono::seconds(2);
+    };
+    wxGUIEventLoop loop;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        stop();
+        if (!finished() && Clock::now() < deadline) return;
+        check.Stop();
+        loop.Exit();
+    });
+    // A tick of 1 ms comes before any of the view's (100 ms and longer).
+    check.Start(1);
+    loop.Run();
+    stop();
+    return view.StartupDone();
+}
+
 // `frame` is set as soon as it exists, so a test closes it even when the
 // view did not start (false). `client`: the chart's client area; by default
-// the frame keeps its own size.
+// the frame keeps its own size. Shown, with the whole start-up run.
 inline bool StartMainFrame(CTesselDoc& doc, const std::filesystem::path& root, CMainFrame*& frame,
-                           wxSize client = wxDefaultSize) {
+                           wxSize client = wxDefaultSize, bool stop_timers = false) {
     doc.OnNewDocument();
     frame = new CMainFrame(&doc);
     if (client != wxDefaultSize) frame->SetClientSize(client);
     if (!frame->GetActiveView()->OnInitialUpdate(root.string() + "/")) return false;
     frame->Show();
-    return true;
+    return FinishStartUp(*frame->GetActiveView(), stop_timers);
 }
 
 }  // namespace kvo::testing
@@ -42,7 +81,7 @@ class ChartFrameGuiTest : public GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}));
+        ASSERT_TRUE(StartMainFrame(m_Doc, DataRoot(), m_Frame, {1200, 800}, m_StopViewTimers));
         if (m_StopViewTimers) StopViewTimers(View());
         Pump();
     }

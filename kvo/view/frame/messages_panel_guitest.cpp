@@ -48,6 +48,9 @@ TEST_F(MessagesPanelTest, TheCoresLinesReachThePanelAndTheStatusLineUntilTheWind
     CMainFrame* frame = start.frame;
     CDlgVP* messages = frame->GetActiveView()->PanelWindow(kMessagesPanel);
     ASSERT_NE(messages, nullptr);
+    // The window shown, its pending paints done first: a paint's cursor
+    // read-out writes the same pane.
+    Pump();
 
     PostMessagesPanel("\nheard from the core\n", 10, 0x0000FF, true);
     EXPECT_NE(messages->TextArea()->GetValue().utf8_string().find("heard from the core"),

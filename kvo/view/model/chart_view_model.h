@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,29 +80,51 @@ class ChartViewModel : public ChartViewStoredValues,
     std::function<void(const std::string&, const std::string&)> m_ReportFailure;
 
     // --- Start-up (view_startup.cpp) -----------------------------------------
-    // The view's first update: the start-up sequence, then the chart library
-    // (StartChartDisplay), the datum shift, the last past track, the chart
-    // centred on the ship at the stored level (the window adds the weather
-    // components). False when the library did not start: the program must
-    // end with exit code 1.
+    // The view's first update. What the first picture needs runs at once:
+    // the chart library (StartChartDisplay), the stored datum shift and the
+    // chart centred on the ship at the stored level. The rest waits in the
+    // start-up queue in its own order: the start-up sequence, the datum
+    // shift's message, the last past track (the window adds the weather
+    // components); the window runs it, a step per pass of its event loop,
+    // once the chart is shown, so the window stays live meanwhile. False
+    // when the library did not start: the program must end with exit code 1.
     bool OnInitialUpdate(void* window, const std::string& data_root);
     // Steps 1 to 18 of the start-up, each with its caption ("KVO Startup ...
     // loading waypoints"): forms, panels, the serial ports (3 and 4, then 1
-    // and 2), the hub's lists and logs, the view's timers. Once per run of
-    // the view; later calls do nothing.
+    // and 2), the hub's lists and logs, the view's timers. Queued once per
+    // run of the view; later calls do nothing.
+    void QueueStartupSequence();
+    // The start-up sequence queued (once) and run to its end now, with
+    // whatever the queue held before it.
     void RunStartupSequence();
-    bool StartupDone() const { return m_StartupDone; }
-    // The start-up's steps as they began (its captions and the stages of
-    // the initial update), on the steady clock: the start-up benchmark
-    // prints how long each held the UI thread.
+    // A step of the start-up queue: `caption` false for a step that goes on
+    // under the caption before it. Each step runs in one go: no event is
+    // handled between its parts.
+    void QueueStartupStep(std::string text, std::function<void()> run, bool caption = true);
+    // Runs the queue's next step; false when there was none, or a step is
+    // running (a step that asks a question lets the event loop run).
+    bool RunNextStartupStep();
+    // Runs every step left, now: for what needs the whole program up (a
+    // command, a key, a click, a drop).
+    void FinishStartup();
+    // The start-up sequence was queued and every queued step has run: what
+    // the program reads is there, and the closing saves may write it back.
+    bool StartupDone() const {
+        return m_StartupQueued && m_StartupQueue.empty() && !m_InStartupStep;
+    }
+    // The start-up's steps as they ran (its captions, the steps without
+    // one and the stages of the initial update), on the steady clock: the
+    // start-up benchmark prints how long each held the UI thread.
     struct StartupStep {
         std::string text;
         std::chrono::steady_clock::time_point began;
+        std::chrono::steady_clock::time_point ended;
     };
     std::vector<StartupStep> m_StartupSteps;
-    void NoteStartupStep(const std::string& text) {
-        m_StartupSteps.push_back({text, std::chrono::steady_clock::now()});
-    }
+    // Ends the step noted last (at now) and begins `text`'s.
+    void NoteStartupStep(const std::string& text);
+    // Ends the step noted last, at now.
+    void EndStartupStep();
     // The chart library start-up of the view's initial update, in order:
     // ovgInit, ovgiWinInit(window), StartChartLibrary, ovInitMagvar,
     // ovInitSwapLibState, ApplyChartDisplaySettings. False when the library
@@ -391,5 +414,12 @@ class ChartViewModel : public ChartViewStoredValues,
     std::unique_ptr<uint8_t[]> m_LightAnimationBuffer;
     bool m_LibraryOpen = false;
     bool m_GraphicsOpen = false;
-    bool m_StartupDone = false;
+    struct QueuedStartupStep {
+        std::string text;
+        std::function<void()> run;
+        bool caption;
+    };
+    std::deque<QueuedStartupStep> m_StartupQueue;
+    bool m_StartupQueued = false;
+    bool m_InStartupStep = false;
 };

@@ -135,6 +135,8 @@ std::string OpenFileByExtension(ChartViewModel& view, const std::string& path) {
 }
 
 bool DropOnChart(ChartViewModel& view, const DroppedData& data) {
+    // A file opens into the lists and forms the start-up makes.
+    view.FinishStartup();
     if (data.has_files) {
         std::string report;
         for (const std::string& file : data.files) report += "\n" + OpenFileByExtension(view, file);

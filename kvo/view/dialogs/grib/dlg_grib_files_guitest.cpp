@@ -17,6 +17,7 @@
 #include "kvo/view/dialogs/grib/dlg_grib_request.h"
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/tessel_doc.h"
 #include "kvo/weather/grib_overlay_testing.h"
@@ -53,6 +54,7 @@ class GribFilesWindowTest : public kvo::testing::GuiTest {
         m_Frame->SetSize(1200, 900);
         ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::FinishStartUp(*m_Frame->GetActiveView()));
         Pump();
         m_Viewer = dynamic_cast<CDlgGribViewer*>(m_Frame->Forms().Window(FormId::kGribViewer));
         ASSERT_NE(m_Viewer, nullptr);

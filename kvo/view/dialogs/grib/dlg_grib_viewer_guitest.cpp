@@ -17,6 +17,7 @@
 #include "kvo/view/dialogs/grib/dlg_grib_settings.h"
 #include "kvo/view/dialogs/grib/dlg_grib_viewer.h"
 #include "kvo/view/frame/main_frame.h"
+#include "kvo/view/frame/main_frame_guitest_support.h"
 #include "kvo/view/frame/wx_user_prompt.h"
 #include "kvo/view/model/commands/command_ids.h"
 #include "kvo/view/model/commands/command_table.h"
@@ -50,6 +51,7 @@ class GribOverlayTest : public kvo::testing::GuiTest {
         m_Frame->SetSize(1200, 900);
         ASSERT_TRUE(m_Frame->GetActiveView()->OnInitialUpdate(DataRoot().string() + "/"));
         m_Frame->Show();
+        ASSERT_TRUE(kvo::testing::FinishStartUp(*m_Frame->GetActiveView()));
         Pump();
         m_View = m_Frame->GetActiveView();
         m_Viewer = dynamic_cast<CDlgGribViewer*>(m_Frame->Forms().Window(FormId::kGribViewer));

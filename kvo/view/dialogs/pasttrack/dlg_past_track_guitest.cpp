@@ -39,8 +39,8 @@ class PastTrackWindowTest : public kvo::testing::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         m_Saved = g_DlgPastTrack.m_Settings;
-        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame));
         // The view's 5050 ms tick adds a point to the track these tests count.
+        ASSERT_TRUE(kvo::testing::StartMainFrame(m_Doc, DataRoot(), m_Frame, wxDefaultSize, true));
         StopViewTimers(*m_Frame->GetActiveView());
         Pump();
         m_Window = dynamic_cast<CDlgPastTrack*>(m_Frame->Forms().Window(FormId::kPastTrack));
