@@ -17,7 +17,7 @@ using kvo::chartlib::testing::DemoChartsFolder;
 using kvo::chartlib::testing::DemoHarbour;
 
 TEST_F(DemoHarbour, ReadsTheHarbourWithItsStationsPortsAndPictures) {
-    EXPECT_EQ(init_, OV_INIT_OK);
+    EXPECT_EQ(m_Init, OV_INIT_OK);
     EXPECT_TRUE(LoadMessages().empty()) << LoadMessages().front();
     EXPECT_NE(HarmonicsFile().find("chartlib/testdata/charleston.tcd"), std::string::npos);
     const ObjectStore& store = Objects();

@@ -27,7 +27,7 @@ class DemoHarbour : public ::testing::Test {
         ResetForTests();
         ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, TestDataFolder().c_str());
         ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, DemoChartsFolder().c_str());
-        init_ = ovInit();
+        m_Init = ovInit();
     }
     void TearDown() override { ResetForTests(); }
 
@@ -49,7 +49,7 @@ class DemoHarbour : public ::testing::Test {
         return ovNearObject{};
     }
 
-    int init_ = -1;
+    int m_Init = -1;
 };
 
 // The demo's stations, where their harmonics records put them.

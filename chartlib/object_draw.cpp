@@ -236,16 +236,16 @@ void DrawObject(DC& dc, const ChartObject& o) {
 }  // namespace
 
 ShownRule::ShownRule()
-    : level_(State().level),
-      buoys_(Switch("ovSetBuoys") != 0),
-      tides_(Switch("ovSetTidesCurrents") != 0) {}
+    : m_Level(State().level),
+      m_Buoys(Switch("ovSetBuoys") != 0),
+      m_Tides(Switch("ovSetTidesCurrents") != 0) {}
 
 bool ShownRule::operator()(const ChartObject& o) const {
     // A complex object's parts come and go with its first part.
     const ChartObject& decides = o.complex ? *Objects().Find(o.complex) : o;
-    if (level_ < decides.minLevel || ObjectExist(o.code) == 0) return false;
-    if (o.searchClass == OV_CLASS_NAVAIDS && !buoys_) return false;
-    if (o.searchClass == OV_CLASS_TIDES && !tides_) return false;
+    if (m_Level < decides.minLevel || ObjectExist(o.code) == 0) return false;
+    if (o.searchClass == OV_CLASS_NAVAIDS && !m_Buoys) return false;
+    if (o.searchClass == OV_CLASS_TIDES && !m_Tides) return false;
     return true;
 }
 

@@ -20,8 +20,8 @@ class ShownRule {
     bool operator()(const ChartObject& o) const;
 
   private:
-    int level_;
-    bool buoys_, tides_;
+    int m_Level;
+    bool m_Buoys, m_Tides;
 };
 
 // Draws every object shown, or only those of `onlyCode` when it is not 0,

@@ -110,10 +110,10 @@ std::vector<std::string> Words(const std::string& s) {
 class Reader {
   public:
     Reader(const fs::path& file, int chart, ChartFile* out, std::vector<std::string>* messages)
-        : file_(file), chart_(chart), out_(out), messages_(messages) {}
+        : m_File(file), m_Chart(chart), m_Out(out), m_Messages(messages) {}
 
     void Line(int number, const std::string& raw, bool cut) {
-        line_ = number;
+        m_Line = number;
         if (cut) {
             Problem("a line has at most " + std::to_string(kDuzLineChars) + " characters");
             return;
@@ -143,48 +143,48 @@ class Reader {
 
     // The lines skipped beyond those told one by one.
     void TellUntold() {
-        if (untold_ > 0)
-            messages_->push_back(file_.filename().string() + ": " + std::to_string(untold_) +
-                                 " more lines skipped");
+        if (m_Untold > 0)
+            m_Messages->push_back(m_File.filename().string() + ": " + std::to_string(m_Untold) +
+                                  " more lines skipped");
     }
 
   private:
     bool Problem(const std::string& what) {
-        if (told_ == kDuzMessages) {
-            ++untold_;
+        if (m_Told == kDuzMessages) {
+            ++m_Untold;
             return false;
         }
-        ++told_;
-        messages_->push_back(file_.filename().string() + " line " + std::to_string(line_) + ": " +
-                             what + "; line skipped");
+        ++m_Told;
+        m_Messages->push_back(m_File.filename().string() + " line " + std::to_string(m_Line) +
+                              ": " + what + "; line skipped");
         return false;
     }
 
     ChartObject* Current(const char* keyword) {
-        if (out_->objects.empty()) {
+        if (m_Out->objects.empty()) {
             Problem(std::string("\"") + keyword + "\" before any object");
             return nullptr;
         }
-        return &out_->objects.back();
+        return &m_Out->objects.back();
     }
 
     bool Cartridge(const std::string& rest) {
         if (rest.empty() || rest.size() > kCartridgeNameChars ||
             rest.find(' ') != std::string::npos)
             return Problem("a cartridge name is one word of 1 to 10 characters");
-        out_->cartridge.name = rest;
+        m_Out->cartridge.name = rest;
         return true;
     }
     bool Description(const std::string& rest) {
         if (rest.size() > kDescriptionChars)
             return Problem("a description has at most 57 characters");
-        out_->cartridge.description = rest;
+        m_Out->cartridge.description = rest;
         return true;
     }
     bool Release(const std::string& rest) {
         long v;
         if (!ParseInt(rest, 0, 65535, &v)) return Problem("a release is a number 0 to 65535");
-        out_->cartridge.release = static_cast<uint16_t>(v);
+        m_Out->cartridge.release = static_cast<uint16_t>(v);
         return true;
     }
     bool Date(const std::string& rest) {
@@ -193,27 +193,27 @@ class Reader {
         if (std::sscanf(rest.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || y < 1980 ||
             y > 2107 || m < 1 || m > 12 || d < 1 || d > 31)
             return Problem("a date is yyyy-mm-dd between 1980 and 2107");
-        out_->cartridge.year = y;
-        out_->cartridge.month = m;
-        out_->cartridge.day = d;
+        m_Out->cartridge.year = y;
+        m_Out->cartridge.month = m;
+        m_Out->cartridge.day = d;
         return true;
     }
     bool Levels(const std::string& rest) {
         long v;
         if (!ParseInt(rest, 0, 255, &v)) return Problem("levels is a number 0 to 255");
-        out_->cartridge.levels = static_cast<uint8_t>(v);
+        m_Out->cartridge.levels = static_cast<uint8_t>(v);
         return true;
     }
     bool Type(const std::string& rest) {
         long v;
         if (!ParseInt(rest, 0, 255, &v)) return Problem("a chart type is a number 0 to 255");
-        out_->cartridge.type = static_cast<uint8_t>(v);
+        m_Out->cartridge.type = static_cast<uint8_t>(v);
         return true;
     }
     bool Serial(const std::string& rest) {
         long v;
         if (!ParseInt(rest, 0, 2147483647, &v)) return Problem("a serial number is 0 or more");
-        out_->cartridge.serial = static_cast<int32_t>(v);
+        m_Out->cartridge.serial = static_cast<int32_t>(v);
         return true;
     }
 
@@ -227,14 +227,14 @@ class Reader {
                 "a position is latitude (-85 to 85) and longitude (-180 to 180) in degrees");
         o->code = static_cast<int>(code);
         o->kind = FindObjectClass(o->code).kind;
-        o->chart = chart_;
+        o->chart = m_Chart;
         DegreesToMerc(o->lat, o->lon, &o->north, &o->east);
         return true;
     }
     void Push(ChartObject o, int port, int complex) {
-        out_->objects.push_back(std::move(o));
-        out_->portOf.push_back(port);
-        out_->complexOf.push_back(complex);
+        m_Out->objects.push_back(std::move(o));
+        m_Out->portOf.push_back(port);
+        m_Out->complexOf.push_back(complex);
     }
 
     bool Object(const std::string& rest) {
@@ -242,8 +242,8 @@ class Reader {
         if (!NewObject(Words(rest), 0, &o)) return false;
         if (o.code == OV_CODE_PORT) return Problem("ports are written \"port <lat> <lon>\"");
         Push(std::move(o), -1, -1);
-        lastPort_ = -1;
-        lastComplex_ = -1;
+        m_LastPort = -1;
+        m_LastComplex = -1;
         return true;
     }
     bool Port(const std::string& rest) {
@@ -252,20 +252,21 @@ class Reader {
         w.insert(w.begin(), std::to_string(OV_CODE_PORT));
         if (!NewObject(w, 0, &o)) return false;
         o.valueAdded = true;
-        lastPort_ = static_cast<int>(out_->objects.size());
-        lastComplex_ = -1;
+        m_LastPort = static_cast<int>(m_Out->objects.size());
+        m_LastComplex = -1;
         Push(std::move(o), -1, -1);
         return true;
     }
     bool Service(const std::string& rest) {
-        if (lastPort_ < 0) return Problem("a service belongs to the port before it; there is none");
+        if (m_LastPort < 0)
+            return Problem("a service belongs to the port before it; there is none");
         ChartObject o;
         if (!NewObject(Words(rest), 0, &o)) return false;
         if (FindObjectClass(o.code).searchClass != OV_CLASS_PORTS || o.code == OV_CODE_PORT)
             return Problem("code " + std::to_string(o.code) + " is no port service (244 to 283)");
         o.kind = OV_KIND_VALUE_ADDED;
         o.valueAdded = true;
-        Push(std::move(o), lastPort_, -1);
+        Push(std::move(o), m_LastPort, -1);
         return true;
     }
     bool Part(const std::string& rest) {
@@ -273,19 +274,19 @@ class Reader {
         long level;
         if (w.empty() || !ParseInt(w[0], 1, OV_LEVEL_MASK, &level))
             return Problem("a part starts with its level (1 to 127)");
-        if (level > 1 && lastComplex_ < 0)
+        if (level > 1 && m_LastComplex < 0)
             return Problem("a complex object starts with a part of level 1");
-        if (level > 1 && level > lastPartLevel_ + 1)
+        if (level > 1 && level > m_LastPartLevel + 1)
             return Problem("part level " + std::to_string(level) + " follows level " +
-                           std::to_string(lastPartLevel_));
+                           std::to_string(m_LastPartLevel));
         ChartObject o;
         if (!NewObject(w, 1, &o)) return false;
         o.kind = OV_KIND_COMPLEX_PART;
         o.level = static_cast<uint8_t>(level);
-        if (level == 1) lastComplex_ = static_cast<int>(out_->objects.size());
-        lastPartLevel_ = static_cast<int>(level);
-        lastPort_ = -1;
-        Push(std::move(o), -1, lastComplex_);
+        if (level == 1) m_LastComplex = static_cast<int>(m_Out->objects.size());
+        m_LastPartLevel = static_cast<int>(level);
+        m_LastPort = -1;
+        Push(std::move(o), -1, m_LastComplex);
         return true;
     }
     bool ShowFrom(const std::string& rest) {
@@ -359,9 +360,9 @@ class Reader {
             return Problem("a picture file lies in the chart file's folder");
         Picture p;
         std::string error;
-        if (!ReadPpmPicture(file_.parent_path() / name, &p, &error)) return Problem(error);
+        if (!ReadPpmPicture(m_File.parent_path() / name, &p, &error)) return Problem(error);
         p.caption = caption.substr(0, 35);
-        out_->pictures.push_back(std::move(p));
+        m_Out->pictures.push_back(std::move(p));
         // All the object's pictures are elements of its one multimedia attribute.
         ObjectAttribute* media = nullptr;
         for (ObjectAttribute& a : o->attributes)
@@ -374,7 +375,7 @@ class Reader {
             o->attributes.push_back(a);
             media = &o->attributes.back();
         }
-        media->pictures.push_back(static_cast<int>(out_->pictures.size() - 1));
+        media->pictures.push_back(static_cast<int>(m_Out->pictures.size() - 1));
         media->text = std::to_string(media->pictures.size()) + " picture" +
                       (media->pictures.size() == 1 ? "" : "s");
         return true;
@@ -405,16 +406,16 @@ class Reader {
     bool Tide(const std::string& rest) { return Station(rest, OV_CODE_TIDE_STATION, "tide"); }
     bool Stream(const std::string& rest) { return Station(rest, OV_CODE_STREAM_STATION, "stream"); }
 
-    fs::path file_;
-    int chart_;
-    ChartFile* out_;
-    std::vector<std::string>* messages_;
-    int line_ = 0;
-    int lastPort_ = -1;
-    int lastComplex_ = -1;
-    int lastPartLevel_ = 0;
-    int told_ = 0;
-    int untold_ = 0;
+    fs::path m_File;
+    int m_Chart;
+    ChartFile* m_Out;
+    std::vector<std::string>* m_Messages;
+    int m_Line = 0;
+    int m_LastPort = -1;
+    int m_LastComplex = -1;
+    int m_LastPartLevel = 0;
+    int m_Told = 0;
+    int m_Untold = 0;
 };
 
 }  // namespace

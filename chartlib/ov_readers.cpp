@@ -34,44 +34,44 @@ class CardSlot {
     ~CardSlot() { Close(); }
 
     void Configure(const kvo::cards::SlotSetup& s) {
-        setup_ = s;
-        loaded_ = false;
+        m_Setup = s;
+        m_Loaded = false;
     }
-    const std::filesystem::path& Path() const { return setup_.path; }
+    const std::filesystem::path& Path() const { return m_Setup.path; }
 
     // Opens the card as the set-up describes it now.
     void Load() {
         Close();
-        loaded_ = true;
-        if (setup_.path.empty() || setup_.chips.empty()) return;
+        m_Loaded = true;
+        if (m_Setup.path.empty() || m_Setup.chips.empty()) return;
         uint32_t bytes = 0;
-        for (uint16_t id : setup_.chips) bytes += kvo::cards::ChipBytes(id);
-        const int fd = ::open(setup_.path.c_str(), O_RDWR | O_CLOEXEC);
+        for (uint16_t id : m_Setup.chips) bytes += kvo::cards::ChipBytes(id);
+        const int fd = ::open(m_Setup.path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0) return;  // no card in the slot
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
             static_cast<uint64_t>(st.st_size) < bytes) {
             std::fprintf(stderr, "chartlib: card image %s is not the %u bytes of its chips\n",
-                         setup_.path.c_str(), bytes);
+                         m_Setup.path.c_str(), bytes);
             ::close(fd);
             return;
         }
-        fd_ = fd;
-        bytes_ = bytes;
+        m_Fd = fd;
+        m_Bytes = bytes;
     }
 
     // The first identifier asked at a card's init: the card is opened
     // afresh, so one changed in its slot is seen.
     uint16_t PeromId(bool reload) {
-        if (reload || !loaded_) Load();
-        return fd_ >= 0 && kvo::cards::IsPeromChip(setup_.chips[0]) ? setup_.chips[0] : kNoChip;
+        if (reload || !m_Loaded) Load();
+        return m_Fd >= 0 && kvo::cards::IsPeromChip(m_Setup.chips[0]) ? m_Setup.chips[0] : kNoChip;
     }
 
     uint16_t FlashId(uint32_t offset) {
-        if (!loaded_) Load();
-        if (fd_ < 0 || kvo::cards::IsPeromChip(setup_.chips[0])) return kNoChip;
+        if (!m_Loaded) Load();
+        if (m_Fd < 0 || kvo::cards::IsPeromChip(m_Setup.chips[0])) return kNoChip;
         uint32_t start = 0;
-        for (uint16_t id : setup_.chips) {
+        for (uint16_t id : m_Setup.chips) {
             if (start == offset) return id;
             start += kvo::cards::ChipBytes(id);
         }
@@ -79,46 +79,46 @@ class CardSlot {
     }
 
     bool Read(uint32_t address, uint8_t* buffer, uint32_t count) {
-        if (!loaded_) Load();
-        return Inside(address, count) && WholeRead(fd_, address, buffer, count);
+        if (!m_Loaded) Load();
+        return Inside(address, count) && WholeRead(m_Fd, address, buffer, count);
     }
 
     int WritePerom(uint32_t address, const uint8_t* data, uint32_t count) {
         if (!IsPerom() || !Inside(address, count)) return 1;
-        return WholeWrite(fd_, address, data, count) ? 0 : 1;
+        return WholeWrite(m_Fd, address, data, count) ? 0 : 1;
     }
 
     int WriteFlash(uint32_t address, const uint8_t* data, uint32_t count) {
         if (IsPerom() || !Inside(address, count)) return 1;
         std::vector<uint8_t> old(count);
-        if (!WholeRead(fd_, address, old.data(), count)) return 1;
+        if (!WholeRead(m_Fd, address, old.data(), count)) return 1;
         // Programming only clears bits: setting one needs an erase first.
         for (uint32_t i = 0; i < count; ++i)
             if (data[i] & ~old[i]) return 1;
-        return WholeWrite(fd_, address, data, count) ? 0 : 1;
+        return WholeWrite(m_Fd, address, data, count) ? 0 : 1;
     }
 
     int Erase(uint32_t address) {
         if (IsPerom() || address % kSectorBytes != 0 || !Inside(address, kSectorBytes)) return 1;
         const std::vector<uint8_t> blank(kSectorBytes, 0xFF);
-        return WholeWrite(fd_, address, blank.data(), kSectorBytes) ? 0 : 1;
+        return WholeWrite(m_Fd, address, blank.data(), kSectorBytes) ? 0 : 1;
     }
 
   private:
-    bool IsPerom() const { return fd_ >= 0 && kvo::cards::IsPeromChip(setup_.chips[0]); }
+    bool IsPerom() const { return m_Fd >= 0 && kvo::cards::IsPeromChip(m_Setup.chips[0]); }
     bool Inside(uint32_t address, uint32_t count) const {
-        return fd_ >= 0 && count <= bytes_ && address <= bytes_ - count;
+        return m_Fd >= 0 && count <= m_Bytes && address <= m_Bytes - count;
     }
     void Close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        bytes_ = 0;
+        if (m_Fd >= 0) ::close(m_Fd);
+        m_Fd = -1;
+        m_Bytes = 0;
     }
 
-    kvo::cards::SlotSetup setup_;
-    bool loaded_ = false;
-    int fd_ = -1;
-    uint32_t bytes_ = 0;
+    kvo::cards::SlotSetup m_Setup;
+    bool m_Loaded = false;
+    int m_Fd = -1;
+    uint32_t m_Bytes = 0;
 };
 
 namespace {
@@ -166,8 +166,8 @@ void ResetReadersForTests() {
 
 using kvo::chartlib::CardSlot;
 
-COvcReader::COvcReader(uint16_t kind) : kind_(kind) {
-    for (auto& s : slots_) s = std::make_unique<CardSlot>();
+COvcReader::COvcReader(uint16_t kind) : m_Kind(kind) {
+    for (auto& s : m_Slots) s = std::make_unique<CardSlot>();
 }
 
 COvcReader::~COvcReader() = default;
@@ -181,20 +181,20 @@ int COvcReader::ovciSelectSlot(int slot) {
         modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         size = st.st_size;
     }
-    if (file.string() != setupFile_ || modified != setupModified_ || size != setupSize_) {
-        setupFile_ = file.string();
-        setupModified_ = modified;
-        setupSize_ = size;
-        setup_ = kvo::chartlib::SectionOf(kvo::cards::LoadCardSetup(), kind_);
-        for (int i = 0; i < kvo::cards::kReaderSlots; ++i) slots_[i]->Configure(setup_.slots[i]);
+    if (file.string() != m_SetupFile || modified != m_SetupModified || size != m_SetupSize) {
+        m_SetupFile = file.string();
+        m_SetupModified = modified;
+        m_SetupSize = size;
+        m_Setup = kvo::chartlib::SectionOf(kvo::cards::LoadCardSetup(), m_Kind);
+        for (int i = 0; i < kvo::cards::kReaderSlots; ++i) m_Slots[i]->Configure(m_Setup.slots[i]);
     }
     if (slot < 0 || slot >= kvo::cards::kReaderSlots) return 0;
-    selected_ = slot;
+    m_Selected = slot;
     return 1;
 }
 
 CardSlot& COvcReader::Slot() {
-    return *slots_[selected_];
+    return *m_Slots[m_Selected];
 }
 
 // ---------------------------------------------------------------------------
@@ -205,13 +205,13 @@ int COvcUserReader::ovciSetCartridge(int slot) {
 }
 
 int COvcUserReader::ovciSetPointer(uint32_t address) {
-    pointer_ = address;
+    m_Pointer = address;
     return 1;
 }
 
 int COvcUserReader::ovciGetBuf(uint8_t* buffer, uint32_t count) {
-    if (!buffer || !Slot().Read(pointer_, buffer, count)) return 0;
-    pointer_ += count;
+    if (!buffer || !Slot().Read(m_Pointer, buffer, count)) return 0;
+    m_Pointer += count;
     return 1;
 }
 
@@ -240,7 +240,7 @@ int COvcUserReader::FlashWrite(uint32_t address, const uint8_t* data, uint32_t l
 COvcPPI::COvcPPI() : COvcUserReader(OV_READER_PARALLEL) {}
 
 uint16_t COvcPPI::ovciReadID() {
-    ovciSelectSlot(selected_);  // the identity comes from the set-up as it stands
+    ovciSelectSlot(m_Selected);  // the identity comes from the set-up as it stands
     return Setup().identity;
 }
 
@@ -320,16 +320,17 @@ int COvcUSBTRX::ovciMediaOpenFile(const char* name, int mode) {
         flags |= O_RDWR;
     else
         return 0;
-    file_ = ::open(file.c_str(), flags, 0644);
-    return file_ >= 0 ? 1 : 0;
+    m_File = ::open(file.c_str(), flags, 0644);
+    return m_File >= 0 ? 1 : 0;
 }
 
 int COvcUSBTRX::ovciMediaReadFileBlock(uint32_t offset, uint32_t count, uint8_t* buffer) {
-    return file_ >= 0 && buffer && kvo::chartlib::WholeRead(file_, offset, buffer, count) ? 1 : 0;
+    return m_File >= 0 && buffer && kvo::chartlib::WholeRead(m_File, offset, buffer, count) ? 1 : 0;
 }
 
 int COvcUSBTRX::ovciMediaWriteFileBlock(uint32_t offset, uint32_t count, const uint8_t* buffer) {
-    return file_ >= 0 && buffer && kvo::chartlib::WholeWrite(file_, offset, buffer, count) ? 1 : 0;
+    return m_File >= 0 && buffer && kvo::chartlib::WholeWrite(m_File, offset, buffer, count) ? 1
+                                                                                             : 0;
 }
 
 int COvcUSBTRX::ovciMediaGetAttributes(const char* name, uint16_t* time, uint16_t* date,
@@ -372,7 +373,7 @@ int COvcUSBTRX::ovciMediaDeleteFile(const char* name) {
 }
 
 int COvcUSBTRX::ovciMediaCloseFile() {
-    if (file_ >= 0) ::close(file_);
-    file_ = -1;
+    if (m_File >= 0) ::close(m_File);
+    m_File = -1;
     return 1;
 }

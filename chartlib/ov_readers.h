@@ -61,17 +61,17 @@ class COvcReader {
 
   protected:
     kvo::chartlib::CardSlot& Slot();
-    const kvo::cards::ReaderSetup& Setup() const { return setup_; }
-    int selected_ = 0;
+    const kvo::cards::ReaderSetup& Setup() const { return m_Setup; }
+    int m_Selected = 0;
 
   private:
-    uint16_t kind_;
-    kvo::cards::ReaderSetup setup_;
+    uint16_t m_Kind;
+    kvo::cards::ReaderSetup m_Setup;
     // The set-up file as last read: its name, modification time and size.
-    std::string setupFile_;
-    int64_t setupModified_ = -2;
-    int64_t setupSize_ = -2;
-    std::unique_ptr<kvo::chartlib::CardSlot> slots_[kvo::cards::kReaderSlots];
+    std::string m_SetupFile;
+    int64_t m_SetupModified = -2;
+    int64_t m_SetupSize = -2;
+    std::unique_ptr<kvo::chartlib::CardSlot> m_Slots[kvo::cards::kReaderSlots];
 };
 
 // The user-card readers: the card under a pointer, read into a buffer.
@@ -91,7 +91,7 @@ class COvcUserReader : public COvcReader {
     int FlashWrite(uint32_t address, const uint8_t* data, uint32_t length);
 
   private:
-    uint32_t pointer_ = 0;
+    uint32_t m_Pointer = 0;
 };
 
 class COvcPPI : public COvcUserReader {
@@ -149,7 +149,7 @@ class COvcUSBTRX : public COvcReader {
 
   private:
     std::string MediumFile(const char* name);
-    int file_ = -1;
+    int m_File = -1;
 };
 
 namespace kvo::chartlib {

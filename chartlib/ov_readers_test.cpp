@@ -20,11 +20,11 @@ class Readers : public ::testing::Test {
         unsetenv(kvo::cards::kCardSetupVariable);
     }
     void Setup(const std::string& text) {
-        kvo::testing::WriteFileText(dir_ / "cards.ini", text);
-        setenv(kvo::cards::kCardSetupVariable, (dir_ / "cards.ini").c_str(), 1);
+        kvo::testing::WriteFileText(m_Dir / "cards.ini", text);
+        setenv(kvo::cards::kCardSetupVariable, (m_Dir / "cards.ini").c_str(), 1);
     }
     void Image(const std::string& name, size_t bytes, uint8_t fill) {
-        std::ofstream out(dir_ / name, std::ios::binary);
+        std::ofstream out(m_Dir / name, std::ios::binary);
         out << std::string(bytes, static_cast<char>(fill));
     }
     static void* Ask(uint16_t kind) {
@@ -32,7 +32,7 @@ class Readers : public ::testing::Test {
         EXPECT_EQ(ovcCustomFunction(OV_CF_READER_OBJECT, reinterpret_cast<intptr_t>(&request)), 0);
         return request.result;
     }
-    kvo::testing::TempDir dir_;
+    kvo::testing::TempDir m_Dir;
 };
 
 TEST_F(Readers, TheObjectsOfTheReadersTheSetUpNames) {
@@ -100,7 +100,7 @@ TEST_F(Readers, PeromChipsOverwrite) {
 }
 
 TEST_F(Readers, TheTrxMediumHoldsPlainFilesOnly) {
-    std::filesystem::create_directories(dir_ / "medium");
+    std::filesystem::create_directories(m_Dir / "medium");
     Setup("trx = yes\ntrx.slot1 = medium\n");
     auto* trx = static_cast<COvcUSBTRX*>(static_cast<COvcReader*>(Ask(OV_READER_TRX)));
     ASSERT_NE(trx, nullptr);
@@ -131,7 +131,7 @@ TEST_F(Readers, TheTrxMediumHoldsPlainFilesOnly) {
         EXPECT_EQ(trx->ovciMediaOpenFile(name, COvcUSBTRX::MEDIA_READ), 0) << name;
     EXPECT_EQ(trx->ovciMediaDeleteFile("\\USERIMG.BIN"), 1);
     EXPECT_EQ(trx->ovciMediaFindFirstFile("\\USERIMG.BIN"), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "cards.ini"));
+    EXPECT_TRUE(std::filesystem::exists(m_Dir / "cards.ini"));
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ std::shared_ptr<const WorldChart> WorldChart::Load(const std::filesystem::path& 
     // not a reason to reserve gigabytes.
     if (total > data.size() || rings > total) return fail("damaged header");
     auto chart = std::make_shared<WorldChart>();
-    chart->points_.reserve(static_cast<size_t>(total) * 2);
-    chart->ringStart_.reserve(rings + 1);
-    chart->bounds_.reserve(static_cast<size_t>(rings) * 4);
+    chart->m_Points.reserve(static_cast<size_t>(total) * 2);
+    chart->m_RingStart.reserve(rings + 1);
+    chart->m_Bounds.reserve(static_cast<size_t>(rings) * 4);
     const unsigned char* p = data.data() + 16;
     const unsigned char* end = data.data() + data.size();
     for (uint32_t r = 0; r < rings; ++r) {
@@ -81,10 +81,10 @@ std::shared_ptr<const WorldChart> WorldChart::Load(const std::filesystem::path& 
         if (!InsideWorld(b[0]) || !InsideWorld(b[1]) || !InsideWorld(b[2]) || !InsideWorld(b[3]) ||
             b[0] > b[2] || b[1] > b[3])
             return fail("ring bounds outside the projection");
-        chart->bounds_.insert(chart->bounds_.end(), b, b + 4);
+        chart->m_Bounds.insert(chart->m_Bounds.end(), b, b + 4);
         int64_t e = ReadI32(p + 20), no = ReadI32(p + 24);
         p += 28;
-        chart->ringStart_.push_back(static_cast<uint32_t>(chart->points_.size() / 2));
+        chart->m_RingStart.push_back(static_cast<uint32_t>(chart->m_Points.size() / 2));
         for (uint32_t i = 0; i < n; ++i) {
             if (i > 0) {
                 int64_t de = 0, dn = 0;
@@ -98,23 +98,23 @@ std::shared_ptr<const WorldChart> WorldChart::Load(const std::filesystem::path& 
             }
             if (!InsideWorld(static_cast<double>(e)) || !InsideWorld(static_cast<double>(no)))
                 return fail("point outside the projection");
-            chart->points_.push_back(static_cast<int32_t>(e));
-            chart->points_.push_back(static_cast<int32_t>(no));
+            chart->m_Points.push_back(static_cast<int32_t>(e));
+            chart->m_Points.push_back(static_cast<int32_t>(no));
         }
     }
-    chart->ringStart_.push_back(static_cast<uint32_t>(chart->points_.size() / 2));
-    if (chart->points_.size() / 2 != total) return fail("point count does not match");
+    chart->m_RingStart.push_back(static_cast<uint32_t>(chart->m_Points.size() / 2));
+    if (chart->m_Points.size() / 2 != total) return fail("point count does not match");
     return chart;
 }
 
 WorldChart::Simplified& WorldChart::ForTolerance(int bucket) const {
-    auto it = simplified_.find(bucket);
-    if (it != simplified_.end()) return it->second;
+    auto it = m_Simplified.find(bucket);
+    if (it != m_Simplified.end()) return it->second;
     // A few scales are in use at a time; keep the cache small.
-    if (simplified_.size() >= 8) simplified_.erase(simplified_.begin());
-    Simplified& s = simplified_[bucket];
+    if (m_Simplified.size() >= 8) m_Simplified.erase(m_Simplified.begin());
+    Simplified& s = m_Simplified[bucket];
     s.tolerance = std::ldexp(1.0, bucket);
-    s.rings.resize(bounds_.size() / 4);
+    s.rings.resize(m_Bounds.size() / 4);
     return s;
 }
 
@@ -124,14 +124,14 @@ const WorldChart::Simplified::Ring& WorldChart::Simplify(Simplified& s, size_t r
     ring.state = Simplified::Ring::kLeftOut;
     const double tol = s.tolerance;
     const double tol2 = tol * tol;
-    const int32_t* b = &bounds_[r * 4];
+    const int32_t* b = &m_Bounds[r * 4];
     // Islands smaller than a pixel are left out at this scale.
     if (b[2] - b[0] < tol && b[3] - b[1] < tol) return ring;
     const size_t first = s.points.size() / 2;
     double le = 0, ln = 0;
-    for (uint32_t i = ringStart_[r]; i < ringStart_[r + 1]; ++i) {
-        const double e = points_[2 * i], n = points_[2 * i + 1];
-        if (i != ringStart_[r] && (e - le) * (e - le) + (n - ln) * (n - ln) < tol2) continue;
+    for (uint32_t i = m_RingStart[r]; i < m_RingStart[r + 1]; ++i) {
+        const double e = m_Points[2 * i], n = m_Points[2 * i + 1];
+        if (i != m_RingStart[r] && (e - le) * (e - le) + (n - ln) * (n - ln) < tol2) continue;
         s.points.push_back(static_cast<int32_t>(e));
         s.points.push_back(static_cast<int32_t>(n));
         le = e;
@@ -165,7 +165,7 @@ void WorldChart::DrawLand(kvo::raster::Raster& raster, const View& v, uint32_t c
 
     const double w = v.width, h = v.height;
     const double r = v.rotation * 3.14159265358979323846 / 180.0;
-    const double cr_ = std::cos(r), sr = std::sin(r);
+    const double m_Cr = std::cos(r), sr = std::sin(r);
     const double inv = 1.0 / v.metresPerPixel;
     const double world = 2.0 * kMercHalfWorld;
 
@@ -182,7 +182,7 @@ void WorldChart::DrawLand(kvo::raster::Raster& raster, const View& v, uint32_t c
         if (!everywhere && (e1 < -kMercHalfWorld || e0 > kMercHalfWorld)) continue;
         if (everywhere && copy != 0 && w * v.metresPerPixel * 4 < world) continue;
         for (size_t r = 0; r < s.rings.size(); ++r) {
-            const int32_t* b = &bounds_[r * 4];
+            const int32_t* b = &m_Bounds[r * 4];
             if (!everywhere && (b[2] < e0 || b[0] > e1 || b[3] < n0 || b[1] > n1)) continue;
             const Simplified::Ring& ring = Simplify(s, r);
             if (ring.state != Simplified::Ring::kKept) continue;
@@ -191,8 +191,8 @@ void WorldChart::DrawLand(kvo::raster::Raster& raster, const View& v, uint32_t c
                 const double dn = s.points[2 * i + 1] + v.datumNorth - v.homeNorth;
                 double x, y;
                 if (!v.perspective) {
-                    x = w / 2.0 + (de * cr_ + dn * sr) * inv;
-                    y = h / 2.0 + (-de * sr + dn * cr_) * inv;
+                    x = w / 2.0 + (de * m_Cr + dn * sr) * inv;
+                    y = h / 2.0 + (-de * sr + dn * m_Cr) * inv;
                 } else {
                     const ScreenPoint p = OffsetToScreen(de, dn);
                     x = p.x;

@@ -26,8 +26,8 @@ class WorldChart {
     static std::shared_ptr<const WorldChart> Load(const std::filesystem::path& file,
                                                   std::string* error);
 
-    size_t RingCount() const { return bounds_.size(); }
-    size_t PointCount() const { return points_.size() / 2; }
+    size_t RingCount() const { return m_Bounds.size(); }
+    size_t PointCount() const { return m_Points.size() / 2; }
 
     // The screen transform of one drawing: library pixels from Mercator.
     struct View {
@@ -58,10 +58,10 @@ class WorldChart {
     // Ring `r` simplified into `s` when it is not yet.
     const Simplified::Ring& Simplify(Simplified& s, size_t r) const;
 
-    std::vector<int32_t> points_;
-    std::vector<uint32_t> ringStart_;
-    std::vector<int32_t> bounds_;
-    mutable std::map<int, Simplified> simplified_;
+    std::vector<int32_t> m_Points;
+    std::vector<uint32_t> m_RingStart;
+    std::vector<int32_t> m_Bounds;
+    mutable std::map<int, Simplified> m_Simplified;
 };
 
 }  // namespace kvo::chartlib

@@ -8,21 +8,21 @@
 namespace kvo::bands {
 
 BandPool::BandPool(int helpers) {
-    for (int i = 0; i < helpers; ++i) helpers_.emplace_back([this] { Serve(); });
+    for (int i = 0; i < helpers; ++i) m_Helpers.emplace_back([this] { Serve(); });
 }
 
 BandPool::~BandPool() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Stopping = true;
     }
-    start_.notify_all();
-    for (std::thread& t : helpers_) t.join();
+    m_Start.notify_all();
+    for (std::thread& t : m_Helpers) t.join();
 }
 
 int BandPool::Take(const std::function<void(int)>& work, int bands) {
     int done = 0;
-    for (int band = next_.fetch_add(1); band < bands; band = next_.fetch_add(1)) {
+    for (int band = m_Next.fetch_add(1); band < bands; band = m_Next.fetch_add(1)) {
         work(band);
         ++done;
     }
@@ -31,9 +31,9 @@ int BandPool::Take(const std::function<void(int)>& work, int bands) {
 
 void BandPool::Finished(int done) {
     if (done == 0) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    left_ -= done;
-    if (left_ == 0) done_.notify_all();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Left -= done;
+    if (m_Left == 0) m_Done.notify_all();
 }
 
 void BandPool::Serve() {
@@ -42,42 +42,42 @@ void BandPool::Serve() {
         const std::function<void(int)>* work = nullptr;
         int bands = 0;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            start_.wait(lock, [&] { return stopping_ || round_ != seen; });
-            if (stopping_) return;
-            seen = round_;
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Start.wait(lock, [&] { return m_Stopping || m_Round != seen; });
+            if (m_Stopping) return;
+            seen = m_Round;
             // Woken after the round was done by the others: nothing to do.
-            if (!work_) continue;
-            work = work_;
-            bands = bands_;
-            ++inHand_;
+            if (!m_Work) continue;
+            work = m_Work;
+            bands = m_Bands;
+            ++m_InHand;
         }
         Finished(Take(*work, bands));
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            --inHand_;
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            --m_InHand;
         }
-        done_.notify_all();
+        m_Done.notify_all();
     }
 }
 
 void BandPool::Run(int bands, const std::function<void(int)>& work) {
     if (bands <= 0) return;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        work_ = &work;
-        bands_ = bands;
-        next_ = 0;
-        left_ = bands;
-        ++round_;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Work = &work;
+        m_Bands = bands;
+        m_Next = 0;
+        m_Left = bands;
+        ++m_Round;
     }
-    start_.notify_all();
+    m_Start.notify_all();
     Finished(Take(work, bands));
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return left_ == 0; });
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Done.wait(lock, [this] { return m_Left == 0; });
     // A helper still holding the work only finds no band left.
-    work_ = nullptr;
-    done_.wait(lock, [this] { return inHand_ == 0; });
+    m_Work = nullptr;
+    m_Done.wait(lock, [this] { return m_InHand == 0; });
 }
 
 int BandPool::UsableProcessors() {

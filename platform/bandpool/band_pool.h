@@ -23,7 +23,7 @@ class BandPool {
     BandPool& operator=(const BandPool&) = delete;
 
     // The helpers and the caller.
-    int Threads() const { return static_cast<int>(helpers_.size()) + 1; }
+    int Threads() const { return static_cast<int>(m_Helpers.size()) + 1; }
     // work(band) for band 0 .. bands - 1, each once, on any of the threads.
     // One Run at a time (the UI thread's).
     void Run(int bands, const std::function<void(int band)>& work);
@@ -42,16 +42,16 @@ class BandPool {
     int Take(const std::function<void(int)>& work, int bands);
     void Finished(int done);
 
-    std::vector<std::thread> helpers_;
-    std::mutex mutex_;
-    std::condition_variable start_, done_;
-    const std::function<void(int)>* work_ = nullptr;  // null between rounds
-    int bands_ = 0;
-    std::atomic<int> next_{0};  // the next band to take
-    int left_ = 0;              // bands not done yet
-    int inHand_ = 0;            // helpers that took this round's work
-    uint64_t round_ = 0;
-    bool stopping_ = false;
+    std::vector<std::thread> m_Helpers;
+    std::mutex m_Mutex;
+    std::condition_variable m_Start, m_Done;
+    const std::function<void(int)>* m_Work = nullptr;  // null between rounds
+    int m_Bands = 0;
+    std::atomic<int> m_Next{0};  // the next band to take
+    int m_Left = 0;              // bands not done yet
+    int m_InHand = 0;            // helpers that took this round's work
+    uint64_t m_Round = 0;
+    bool m_Stopping = false;
 };
 
 }  // namespace kvo::bands

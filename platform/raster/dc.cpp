@@ -94,75 +94,76 @@ bool IsCacheable(const Rect& box) {
 
 }  // namespace
 
-DC::DC(Raster& raster) : raster_(&raster), cache_(std::make_unique<MaskCache>()) {
-    s_.clip = kNoClip;
+DC::DC(Raster& raster) : m_Raster(&raster), m_Cache(std::make_unique<MaskCache>()) {
+    m_State.clip = kNoClip;
 }
 
 DC::~DC() = default;
 
 Pen DC::SelectPen(const Pen& pen) {
-    return std::exchange(s_.pen, pen);
+    return std::exchange(m_State.pen, pen);
 }
 Brush DC::SelectBrush(const Brush& brush) {
-    return std::exchange(s_.brush, brush);
+    return std::exchange(m_State.brush, brush);
 }
 Font DC::SelectFont(const Font& font) {
-    return std::exchange(s_.font, font);
+    return std::exchange(m_State.font, font);
 }
 int DC::SetROP2(int rop) {
-    return std::exchange(s_.rop2, rop < R2_BLACK || rop > R2_WHITE ? R2_COPYPEN : rop);
+    return std::exchange(m_State.rop2, rop < R2_BLACK || rop > R2_WHITE ? R2_COPYPEN : rop);
 }
 int DC::SetBkMode(int mode) {
-    return std::exchange(s_.bkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
+    return std::exchange(m_State.bkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
 }
 uint32_t DC::SetBkColor(uint32_t colour) {
-    return std::exchange(s_.bkColour, colour & kPixelMask);
+    return std::exchange(m_State.bkColour, colour & kPixelMask);
 }
 uint32_t DC::SetTextColor(uint32_t colour) {
-    return std::exchange(s_.textColour, colour & kPixelMask);
+    return std::exchange(m_State.textColour, colour & kPixelMask);
 }
 unsigned DC::SetTextAlign(unsigned align) {
-    return std::exchange(s_.textAlign, align);
+    return std::exchange(m_State.textAlign, align);
 }
 
 // --- Mapping --------------------------------------------------------------
 
 int DC::SetMapMode(int mode) {
-    const int old = s_.mapMode;
-    s_.mapMode = (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) ? mode : MM_TEXT;
-    if (s_.mapMode == MM_TEXT) s_.winExtX = s_.winExtY = s_.vpExtX = s_.vpExtY = 1;
+    const int old = m_State.mapMode;
+    m_State.mapMode = (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) ? mode : MM_TEXT;
+    if (m_State.mapMode == MM_TEXT)
+        m_State.winExtX = m_State.winExtY = m_State.vpExtX = m_State.vpExtY = 1;
     return old;
 }
 
 Size DC::SetWindowExt(int cx, int cy) {
-    const Size old{s_.winExtX, s_.winExtY};
-    if (s_.mapMode != MM_TEXT && cx != 0 && cy != 0) {
-        s_.winExtX = cx;
-        s_.winExtY = cy;
+    const Size old{m_State.winExtX, m_State.winExtY};
+    if (m_State.mapMode != MM_TEXT && cx != 0 && cy != 0) {
+        m_State.winExtX = cx;
+        m_State.winExtY = cy;
     }
     return old;
 }
 
 Size DC::SetViewportExt(int cx, int cy) {
-    const Size old{s_.vpExtX, s_.vpExtY};
-    if (s_.mapMode != MM_TEXT && cx != 0 && cy != 0) {
-        s_.vpExtX = cx;
-        s_.vpExtY = cy;
+    const Size old{m_State.vpExtX, m_State.vpExtY};
+    if (m_State.mapMode != MM_TEXT && cx != 0 && cy != 0) {
+        m_State.vpExtX = cx;
+        m_State.vpExtY = cy;
     }
     return old;
 }
 
 Point DC::SetWindowOrg(int x, int y) {
-    const Point old{s_.winOrgX, s_.winOrgY};
-    s_.winOrgX = x;
-    s_.winOrgY = y;
+    const Point old{m_State.winOrgX, m_State.winOrgY};
+    m_State.winOrgX = x;
+    m_State.winOrgY = y;
     return old;
 }
 
 Point DC::SetViewportOrg(int x, int y) {
-    const Point old{s_.vpOrgX, s_.vpOrgY};
-    s_.vpOrgX = x;
-    s_.vpOrgY = y;
+    const Point old{m_State.vpOrgX, m_State.vpOrgY};
+    m_State.vpOrgX = x;
+    m_State.vpOrgY = y;
     return old;
 }
 
@@ -175,31 +176,33 @@ void DC::SetYUpMapping(int height) {
 }
 
 double DC::ScaleX() const {
-    const double sx = static_cast<double>(s_.vpExtX) / s_.winExtX;
-    if (s_.mapMode != MM_ISOTROPIC) return sx;
-    const double sy = static_cast<double>(s_.vpExtY) / s_.winExtY;
+    const double sx = static_cast<double>(m_State.vpExtX) / m_State.winExtX;
+    if (m_State.mapMode != MM_ISOTROPIC) return sx;
+    const double sy = static_cast<double>(m_State.vpExtY) / m_State.winExtY;
     return std::copysign(std::min(std::abs(sx), std::abs(sy)), sx);
 }
 
 double DC::ScaleY() const {
-    const double sy = static_cast<double>(s_.vpExtY) / s_.winExtY;
-    if (s_.mapMode != MM_ISOTROPIC) return sy;
-    const double sx = static_cast<double>(s_.vpExtX) / s_.winExtX;
+    const double sy = static_cast<double>(m_State.vpExtY) / m_State.winExtY;
+    if (m_State.mapMode != MM_ISOTROPIC) return sy;
+    const double sx = static_cast<double>(m_State.vpExtX) / m_State.winExtX;
     return std::copysign(std::min(std::abs(sx), std::abs(sy)), sy);
 }
 
 DC::DevPoint DC::ToDevice(int x, int y) const {
-    return {(x - s_.winOrgX) * ScaleX() + s_.vpOrgX, (y - s_.winOrgY) * ScaleY() + s_.vpOrgY};
+    return {(x - m_State.winOrgX) * ScaleX() + m_State.vpOrgX,
+            (y - m_State.winOrgY) * ScaleY() + m_State.vpOrgY};
 }
 
 Point DC::ToDeviceInt(int x, int y) const {
     // Unit scales (the plain and the y-up mappings) in integers.
-    if (std::abs(s_.winExtX) == std::abs(s_.vpExtX) &&
-        std::abs(s_.winExtY) == std::abs(s_.vpExtY) && std::abs(x) < (1 << 28) &&
+    if (std::abs(m_State.winExtX) == std::abs(m_State.vpExtX) &&
+        std::abs(m_State.winExtY) == std::abs(m_State.vpExtY) && std::abs(x) < (1 << 28) &&
         std::abs(y) < (1 << 28)) {
-        const int sx = (s_.winExtX > 0) == (s_.vpExtX > 0) ? 1 : -1;
-        const int sy = (s_.winExtY > 0) == (s_.vpExtY > 0) ? 1 : -1;
-        return {(x - s_.winOrgX) * sx + s_.vpOrgX, (y - s_.winOrgY) * sy + s_.vpOrgY};
+        const int sx = (m_State.winExtX > 0) == (m_State.vpExtX > 0) ? 1 : -1;
+        const int sy = (m_State.winExtY > 0) == (m_State.vpExtY > 0) ? 1 : -1;
+        return {(x - m_State.winOrgX) * sx + m_State.vpOrgX,
+                (y - m_State.winOrgY) * sy + m_State.vpOrgY};
     }
     const DevPoint d = ToDevice(x, y);
     // Far-off points stay far off without overflowing.
@@ -216,8 +219,10 @@ void DC::LPtoDP(Point* points, int count) const {
 void DC::DPtoLP(Point* points, int count) const {
     const double sx = ScaleX(), sy = ScaleY();
     for (int i = 0; i < count; ++i) {
-        points[i].x = static_cast<int>(std::lround((points[i].x - s_.vpOrgX) / sx + s_.winOrgX));
-        points[i].y = static_cast<int>(std::lround((points[i].y - s_.vpOrgY) / sy + s_.winOrgY));
+        points[i].x =
+            static_cast<int>(std::lround((points[i].x - m_State.vpOrgX) / sx + m_State.winOrgX));
+        points[i].y =
+            static_cast<int>(std::lround((points[i].y - m_State.vpOrgY) / sy + m_State.winOrgY));
     }
 }
 
@@ -226,46 +231,47 @@ void DC::DPtoLP(Point* points, int count) const {
 void DC::IntersectClipRect(int left, int top, int right, int bottom) {
     const Point a = ToDeviceInt(left, top), b = ToDeviceInt(right, bottom);
     const Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    s_.clip = s_.clip.Intersect(r);
+    m_State.clip = m_State.clip.Intersect(r);
 }
 
 void DC::SelectClipRect(const Rect& device) {
-    s_.clip = device;
+    m_State.clip = device;
 }
 void DC::ResetClip() {
-    s_.clip = kNoClip;
+    m_State.clip = kNoClip;
 }
 Rect DC::ClipBox() const {
-    return s_.clip.Intersect(raster_->Bounds());
+    return m_State.clip.Intersect(m_Raster->Bounds());
 }
 
 int DC::SaveDC() {
-    saved_.push_back(s_);
-    return static_cast<int>(saved_.size());
+    m_Saved.push_back(m_State);
+    return static_cast<int>(m_Saved.size());
 }
 
 bool DC::RestoreDC(int saved) {
-    const int n = static_cast<int>(saved_.size());
+    const int n = static_cast<int>(m_Saved.size());
     const int target = saved < 0 ? n + saved + 1 : saved;
     if (target < 1 || target > n) return false;
-    s_ = saved_[static_cast<size_t>(target - 1)];
-    saved_.resize(static_cast<size_t>(target - 1));
+    m_State = m_Saved[static_cast<size_t>(target - 1)];
+    m_Saved.resize(static_cast<size_t>(target - 1));
     return true;
 }
 
 // --- Lines ----------------------------------------------------------------
 
 Point DC::MoveTo(int x, int y) {
-    return std::exchange(s_.pos, Point{x, y});
+    return std::exchange(m_State.pos, Point{x, y});
 }
 
 void DC::DrawThinLine(Point a, Point b, int& counter) {
     // Bresenham from a up to, not including, b.
-    const std::vector<int>& pattern = StylePattern(Styled(s_.pen) ? s_.pen.style : PS_SOLID);
-    const uint32_t pen = ToPixel(s_.pen.colour) & kPixelMask;
-    const uint32_t bg = ToPixel(s_.bkColour) & kPixelMask;
-    const bool opaqueGaps = s_.bkMode == OPAQUE && !pattern.empty();
-    const Rect clip = s_.clip.Intersect(raster_->Bounds());
+    const std::vector<int>& pattern =
+        StylePattern(Styled(m_State.pen) ? m_State.pen.style : PS_SOLID);
+    const uint32_t pen = ToPixel(m_State.pen.colour) & kPixelMask;
+    const uint32_t bg = ToPixel(m_State.bkColour) & kPixelMask;
+    const bool opaqueGaps = m_State.bkMode == OPAQUE && !pattern.empty();
+    const Rect clip = m_State.clip.Intersect(m_Raster->Bounds());
     // A long line is first cut to the clip (with a margin), keeping its
     // style phase, so that far-off end points cost nothing.
     if (std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) > 4096) {
@@ -305,13 +311,13 @@ void DC::DrawThinLine(Point a, Point b, int& counter) {
     int err = dx + dy;
     int x = a.x, y = a.y;
     const bool solid = pattern.empty();
-    const int rop = s_.rop2;
+    const int rop = m_State.rop2;
     for (int i = 0; i < steps; ++i) {
         const bool on = solid || StyleOn(pattern, counter);
         ++counter;
         if ((on || opaqueGaps) && x >= clip.left && x < clip.right && y >= clip.top &&
             y < clip.bottom) {
-            uint32_t& d = raster_->Row(y)[x];
+            uint32_t& d = m_Raster->Row(y)[x];
             const uint32_t p = on ? pen : bg;
             if (rop == R2_NOTXORPEN)
                 d = ~(d ^ p) & kPixelMask;
@@ -334,13 +340,13 @@ void DC::DrawThinLine(Point a, Point b, int& counter) {
     const Rect touched =
         Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1}
             .Intersect(clip);
-    if (steps > 0 && !touched.Empty()) raster_->AddDamage(touched);
+    if (steps > 0 && !touched.Empty()) m_Raster->AddDamage(touched);
 }
 
 void DC::DrawWidePath(const std::vector<Point>& pts, bool closed) {
-    const int w = EffectiveWidth(s_.pen);
+    const int w = EffectiveWidth(m_State.pen);
     const Rect box = BoundsOf(pts, w / 2 + 2);
-    const Rect clip = s_.clip.Intersect(raster_->Bounds());
+    const Rect clip = m_State.clip.Intersect(m_Raster->Bounds());
     const bool cacheable = IsCacheable(box);
     // Large figures are rendered only within the clip.
     const Rect area = cacheable ? box : box.Intersect(clip);
@@ -359,24 +365,24 @@ void DC::DrawWidePath(const std::vector<Point>& pts, bool closed) {
         });
     };
     Paint paint;
-    paint.fg = ToPixel(s_.pen.colour) & kPixelMask;
+    paint.fg = ToPixel(m_State.pen.colour) & kPixelMask;
     if (!cacheable) {
-        ApplyMask(*raster_, render(), area.left, area.top, clip, s_.rop2, paint);
+        ApplyMask(*m_Raster, render(), area.left, area.top, clip, m_State.rop2, paint);
         return;
     }
     std::string& key = KeyBuffer('W');
     AppendInts(key, {w, closed ? 1 : 0});
     for (const Point& p : pts) AppendInts(key, {p.x - area.left, p.y - area.top});
-    const MaskCache::Entry* e = cache_->Find(key);
-    if (!e) e = &cache_->Put(key, {render(), 0, 0, 0});
-    ApplyMask(*raster_, e->mask, area.left, area.top, clip, s_.rop2, paint);
+    const MaskCache::Entry* e = m_Cache->Find(key);
+    if (!e) e = &m_Cache->Put(key, {render(), 0, 0, 0});
+    ApplyMask(*m_Raster, e->mask, area.left, area.top, clip, m_State.rop2, paint);
 }
 
 void DC::LineTo(int x, int y) {
-    const Point a = ToDeviceInt(s_.pos.x, s_.pos.y), b = ToDeviceInt(x, y);
-    s_.pos = {x, y};
-    if (s_.pen.style == PS_NULL) return;
-    if (EffectiveWidth(s_.pen) == 1) {
+    const Point a = ToDeviceInt(m_State.pos.x, m_State.pos.y), b = ToDeviceInt(x, y);
+    m_State.pos = {x, y};
+    if (m_State.pen.style == PS_NULL) return;
+    if (EffectiveWidth(m_State.pen) == 1) {
         int counter = 0;
         DrawThinLine(a, b, counter);
     } else {
@@ -385,11 +391,11 @@ void DC::LineTo(int x, int y) {
 }
 
 void DC::Polyline(const Point* points, int count) {
-    if (count < 2 || s_.pen.style == PS_NULL) return;
+    if (count < 2 || m_State.pen.style == PS_NULL) return;
     std::vector<Point> dev(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         dev[static_cast<size_t>(i)] = ToDeviceInt(points[i].x, points[i].y);
-    if (EffectiveWidth(s_.pen) == 1) {
+    if (EffectiveWidth(m_State.pen) == 1) {
         int counter = 0;  // the style runs on across the corners
         for (size_t i = 1; i < dev.size(); ++i) DrawThinLine(dev[i - 1], dev[i], counter);
     } else {
@@ -402,7 +408,7 @@ void DC::Polyline(const Point* points, int count) {
 void DC::FillDevicePolygon(const std::vector<Point>& pts, const Brush& brush) {
     if (brush.kind == Brush::Hollow || pts.size() < 3) return;
     const Rect box = BoundsOf(pts, 1);
-    const Rect clip = s_.clip.Intersect(raster_->Bounds());
+    const Rect clip = m_State.clip.Intersect(m_Raster->Bounds());
     const bool cacheable = IsCacheable(box);
     const Rect area = cacheable ? box : box.Intersect(clip);
     if (area.Empty()) return;
@@ -421,18 +427,18 @@ void DC::FillDevicePolygon(const std::vector<Point>& pts, const Brush& brush) {
     paint.fg = ToPixel(brush.colour) & kPixelMask;
     if (brush.kind == Brush::Hatched) {
         paint.hatch = brush.hatch;
-        paint.opaqueBg = s_.bkMode == OPAQUE;
-        paint.bg = ToPixel(s_.bkColour) & kPixelMask;
+        paint.opaqueBg = m_State.bkMode == OPAQUE;
+        paint.bg = ToPixel(m_State.bkColour) & kPixelMask;
     }
     if (!cacheable) {
-        ApplyMask(*raster_, render(), area.left, area.top, clip, s_.rop2, paint);
+        ApplyMask(*m_Raster, render(), area.left, area.top, clip, m_State.rop2, paint);
         return;
     }
     std::string& key = KeyBuffer('P');
     for (const Point& p : pts) AppendInts(key, {p.x - area.left, p.y - area.top});
-    const MaskCache::Entry* e = cache_->Find(key);
-    if (!e) e = &cache_->Put(key, {render(), 0, 0, 0});
-    ApplyMask(*raster_, e->mask, area.left, area.top, clip, s_.rop2, paint);
+    const MaskCache::Entry* e = m_Cache->Find(key);
+    if (!e) e = &m_Cache->Put(key, {render(), 0, 0, 0});
+    ApplyMask(*m_Raster, e->mask, area.left, area.top, clip, m_State.rop2, paint);
 }
 
 void DC::Polygon(const Point* points, int count) {
@@ -442,9 +448,9 @@ void DC::Polygon(const Point* points, int count) {
     dev.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         dev[static_cast<size_t>(i)] = ToDeviceInt(points[i].x, points[i].y);
-    FillDevicePolygon(dev, s_.brush);
-    if (s_.pen.style == PS_NULL) return;
-    if (EffectiveWidth(s_.pen) == 1) {
+    FillDevicePolygon(dev, m_State.brush);
+    if (m_State.pen.style == PS_NULL) return;
+    if (EffectiveWidth(m_State.pen) == 1) {
         int counter = 0;
         for (size_t i = 0; i < dev.size(); ++i)
             DrawThinLine(dev[i], dev[(i + 1) % dev.size()], counter);
@@ -458,9 +464,9 @@ void DC::Rectangle(int left, int top, int right, int bottom) {
     const int l = std::min(a.x, b.x), r = std::max(a.x, b.x);
     const int t = std::min(a.y, b.y), bt = std::max(a.y, b.y);
     if (r <= l || bt <= t) return;
-    FillDevicePolygon({{l, t}, {r, t}, {r, bt}, {l, bt}}, s_.brush);
-    if (s_.pen.style == PS_NULL) return;
-    const int w = EffectiveWidth(s_.pen);
+    FillDevicePolygon({{l, t}, {r, t}, {r, bt}, {l, bt}}, m_State.brush);
+    if (m_State.pen.style == PS_NULL) return;
+    const int w = EffectiveWidth(m_State.pen);
     if (w == 1) {
         // The outline runs on the rectangle's own edge pixels.
         const std::vector<Point> c{{l, t}, {r - 1, t}, {r - 1, bt - 1}, {l, bt - 1}};
@@ -473,7 +479,7 @@ void DC::Rectangle(int left, int top, int right, int bottom) {
         for (size_t i = 0; i < 4; ++i) DrawThinLine(c[i], c[(i + 1) % 4], counter);
     } else {
         // Wide pens are centred on the edge, or kept inside with PS_INSIDEFRAME.
-        const int in = s_.pen.style == PS_INSIDEFRAME ? w / 2 : 0;
+        const int in = m_State.pen.style == PS_INSIDEFRAME ? w / 2 : 0;
         DrawWidePath({{l + in, t + in},
                       {r - 1 - in, t + in},
                       {r - 1 - in, bt - 1 - in},
@@ -512,14 +518,14 @@ void DC::DrawEllipticFigure(int kind, int left, int top, int right, int bottom, 
         // Counter-clockwise on a y-down device is decreasing angle.
         if (a2 >= a1) a2 -= 2 * kPi;
     }
-    const int w = EffectiveWidth(s_.pen);
-    const bool pen = s_.pen.style != PS_NULL;
+    const int w = EffectiveWidth(m_State.pen);
+    const bool pen = m_State.pen.style != PS_NULL;
     const Rect box{l - w - 1, t - w - 1, r + w + 2, bt + w + 2};
-    const Rect clip = s_.clip.Intersect(raster_->Bounds());
+    const Rect clip = m_State.clip.Intersect(m_Raster->Bounds());
     const bool cacheable = IsCacheable(box);
     const Rect area = cacheable ? box : box.Intersect(clip);
     if (area.Empty()) return;
-    const double inset = s_.pen.style == PS_INSIDEFRAME ? w / 2.0 : (w == 1 ? 0.5 : 0.0);
+    const double inset = m_State.pen.style == PS_INSIDEFRAME ? w / 2.0 : (w == 1 ? 0.5 : 0.0);
 
     // path: 0 fill, 1 outline (with dashes when styled), 2 outline without dashes
     auto render = [&](int path) {
@@ -545,9 +551,9 @@ void DC::DrawEllipticFigure(int kind, int left, int top, int right, int bottom, 
             }
             cairo_set_line_width(cr, w);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            if (path == 1 && Styled(s_.pen)) {
+            if (path == 1 && Styled(m_State.pen)) {
                 std::vector<double> dashes;
-                for (int v : StylePattern(s_.pen.style)) dashes.push_back(v);
+                for (int v : StylePattern(m_State.pen.style)) dashes.push_back(v);
                 cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
             }
             cairo_stroke(cr);
@@ -557,34 +563,35 @@ void DC::DrawEllipticFigure(int kind, int left, int top, int right, int bottom, 
     auto mask = [&](int path) -> const Mask& {
         if (!cacheable) return holder[path] = render(path);
         std::string& key = KeyBuffer('E');
-        AppendInts(key, {kind, path, w, s_.pen.style, l - area.left, t - area.top, r - l, bt - t,
-                         static_cast<int>(std::lround(a1 * 1e6)),
+        AppendInts(key, {kind, path, w, m_State.pen.style, l - area.left, t - area.top, r - l,
+                         bt - t, static_cast<int>(std::lround(a1 * 1e6)),
                          static_cast<int>(std::lround(a2 * 1e6))});
-        const MaskCache::Entry* e = cache_->Find(key);
-        if (!e) e = &cache_->Put(key, {render(path), 0, 0, 0});
+        const MaskCache::Entry* e = m_Cache->Find(key);
+        if (!e) e = &m_Cache->Put(key, {render(path), 0, 0, 0});
         return e->mask;
     };
 
-    if (kind != 1 && s_.brush.kind != Brush::Hollow) {
+    if (kind != 1 && m_State.brush.kind != Brush::Hollow) {
         Paint paint;
-        paint.fg = ToPixel(s_.brush.colour) & kPixelMask;
-        if (s_.brush.kind == Brush::Hatched) {
-            paint.hatch = s_.brush.hatch;
-            paint.opaqueBg = s_.bkMode == OPAQUE;
-            paint.bg = ToPixel(s_.bkColour) & kPixelMask;
+        paint.fg = ToPixel(m_State.brush.colour) & kPixelMask;
+        if (m_State.brush.kind == Brush::Hatched) {
+            paint.hatch = m_State.brush.hatch;
+            paint.opaqueBg = m_State.bkMode == OPAQUE;
+            paint.bg = ToPixel(m_State.bkColour) & kPixelMask;
         }
-        ApplyMask(*raster_, mask(0), area.left, area.top, clip, s_.rop2, paint);
+        ApplyMask(*m_Raster, mask(0), area.left, area.top, clip, m_State.rop2, paint);
     }
     if (!pen) return;
     Paint paint;
-    paint.fg = ToPixel(s_.pen.colour) & kPixelMask;
-    ApplyMask(*raster_, mask(1), area.left, area.top, clip, s_.rop2, paint);
-    if (Styled(s_.pen) && s_.bkMode == OPAQUE) {
+    paint.fg = ToPixel(m_State.pen.colour) & kPixelMask;
+    ApplyMask(*m_Raster, mask(1), area.left, area.top, clip, m_State.rop2, paint);
+    if (Styled(m_State.pen) && m_State.bkMode == OPAQUE) {
         // The cache may drop entries between the two look-ups: keep a copy.
         const Mask outline = mask(1);
         Paint gaps;
-        gaps.fg = ToPixel(s_.bkColour) & kPixelMask;
-        ApplyMask(*raster_, Subtract(mask(2), outline), area.left, area.top, clip, s_.rop2, gaps);
+        gaps.fg = ToPixel(m_State.bkColour) & kPixelMask;
+        ApplyMask(*m_Raster, Subtract(mask(2), outline), area.left, area.top, clip, m_State.rop2,
+                  gaps);
     }
 }
 
@@ -593,14 +600,14 @@ void DC::FillRect(const LRect& r, const Brush& brush) {
     const Point a = ToDeviceInt(r.left, r.top), b = ToDeviceInt(r.right, r.bottom);
     const Rect d =
         Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}
-            .Intersect(s_.clip)
-            .Intersect(raster_->Bounds());
+            .Intersect(m_State.clip)
+            .Intersect(m_Raster->Bounds());
     if (d.Empty()) return;
     const uint32_t fg = ToPixel(brush.colour) & kPixelMask;
-    const uint32_t bg = ToPixel(s_.bkColour) & kPixelMask;
-    const bool opaque = s_.bkMode == OPAQUE;
+    const uint32_t bg = ToPixel(m_State.bkColour) & kPixelMask;
+    const bool opaque = m_State.bkMode == OPAQUE;
     for (int y = d.top; y < d.bottom; ++y) {
-        uint32_t* row = raster_->Row(y);
+        uint32_t* row = m_Raster->Row(y);
         if (brush.kind == Brush::Solid) {
             std::fill(row + d.left, row + d.right, fg);
             continue;
@@ -612,7 +619,7 @@ void DC::FillRect(const LRect& r, const Brush& brush) {
                 row[x] = bg;
         }
     }
-    raster_->AddDamage(d);
+    m_Raster->AddDamage(d);
 }
 
 void DC::FillSolidRect(const LRect& r, uint32_t colour) {
@@ -623,12 +630,12 @@ void DC::InvertRect(const LRect& r) {
     const Point a = ToDeviceInt(r.left, r.top), b = ToDeviceInt(r.right, r.bottom);
     const Rect d =
         Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}
-            .Intersect(s_.clip)
-            .Intersect(raster_->Bounds());
+            .Intersect(m_State.clip)
+            .Intersect(m_Raster->Bounds());
     if (d.Empty()) return;
     Mask m;
     for (int y = d.top; y < d.bottom; ++y) m.Add(y, d.left, d.right);
-    ApplyMask(*raster_, m, 0, 0, d, R2_NOT, Paint{});
+    ApplyMask(*m_Raster, m, 0, 0, d, R2_NOT, Paint{});
 }
 
 uint32_t DC::SetPixel(int x, int y, uint32_t colour) {
@@ -636,13 +643,13 @@ uint32_t DC::SetPixel(int x, int y, uint32_t colour) {
     const Rect clip = ClipBox();
     if (d.x < clip.left || d.x >= clip.right || d.y < clip.top || d.y >= clip.bottom)
         return 0xffffffffu;
-    raster_->SetPixel(d.x, d.y, colour);
-    return raster_->Pixel(d.x, d.y);
+    m_Raster->SetPixel(d.x, d.y, colour);
+    return m_Raster->Pixel(d.x, d.y);
 }
 
 uint32_t DC::GetPixel(int x, int y) const {
     const Point d = ToDeviceInt(x, y);
-    return raster_->Pixel(d.x, d.y);
+    return m_Raster->Pixel(d.x, d.y);
 }
 
 // --- Text -----------------------------------------------------------------
@@ -669,35 +676,35 @@ const MaskCache::Entry& TextEntry(MaskCache& cache, const Font& font, const std:
 }  // namespace
 
 Size DC::GetTextExtent(const std::string& text) {
-    const MaskCache::Entry& e = TextEntry(*cache_, s_.font, text);
+    const MaskCache::Entry& e = TextEntry(*m_Cache, m_State.font, text);
     return {static_cast<int>(std::lround(e.a / std::abs(ScaleX()))),
             static_cast<int>(std::lround(e.b / std::abs(ScaleY())))};
 }
 
 void DC::TextOut(int x, int y, const std::string& text) {
-    const MaskCache::Entry& e = TextEntry(*cache_, s_.font, text);
+    const MaskCache::Entry& e = TextEntry(*m_Cache, m_State.font, text);
     Point d = ToDeviceInt(x, y);
-    const unsigned h = s_.textAlign & TA_CENTER;
+    const unsigned h = m_State.textAlign & TA_CENTER;
     if (h == TA_CENTER)
         d.x -= e.a / 2;
     else if (h == TA_RIGHT)
         d.x -= e.a;
-    const unsigned v = s_.textAlign & TA_BASELINE;
+    const unsigned v = m_State.textAlign & TA_BASELINE;
     if (v == TA_BASELINE)
         d.y -= e.c;
     else if (v == TA_BOTTOM)
         d.y -= e.b;
-    const Rect clip = s_.clip.Intersect(raster_->Bounds());
-    if (s_.bkMode == OPAQUE) {
+    const Rect clip = m_State.clip.Intersect(m_Raster->Bounds());
+    if (m_State.bkMode == OPAQUE) {
         Mask box;
         for (int row = 0; row < e.b; ++row) box.Add(row, 0, e.a);
         Paint bg;
-        bg.fg = ToPixel(s_.bkColour) & kPixelMask;
-        ApplyMask(*raster_, box, d.x, d.y, clip, R2_COPYPEN, bg);
+        bg.fg = ToPixel(m_State.bkColour) & kPixelMask;
+        ApplyMask(*m_Raster, box, d.x, d.y, clip, R2_COPYPEN, bg);
     }
     Paint fg;
-    fg.fg = ToPixel(s_.textColour) & kPixelMask;
-    ApplyMask(*raster_, e.mask, d.x, d.y, clip, R2_COPYPEN, fg);
+    fg.fg = ToPixel(m_State.textColour) & kPixelMask;
+    ApplyMask(*m_Raster, e.mask, d.x, d.y, clip, R2_COPYPEN, fg);
 }
 
 int DC::DrawText(const std::string& text, LRect* r, unsigned format) {
@@ -721,7 +728,7 @@ int DC::DrawText(const std::string& text, LRect* r, unsigned format) {
     int maxWidth = 0, lineHeight = 0;
     std::vector<int> widths;
     for (const std::string& line : lines) {
-        const MaskCache::Entry& e = TextEntry(*cache_, s_.font, line);
+        const MaskCache::Entry& e = TextEntry(*m_Cache, m_State.font, line);
         widths.push_back(e.a);
         maxWidth = std::max(maxWidth, e.a);
         lineHeight = std::max(lineHeight, e.b);
@@ -750,15 +757,15 @@ int DC::DrawText(const std::string& text, LRect* r, unsigned format) {
         else if (format & DT_BOTTOM)
             top = dev.bottom - lineHeight;
     }
-    const Rect savedClip = s_.clip;
-    if (!(format & DT_NOCLIP)) s_.clip = s_.clip.Intersect(dev);
-    const unsigned savedAlign = s_.textAlign;
-    s_.textAlign = TA_LEFT | TA_TOP;
+    const Rect savedClip = m_State.clip;
+    if (!(format & DT_NOCLIP)) m_State.clip = m_State.clip.Intersect(dev);
+    const unsigned savedAlign = m_State.textAlign;
+    m_State.textAlign = TA_LEFT | TA_TOP;
     // Draw in device pixels: a plain mapping for the moment.
-    State keep = s_;
-    s_.mapMode = MM_TEXT;
-    s_.winOrgX = s_.winOrgY = s_.vpOrgX = s_.vpOrgY = 0;
-    s_.winExtX = s_.winExtY = s_.vpExtX = s_.vpExtY = 1;
+    State keep = m_State;
+    m_State.mapMode = MM_TEXT;
+    m_State.winOrgX = m_State.winOrgY = m_State.vpOrgX = m_State.vpOrgY = 0;
+    m_State.winExtX = m_State.winExtY = m_State.vpExtX = m_State.vpExtY = 1;
     for (size_t i = 0; i < lines.size(); ++i) {
         int x = dev.left;
         if (format & DT_CENTER)
@@ -767,9 +774,9 @@ int DC::DrawText(const std::string& text, LRect* r, unsigned format) {
             x = dev.right - widths[i];
         TextOut(x, top + static_cast<int>(i) * lineHeight, lines[i]);
     }
-    s_ = keep;
-    s_.textAlign = savedAlign;
-    s_.clip = savedClip;
+    m_State = keep;
+    m_State.textAlign = savedAlign;
+    m_State.clip = savedClip;
     return logicalHeight;
 }
 
@@ -783,16 +790,16 @@ void DC::BitBlt(int x, int y, int width, int height, const DC& source, int xs, i
     const int srcLeft = std::min(sa.x, sb.x), srcTop = std::min(sa.y, sb.y);
     // Rows run the other way when one mapping turns y upside down.
     const bool flip = ((b.y - a.y) > 0) != ((sb.y - sa.y) > 0);
-    const Raster& src = *source.raster_;
-    const Rect clip = s_.clip.Intersect(raster_->Bounds()).Intersect(dst);
+    const Raster& src = *source.m_Raster;
+    const Rect clip = m_State.clip.Intersect(m_Raster->Bounds()).Intersect(dst);
     if (clip.Empty()) return;
-    const uint32_t pat = ToPixel(s_.brush.colour) & kPixelMask;
-    const bool hatch = s_.brush.kind == Brush::Hatched;
-    const uint32_t bg = ToPixel(s_.bkColour) & kPixelMask;
+    const uint32_t pat = ToPixel(m_State.brush.colour) & kPixelMask;
+    const bool hatch = m_State.brush.kind == Brush::Hatched;
+    const uint32_t bg = ToPixel(m_State.bkColour) & kPixelMask;
     for (int dy = clip.top; dy < clip.bottom; ++dy) {
         const int row = dy - dst.top;
         const int sy = flip ? srcTop + (dst.Height() - 1 - row) : srcTop + row;
-        uint32_t* out = raster_->Row(dy);
+        uint32_t* out = m_Raster->Row(dy);
         // The copies label boxes use, on rows inside the source, without the
         // per-pixel look-ups.
         const int sx0 = srcLeft + (clip.left - dst.left), sx1 = srcLeft + (clip.right - dst.left);
@@ -810,29 +817,29 @@ void DC::BitBlt(int x, int y, int width, int height, const DC& source, int xs, i
             // Pixels from outside the source count as black.
             const uint32_t s =
                 (sx >= 0 && sy >= 0 && sx < src.Width() && sy < src.Height()) ? src.Row(sy)[sx] : 0;
-            const uint32_t p = hatch && !HatchBit(s_.brush.hatch, dx, dy) ? bg : pat;
+            const uint32_t p = hatch && !HatchBit(m_State.brush.hatch, dx, dy) ? bg : pat;
             out[dx] = ApplyRop3(rop, p, s, out[dx]);
         }
     }
-    raster_->AddDamage(clip);
+    m_Raster->AddDamage(clip);
 }
 
 void DC::PatBlt(int x, int y, int width, int height, uint32_t rop) {
     const Point a = ToDeviceInt(x, y), b = ToDeviceInt(x + width, y + height);
     const Rect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    const Rect clip = s_.clip.Intersect(raster_->Bounds()).Intersect(dst);
+    const Rect clip = m_State.clip.Intersect(m_Raster->Bounds()).Intersect(dst);
     if (clip.Empty()) return;
-    const uint32_t pat = ToPixel(s_.brush.colour) & kPixelMask;
-    const bool hatch = s_.brush.kind == Brush::Hatched;
-    const uint32_t bg = ToPixel(s_.bkColour) & kPixelMask;
+    const uint32_t pat = ToPixel(m_State.brush.colour) & kPixelMask;
+    const bool hatch = m_State.brush.kind == Brush::Hatched;
+    const uint32_t bg = ToPixel(m_State.bkColour) & kPixelMask;
     for (int dy = clip.top; dy < clip.bottom; ++dy) {
-        uint32_t* out = raster_->Row(dy);
+        uint32_t* out = m_Raster->Row(dy);
         for (int dx = clip.left; dx < clip.right; ++dx) {
-            const uint32_t p = hatch && !HatchBit(s_.brush.hatch, dx, dy) ? bg : pat;
+            const uint32_t p = hatch && !HatchBit(m_State.brush.hatch, dx, dy) ? bg : pat;
             out[dx] = ApplyRop3(rop, p, 0, out[dx]);
         }
     }
-    raster_->AddDamage(clip);
+    m_Raster->AddDamage(clip);
 }
 
 }  // namespace kvo::raster

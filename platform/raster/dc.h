@@ -174,19 +174,19 @@ class DC {
     DC(const DC&) = delete;
     DC& operator=(const DC&) = delete;
 
-    Raster& Target() { return *raster_; }
+    Raster& Target() { return *m_Raster; }
 
     // --- Objects: each Select returns the one it replaces.
     Pen SelectPen(const Pen& pen);
     Brush SelectBrush(const Brush& brush);
     Font SelectFont(const Font& font);
-    const Pen& CurrentPen() const { return s_.pen; }
-    const Brush& CurrentBrush() const { return s_.brush; }
-    const Font& CurrentFont() const { return s_.font; }
+    const Pen& CurrentPen() const { return m_State.pen; }
+    const Brush& CurrentBrush() const { return m_State.brush; }
+    const Font& CurrentFont() const { return m_State.font; }
 
     // --- Modes and colours (each returns the previous value).
     int SetROP2(int rop);
-    int GetROP2() const { return s_.rop2; }
+    int GetROP2() const { return m_State.rop2; }
     int SetBkMode(int mode);
     uint32_t SetBkColor(uint32_t colour);
     uint32_t SetTextColor(uint32_t colour);
@@ -196,14 +196,14 @@ class DC {
     // window extent + viewport origin. MM_ISOTROPIC keeps one scale on both
     // axes (the smaller), with the signs of the extents.
     int SetMapMode(int mode);
-    int GetMapMode() const { return s_.mapMode; }
+    int GetMapMode() const { return m_State.mapMode; }
     Size SetWindowExt(int cx, int cy);
     Size SetViewportExt(int cx, int cy);
     Point SetWindowOrg(int x, int y);
     Point SetViewportOrg(int x, int y);
-    Size GetWindowExt() const { return {s_.winExtX, s_.winExtY}; }
-    Size GetViewportExt() const { return {s_.vpExtX, s_.vpExtY}; }
-    Point GetViewportOrg() const { return {s_.vpOrgX, s_.vpOrgY}; }
+    Size GetWindowExt() const { return {m_State.winExtX, m_State.winExtY}; }
+    Size GetViewportExt() const { return {m_State.vpExtX, m_State.vpExtY}; }
+    Point GetViewportOrg() const { return {m_State.vpOrgX, m_State.vpOrgY}; }
     // The chart view's mapping: logical y counted upward from the bottom of a
     // device area `height` pixels high (library screen coordinates).
     void SetYUpMapping(int height);
@@ -226,7 +226,7 @@ class DC {
     // --- Figures (logical coordinates).
     Point MoveTo(int x, int y);
     void LineTo(int x, int y);
-    Point CurrentPosition() const { return s_.pos; }
+    Point CurrentPosition() const { return m_State.pos; }
     void Polyline(const Point* points, int count);
     void Polygon(const Point* points, int count);
     void Rectangle(int left, int top, int right, int bottom);
@@ -286,10 +286,10 @@ class DC {
     void DrawEllipticFigure(int kind, int left, int top, int right, int bottom, int x1, int y1,
                             int x2, int y2);
 
-    Raster* raster_;
-    State s_;
-    std::vector<State> saved_;
-    std::unique_ptr<MaskCache> cache_;
+    Raster* m_Raster;
+    State m_State;
+    std::vector<State> m_Saved;
+    std::unique_ptr<MaskCache> m_Cache;
 };
 
 }  // namespace kvo::raster

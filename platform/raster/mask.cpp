@@ -257,22 +257,22 @@ void ApplyMask(Raster& raster, const Mask& mask, int ox, int oy, const Rect& cli
 }
 
 const MaskCache::Entry* MaskCache::Find(const std::string& key) {
-    if (last_ && key == lastKey_) return last_;
-    const auto it = map_.find(key);
-    if (it == map_.end()) return nullptr;
-    lastKey_ = key;
-    last_ = &it->second;
-    return last_;
+    if (m_Last && key == m_LastKey) return m_Last;
+    const auto it = m_Map.find(key);
+    if (it == m_Map.end()) return nullptr;
+    m_LastKey = key;
+    m_Last = &it->second;
+    return m_Last;
 }
 
 const MaskCache::Entry& MaskCache::Put(const std::string& key, Entry entry) {
     // Moving symbols and labels repeat a few hundred shapes; past the limit
     // the cache starts afresh rather than keep every shape ever drawn.
-    if (map_.size() >= kLimit) map_.clear();
+    if (m_Map.size() >= kLimit) m_Map.clear();
     // Elements of the map keep their place when others are added.
-    last_ = &map_.insert_or_assign(key, std::move(entry)).first->second;
-    lastKey_ = key;
-    return *last_;
+    m_Last = &m_Map.insert_or_assign(key, std::move(entry)).first->second;
+    m_LastKey = key;
+    return *m_Last;
 }
 
 }  // namespace kvo::raster

@@ -81,11 +81,11 @@ class MaskCache {
 
   private:
     static constexpr size_t kLimit = 4096;
-    std::unordered_map<std::string, Entry> map_;
+    std::unordered_map<std::string, Entry> m_Map;
     // The last entry found or made: a text is mostly measured and then drawn,
     // a symbol drawn and then erased, so the same key comes twice in a row.
-    std::string lastKey_;
-    const Entry* last_ = nullptr;
+    std::string m_LastKey;
+    const Entry* m_Last = nullptr;
 };
 
 }  // namespace kvo::raster

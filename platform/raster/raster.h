@@ -61,15 +61,15 @@ class Raster {
     Raster() = default;
     Raster(int width, int height, uint32_t colour = 0);
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    Rect Bounds() const { return {0, 0, width_, height_}; }
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+    Rect Bounds() const { return {0, 0, m_Width, m_Height}; }
     // Rows follow each other without padding: Stride() == 4 * Width().
-    int Stride() const { return width_ * 4; }
-    uint32_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const uint32_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    uint32_t* Data() { return pixels_.data(); }
-    const uint32_t* Data() const { return pixels_.data(); }
+    int Stride() const { return m_Width * 4; }
+    uint32_t* Row(int y) { return m_Pixels.data() + static_cast<size_t>(y) * m_Width; }
+    const uint32_t* Row(int y) const { return m_Pixels.data() + static_cast<size_t>(y) * m_Width; }
+    uint32_t* Data() { return m_Pixels.data(); }
+    const uint32_t* Data() const { return m_Pixels.data(); }
 
     // Colour values; outside the raster Pixel gives 0xFFFFFFFF (CLR_INVALID).
     uint32_t Pixel(int x, int y) const;
@@ -79,22 +79,22 @@ class Raster {
     void Resize(int width, int height, uint32_t colour = 0);
 
     // The part changed since the last TakeDamage, for copying to the window.
-    void AddDamage(const Rect& r) { damage_ = damage_.Union(r.Intersect(Bounds())); }
+    void AddDamage(const Rect& r) { m_Damage = m_Damage.Union(r.Intersect(Bounds())); }
     Rect TakeDamage() {
-        const Rect d = damage_;
-        damage_ = {};
+        const Rect d = m_Damage;
+        m_Damage = {};
         return d;
     }
-    Rect Damage() const { return damage_; }
+    Rect Damage() const { return m_Damage; }
 
     // Same size and colours (the unused top byte of each pixel, which Cairo
     // may set, does not count).
     bool SamePixels(const Raster& o) const;
 
   private:
-    int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
-    Rect damage_;
+    int m_Width = 0, m_Height = 0;
+    std::vector<uint32_t> m_Pixels;
+    Rect m_Damage;
 };
 
 }  // namespace kvo::raster
