@@ -308,6 +308,14 @@ void DC::DrawThinLine(Point a, Point b, int& counter) {
     const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     const int stepX = a.x < b.x ? 1 : -1, stepY = a.y < b.y ? 1 : -1;
     const int steps = std::max(dx, -dy);
+    // The pixels walked lie in the box of the two end points: a line wholly
+    // outside the clip (a coastline off the view) only moves the style on.
+    const Rect walked{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                      std::max(a.y, b.y) + 1};
+    if (walked.Intersect(clip).Empty()) {
+        counter += steps;
+        return;
+    }
     int err = dx + dy;
     int x = a.x, y = a.y;
     const bool solid = pattern.empty();
@@ -336,11 +344,7 @@ void DC::DrawThinLine(Point a, Point b, int& counter) {
             y += stepY;
         }
     }
-    // The pixels walked lie in the box of the two end points.
-    const Rect touched =
-        Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1}
-            .Intersect(clip);
-    if (steps > 0 && !touched.Empty()) m_Raster->AddDamage(touched);
+    if (steps > 0) m_Raster->AddDamage(walked.Intersect(clip));
 }
 
 void DC::DrawWidePath(const std::vector<Point>& pts, bool closed) {

@@ -262,6 +262,43 @@ TEST(RasterDC, LinesLeaveOutTheirLastPixelAndFollowStyles) {
     for (int x = 2; x < 18; ++x) EXPECT_EQ(w.Pixel(x, 4), 0u) << x;
 }
 
+// A styled line's pieces off the raster draw nothing but run its style on:
+// the pieces on it show the very dots a raster holding the whole line has
+// there.
+TEST(RasterDC, LinesOffTheRasterKeepTheStylesPhase) {
+    struct Case {
+        const char* what;
+        std::vector<Point> points;
+    } cases[] = {
+        {"a first piece wholly above", {{5, -40}, {45, -37}, {5, 20}, {60, 25}}},
+        {"a piece that leaves and comes back",
+         {{0, 10}, {30, 10}, {30, 70}, {31, 70}, {31, 12}, {60, 12}}},
+        {"a long piece far off", {{-1500, -900}, {1500, -890}, {10, 30}, {55, 5}}},
+        {"pieces off to the left and right", {{-300, 3}, {-20, 28}, {20, 16}, {400, 1}}},
+    };
+    // Big enough for every point, the small raster's corner at (ox, oy).
+    const int ox = 1600, oy = 1000;
+    Raster whole(3400, 2100, Rgb(255, 255, 255));
+    for (const Case& c : cases) {
+        Raster part(64, 32, Rgb(255, 255, 255));
+        whole.Fill(Rgb(255, 255, 255));
+        for (Raster* r : {&part, &whole}) {
+            DC dc(*r);
+            if (r == &whole) dc.SetViewportOrg(ox, oy);
+            dc.SelectPen({PS_DASHDOT, 1, Rgb(0, 0, 255)});
+            dc.Polyline(c.points.data(), static_cast<int>(c.points.size()));
+        }
+        int dots = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                ASSERT_EQ(part.Pixel(x, y), whole.Pixel(x + ox, y + oy))
+                    << c.what << " at " << x << "," << y;
+                dots += part.Pixel(x, y) != Rgb(255, 255, 255);
+            }
+        EXPECT_GT(dots, 10) << c.what;
+    }
+}
+
 TEST(RasterDC, HatchBrushesLeaveTheirGapsInTransparentMode) {
     Raster r(16, 16, Rgb(255, 255, 255));
     DC dc(r);
