@@ -77,16 +77,19 @@ void DrawGraticule(kvo::raster::DC& dc, uint32_t colour) {
     s.recording = rec;
     const double spanM = std::hypot(s.regionWidth, h) * mpp * (s.perspective ? 4.0 : 0.75);
     const double spanLon = std::min(180.0, spanM / (kEarthRadius * 3.14159265358979323846 / 180.0));
+    auto northing = [](double lat) {
+        const double la =
+            std::clamp(lat, -kMercLatLimit, kMercLatLimit) * 3.14159265358979323846 / 180;
+        return kEarthRadius * std::log(std::tan(3.14159265358979323846 / 4 + la / 2));
+    };
     auto plot = [&](double lat0, double lon0, double lat1, double lon1) {
         constexpr int kPieces = 24;
         bool pen = false;
         for (int i = 0; i <= kPieces; ++i) {
             const double lat = lat0 + (lat1 - lat0) * i / kPieces;
             const double lon = lon0 + (lon1 - lon0) * i / kPieces;
-            const double la =
-                std::clamp(lat, -kMercLatLimit, kMercLatLimit) * 3.14159265358979323846 / 180;
             const double e = kEarthRadius * lon * 3.14159265358979323846 / 180;
-            const double n = kEarthRadius * std::log(std::tan(3.14159265358979323846 / 4 + la / 2));
+            const double n = northing(lat);
             // Unwrapped easting near the centre so that lines do not jump at 180.
             const ScreenPoint p = MercToScreenExact(e, n);
             if (!p.valid) {
@@ -105,8 +108,12 @@ void DrawGraticule(kvo::raster::DC& dc, uint32_t colour) {
     const double lonLo = std::floor((lonC - spanLon) / step) * step;
     for (double lon = lonLo; lon <= lonC + spanLon + 1e-9; lon += step)
         plot(-kMercLatLimit, lon, kMercLatLimit, lon);
-    for (double lat = std::ceil(-kMercLatLimit / step) * step; lat <= kMercLatLimit; lat += step)
+    // A parallel farther north or south than the span is off the flat view
+    // whichever way it is turned; at a harbour's scale nearly all of them are.
+    for (double lat = std::ceil(-kMercLatLimit / step) * step; lat <= kMercLatLimit; lat += step) {
+        if (!s.perspective && std::abs(northing(lat) - s.homeNorth) > spanM) continue;
         plot(lat, lonC - spanLon, lat, lonC + spanLon);
+    }
     dc.RestoreDC(-1);
 }
 
