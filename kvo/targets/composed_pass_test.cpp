@@ -90,15 +90,7 @@ void ExpectSamePaint(const Chart& plain, const Chart& pooled) {
     }
 }
 
-class ComposedPaintTest : public targettest::ChartViewFixture {
-  protected:
-    void SetUp() override {
-        ChartViewFixture::SetUp();
-        ShowLabelledTargets();
-        g_NavTools.ShipShapeScale = 1 << 30;
-        g_NavTools.TrackJoin = 1;
-    }
-};
+class ComposedPaintTest : public targettest::LabelledShipsFixture {};
 
 TEST_F(ComposedPaintTest, ManyNewLabelsComposedByThePoolGiveTheOneThreadPaint) {
     using kvo::targetdraw::ComposedPass;

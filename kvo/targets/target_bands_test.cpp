@@ -270,15 +270,7 @@ void ExpectSamePass(Charts& charts, kvo::bands::BandPool& pool, int tick) {
     }
 }
 
-class TargetBandsTest : public targettest::ChartViewFixture {
-  protected:
-    void SetUp() override {
-        ChartViewFixture::SetUp();
-        ShowLabelledTargets();
-        g_NavTools.ShipShapeScale = 1 << 30;
-        g_NavTools.TrackJoin = 1;
-    }
-};
+class TargetBandsTest : public targettest::LabelledShipsFixture {};
 
 TEST_F(TargetBandsTest, APassLaidInBandsGivesThePixelsAndDamageOfOneDrawnWriteByWrite) {
     kvo::bands::BandPool pool(kHelpers);

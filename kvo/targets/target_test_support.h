@@ -94,6 +94,18 @@ class ChartViewFixture : public ::testing::Test {
     SavedDrawSwitches switches;
 };
 
+// Labelled targets, their tracks joined, drawn as plain symbols at every
+// scale (never to scale): the set-up of the pixel-for-pixel pass tests.
+class LabelledShipsFixture : public ChartViewFixture {
+  protected:
+    void SetUp() override {
+        ChartViewFixture::SetUp();
+        ShowLabelledTargets();
+        g_NavTools.ShipShapeScale = 1 << 30;
+        g_NavTools.TrackJoin = 1;
+    }
+};
+
 // A chart of many colours from `seed`, so that a pixel put back wrongly shows.
 inline kvo::raster::Raster PatternedChart(int width, int height, uint32_t seed) {
     kvo::raster::Raster r(width, height);
