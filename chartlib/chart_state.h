@@ -93,6 +93,11 @@ struct ChartState {
     kvo::raster::DC* dc = nullptr;                 // the dc of ovgiSetDC
     std::unique_ptr<kvo::raster::Raster> surface;  // the off-screen surface
     std::unique_ptr<kvo::raster::DC> surfaceDc;
+    // The surface ovgiVirtualScreenCreate asked for, made at its first use:
+    // a view that draws straight onto its window allocates none.
+    bool surfaceWanted = false;
+    int surfaceWidth = 0, surfaceHeight = 0;
+    uint32_t surfaceFill = 0;
     bool surfacePrepared = false;
     bool printing = false;
     int printLeft = 0, printTop = 0, printRight = 0, printBottom = 0;

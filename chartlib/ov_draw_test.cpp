@@ -168,6 +168,35 @@ TEST_F(ChartDraw, PalettesAndGraticule) {
     EXPECT_NE(grid.Pixel(200, 20), day.Pixel(200, 20));
 }
 
+// Without the surface, a region that is the whole of the caller's raster is
+// drawn straight onto it: the pixels are those the surface gives.
+TEST_F(ChartDraw, WithoutTheSurfaceTheChartIsTheOneTheSurfaceGives) {
+    ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, DemoCharts().c_str());
+    ASSERT_EQ(ovInit(), OV_INIT_OK);
+    ovgInit();
+    ovSetLevel(0);
+    Home(54.0, 10.0);
+    for (const int grid : {0, 1}) {
+        ovSetGrid(grid);
+        for (const short palette : {OV_PALETTE_DAY, OV_PALETTE_NIGHT}) {
+            Raster through_surface(320, 240, Rgb(255, 0, 255));
+            Paint(through_surface, palette);
+            Raster window(320, 240, Rgb(255, 0, 255));
+            kvo::raster::DC dc(window);
+            ovgiSetDC(&dc);
+            ovSetChartRegion(0, 0, 320, 240);
+            ovgiVirtualScreenCreate();
+            ovgiSetUserPalette(palette);
+            ovUpdateScreen();
+            ovgiRestorePalette();
+            ovgiLeaveDC();
+            EXPECT_TRUE(window.SamePixels(through_surface)) << grid << " " << palette;
+            EXPECT_NE(through_surface.Pixel(160, 120), Rgb(255, 0, 255));
+        }
+    }
+    ovSetGrid(0);
+}
+
 TEST_F(ChartDraw, PaintBracketIsRecordedInOrder) {
     ovcCustomFunction(OV_CF_ADD_CHART_FOLDER, DemoCharts().c_str());
     ovInit();

@@ -43,6 +43,15 @@ kvo::raster::DC* Target() {
     return s.dc;
 }
 
+// The surface ovgiVirtualScreenCreate asked for, filled as it was asked
+// for; none when none was asked for.
+kvo::raster::Raster* MadeSurface(ChartState& s) {
+    if (!s.surface && s.surfaceWanted)
+        s.surface =
+            std::make_unique<kvo::raster::Raster>(s.surfaceWidth, s.surfaceHeight, s.surfaceFill);
+    return s.surface.get();
+}
+
 // Graticule spacing in degrees: the finest step that leaves lines at least
 // 80 pixels apart at the centre.
 double GridStep(double metresPerPixel, double homeNorth) {
@@ -171,13 +180,16 @@ int ovgiVirtualScreenCreate() {
                      s.regionWidth, s.regionHeight);
         s.surfaceDc.reset();
         s.surface.reset();
+        s.surfaceWanted = false;
         s.surfacePrepared = false;
         return 1;
     }
     s.surfaceDc.reset();
-    s.surface = std::make_unique<kvo::raster::Raster>(s.regionWidth, s.regionHeight,
-                                                      PaletteColours(s.palette, s.nightLevel).sea);
-    s.surfaceDc = std::make_unique<kvo::raster::DC>(*s.surface);
+    s.surface.reset();
+    s.surfaceWanted = true;
+    s.surfaceWidth = s.regionWidth;
+    s.surfaceHeight = s.regionHeight;
+    s.surfaceFill = PaletteColours(s.palette, s.nightLevel).sea;
     s.surfacePrepared = false;
     return 0;
 }
@@ -185,7 +197,7 @@ int ovgiVirtualScreenCreate() {
 int ovgiVirtualScreenPrepare() {
     Record("ovgiVirtualScreenPrepare");
     ChartState& s = State();
-    if (!s.surface) return 1;
+    if (!MadeSurface(s)) return 1;
     s.surfacePrepared = true;
     // Each paint starts from a plain dc on the surface.
     s.surfaceDc = std::make_unique<kvo::raster::DC>(*s.surface);
@@ -200,7 +212,7 @@ kvo::raster::DC* ovgiGetDC() {
 int ovgiVirtualScreenFlush() {
     Record("ovgiVirtualScreenFlush");
     ChartState& s = State();
-    if (!s.surface || !s.dc) return 1;
+    if (!s.dc || !MadeSurface(s)) return 1;
     // A plain copy of the surface into the caller's raster at the chart
     // region's place, whatever mapping the caller's dc has.
     kvo::raster::Raster& out = s.dc->Target();
@@ -245,9 +257,14 @@ int ovUpdateScreen() {
     if (!dc) return 1;
     const ChartColours colours = PaletteColours(s.palette, s.nightLevel);
     kvo::raster::Raster& raster = dc->Target();
+    // A region that is the whole of the caller's raster is drawn in place,
+    // as the surface is: a region-sized copy would only be copied back.
+    const bool inPlace = &raster == s.surface.get() ||
+                         (s.regionLeft == 0 && s.regionTop == 0 &&
+                          s.regionWidth == raster.Width() && s.regionHeight == raster.Height());
     // Sea over the chart region (the whole surface, or the region on the
     // caller's raster when printing without one).
-    if (&raster == s.surface.get()) {
+    if (inPlace) {
         raster.Fill(colours.sea);
     } else {
         kvo::raster::DC plain(raster);
@@ -266,7 +283,7 @@ int ovUpdateScreen() {
         v.perspective = s.perspective != 0;
         v.datumEast = s.datumEast;
         v.datumNorth = s.datumNorth;
-        if (&raster == s.surface.get()) {
+        if (inPlace) {
             s.world->DrawLand(raster, v, colours.land);
         } else {
             // Drawn on a region-sized raster, then copied into place.

@@ -109,6 +109,7 @@ int ovgClose() {
     // caller's dc and window are forgotten.
     s.surfaceDc.reset();
     s.surface.reset();
+    s.surfaceWanted = false;
     s.surfacePrepared = false;
     s.dc = nullptr;
     s.window = nullptr;
