@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/raster/dc.h"
 
@@ -28,19 +30,45 @@ Mask RenderMaskImpl(int width, int height, void (*draw)(cairo_t*, const void*), 
     return MaskFromCoverage(scratch.data(), width, height, stride);
 }
 
+namespace {
+
+constexpr uint64_t kHalfCovered = 0x8080808080808080ull;  // each byte's top bit
+
+// The first pixel from x on that is not (covered) or is (!covered) at least
+// half covered; eight pixels at a time where all eight agree.
+int PastRun(const unsigned char* row, int x, int width, bool covered) {
+    const uint64_t all = covered ? kHalfCovered : 0;
+    for (uint64_t eight = 0; x + 8 <= width; x += 8) {
+        std::memcpy(&eight, row + x, sizeof eight);
+        if ((eight & kHalfCovered) != all) break;
+    }
+    while (x < width && (row[x] >= 128) == covered) ++x;
+    return x;
+}
+
+}  // namespace
+
 Mask MaskFromCoverage(const unsigned char* alpha, int width, int height, int stride) {
-    Mask mask;
+    // Collected in a buffer of the thread's, then kept in a list of their
+    // exact size: a text's hundreds of spans grow no list step by step.
+    static thread_local std::vector<Span> found;
+    found.clear();
+    int left = width, right = 0;
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = alpha + static_cast<size_t>(y) * stride;
-        int x = 0;
-        while (x < width) {
-            while (x < width && row[x] < 128) ++x;
+        for (int x = PastRun(row, 0, width, false); x < width; x = PastRun(row, x, width, false)) {
             const int x0 = x;
-            while (x < width && row[x] >= 128) ++x;
-            mask.Add(y, x0, x);
+            x = PastRun(row, x, width, true);
+            found.push_back({y, x0, x});
+            left = std::min(left, x0);
+            right = std::max(right, x);
         }
     }
-    if (!mask.bounds.Empty() && mask.spans.size() > 2 * static_cast<size_t>(mask.bounds.Height())) {
+    Mask mask;
+    if (found.empty()) return mask;
+    mask.spans.assign(found.begin(), found.end());
+    mask.bounds = {left, found.front().y, right, found.back().y + 1};
+    if (mask.spans.size() > 2 * static_cast<size_t>(mask.bounds.Height())) {
         const int bw = mask.bounds.Width();
         mask.bits.assign(static_cast<size_t>(bw) * mask.bounds.Height(), 0);
         for (const Span& sp : mask.spans)
