@@ -59,14 +59,6 @@ const Raster& LabelBoxBitmap() {
     return bitmap;
 }
 
-// A fresh copy of the background bitmap to write a label on, one a thread:
-// thousands of labels composed at once reuse its storage.
-Raster& LabelBoxScratch() {
-    static thread_local Raster scratch;
-    scratch = LabelBoxBitmap();
-    return scratch;
-}
-
 // A point of the ship (u forward, v to starboard) as offsets from the centre,
 // each rounded; `radians` in single precision as the outline asks.
 Point ShipCorner(float radians, double u, double v) {
@@ -118,8 +110,14 @@ TextLabelBox ComposeTextLabelBox(const std::string& text, bool large, bool trans
     font.height = large ? 14 : 10;
     font.weight = large ? 900 : 500;
 
-    Raster& bitmap = LabelBoxScratch();
-    DC memory(bitmap);
+    // The text is written on the background bitmap and the box cut from it
+    // at the text's size; what lies beyond the bitmap copies as black, as a
+    // copy from outside a source does. Thousands of labels are composed at
+    // once: each is written straight into its box, over the part of the
+    // bitmap the box takes, and what the text wrote beyond the bitmap is
+    // made black again.
+    TextLabelBox box;
+    DC memory(box.pixels);  // follows the box as it is sized
     memory.SelectFont(font);
     memory.SetTextAlign(kvo::raster::TA_LEFT | kvo::raster::TA_TOP);
     if (transparent) {
@@ -130,18 +128,23 @@ TextLabelBox ComposeTextLabelBox(const std::string& text, bool large, bool trans
         memory.SetBkColor(background);
         memory.SetTextColor(text_colour);
     }
-    memory.TextOut(2, 0, text);
     const Size extent = memory.GetTextExtent(text);
-
-    TextLabelBox box;
     box.size = {extent.cx + 4, extent.cy};
     box.large = large;
     box.transparent = transparent;
-    // Cut to the box; what lies beyond the bitmap copies as black, as a
-    // copy from outside a source does.
-    box.pixels = Raster(std::max(box.size.cx, 0), std::max(box.size.cy, 0), 0);
-    DC cut(box.pixels);
-    cut.BitBlt(0, 0, box.size.cx, box.size.cy, memory, 0, 0, kvo::raster::SRCCOPY);
+    const int width = std::max(box.size.cx, 0), height = std::max(box.size.cy, 0);
+    box.pixels.Resize(width, height, 0);
+    const Raster& bitmap = LabelBoxBitmap();
+    const int inside_x = std::min(width, bitmap.Width()),
+              inside_y = std::min(height, bitmap.Height());
+    for (int y = 0; y < inside_y; ++y)
+        std::copy(bitmap.Row(y), bitmap.Row(y) + inside_x, box.pixels.Row(y));
+    memory.TextOut(2, 0, text);
+    const uint32_t black = kvo::raster::ToPixel(0) & kvo::raster::kPixelMask;
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = box.pixels.Row(y);
+        std::fill(row + (y < inside_y ? inside_x : 0), row + width, black);
+    }
     return box;
 }
 

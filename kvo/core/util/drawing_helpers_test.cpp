@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "chartlib/ovlib.h"
@@ -204,6 +206,53 @@ TEST(DrawTextLabelBox, ATextReachingTheGreenBandShowsItInItsMargin) {
     // The last margin column of the box: green inverted on white is magenta.
     EXPECT_EQ(c.At(6 + box.cx - 1, 148), Rgb(255, 0, 255));
     EXPECT_EQ(c.At(6 + 1, 148), Rgb(0, 0, 0)) << "the white margin on the left";
+}
+
+// The box as the label's drawing defines it: the text written on the
+// 168 x 37 background bitmap (white, a green band at x 130 to 163), and the
+// box cut from it at the text's size, black beyond the bitmap.
+Raster LabelBoxByTheBitmap(const std::string& text, bool large, bool transparent,
+                           uint32_t background, uint32_t text_colour) {
+    Raster bitmap(168, 37, kWhite);
+    for (int y = 0; y < 37; ++y)
+        for (int x = 130; x < 164; ++x) bitmap.SetPixel(x, y, Rgb(0, 255, 0));
+    DC memory(bitmap);
+    memory.SelectFont({"Tahoma", large ? 14 : 10, large ? 900 : 500, false});
+    memory.SetTextAlign(kvo::raster::TA_LEFT | kvo::raster::TA_TOP);
+    memory.SetBkMode(transparent ? kvo::raster::TRANSPARENT : kvo::raster::OPAQUE);
+    memory.SetBkColor(background);
+    memory.SetTextColor(transparent ? Rgb(0, 0, 0) : text_colour);
+    memory.TextOut(2, 0, text);
+    const kvo::raster::Size extent = memory.GetTextExtent(text);
+    Raster box(std::max(extent.cx + 4, 0), std::max(extent.cy, 0), 0);
+    DC cut(box);
+    cut.BitBlt(0, 0, box.Width(), box.Height(), memory, 0, 0, kvo::raster::SRCCOPY);
+    return box;
+}
+
+TEST(ComposeTextLabelBox, TheBoxIsTheTextOnTheBackgroundBitmapCutToItsSize) {
+    const std::string past_the_bitmap(40, 'W');
+    const struct {
+        std::string text;
+        bool large, transparent;
+    } cases[] = {{"211000000 : DA1000", false, false}, {"VESSEL 7", true, false},
+                 {"Ünïcode ÆØÅ", false, false},        {"", false, false},
+                 {"NORTHERN LIGHTS", false, true},     {past_the_bitmap, true, false},
+                 {past_the_bitmap, false, true}};
+    for (const auto& c : cases) {
+        const TextLabelBox box =
+            ComposeTextLabelBox(c.text, c.large, c.transparent, Rgb(255, 255, 0), Rgb(0, 0, 128));
+        const Raster want =
+            LabelBoxByTheBitmap(c.text, c.large, c.transparent, Rgb(255, 255, 0), Rgb(0, 0, 128));
+        EXPECT_EQ(box.size, (kvo::raster::Size{want.Width(), want.Height()})) << c.text;
+        EXPECT_TRUE(box.pixels.SamePixels(want)) << c.text;
+        EXPECT_EQ(box.large, c.large);
+        EXPECT_EQ(box.transparent, c.transparent);
+    }
+    // The long text does reach past the bitmap, where the box is black.
+    const TextLabelBox wide = ComposeTextLabelBox(past_the_bitmap, true, false, kWhite, 0);
+    ASSERT_GT(wide.size.cx, 168);
+    EXPECT_EQ(wide.pixels.Pixel(wide.size.cx - 1, 0), Rgb(0, 0, 0));
 }
 
 TEST(DrawRotatedArrow, ARingAndAnArrowFromThePointOfTheRotation) {
