@@ -148,6 +148,11 @@ struct Font {
 // Loads the font configuration text is drawn with (fontconfig's), once for
 // the process; the first text drawn would otherwise wait for it.
 void PrepareTextDrawing();
+// Makes the printable glyphs of `fonts` on a thread of its own, while the
+// caller goes on: a font's first text would otherwise wait for its glyphs
+// (milliseconds a font), and a text that needs one meanwhile waits only for
+// that glyph.
+void PrepareFonts(std::vector<Font> fonts);
 
 struct Point {
     int x = 0, y = 0;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace kvo::raster {
@@ -177,16 +178,20 @@ TextMask Started(const FontHandle& f) {
     return out;
 }
 
+// Every font's table, for the program. Made before any function's own
+// objects, and so ended after them: the thread that prepares fonts is
+// joined before the tables go.
+std::mutex g_tablesLock;
+std::map<std::string, std::unique_ptr<GlyphTable>> g_tables;
+
 // The font's table, made by the first thread that asks (the others wait
 // for it) and then found by each thread without a lock.
 GlyphTable& TableFor(const Font& font) {
     static thread_local std::map<std::string, GlyphTable*> known;
     const std::string key = FontKey(font);
     if (auto it = known.find(key); it != known.end()) return *it->second;
-    static std::mutex lock;
-    static std::map<std::string, std::unique_ptr<GlyphTable>> tables;
-    const std::lock_guard<std::mutex> held(lock);
-    std::unique_ptr<GlyphTable>& table = tables[key];
+    const std::lock_guard<std::mutex> held(g_tablesLock);
+    std::unique_ptr<GlyphTable>& table = g_tables[key];
     if (!table) table = std::make_unique<GlyphTable>(font);
     known[key] = table.get();
     return *table;
@@ -283,6 +288,24 @@ bool FromGlyphs(GlyphTable& table, const std::string& text, TextMask& out) {
 
 void PrepareTextDrawing() {
     FcInit();
+}
+
+void PrepareFonts(std::vector<Font> fonts) {
+    // The thread of the last call; the one before is joined first, and the
+    // last one as the program ends.
+    static struct Preparing {
+        std::thread thread;
+        ~Preparing() {
+            if (thread.joinable()) thread.join();
+        }
+    } preparing;
+    if (preparing.thread.joinable()) preparing.thread.join();
+    preparing.thread = std::thread([fonts = std::move(fonts)] {
+        for (const Font& font : fonts) {
+            GlyphTable& table = TableFor(font);
+            for (char c = kFirstPlain; c <= kLastPlain; ++c) GlyphOf(table, c);
+        }
+    });
 }
 
 TextMask RenderTextMask(const Font& font, const std::string& text) {

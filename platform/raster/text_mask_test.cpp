@@ -94,5 +94,22 @@ TEST(TextMask, LinesDrawnOnSeveralThreadsAtOnceGiveOneThreadsPixels) {
             ExpectSameMask(got[t][i], want[i], "thread " + std::to_string(t) + ": " + lines[i]);
 }
 
+TEST(TextMask, LinesDrawnWhileTheirFontsArePreparedAreTheLinesCairoDraws) {
+    // Fonts of this test alone: their glyphs are made by the preparing
+    // thread and by this one at the same time.
+    const std::vector<Font> fonts = {{"Serif", 11, 400, false}, {"Serif", 17, 700, true}};
+    PrepareFonts(fonts);
+    const std::vector<std::string> lines = Lines();
+    for (const Font& font : fonts)
+        for (const std::string& line : lines)
+            ExpectSameMask(RenderTextMask(font, line), RenderTextMaskByCairo(font, line),
+                           std::to_string(font.height) + ": \"" + line + "\"");
+    // Preparing them again, or none, changes nothing.
+    PrepareFonts(fonts);
+    PrepareFonts({});
+    ExpectSameMask(RenderTextMask(fonts[1], "VESSEL 7"),
+                   RenderTextMaskByCairo(fonts[1], "VESSEL 7"), "again");
+}
+
 }  // namespace
 }  // namespace kvo::raster

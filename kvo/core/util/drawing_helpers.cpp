@@ -103,12 +103,17 @@ Size DrawIconCentred(DC& dc, int x, int y, int icon_id) {
     return drawn;
 }
 
-TextLabelBox ComposeTextLabelBox(const std::string& text, bool large, bool transparent,
-                                 uint32_t background, uint32_t text_colour) {
+Font TextLabelBoxFont(bool large) {
     Font font;
     font.face = "Tahoma";
     font.height = large ? 14 : 10;
     font.weight = large ? 900 : 500;
+    return font;
+}
+
+TextLabelBox ComposeTextLabelBox(const std::string& text, bool large, bool transparent,
+                                 uint32_t background, uint32_t text_colour) {
+    const Font font = TextLabelBoxFont(large);
 
     // The text is written on the background bitmap and the box cut from it
     // at the text's size; what lies beyond the bitmap copies as black, as a

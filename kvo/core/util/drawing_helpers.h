@@ -52,6 +52,8 @@ struct TextLabelBox {
 };
 TextLabelBox ComposeTextLabelBox(const std::string& text, bool large, bool transparent,
                                  uint32_t background, uint32_t text_colour);
+// The font the box's text is written in.
+kvo::raster::Font TextLabelBoxFont(bool large);
 // The box's top-left corner for the point (x, y), in the dc's coordinates.
 kvo::raster::Point TextLabelBoxCorner(int x, int y, int position_mode, bool large);
 // Copies the box beside (x, y) exactly as DrawTextLabelBox draws it; its size.

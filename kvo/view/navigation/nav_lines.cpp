@@ -126,16 +126,20 @@ std::string NavigationLineText(const NavLineScene& s) {
     return t;
 }
 
+kvo::raster::Font NavigationLineBoxFont() {
+    kvo::raster::Font font;
+    font.face = "Arial";
+    font.height = 14;
+    font.weight = 700;
+    return font;
+}
+
 void DrawNavigationLineBox(DC& dc, const NavLineScene& s) {
     const int saved = dc.SaveDC();
     const Origin o = OriginOf(s);
     const Point from = ScreenOf(o.lat, o.lon);
     const Point q = ScreenOf(s.point_lat, s.point_lon);
-    kvo::raster::Font font;
-    font.face = "Arial";
-    font.height = 14;
-    font.weight = 700;
-    dc.SelectFont(font);
+    dc.SelectFont(NavigationLineBoxFont());
     dc.SetTextColor(kBoxText);
     const int fontHeight = dc.GetTextExtent("Ag").cy;
     std::string text = NavigationLineText(s);

@@ -49,6 +49,8 @@ struct NavLineScene {
 // The text of the navigation-line box (what DrawNavigationLineBox writes).
 std::string NavigationLineText(const NavLineScene& s);
 void DrawNavigationLineBox(kvo::raster::DC& dc, const NavLineScene& s);
+// The font of the box's text.
+kvo::raster::Font NavigationLineBoxFont();
 // The legs as drawn; returns how many red legs there were.
 int DrawRangeBearingLines(kvo::raster::DC& dc, const NavLineScene& s);
 // One labelled line: "distance bearing" at its middle.

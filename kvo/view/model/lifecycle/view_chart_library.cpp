@@ -7,6 +7,7 @@
 
 #include "chartlib/ovlib.h"
 #include "kvo/core/settings/nav_tools.h"
+#include "kvo/core/util/drawing_helpers.h"
 #include "kvo/core/util/panel_messages.h"
 #include "kvo/core/util/utils.h"
 #include "kvo/hub/hub.h"
@@ -14,8 +15,10 @@
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/lifecycle/user_card_devices.h"
 #include "kvo/view/model/panels/view_navigation.h"
+#include "kvo/view/navigation/nav_lines.h"
 #include "kvo/view/scale/chart_scale_ctl.h"
 #include "platform/profile/profile_store.h"
+#include "platform/raster/dc.h"
 
 namespace {
 
@@ -44,6 +47,10 @@ std::string Capped(std::string path) {
 
 bool ChartViewModel::StartChartDisplay(void* window, const std::string& data_root) {
     ovgInit();
+    // The texts of the first picture (the targets' labels, the navigation
+    // line's box) find their glyphs made.
+    kvo::raster::PrepareFonts(
+        {TextLabelBoxFont(false), TextLabelBoxFont(true), NavigationLineBoxFont()});
     m_GraphicsOpen = true;
     ovgiWinInit(window);
     if (!StartChartLibrary(data_root)) return false;
