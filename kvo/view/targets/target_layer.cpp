@@ -9,6 +9,7 @@
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
 #include "kvo/view/dialogs/targets/radar_form.h"
+#include "platform/bandpool/band_pool.h"
 #include "platform/raster/dc.h"
 
 TargetLayer::TargetLayer(kvoNMEA& hub, const CRadar& radar, DangerWarningOutputs& outputs)
@@ -122,8 +123,26 @@ void TargetLayer::OnSecondTick(kvo::raster::DC& dc) {
 void TargetLayer::KeepCleanChart(const kvo::raster::Raster& picture) {
     m_CleanWidth = picture.Width();
     m_CleanHeight = picture.Height();
-    m_CleanPixels.assign(picture.Data(),
-                         picture.Data() + static_cast<size_t>(m_CleanWidth) * m_CleanHeight);
+    const size_t pixels = static_cast<size_t>(m_CleanWidth) * m_CleanHeight;
+    if (pixels > m_CleanRoom) {
+        m_CleanPixels.reset(new uint32_t[pixels]);
+        m_CleanRoom = pixels;
+    }
+    // A fresh copy's first touch of each page costs more than the copying:
+    // the rows are shared out over the pool's threads.
+    const size_t width = static_cast<size_t>(m_CleanWidth);
+    auto copy = [&](int from, int to) {
+        std::copy(picture.Row(from), picture.Row(from) + (to - from) * width,
+                  m_CleanPixels.get() + from * width);
+    };
+    kvo::bands::BandPool* pool = kvo::bands::BandPool::Shared();
+    if (!pool || m_CleanHeight < 2) {
+        copy(0, m_CleanHeight);
+    } else {
+        const int bands = std::min(m_CleanHeight, pool->Threads() * 4);
+        pool->Run(bands,
+                  [&](int b) { copy(m_CleanHeight * b / bands, m_CleanHeight * (b + 1) / bands); });
+    }
     m_CleanOf = &picture;
     m_DrawnArea = {};
     m_Dots.Clear();
@@ -145,7 +164,7 @@ kvo::raster::Rect TargetLayer::RestoreDrawnRows(kvo::raster::Raster& picture) {
             picture.Bounds());
     m_DrawnArea = {};
     if (rows.Empty()) return {};
-    kvo::targetdraw::CopyRows(m_CleanPixels.data(), picture, rows.top, rows.bottom,
+    kvo::targetdraw::CopyRows(m_CleanPixels.get(), picture, rows.top, rows.bottom,
                               kvo::bands::BandPool::Shared());
     picture.AddDamage(rows);
     return rows;

@@ -6,7 +6,9 @@
 // handlers. The view calls OnPaint after a fresh chart and OnSecondTick
 // from its 1000 ms timer, with its dc in the y-up mapping.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kvo/targets/trail_dot_map.h"
@@ -68,7 +70,10 @@ class TargetLayer {
     kvoNMEA& m_Hub;
     // The bare chart of the window's picture (`m_CleanOf`, never read
     // through), and the pixels the targets drew on that picture since.
-    std::vector<uint32_t> m_CleanPixels;
+    // Room for m_CleanRoom pixels, left unfilled when made: the first copy
+    // touches its pages, on the pool's threads.
+    std::unique_ptr<uint32_t[]> m_CleanPixels;
+    size_t m_CleanRoom = 0;
     int m_CleanWidth = 0, m_CleanHeight = 0;
     const kvo::raster::Raster* m_CleanOf = nullptr;
     kvo::raster::Rect m_DrawnArea;
