@@ -38,9 +38,10 @@ class ComposedPass {
     // draws tracks through the dc between its targets).
     enum class Laying { kBanded, kInOrder };
 
-    // Draws on `dc`; without a pool every call draws at once, as
-    // CTargets::Draw and CTargets::Redraw do. Runs of targets shorter than
-    // `shortestShared` have their writes recorded by the UI thread.
+    // Draws on `dc`; without a pool every call composes at once, as
+    // CTargets::Draw and CTargets::Redraw do, and its writes are laid in
+    // bands by this thread at the end (kBanded). Runs of targets shorter
+    // than `shortestShared` have their writes recorded by the UI thread.
     ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool,
                  size_t shortestShared = kShortestShared, Laying laying = Laying::kBanded);
     ~ComposedPass();
@@ -69,7 +70,8 @@ class ComposedPass {
     void LayStretch(size_t first, size_t end, std::vector<PendingPicture>& pending);
 
     kvo::raster::DC& m_Dc;
-    kvo::bands::BandPool* m_Pool;  // null: drawing at once
+    bool m_Nested;                 // made while another pass lived
+    kvo::bands::BandPool* m_Pool;  // null: composing at once
     BandedPass m_Bands;
     std::vector<Decision> m_Decisions;
     size_t m_ShortestShared;

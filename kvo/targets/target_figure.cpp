@@ -63,21 +63,25 @@ void XorFour(uint32_t* out, Pixels4 value, unsigned nibble) {
     std::memcpy(out, &o, sizeof o);
 }
 
-// out[k] ^= value for the pixels k whose bit from `bit` on is set.
+// value where the pixel's bit is set, else 0.
+uint32_t MaskedValue(const uint8_t* bits, int i, uint32_t value) {
+    return value & (0u - static_cast<uint32_t>(BitAt(bits, i)));
+}
+
+// out[k] ^= value for the pixels k whose bit from `bit` on is set. Letters
+// set their bits in no pattern the processor could guess: no branch depends
+// on them.
 void XorMasked(uint32_t* __restrict out, uint32_t value, const uint8_t* __restrict bits, int bit,
                int n) {
     int k = 0;
-    for (; k < n && ((bit + k) & 7) != 0; ++k)
-        if (BitAt(bits, bit + k)) out[k] ^= value;
+    for (; k < n && ((bit + k) & 7) != 0; ++k) out[k] ^= MaskedValue(bits, bit + k, value);
     const Pixels4 four = {value, value, value, value};
     const uint8_t* byte = bits + ((bit + k) >> 3);
     for (; k + 8 <= n; k += 8, ++byte) {
-        if (*byte == 0) continue;
         XorFour(out + k, four, *byte & 0xF);
         XorFour(out + k + 4, four, *byte >> 4);
     }
-    for (; k < n; ++k)
-        if (BitAt(bits, bit + k)) out[k] ^= value;
+    for (; k < n; ++k) out[k] ^= MaskedValue(bits, bit + k, value);
 }
 
 // How far ahead Xor asks for the chart pixels of a run, and the pixels a
@@ -315,7 +319,7 @@ Rect XorImage::Touched(const Raster& raster, int x, int y, const Rect& clip) con
         clip.Intersect(raster.Bounds()));
 }
 
-void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
+void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, bool prefetch) const {
     const Rect clip = clipIn.Intersect(raster.Bounds());
     if (Touched(raster, x, y, clip).Empty()) return;
     const uint32_t* values = m_Data->values.data();
@@ -333,7 +337,8 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
         // Each run starts on another row of the chart, which the processor
         // does not guess: ask for a run's chart pixels some runs ahead,
         // while this one is done (its values and bits are few).
-        if (k + kRunsAhead < count) PrefetchRun(raster, runs[k + kRunsAhead], x, y, clip);
+        if (prefetch && k + kRunsAhead < count)
+            PrefetchRun(raster, runs[k + kRunsAhead], x, y, clip);
         const int py = r.dy + y;
         const int x0 = std::max(r.dx + x, clip.left);
         const int x1 = std::min(r.dx + x + r.length, clip.right);

@@ -58,10 +58,13 @@ class XorImage {
     // (x, y), inside `clip`; adds the touched area to the raster's damage.
     void Apply(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
     // The pixels Apply would touch, and its writes without the damage
-    // (rows of the raster no other thread writes meanwhile).
+    // (rows of the raster no other thread writes meanwhile). `prefetch`
+    // asks for the rows of the runs ahead; a caller that keeps the rows in
+    // the cache does without.
     kvo::raster::Rect Touched(const kvo::raster::Raster& raster, int x, int y,
                               const kvo::raster::Rect& clip) const;
-    void Xor(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
+    void Xor(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip,
+             bool prefetch = true) const;
     // The value the image XORs into the pixel at (dx, dy) from its origin
     // (0 where it changes nothing).
     uint32_t ValueAt(int dx, int dy) const;
