@@ -102,8 +102,19 @@ void BandedPass::SortIntoBands(std::vector<WriteList>::const_iterator end, int b
     }
 }
 
+// How many writes ahead a band asks for an image's record, and for its runs.
+constexpr size_t kRecordsAhead = 6, kRunsAhead = 3;
+
 void BandedPass::Replay(const std::vector<Entry>& writes, Rect band, Rect& damage) const {
-    for (const auto& [list, write] : writes) {
+    // The images are scattered over the heap, and each is read once a
+    // band: what a write reads first is asked for some writes ahead.
+    auto ahead = [&](size_t i, auto ask) {
+        if (i < writes.size() && writes[i].write->kind == Write::kXor) ask(*writes[i].write);
+    };
+    for (size_t i = 0; i < writes.size(); ++i) {
+        ahead(i + kRecordsAhead, [](const Write& w) { w.image.PrefetchRecord(); });
+        ahead(i + kRunsAhead, [&](const Write& w) { w.image.PrefetchRuns(band.top - w.y); });
+        const auto& [list, write] = writes[i];
         const Write& w = *write;
         const Rect area = w.area.Intersect(band);
         if (area.Empty()) continue;
