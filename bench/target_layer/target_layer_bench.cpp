@@ -206,7 +206,9 @@ struct World {
         kvo::targetdraw::CopyRows(clean.data(), raster, drawnArea.top, drawnArea.bottom, pool);
         raster.TakeDamage();
         {
-            kvo::targetdraw::ComposedPass pass(dc, pool);
+            using kvo::targetdraw::ComposedPass;
+            ComposedPass pass(dc, pool, ComposedPass::kShortestShared,
+                              ComposedPass::Laying::kBanded, ComposedPass::Composing::kAtOnce);
             dots.Follow(hub.m_TargetList, kW, kH, pool);
             dots.Lay(dc);
             for (int i = 0; i < kTargets; ++i) {

@@ -164,7 +164,7 @@ void BandedPass::Flush() {
             Replay(m_Bands[static_cast<size_t>(b)], band, damage[static_cast<size_t>(b)]);
         };
         if (m_Pool) {
-            m_Pool->Run(bands, work);
+            m_Pool->Run(bands, work, kLayingThreads);
         } else {
             for (int b = 0; b < bands; ++b) work(b);
         }
@@ -203,7 +203,9 @@ void CopyRows(const uint32_t* source, Raster& raster, int top, int bottom,
     if (!pool) return copy(top, bottom);
     const int bands = pool->Threads() * kBandsPerThread;
     const int rows = bottom - top;
-    pool->Run(bands, [&](int b) { copy(top + rows * b / bands, top + rows * (b + 1) / bands); });
+    pool->Run(
+        bands, [&](int b) { copy(top + rows * b / bands, top + rows * (b + 1) / bands); },
+        kLayingThreads);
 }
 
 }  // namespace kvo::targetdraw

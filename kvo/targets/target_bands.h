@@ -30,6 +30,12 @@ namespace kvo::targetdraw {
 
 class TrailDotMap;
 
+// The threads that lay a pass's bands or copy its rows, at most: that work
+// waits on memory, and more threads only wait longer each, so that the
+// processor time, which a laptop on battery pays for, grows while the wall
+// time hardly falls.
+constexpr int kLayingThreads = 4;
+
 class BandedPass {
   public:
     // Records writes on `raster` and lays them in bands, by the pool's
