@@ -286,10 +286,19 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
                           g_NavTools.TRGTSusecog,   g_NavTools.TRGTSdrawlabel,
                           g_NavTools.TRGTSshowmmsi, g_NavTools.TRGTSshowcallsign,
                           g_NavTools.TRGTSshowname, g_NavTools.Vector};
-        // A tick of thousands of unchanged targets copies no text.
-        if (pic.keyed && !pic.figure.empty() && shape == pic.key.shape && pic.key.name == m_Name &&
-            pic.key.call_sign == m_CallSign && pic.key.friend_name == m_FriendName) {
+        // A tick of thousands of unchanged targets copies no text; one of
+        // flashing targets finds the figure of the second before.
+        auto composes = [&](bool keyed, const Figure& kept, const FigureKey& key) {
+            return keyed && !kept.empty() && shape == key.shape && key.name == m_Name &&
+                   key.call_sign == m_CallSign && key.friend_name == m_FriendName;
+        };
+        if (composes(pic.keyed, pic.figure, pic.key)) {
             out.reused = true;
+            out.cpa.clear();
+            return true;
+        }
+        if (composes(pic.previous_keyed, pic.previous_figure, pic.previous_key)) {
+            out.reused_previous = true;
             out.cpa.clear();
             return true;
         }
@@ -573,6 +582,8 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, PendingPicture& pending) {
         std::swap(pic.figure, pic.previous_figure);
         std::swap(pic.image, pic.previous_image);
         std::swap(pic.image_kept, pic.previous_image_kept);
+        std::swap(pic.key, pic.previous_key);
+        std::swap(pic.keyed, pic.previous_keyed);
     }
     if (pending.change == PendingPicture::Change::kNew) {
         std::swap(pic.figure, pending.figure);
@@ -588,8 +599,9 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, PendingPicture& pending) {
     pic.cpa = std::move(c.cpa);
     pic.origin = c.origin;
     pic.drawn = true;
-    // Whichever way it was found, the kept figure is the one just composed.
-    if (!c.reused) {
+    // Whichever way it was found, the kept figure is the one just composed;
+    // a reused one keeps its key.
+    if (!c.reused && !c.reused_previous) {
         pic.keyed = c.keyed;
         if (c.keyed) std::swap(pic.key, *c.key);
     }
@@ -613,6 +625,11 @@ void ComposePending(CTargets& t, DC& dc, bool redraw, int inactive_minutes, int 
     pending.in_place = false;
     pending.change = PendingPicture::Change::kNone;
     if (c.deferred || !pending.visible) return;
+    // Its key composes the figure before, which is not the kept one.
+    if (c.reused_previous) {
+        pending.change = PendingPicture::Change::kPrevious;
+        return;
+    }
     const Figure& figure = pending.figure;
     // The same figure in the same place, kept as an image, with no CPA
     // geometry drawn over it: the erase and the new drawing would give every

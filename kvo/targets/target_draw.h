@@ -107,10 +107,14 @@ struct DrawnPicture {
     Figure figure;              // around the origin
     XorImage image;             // the figure's XOR image
     bool image_kept = false;    // false: the figure is drawn directly
-    // The figure before, for a picture that alternates (a flashing target).
+    // The figure before, for a picture that alternates (a flashing target),
+    // with its key; never the same as `figure` (a figure is taken for the
+    // one before only when it differs from the kept one).
     Figure previous_figure;
     XorImage previous_image;
     bool previous_image_kept = false;
+    FigureKey previous_key;
+    bool previous_keyed = false;
     Figure cpa;  // CPA geometry, device pixels from (0, 0)
     // Label boxes composed from their texts, reused while a text stays.
     struct Label {
@@ -138,8 +142,10 @@ struct ComposedPicture {
     uint32_t dot_colour = kBlack;
     Figure* figure = nullptr;
     Figure cpa;  // device pixels from (0, 0)
-    // The kept figure is this pass's: `figure` was left empty.
+    // The kept figure (`reused`) or the one before it (`reused_previous`)
+    // is this pass's: `figure` was left empty, and so were the key's texts.
     bool reused = false;
+    bool reused_previous = false;
     FigureKey* key = nullptr;  // filled when keyed
     bool keyed = false;
     // Composed on any thread: what only the UI thread may compose (an
