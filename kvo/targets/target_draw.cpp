@@ -102,6 +102,14 @@ using namespace kvo::targetdraw;
 
 constexpr double kDegToRad = 0.017453292519943295;
 
+// Asks for the memory at `p` (`bytes` of it) ahead of reading it.
+void Prefetch(const void* p, size_t bytes) {
+    constexpr size_t kLine = 64;
+    const char* c = static_cast<const char*>(p);
+    for (size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(c + offset);
+    __builtin_prefetch(c + bytes - 1);
+}
+
 // The picture of a pass drawn at once, composed in buffers kept between
 // calls (UI thread only) so that an unchanged target allocates nothing and
 // the key's texts keep their storage.
@@ -212,6 +220,10 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
     DegreeToScreen(m_Lat, m_Lon, &vx, &vy, 0);
     const Rect view = dc.ClipBox();
     if (vx < view.left || vx >= view.right || vy < view.top || vy >= view.bottom) return false;
+    // What laying the kept figure reads next, found through the picture.
+    pic.image.PrefetchRecord();
+    pic.previous_image.PrefetchRecord();
+    __builtin_prefetch(pic.dots.data() + pic.dots.size(), 1);
     Point at{vx, vy};
     dc.DPtoLP(&at);
     const int x = at.x, y = at.y;
@@ -615,6 +627,13 @@ void ComposePending(CTargets& t, DC& dc, bool redraw, int inactive_minutes, int 
                     int show_cpa, int large, int flash, bool any_thread, PendingPicture& pending) {
     if (!t.m_DrawnPicture) t.m_DrawnPicture = std::make_shared<DrawnPicture>();
     const DrawnPicture& pic = *t.m_DrawnPicture;
+    // A pass of thousands of targets waits mostly on memory, each target's
+    // record and kept picture elsewhere: asked for at once, their lines
+    // come together while the position is projected.
+    Prefetch(&t, sizeof(CTargets));
+    Prefetch(&pic, sizeof(DrawnPicture));
+    // The newest position, which tells the target's age, found through them.
+    if (!t.m_History.empty()) __builtin_prefetch(&t.m_History.back());
     ComposedPicture& c = pending.composed;
     c = ComposedPicture{};
     pending.figure.clear();
