@@ -227,8 +227,17 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
     Point at{vx, vy};
     dc.DPtoLP(&at);
     const int x = at.x, y = at.y;
-    Point origin = at;
-    dc.LPtoDP(&origin);
+    // With one pixel a logical unit a logical point not too far off maps
+    // back to the very pixel it came from.
+    const int8_t axis_x = UnitAxis(dc.GetWindowExt().cx, dc.GetViewportExt().cx);
+    const int8_t axis_y = UnitAxis(dc.GetWindowExt().cy, dc.GetViewportExt().cy);
+    const bool exact =
+        axis_x != 0 && axis_y != 0 && std::abs(x) < kExactLogical && std::abs(y) < kExactLogical;
+    Point origin{vx, vy};
+    if (!exact) {
+        origin = at;
+        dc.LPtoDP(&origin);
+    }
     out.origin = origin;
     out.logical = at;
 
@@ -275,10 +284,7 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
     const double displayed = zoom > 0.0 ? ovGetScale() / zoom : ovGetScale();
     const bool toScale = !circle && displayed < g_NavTools.ShipShapeScale &&
                          m_DimBow + m_DimStern != 0 && m_DimPort + m_DimStarboard != 0;
-    const int8_t axis_x = UnitAxis(dc.GetWindowExt().cx, dc.GetViewportExt().cx);
-    const int8_t axis_y = UnitAxis(dc.GetWindowExt().cy, dc.GetViewportExt().cy);
-    out.keyed = !toScale && !s.m_Selected && axis_x != 0 && axis_y != 0 &&
-                std::abs(x) < kExactLogical && std::abs(y) < kExactLogical;
+    out.keyed = !toScale && !s.m_Selected && exact;
     if (out.keyed) {
         FigureKey& k = *out.key;
         FigureKey::Shape& shape = k.shape;
