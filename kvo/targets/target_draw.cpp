@@ -272,9 +272,6 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
     out.dot_colour = friendOrBlack;
     const Brush fillBrush = Brush::SolidColour(fill);
 
-    // 7. Hit rectangle, normalised.
-    m_HitRect = HitRectAround(at);
-
     // A figure that moves with its symbol and depends on nothing else that
     // changed is the kept one. A ship outline to scale (its size depends on
     // where it is) and a selected target (its CPA geometry) are composed
@@ -702,6 +699,8 @@ int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
     const ComposedPicture& c = pending.composed;
     if (pending.in_place) {
         if (LeavesDot(t)) RelayDot(dc, c.logical, c.dot_colour, pic.image, c.origin);
+        // 7. The hit rectangle, normalised, is the laid picture's.
+        t.m_HitRect = HitRectAround(c.logical);
         t.m_Drawn = 1;
         return 0;
     }
@@ -717,7 +716,6 @@ int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
     if (redraw) EraseDrawn(dc, pic);
     if (pending.visible) {
         Lay(t, dc, pic, pending);
-        // Also when an erase of the target was laid since it was composed.
         t.m_HitRect = HitRectAround(c.logical);
         t.m_Drawn = 1;
     } else {
