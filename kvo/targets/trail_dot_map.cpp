@@ -1,6 +1,7 @@
 #include "kvo/targets/trail_dot_map.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
@@ -17,6 +18,46 @@ namespace {
 // Several bands a thread: one the system is slow to start leaves its share
 // to the others.
 constexpr int kBandsPerThread = 2;
+
+// Four pixels at a time, in the processor's vector registers where it has
+// them: over a minute a ship's dots cover half the view or so, too many to
+// set one by one.
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+
+// The four pixels' masks of each nibble of a word of dot bits.
+struct NibbleMasks {
+    alignas(16) uint32_t m[16][4];
+    constexpr NibbleMasks() : m{} {
+        for (int n = 0; n < 16; ++n)
+            for (int i = 0; i < 4; ++i) m[n][i] = (n >> i) & 1 ? ~0u : 0u;
+    }
+};
+constexpr NibbleMasks kNibbleMasks;
+
+Pixels4 Load(const uint32_t* p) {
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The 64 pixels from `row` on whose bit of `word` is set, to the colour
+// (one for all) or to theirs. Dots leave their bits in no pattern the
+// processor could guess: no branch depends on them.
+void LayWord(uint32_t* row, uint64_t word, Pixels4 colour) {
+    for (int k = 0; k < 64; k += 4, word >>= 4) {
+        const Pixels4 mask = Load(kNibbleMasks.m[word & 15]);
+        const Pixels4 laid = (Load(row + k) & ~mask) | (colour & mask);
+        std::memcpy(row + k, &laid, sizeof laid);
+    }
+}
+
+void LayWord(uint32_t* row, uint64_t word, const uint32_t* colours) {
+    for (int k = 0; k < 64; k += 4, word >>= 4) {
+        const Pixels4 mask = Load(kNibbleMasks.m[word & 15]);
+        const Pixels4 laid = (Load(row + k) & ~mask) | (Load(colours + k) & mask);
+        std::memcpy(row + k, &laid, sizeof laid);
+    }
+}
 
 }  // namespace
 
@@ -165,6 +206,9 @@ void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rec
     if (area.Empty()) return;
     const size_t firstWord = static_cast<size_t>(area.left) >> 6;
     const size_t endWord = (static_cast<size_t>(area.right) + 63) >> 6;
+    // A word of the row's last 64 pixels or fewer: past them, no pixels.
+    const size_t endOfWholeWords = static_cast<size_t>(raster.Width()) >> 6;
+    const Pixels4 one = {m_OneColour, m_OneColour, m_OneColour, m_OneColour};
     int left = area.right, right = area.left, top = area.bottom, bottom = area.top;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint64_t* bits = m_Dotted.data() + static_cast<size_t>(y) * m_Words;
@@ -183,16 +227,16 @@ void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rec
             any = true;
             left = std::min(left, base + __builtin_ctzll(word));
             right = std::max(right, base + 64 - __builtin_clzll(word));
-            if (!m_ManyColours) {
-                do {
-                    row[base + __builtin_ctzll(word)] = m_OneColour;
-                    word &= word - 1;
-                } while (word);
+            if (w < endOfWholeWords) {
+                if (m_ManyColours)
+                    LayWord(row + base, word, colour + base);
+                else
+                    LayWord(row + base, word, one);
                 continue;
             }
             do {
                 const int x = base + __builtin_ctzll(word);
-                row[x] = colour[x];
+                row[x] = m_ManyColours ? colour[x] : m_OneColour;
                 word &= word - 1;
             } while (word);
         }
