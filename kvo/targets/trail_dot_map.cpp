@@ -59,7 +59,23 @@ void LayWord(uint32_t* row, uint64_t word, const uint32_t* colours) {
     }
 }
 
+// How many dots ahead FoldRows asks for the map's words it will change.
+constexpr size_t kDotsAhead = 8;
+
 }  // namespace
+
+void TrailDotMap::AskForRows(const NewDot& dot, int top, int bottom) const {
+    const int y0 = std::max(dot.pixels.top, top), y1 = std::min(dot.pixels.bottom, bottom);
+    for (int y = y0; y < y1; ++y) {
+        __builtin_prefetch(
+            m_Dotted.data() + static_cast<size_t>(y) * m_Words + (dot.pixels.left >> 6), 1);
+        if (!m_ManyColours) continue;
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m_Width) +
+                          static_cast<size_t>(dot.pixels.left);
+        __builtin_prefetch(m_Owner.data() + at, 1);
+        __builtin_prefetch(m_Colour.data() + at, 1);
+    }
+}
 
 void TrailDotMap::Clear() {
     m_Folded.clear();
@@ -89,6 +105,10 @@ bool TrailDotMap::Holds(const std::vector<std::unique_ptr<CTargets>>& targets) c
         const DrawnPicture* pic = t->m_DrawnPicture.get();
         if (f.picture != pic) return false;
         if (pic && (pic->dots_clearings != f.clearings || pic->dots.size() < f.dots)) return false;
+        // After a pass has been laid, the newest dots are likely out of the
+        // processor's cache: asked for here, where nothing waits on them, the
+        // waits for all the targets' overlap.
+        if (pic && pic->dots.size() > f.dots) __builtin_prefetch(pic->dots.data() + f.dots);
     }
     return true;
 }
@@ -111,7 +131,9 @@ void TrailDotMap::Gather(const CTargets& t, size_t index, Folded& folded) {
 }
 
 void TrailDotMap::FoldRows(int top, int bottom) {
-    for (const NewDot& dot : m_New) {
+    for (size_t k = 0; k < m_New.size(); ++k) {
+        if (k + kDotsAhead < m_New.size()) AskForRows(m_New[k + kDotsAhead], top, bottom);
+        const NewDot& dot = m_New[k];
         const int y0 = std::max(dot.pixels.top, top), y1 = std::min(dot.pixels.bottom, bottom);
         for (int y = y0; y < y1; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
