@@ -42,20 +42,32 @@ Pixels4 Load(const uint32_t* p) {
 
 // The 64 pixels from `row` on whose bit of `word` is set, to the colour
 // (one for all) or to theirs. Dots leave their bits in no pattern the
-// processor could guess: no branch depends on them.
-void LayWord(uint32_t* row, uint64_t word, Pixels4 colour) {
-    for (int k = 0; k < 64; k += 4, word >>= 4) {
-        const Pixels4 mask = Load(kNibbleMasks.m[word & 15]);
-        const Pixels4 laid = (Load(row + k) & ~mask) | (colour & mask);
-        std::memcpy(row + k, &laid, sizeof laid);
+// processor could guess: no branch depends on them. Sixteen pixels (a
+// cache line's worth) without a dot are laid on `spare` instead: the
+// row's memory there is not read nor written.
+void LayWord(uint32_t* row, uint64_t word, Pixels4 colour, uint32_t* spare) {
+    for (int q = 0; q < 64; q += 16, word >>= 16) {
+        uint32_t* at = (word & 0xFFFF) ? row + q : spare;
+        uint64_t bits = word;
+        for (int k = 0; k < 16; k += 4, bits >>= 4) {
+            const Pixels4 mask = Load(kNibbleMasks.m[bits & 15]);
+            const Pixels4 laid = (Load(at + k) & ~mask) | (colour & mask);
+            std::memcpy(at + k, &laid, sizeof laid);
+        }
     }
 }
 
-void LayWord(uint32_t* row, uint64_t word, const uint32_t* colours) {
-    for (int k = 0; k < 64; k += 4, word >>= 4) {
-        const Pixels4 mask = Load(kNibbleMasks.m[word & 15]);
-        const Pixels4 laid = (Load(row + k) & ~mask) | (Load(colours + k) & mask);
-        std::memcpy(row + k, &laid, sizeof laid);
+void LayWord(uint32_t* row, uint64_t word, const uint32_t* colours, uint32_t* spare) {
+    for (int q = 0; q < 64; q += 16, word >>= 16) {
+        const bool any = word & 0xFFFF;
+        uint32_t* at = any ? row + q : spare;
+        const uint32_t* from = any ? colours + q : spare;
+        uint64_t bits = word;
+        for (int k = 0; k < 16; k += 4, bits >>= 4) {
+            const Pixels4 mask = Load(kNibbleMasks.m[bits & 15]);
+            const Pixels4 laid = (Load(at + k) & ~mask) | (Load(from + k) & mask);
+            std::memcpy(at + k, &laid, sizeof laid);
+        }
     }
 }
 
@@ -231,6 +243,7 @@ void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rec
     // A word of the row's last 64 pixels or fewer: past them, no pixels.
     const size_t endOfWholeWords = static_cast<size_t>(raster.Width()) >> 6;
     const Pixels4 one = {m_OneColour, m_OneColour, m_OneColour, m_OneColour};
+    alignas(64) uint32_t spare[16] = {};
     int left = area.right, right = area.left, top = area.bottom, bottom = area.top;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint64_t* bits = m_Dotted.data() + static_cast<size_t>(y) * m_Words;
@@ -251,9 +264,9 @@ void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rec
             right = std::max(right, base + 64 - __builtin_clzll(word));
             if (w < endOfWholeWords) {
                 if (m_ManyColours)
-                    LayWord(row + base, word, colour + base);
+                    LayWord(row + base, word, colour + base, spare);
                 else
-                    LayWord(row + base, word, one);
+                    LayWord(row + base, word, one, spare);
                 continue;
             }
             do {
