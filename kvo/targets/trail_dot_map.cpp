@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kvo/targets/pixels4.h"
 #include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
@@ -19,21 +20,6 @@ namespace {
 // to the others.
 constexpr int kBandsPerThread = 2;
 
-// Four pixels at a time, in the processor's vector registers where it has
-// them: over a minute a ship's dots cover half the view or so, too many to
-// set one by one.
-typedef uint32_t Pixels4 __attribute__((vector_size(16)));
-
-// The four pixels' masks of each nibble of a word of dot bits.
-struct NibbleMasks {
-    alignas(16) uint32_t m[16][4];
-    constexpr NibbleMasks() : m{} {
-        for (int n = 0; n < 16; ++n)
-            for (int i = 0; i < 4; ++i) m[n][i] = (n >> i) & 1 ? ~0u : 0u;
-    }
-};
-constexpr NibbleMasks kNibbleMasks;
-
 Pixels4 Load(const uint32_t* p) {
     Pixels4 v;
     std::memcpy(&v, p, sizeof v);
@@ -41,10 +27,11 @@ Pixels4 Load(const uint32_t* p) {
 }
 
 // The 64 pixels from `row` on whose bit of `word` is set, to the colour
-// (one for all) or to theirs. Dots leave their bits in no pattern the
-// processor could guess: no branch depends on them. Sixteen pixels (a
-// cache line's worth) without a dot are laid on `spare` instead: the
-// row's memory there is not read nor written.
+// (one for all) or to theirs, four at a time: over a minute a ship's dots
+// cover half the view or so, too many to set one by one. Dots leave their
+// bits in no pattern the processor could guess: no branch depends on them.
+// Sixteen pixels (a cache line's worth) without a dot are laid on `spare`
+// instead: the row's memory there is not read nor written.
 void LayWord(uint32_t* row, uint64_t word, Pixels4 colour, uint32_t* spare) {
     for (int q = 0; q < 64; q += 16, word >>= 16) {
         uint32_t* at = (word & 0xFFFF) ? row + q : spare;
