@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kvo/targets/pixels4.h"
+
 namespace kvo::targetdraw {
 
 using kvo::raster::DC;
@@ -32,7 +34,6 @@ bool SameBrush(const kvo::raster::Brush& a, const kvo::raster::Brush& b) {
 // more step when the clip has room for it: the lanes past the run XOR with
 // 0, which leaves them as they are, and the step costs less than a
 // pixel-by-pixel loop whose end the processor cannot guess.
-typedef uint32_t Pixels4 __attribute__((vector_size(16)));
 typedef int32_t Lanes4 __attribute__((vector_size(16)));
 constexpr int kStep = 8;
 
