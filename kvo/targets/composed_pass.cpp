@@ -28,19 +28,23 @@ std::vector<PendingPicture>& Pending(size_t decisions) {
 }  // namespace
 
 ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool, size_t shortestShared,
-                           Laying laying)
+                           Laying laying, Composing composing)
     : m_Dc(dc),
-      m_Pool(g_passActive ? nullptr : pool),
-      m_Bands(dc.Target(), laying == Laying::kBanded ? m_Pool : nullptr),
+      m_Nested(g_passActive),
+      m_Pool(m_Nested || composing == Composing::kAtOnce ? nullptr : pool),
+      m_Bands(dc.Target(), laying == Laying::kBanded && !m_Nested ? pool : nullptr,
+              laying == Laying::kBanded && !m_Nested),
       m_ShortestShared(shortestShared),
       m_Laying(laying) {
-    if (m_Pool) g_passActive = true;
+    g_passActive = true;
 }
 
 ComposedPass::~ComposedPass() {
-    if (!m_Pool) return;
-    Compose();
-    Lay();
+    if (m_Nested) return;
+    if (m_Pool) {
+        Compose();
+        Lay();
+    }
     g_passActive = false;
     // The bands are laid as m_Bands ends.
 }

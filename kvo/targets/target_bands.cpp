@@ -20,15 +20,19 @@ const Raster* g_activeRaster = nullptr;
 
 thread_local BandedPass::WriteList* BandedPass::m_Stretch = nullptr;
 
-BandedPass::BandedPass(Raster& raster, kvo::bands::BandPool* pool)
-    : m_Raster(raster), m_Pool(pool), m_Outer(g_active), m_Lists(1) {
-    if (!m_Pool) return;
+BandedPass::BandedPass(Raster& raster, kvo::bands::BandPool* pool, bool inBands)
+    : m_Raster(raster),
+      m_Pool(pool),
+      m_Recording(inBands && (pool || !Active(raster))),
+      m_Lists(1) {
+    if (!m_Recording) return;
+    m_Outer = g_active;
     g_active = this;
     g_activeRaster = &m_Raster;
 }
 
 BandedPass::~BandedPass() {
-    if (!m_Pool) return;
+    if (!m_Recording) return;
     Flush();
     g_active = m_Outer;
     g_activeRaster = m_Outer ? &m_Outer->m_Raster : nullptr;
@@ -82,13 +86,41 @@ void BandedPass::Dots(const TrailDotMap& map, const Rect& area) {
     Recording().writes.push_back(w);
 }
 
-void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
-    for (const Write& w : list.writes) {
+void BandedPass::SortIntoBands(std::vector<WriteList>::const_iterator end, int bandRows) {
+    const size_t bands = static_cast<size_t>((m_Raster.Height() + bandRows - 1) / bandRows);
+    if (m_Bands.size() < bands) m_Bands.resize(bands);
+    for (size_t b = 0; b < bands; ++b) m_Bands[b].clear();
+    for (auto list = m_Lists.cbegin(); list != end; ++list) {
+        for (const Write& w : list->writes) {
+            const int top = std::max(w.area.top, 0);
+            const int bottom = std::min(w.area.bottom, m_Raster.Height());
+            if (bottom <= top) continue;
+            const size_t last = static_cast<size_t>((bottom - 1) / bandRows);
+            for (size_t b = static_cast<size_t>(top / bandRows); b <= last; ++b)
+                m_Bands[b].push_back({&*list, &w});
+        }
+    }
+}
+
+// How many writes ahead a band asks for an image's record, and for its runs.
+constexpr size_t kRecordsAhead = 6, kRunsAhead = 3;
+
+void BandedPass::Replay(const std::vector<Entry>& writes, Rect band, Rect& damage) const {
+    // The images are scattered over the heap, and each is read once a
+    // band: what a write reads first is asked for some writes ahead.
+    auto ahead = [&](size_t i, auto ask) {
+        if (i < writes.size() && writes[i].write->kind == Write::kXor) ask(*writes[i].write);
+    };
+    for (size_t i = 0; i < writes.size(); ++i) {
+        ahead(i + kRecordsAhead, [](const Write& w) { w.image.PrefetchRecord(); });
+        ahead(i + kRunsAhead, [&](const Write& w) { w.image.PrefetchRuns(band.top - w.y); });
+        const auto& [list, write] = writes[i];
+        const Write& w = *write;
         const Rect area = w.area.Intersect(band);
         if (area.Empty()) continue;
         switch (w.kind) {
             case Write::kXor:
-                w.image.Xor(m_Raster, w.x, w.y, w.clip.Intersect(band));
+                w.image.Xor(m_Raster, w.x, w.y, w.clip.Intersect(band), false);
                 break;
             case Write::kFill:
                 for (int y = area.top; y < area.bottom; ++y)
@@ -101,7 +133,7 @@ void BandedPass::Replay(const WriteList& list, Rect band, Rect& damage) const {
                 for (int y = area.top; y < area.bottom; ++y) {
                     uint32_t* row = m_Raster.Row(y);
                     const uint32_t* want =
-                        list.put_values.data() + w.value +
+                        list->put_values.data() + w.value +
                         static_cast<size_t>(y - w.area.top) * static_cast<size_t>(w.area.Width());
                     for (int x = area.left; x < area.right; ++x) {
                         const uint32_t v = want[x - w.area.left];
@@ -120,19 +152,22 @@ void BandedPass::Flush() {
     const bool any = std::any_of(m_Lists.begin(), lists,
                                  [](const WriteList& list) { return !list.writes.empty(); });
     if (any) {
-        // Several bands a thread: one the system is slow to start leaves
-        // its share to the others.
-        const int bands = m_Pool->Threads() * kBandsPerThread;
-        const int height = m_Raster.Height();
+        const int rows = BandRows(m_Raster.Width());
+        SortIntoBands(lists, rows);
+        const int bands = (m_Raster.Height() + rows - 1) / rows;
         std::vector<Rect> damage(static_cast<size_t>(bands));
         // Bands of whole rows: no two threads write the same pixel, and each
-        // replays the lists, and the writes in each, in their order.
+        // replays its writes in their order.
         const std::function<void(int)> work = [&](int b) {
-            const Rect band{0, height * b / bands, m_Raster.Width(), height * (b + 1) / bands};
-            for (auto list = m_Lists.begin(); list != lists; ++list)
-                Replay(*list, band, damage[static_cast<size_t>(b)]);
+            const Rect band{0, rows * b, m_Raster.Width(),
+                            std::min(rows * (b + 1), m_Raster.Height())};
+            Replay(m_Bands[static_cast<size_t>(b)], band, damage[static_cast<size_t>(b)]);
         };
-        m_Pool->Run(bands, work);
+        if (m_Pool) {
+            m_Pool->Run(bands, work, kLayingThreads);
+        } else {
+            for (int b = 0; b < bands; ++b) work(b);
+        }
         for (const Rect& d : damage) m_Raster.AddDamage(d);
     }
     for (auto list = m_Lists.begin(); list != lists; ++list) {
@@ -168,7 +203,9 @@ void CopyRows(const uint32_t* source, Raster& raster, int top, int bottom,
     if (!pool) return copy(top, bottom);
     const int bands = pool->Threads() * kBandsPerThread;
     const int rows = bottom - top;
-    pool->Run(bands, [&](int b) { copy(top + rows * b / bands, top + rows * (b + 1) / bands); });
+    pool->Run(
+        bands, [&](int b) { copy(top + rows * b / bands, top + rows * (b + 1) / bands); },
+        kLayingThreads);
 }
 
 }  // namespace kvo::targetdraw

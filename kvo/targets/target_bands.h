@@ -1,13 +1,20 @@
 #pragma once
-// The raster writes of a target pass, laid in horizontal bands by a few
-// threads. While a BandedPass lives, the target drawing records each image
-// laid, each dot filled and each dot put back on its raster, and the dots
-// of a TrailDotMap, instead of writing them; at the end (or before anything is drawn directly
-// through the dc) every band replays every recorded write cut to its rows, in the recorded order,
-// so each pixel sees the writes in the order drawing them one by one would give. Damage is the same
-// as drawing them one by one. Stretches of the pass may be recorded by the pool's threads at once,
-// each in a list of its own; the lists are replayed one after another in their order, which is the
-// pass's.
+// The raster writes of a target pass, laid in horizontal bands. While a
+// BandedPass lives, the target drawing records each image laid, each dot
+// filled and each dot put back on its raster, and the dots of a
+// TrailDotMap, instead of writing them; at the end (or before anything is
+// drawn directly through the dc) every band replays the recorded writes
+// that reach its rows, cut to them, in the recorded order, so each pixel
+// sees the writes in the order drawing them one by one would give. Damage
+// is the same as drawing them one by one. Stretches of the pass may be
+// recorded by the pool's threads at once, each in a list of its own; the
+// lists are replayed one after another in their order, which is the pass's.
+//
+// Two thousand labels laid one after another in the order of their targets
+// jump all over the picture, and each run of pixels waits for its rows to
+// come from memory. A band is a few dozen rows, which stay in the
+// processor's cache while every write that reaches them is laid: so bands
+// pay even on one thread, and the pool's threads take them one at a time.
 //
 // Made and used on the UI thread; the bands are its fork-join helpers.
 
@@ -23,11 +30,20 @@ namespace kvo::targetdraw {
 
 class TrailDotMap;
 
+// The threads that lay a pass's bands or copy its rows, at most: that work
+// waits on memory, and more threads only wait longer each, so that the
+// processor time, which a laptop on battery pays for, grows while the wall
+// time hardly falls.
+constexpr int kLayingThreads = 4;
+
 class BandedPass {
   public:
-    // Records writes on `raster` when there is a pool (null: the pass
-    // writes at once, as without it).
-    BandedPass(kvo::raster::Raster& raster, kvo::bands::BandPool* pool);
+    // Records writes on `raster` and lays them in bands, by the pool's
+    // threads or, without a pool, a band after another on this thread.
+    // With `inBands` false, or while another pass records on `raster` (its
+    // writes then take this pass's in their order), the pass writes at once,
+    // as without it.
+    BandedPass(kvo::raster::Raster& raster, kvo::bands::BandPool* pool, bool inBands = true);
     ~BandedPass();
     BandedPass(const BandedPass&) = delete;
     BandedPass& operator=(const BandedPass&) = delete;
@@ -74,16 +90,34 @@ class BandedPass {
     // else the UI thread's.
     WriteList& Recording();
     static thread_local WriteList* m_Stretch;
-    void Replay(const WriteList& list, kvo::raster::Rect band, kvo::raster::Rect& damage) const;
+    // A recorded write, and the list that holds its values.
+    struct Entry {
+        const WriteList* list;
+        const Write* write;
+    };
+    // Each band's writes, in the pass's order.
+    void SortIntoBands(std::vector<WriteList>::const_iterator end, int bandRows);
+    void Replay(const std::vector<Entry>& writes, kvo::raster::Rect band,
+                kvo::raster::Rect& damage) const;
 
     kvo::raster::Raster& m_Raster;
     kvo::bands::BandPool* m_Pool;
-    BandedPass* m_Outer;
+    bool m_Recording;
+    BandedPass* m_Outer = nullptr;
     // In the pass's order; the last is the UI thread's. Lists past `m_Used`
     // are spare, kept for their buffers.
     std::vector<WriteList> m_Lists;
     size_t m_Used = 1;
+    std::vector<std::vector<Entry>> m_Bands;  // kept for their buffers
 };
+
+// The rows of a band of a picture `width` pixels wide: about 240 KB of
+// pixels, which the cache of the processor laying them keeps.
+constexpr int BandRows(int width) {
+    constexpr int kBandPixels = 60000;
+    const int rows = kBandPixels / (width > 0 ? width : 1);
+    return rows < 8 ? 8 : rows > 256 ? 256 : rows;
+}
 
 // The rows top .. bottom - 1 of `raster` copied from `source` (a picture of
 // its size, row after row), in bands by the pool's threads when there is a

@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kWidth = targettest::kViewWidth;
 constexpr int kHeight = targettest::kViewHeight;
-// Three helpers and the caller: bands of 150 rows, edges at 150, 300, 450.
+// Bands of 75 rows at this width: edges at 150, 300, 450.
+static_assert(kvo::targetdraw::BandRows(kWidth) == 75);
 constexpr int kHelpers = 3;
 
 void PlaceAtPixel(CTargets& t, int x, int y) {
@@ -188,8 +189,11 @@ struct Chart {
         } atOnce{dc};
         PassBy(atOnce, tick);
     }
-    void PassComposed(kvo::bands::BandPool& pool, int tick, size_t shortestShared) {
-        kvo::targetdraw::ComposedPass pass(dc, &pool, shortestShared);
+    void PassComposed(kvo::bands::BandPool* pool, int tick, size_t shortestShared,
+                      kvo::targetdraw::ComposedPass::Composing composing =
+                          kvo::targetdraw::ComposedPass::Composing::kByPool) {
+        kvo::targetdraw::ComposedPass pass(
+            dc, pool, shortestShared, kvo::targetdraw::ComposedPass::Laying::kBanded, composing);
         PassBy(pass, tick);
     }
     std::span<const Row> rows;
@@ -237,15 +241,24 @@ void ExpectSameRaster(const Chart& plain, const Chart& other) {
     EXPECT_EQ(b.bottom, a.bottom);
 }
 
-// The same pass on four charts: drawn at once; laid in bands; composed by
-// the pool, its writes recorded by the UI thread; and composed and recorded
-// by the pool, every run of targets however short. The same pixels, damage
-// and targets come out.
+// The same pass on six charts: drawn at once; laid in bands; composed by
+// the pool, its writes recorded by the UI thread; composed and recorded by
+// the pool, every run of targets however short; composed at once by the UI
+// thread, the bands laid by the pool; and without a pool, its writes laid
+// a band after another by the UI thread. The same pixels, damage and
+// targets come out.
 struct Charts {
     explicit Charts(std::span<const Row> table)
-        : plain(table), banded(table), composed(table), recorded(table) {}
-    Chart plain, banded, composed, recorded;
-    std::vector<Chart*> All() { return {&plain, &banded, &composed, &recorded}; }
+        : plain(table),
+          banded(table),
+          composed(table),
+          recorded(table),
+          atOnce(table),
+          oneThread(table) {}
+    Chart plain, banded, composed, recorded, atOnce, oneThread;
+    std::vector<Chart*> All() {
+        return {&plain, &banded, &composed, &recorded, &atOnce, &oneThread};
+    }
 };
 
 void ExpectSamePass(Charts& charts, kvo::bands::BandPool& pool, int tick) {
@@ -255,14 +268,18 @@ void ExpectSamePass(Charts& charts, kvo::bands::BandPool& pool, int tick) {
         kvo::targetdraw::BandedPass pass(charts.banded.raster, &pool);
         charts.banded.Pass(tick);
     }
-    charts.composed.PassComposed(pool, tick, SIZE_MAX);
-    charts.recorded.PassComposed(pool, tick, 1);
+    charts.composed.PassComposed(&pool, tick, SIZE_MAX);
+    charts.recorded.PassComposed(&pool, tick, 1);
+    charts.atOnce.PassComposed(&pool, tick, 1, kvo::targetdraw::ComposedPass::Composing::kAtOnce);
+    charts.oneThread.PassComposed(nullptr, tick, 1);
     const struct {
         const char* what;
         const Chart& chart;
     } ways[] = {{"laid in bands", charts.banded},
                 {"composed by the pool", charts.composed},
-                {"composed and recorded by the pool", charts.recorded}};
+                {"composed and recorded by the pool", charts.recorded},
+                {"composed at once, laid in bands by the pool", charts.atOnce},
+                {"laid in bands by one thread", charts.oneThread}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
         ExpectSameRaster(charts.plain, way.chart);

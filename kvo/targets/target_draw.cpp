@@ -102,6 +102,14 @@ using namespace kvo::targetdraw;
 
 constexpr double kDegToRad = 0.017453292519943295;
 
+// Asks for the memory at `p` (`bytes` of it) ahead of reading it.
+void Prefetch(const void* p, size_t bytes) {
+    constexpr size_t kLine = 64;
+    const char* c = static_cast<const char*>(p);
+    for (size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(c + offset);
+    __builtin_prefetch(c + bytes - 1);
+}
+
 // The picture of a pass drawn at once, composed in buffers kept between
 // calls (UI thread only) so that an unchanged target allocates nothing and
 // the key's texts keep their storage.
@@ -212,11 +220,24 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
     DegreeToScreen(m_Lat, m_Lon, &vx, &vy, 0);
     const Rect view = dc.ClipBox();
     if (vx < view.left || vx >= view.right || vy < view.top || vy >= view.bottom) return false;
+    // What laying the kept figure reads next, found through the picture.
+    pic.image.PrefetchRecord();
+    pic.previous_image.PrefetchRecord();
+    __builtin_prefetch(pic.dots.data() + pic.dots.size(), 1);
     Point at{vx, vy};
     dc.DPtoLP(&at);
     const int x = at.x, y = at.y;
-    Point origin = at;
-    dc.LPtoDP(&origin);
+    // With one pixel a logical unit a logical point not too far off maps
+    // back to the very pixel it came from.
+    const int8_t axis_x = UnitAxis(dc.GetWindowExt().cx, dc.GetViewportExt().cx);
+    const int8_t axis_y = UnitAxis(dc.GetWindowExt().cy, dc.GetViewportExt().cy);
+    const bool exact =
+        axis_x != 0 && axis_y != 0 && std::abs(x) < kExactLogical && std::abs(y) < kExactLogical;
+    Point origin{vx, vy};
+    if (!exact) {
+        origin = at;
+        dc.LPtoDP(&origin);
+    }
     out.origin = origin;
     out.logical = at;
 
@@ -251,9 +272,6 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
     out.dot_colour = friendOrBlack;
     const Brush fillBrush = Brush::SolidColour(fill);
 
-    // 7. Hit rectangle, normalised.
-    m_HitRect = HitRectAround(at);
-
     // A figure that moves with its symbol and depends on nothing else that
     // changed is the kept one. A ship outline to scale (its size depends on
     // where it is) and a selected target (its CPA geometry) are composed
@@ -263,10 +281,7 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
     const double displayed = zoom > 0.0 ? ovGetScale() / zoom : ovGetScale();
     const bool toScale = !circle && displayed < g_NavTools.ShipShapeScale &&
                          m_DimBow + m_DimStern != 0 && m_DimPort + m_DimStarboard != 0;
-    const int8_t axis_x = UnitAxis(dc.GetWindowExt().cx, dc.GetViewportExt().cx);
-    const int8_t axis_y = UnitAxis(dc.GetWindowExt().cy, dc.GetViewportExt().cy);
-    out.keyed = !toScale && !s.m_Selected && axis_x != 0 && axis_y != 0 &&
-                std::abs(x) < kExactLogical && std::abs(y) < kExactLogical;
+    out.keyed = !toScale && !s.m_Selected && exact;
     if (out.keyed) {
         FigureKey& k = *out.key;
         FigureKey::Shape& shape = k.shape;
@@ -286,10 +301,19 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
                           g_NavTools.TRGTSusecog,   g_NavTools.TRGTSdrawlabel,
                           g_NavTools.TRGTSshowmmsi, g_NavTools.TRGTSshowcallsign,
                           g_NavTools.TRGTSshowname, g_NavTools.Vector};
-        // A tick of thousands of unchanged targets copies no text.
-        if (pic.keyed && !pic.figure.empty() && shape == pic.key.shape && pic.key.name == m_Name &&
-            pic.key.call_sign == m_CallSign && pic.key.friend_name == m_FriendName) {
+        // A tick of thousands of unchanged targets copies no text; one of
+        // flashing targets finds the figure of the second before.
+        auto composes = [&](bool keyed, const Figure& kept, const FigureKey& key) {
+            return keyed && !kept.empty() && shape == key.shape && key.name == m_Name &&
+                   key.call_sign == m_CallSign && key.friend_name == m_FriendName;
+        };
+        if (composes(pic.keyed, pic.figure, pic.key)) {
             out.reused = true;
+            out.cpa.clear();
+            return true;
+        }
+        if (composes(pic.previous_keyed, pic.previous_figure, pic.previous_key)) {
+            out.reused_previous = true;
             out.cpa.clear();
             return true;
         }
@@ -573,6 +597,8 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, PendingPicture& pending) {
         std::swap(pic.figure, pic.previous_figure);
         std::swap(pic.image, pic.previous_image);
         std::swap(pic.image_kept, pic.previous_image_kept);
+        std::swap(pic.key, pic.previous_key);
+        std::swap(pic.keyed, pic.previous_keyed);
     }
     if (pending.change == PendingPicture::Change::kNew) {
         std::swap(pic.figure, pending.figure);
@@ -588,8 +614,9 @@ void Lay(CTargets& t, DC& dc, DrawnPicture& pic, PendingPicture& pending) {
     pic.cpa = std::move(c.cpa);
     pic.origin = c.origin;
     pic.drawn = true;
-    // Whichever way it was found, the kept figure is the one just composed.
-    if (!c.reused) {
+    // Whichever way it was found, the kept figure is the one just composed;
+    // a reused one keeps its key.
+    if (!c.reused && !c.reused_previous) {
         pic.keyed = c.keyed;
         if (c.keyed) std::swap(pic.key, *c.key);
     }
@@ -603,6 +630,13 @@ void ComposePending(CTargets& t, DC& dc, bool redraw, int inactive_minutes, int 
                     int show_cpa, int large, int flash, bool any_thread, PendingPicture& pending) {
     if (!t.m_DrawnPicture) t.m_DrawnPicture = std::make_shared<DrawnPicture>();
     const DrawnPicture& pic = *t.m_DrawnPicture;
+    // A pass of thousands of targets waits mostly on memory, each target's
+    // record and kept picture elsewhere: asked for at once, their lines
+    // come together while the position is projected.
+    Prefetch(&t, sizeof(CTargets));
+    Prefetch(&pic, sizeof(DrawnPicture));
+    // The newest position, which tells the target's age, found through them.
+    if (!t.m_History.empty()) __builtin_prefetch(&t.m_History.back());
     ComposedPicture& c = pending.composed;
     c = ComposedPicture{};
     pending.figure.clear();
@@ -613,6 +647,11 @@ void ComposePending(CTargets& t, DC& dc, bool redraw, int inactive_minutes, int 
     pending.in_place = false;
     pending.change = PendingPicture::Change::kNone;
     if (c.deferred || !pending.visible) return;
+    // Its key composes the figure before, which is not the kept one.
+    if (c.reused_previous) {
+        pending.change = PendingPicture::Change::kPrevious;
+        return;
+    }
     const Figure& figure = pending.figure;
     // The same figure in the same place, kept as an image, with no CPA
     // geometry drawn over it: the erase and the new drawing would give every
@@ -660,6 +699,8 @@ int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
     const ComposedPicture& c = pending.composed;
     if (pending.in_place) {
         if (LeavesDot(t)) RelayDot(dc, c.logical, c.dot_colour, pic.image, c.origin);
+        // 7. The hit rectangle, normalised, is the laid picture's.
+        t.m_HitRect = HitRectAround(c.logical);
         t.m_Drawn = 1;
         return 0;
     }
@@ -675,7 +716,6 @@ int LayPending(CTargets& t, DC& dc, bool redraw, PendingPicture& pending) {
     if (redraw) EraseDrawn(dc, pic);
     if (pending.visible) {
         Lay(t, dc, pic, pending);
-        // Also when an erase of the target was laid since it was composed.
         t.m_HitRect = HitRectAround(c.logical);
         t.m_Drawn = 1;
     } else {

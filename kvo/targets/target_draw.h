@@ -102,16 +102,30 @@ struct TrailDot {
 
 // What a target keeps of its last normal pass.
 struct DrawnPicture {
+    // What a pass of a kept figure reads and writes comes first, in a few
+    // cache lines: thousands of pictures are read a second, each elsewhere.
     bool drawn = false;
-    kvo::raster::Point origin;  // device pixels of the symbol position
-    Figure figure;              // around the origin
-    XorImage image;             // the figure's XOR image
     bool image_kept = false;    // false: the figure is drawn directly
-    // The figure before, for a picture that alternates (a flashing target).
-    Figure previous_figure;
-    XorImage previous_image;
+    bool keyed = false;         // `key` is the figure's
+    kvo::raster::Point origin;  // device pixels of the symbol position
+    XorImage image;             // the figure's XOR image
+    Figure figure;              // around the origin
+    Figure cpa;                 // CPA geometry, device pixels from (0, 0)
+    // The dots its positions left, oldest first, kept until the chart is
+    // drawn anew: a picture restored from the bare chart gets them back.
+    std::vector<TrailDot> dots;
+    // How often `dots` was cleared: who follows the list knows it began anew.
+    uint64_t dots_clearings = 0;
+    // The key of `figure`, when its figure is one that moves unchanged.
+    FigureKey key;
+    // The figure before, for a picture that alternates (a flashing target),
+    // with its key; never the same as `figure` (a figure is taken for the
+    // one before only when it differs from the kept one).
     bool previous_image_kept = false;
-    Figure cpa;  // CPA geometry, device pixels from (0, 0)
+    bool previous_keyed = false;
+    XorImage previous_image;
+    Figure previous_figure;
+    FigureKey previous_key;
     // Label boxes composed from their texts, reused while a text stays.
     struct Label {
         std::string text;
@@ -119,14 +133,6 @@ struct DrawnPicture {
         std::shared_ptr<const TextLabelBox> box;
     };
     std::vector<Label> labels;
-    // The key of `figure`, when its figure is one that moves unchanged.
-    FigureKey key;
-    bool keyed = false;
-    // The dots its positions left, oldest first, kept until the chart is
-    // drawn anew: a picture restored from the bare chart gets them back.
-    std::vector<TrailDot> dots;
-    // How often `dots` was cleared: who follows the list knows it began anew.
-    uint64_t dots_clearings = 0;
 };
 
 // The present state's picture as a pass composes it before it touches the
@@ -138,8 +144,10 @@ struct ComposedPicture {
     uint32_t dot_colour = kBlack;
     Figure* figure = nullptr;
     Figure cpa;  // device pixels from (0, 0)
-    // The kept figure is this pass's: `figure` was left empty.
+    // The kept figure (`reused`) or the one before it (`reused_previous`)
+    // is this pass's: `figure` was left empty, and so were the key's texts.
     bool reused = false;
+    bool reused_previous = false;
     FigureKey* key = nullptr;  // filled when keyed
     bool keyed = false;
     // Composed on any thread: what only the UI thread may compose (an

@@ -668,6 +668,77 @@ TEST_F(TargetDrawTest, ALabelWhoseTextChangesIsRedrawnAsIfDrawnAnew) {
     }
 }
 
+TEST_F(TargetDrawTest, AFlashingFigureComesBackOnlyWhenNothingElseItShowsChanged) {
+    // A dangerous target flashes between two figures, the one before kept
+    // for the next phase; as the first phase comes back, one more thing
+    // changes (and the target moves). The chart must be the one a target
+    // never drawn before gives, by Redraw and by an erase and a normal pass.
+    struct Case {
+        const char* what;
+        void (*change)(CTargets&);
+    };
+    const Case cases[] = {
+        {"nothing but the position", [](CTargets&) {}},
+        {"its name changes", [](CTargets& t) { t.m_Name = "SEA BREEZE"; }},
+        {"its call sign changes", [](CTargets& t) { t.m_CallSign = "PD7191"; }},
+        {"becomes a friend with a nick name",
+         [](CTargets& t) {
+             t.m_IsFriend = 1;
+             t.m_FriendName = "MATE";
+         }},
+        {"turns to another course", [](CTargets& t) { t.m_Cog = 200.0f; }},
+        {"selected", [](CTargets& t) { t.m_Selected = 1; }},
+        {"labels switched off", [](CTargets&) { g_NavTools.TRGTSdrawlabel = 0; }},
+        {"the chart turns", [](CTargets&) { ovSetRotAngle(30); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool redraw : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (redraw ? ", Redraw" : ", erase and normal pass"));
+            const targettest::SavedDrawSwitches saved;
+            ovSetRotAngle(0);
+            auto make = [](CTargets& t, int x) {
+                t.m_Mmsi = 244100090;
+                t.m_CallSign = "PD7190";
+                t.m_Name = "NORTHERN LIGHTS";
+                t.m_StaticReceived = 1;
+                Moving(t, 80.0f, 7.0f);
+                PlaceAtPixel(t, x, 300);
+            };
+            // Both phases drawn and erased on the fresh chart leave their dots.
+            Canvas redrawn, fresh;
+            CTargets t, old;
+            make(t, 400);
+            t.Draw(redrawn.dc, 0, 0, 9, 1, 1, 0, 0);
+            for (const int flash : {0, 1}) {
+                make(old, 400 + 5 * flash);
+                old.Draw(fresh.dc, 0, 0, 9, 1, 1, 0, flash);
+                old.Draw(fresh.dc, 1, 0, 9, 1, 1, 0, flash);
+            }
+            auto pass = [&](int flash) {
+                if (redraw) {
+                    t.Redraw(redrawn.dc, 9, 1, 1, 0, flash);
+                } else {
+                    t.Draw(redrawn.dc, 1, 0, 9, 1, 1, 0, flash);
+                    t.Draw(redrawn.dc, 0, 0, 9, 1, 1, 0, flash);
+                }
+            };
+            make(t, 405);
+            pass(1);
+            make(t, 410);
+            c.change(t);
+            pass(0);
+            CTargets anew;
+            make(anew, 410);
+            c.change(anew);
+            anew.m_Lat = t.m_Lat;  // where it is on the turned chart too
+            anew.m_Lon = t.m_Lon;
+            anew.Draw(fresh.dc, 0, 0, 9, 1, 1, 0, 0);
+            ASSERT_TRUE(redrawn.raster.SamePixels(fresh.raster));
+        }
+    }
+    ovSetRotAngle(0);
+}
+
 TEST_F(TargetDrawTest, AFigureIsComposedAnewWhenAnythingItShowsChanges) {
     // A figure that only moves with its symbol is kept; each case changes one
     // thing the figure shows (and moves the target) between two passes. The

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kvo/targets/pixels4.h"
+
 namespace kvo::targetdraw {
 
 using kvo::raster::DC;
@@ -27,57 +29,111 @@ bool SameBrush(const kvo::raster::Brush& a, const kvo::raster::Brush& b) {
     return a.colour == b.colour && (a.kind != kvo::raster::Brush::Hatched || a.hatch == b.hatch);
 }
 
-// The hot loops of the target layer: plain enough for the compiler to do
-// several pixels a step.
-void XorInto(uint32_t* __restrict out, const uint32_t* __restrict values, int n) {
-    for (int i = 0; i < n; ++i) out[i] ^= values[i];
-}
+// The hot loops of the target layer, eight pixels a step, four at a time
+// in the processor's vector registers. A run's last pixels are laid as one
+// more step when the clip has room for it: the lanes past the run XOR with
+// 0, which leaves them as they are, and the step costs less than a
+// pixel-by-pixel loop whose end the processor cannot guess.
+typedef int32_t Lanes4 __attribute__((vector_size(16)));
+constexpr int kStep = 8;
 
-void XorFill(uint32_t* __restrict out, uint32_t value, int n) {
-    for (int i = 0; i < n; ++i) out[i] ^= value;
-}
-
-// Four pixels at a time, in the processor's vector registers where it has
-// them.
-typedef uint32_t Pixels4 __attribute__((vector_size(16)));
-
-// The four pixels' masks of each nibble of a masked run's bits.
-struct NibbleMasks {
-    alignas(16) uint32_t m[16][4];
-    constexpr NibbleMasks() : m{} {
-        for (int n = 0; n < 16; ++n)
-            for (int i = 0; i < 4; ++i) m[n][i] = (n >> i) & 1 ? ~0u : 0u;
-    }
+// Eight pixels in two halves.
+struct Pixels8 {
+    Pixels4 lo, hi;
 };
-constexpr NibbleMasks kNibbleMasks;
+
+[[gnu::always_inline]] inline Pixels8 operator^(Pixels8 a, Pixels8 b) {
+    return {a.lo ^ b.lo, a.hi ^ b.hi};
+}
+
+[[gnu::always_inline]] inline Pixels8 operator&(Pixels8 a, Pixels8 b) {
+    return {a.lo & b.lo, a.hi & b.hi};
+}
+
+[[gnu::always_inline]] inline Pixels8 Splat(uint32_t value) {
+    return {Pixels4{} + value, Pixels4{} + value};
+}
+
+[[gnu::always_inline]] inline Pixels8 Load8(const uint32_t* p) {
+    Pixels8 v;
+    std::memcpy(&v.lo, p, sizeof v.lo);
+    std::memcpy(&v.hi, p + 4, sizeof v.hi);
+    return v;
+}
+
+[[gnu::always_inline]] inline void Store8(uint32_t* p, Pixels8 v) {
+    std::memcpy(p, &v.lo, sizeof v.lo);
+    std::memcpy(p + 4, &v.hi, sizeof v.hi);
+}
+
+// All bits set in the lanes of the first `n` pixels of a step.
+[[gnu::always_inline]] inline Pixels8 FirstLanes(int n) {
+    const Lanes4 lo = {0, 1, 2, 3}, hi = {4, 5, 6, 7};
+    return {reinterpret_cast<Pixels4>(lo < n), reinterpret_cast<Pixels4>(hi < n)};
+}
+
+// All bits set in the lanes whose bit of `byte` is set (the first pixel's
+// in bit 0).
+[[gnu::always_inline]] inline Pixels8 ByteLanes(unsigned byte) {
+    const Pixels4 lo = {1, 2, 4, 8}, hi = {16, 32, 64, 128};
+    return {reinterpret_cast<Pixels4>((lo & byte) == lo),
+            reinterpret_cast<Pixels4>((hi & byte) == hi)};
+}
 
 bool BitAt(const uint8_t* bits, int i) {
     return (bits[i >> 3] >> (i & 7)) & 1;
 }
 
-void XorFour(uint32_t* out, Pixels4 value, unsigned nibble) {
-    Pixels4 o, mask;
-    std::memcpy(&o, out, sizeof o);
-    std::memcpy(&mask, kNibbleMasks.m[nibble], sizeof mask);
-    o ^= value & mask;
-    std::memcpy(out, &o, sizeof o);
+// value where the pixel's bit is set, else 0.
+uint32_t MaskedValue(const uint8_t* bits, int i, uint32_t value) {
+    return value & (0u - static_cast<uint32_t>(BitAt(bits, i)));
 }
 
-// out[k] ^= value for the pixels k whose bit from `bit` on is set.
-void XorMasked(uint32_t* __restrict out, uint32_t value, const uint8_t* __restrict bits, int bit,
-               int n) {
+// out[k] ^= values[k] for k < n; the values may be read a step past n.
+// `room`: the pixels from `out` on that may be read and written back.
+[[gnu::always_inline]] inline void XorInto(uint32_t* __restrict out,
+                                           const uint32_t* __restrict values, int n, int room) {
     int k = 0;
-    for (; k < n && ((bit + k) & 7) != 0; ++k)
-        if (BitAt(bits, bit + k)) out[k] ^= value;
-    const Pixels4 four = {value, value, value, value};
-    const uint8_t* byte = bits + ((bit + k) >> 3);
-    for (; k + 8 <= n; k += 8, ++byte) {
-        if (*byte == 0) continue;
-        XorFour(out + k, four, *byte & 0xF);
-        XorFour(out + k + 4, four, *byte >> 4);
+    for (; k + kStep <= n; k += kStep) Store8(out + k, Load8(out + k) ^ Load8(values + k));
+    if (k == n) return;
+    if (k + kStep <= room) {
+        Store8(out + k, Load8(out + k) ^ (Load8(values + k) & FirstLanes(n - k)));
+        return;
     }
-    for (; k < n; ++k)
-        if (BitAt(bits, bit + k)) out[k] ^= value;
+    for (; k < n; ++k) out[k] ^= values[k];
+}
+
+[[gnu::always_inline]] inline void XorFill(uint32_t* __restrict out, uint32_t value, int n,
+                                           int room) {
+    const Pixels8 v = Splat(value);
+    int k = 0;
+    for (; k + kStep <= n; k += kStep) Store8(out + k, Load8(out + k) ^ v);
+    if (k == n) return;
+    if (k + kStep <= room) {
+        Store8(out + k, Load8(out + k) ^ (v & FirstLanes(n - k)));
+        return;
+    }
+    for (; k < n; ++k) out[k] ^= value;
+}
+
+// out[k] ^= value for the pixels k whose bit from `bit` on is set. Letters
+// set their bits in no pattern the processor could guess: no branch depends
+// on them.
+[[gnu::always_inline]] inline void XorMasked(uint32_t* __restrict out, uint32_t value,
+                                             const uint8_t* __restrict bits, int bit, int n,
+                                             int room) {
+    int k = 0;
+    for (; k < n && ((bit + k) & 7) != 0; ++k) out[k] ^= MaskedValue(bits, bit + k, value);
+    const Pixels8 v = Splat(value);
+    const uint8_t* byte = bits + ((bit + k) >> 3);
+    for (; k + kStep <= n; k += kStep, ++byte)
+        Store8(out + k, Load8(out + k) ^ (v & ByteLanes(*byte)));
+    if (k == n) return;
+    if (k + kStep <= room) {
+        Store8(out + k, Load8(out + k) ^ (v & ByteLanes(*byte) & FirstLanes(n - k)));
+        return;
+    }
+    for (; k < n; ++k) out[k] ^= MaskedValue(bits, bit + k, value);
 }
 
 // How far ahead Xor asks for the chart pixels of a run, and the pixels a
@@ -167,6 +223,16 @@ void XorImage::PrefetchRun(const Raster& raster, const Run& r, int x, int y, con
     const uint32_t* row = raster.Row(py);
     for (int px = x0; px < x1; px += kLinePixels) __builtin_prefetch(row + px, 1);
     __builtin_prefetch(row + x1 - 1, 1);
+}
+
+void XorImage::PrefetchRuns(int top) const {
+    if (!m_Data) return;
+    const Data& d = *m_Data;
+    const int row = std::clamp(top, d.bounds.top, d.bounds.bottom) - d.bounds.top;
+    __builtin_prefetch(d.row_runs.data() + row);
+    const Run* first = d.runs.data() + d.row_runs[static_cast<size_t>(row)];
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + 4);
 }
 
 bool XorImage::Build(const Figure& figure) {
@@ -271,6 +337,8 @@ bool XorImage::Build(const Figure& figure) {
         }
         std::fill(row, row + width, 0u);
     }
+    // A literal run's last step reads past its values.
+    d.values.resize(d.values.size() + kStep, 0u);
     std::vector<Run>& runs = d.runs;
     const Rect& bounds = d.bounds;
     data->row_runs.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
@@ -315,7 +383,7 @@ Rect XorImage::Touched(const Raster& raster, int x, int y, const Rect& clip) con
         clip.Intersect(raster.Bounds()));
 }
 
-void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
+void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, bool prefetch) const {
     const Rect clip = clipIn.Intersect(raster.Bounds());
     if (Touched(raster, x, y, clip).Empty()) return;
     const uint32_t* values = m_Data->values.data();
@@ -333,22 +401,24 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn) const {
         // Each run starts on another row of the chart, which the processor
         // does not guess: ask for a run's chart pixels some runs ahead,
         // while this one is done (its values and bits are few).
-        if (k + kRunsAhead < count) PrefetchRun(raster, runs[k + kRunsAhead], x, y, clip);
+        if (prefetch && k + kRunsAhead < count)
+            PrefetchRun(raster, runs[k + kRunsAhead], x, y, clip);
         const int py = r.dy + y;
         const int x0 = std::max(r.dx + x, clip.left);
         const int x1 = std::min(r.dx + x + r.length, clip.right);
         if (x1 <= x0) continue;
         const int skipped = x0 - (r.dx + x);
+        const int room = clip.right - x0;
         uint32_t* out = raster.Row(py) + x0;
         switch (r.kind) {
             case Run::kFill:
-                XorFill(out, r.value, x1 - x0);
+                XorFill(out, r.value, x1 - x0, room);
                 break;
             case Run::kMasked:
-                XorMasked(out, r.value, bits + r.first, skipped, x1 - x0);
+                XorMasked(out, r.value, bits + r.first, skipped, x1 - x0, room);
                 break;
             case Run::kLiteral:
-                XorInto(out, values + r.first + skipped, x1 - x0);
+                XorInto(out, values + r.first + skipped, x1 - x0, room);
                 break;
         }
     }

@@ -58,10 +58,18 @@ class XorImage {
     // (x, y), inside `clip`; adds the touched area to the raster's damage.
     void Apply(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
     // The pixels Apply would touch, and its writes without the damage
-    // (rows of the raster no other thread writes meanwhile).
+    // (rows of the raster no other thread writes meanwhile). `prefetch`
+    // asks for the rows of the runs ahead; a caller that keeps the rows in
+    // the cache does without.
     kvo::raster::Rect Touched(const kvo::raster::Raster& raster, int x, int y,
                               const kvo::raster::Rect& clip) const;
-    void Xor(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
+    void Xor(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip,
+             bool prefetch = true) const;
+    // Asks for what Xor reads of the image first, for a caller that lays
+    // it a little later: the runs of its rows from `top` on (relative to
+    // the origin), or, one step earlier, the image's own record.
+    void PrefetchRecord() const { __builtin_prefetch(m_Data.get()); }
+    void PrefetchRuns(int top) const;
     // The value the image XORs into the pixel at (dx, dy) from its origin
     // (0 where it changes nothing).
     uint32_t ValueAt(int dx, int dy) const;

@@ -1,7 +1,9 @@
 #include "kvo/targets/trail_dot_map.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "kvo/targets/pixels4.h"
 #include "kvo/targets/target_bands.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/targets.h"
@@ -18,7 +20,61 @@ namespace {
 // to the others.
 constexpr int kBandsPerThread = 2;
 
+Pixels4 Load(const uint32_t* p) {
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The 64 pixels from `row` on whose bit of `word` is set, to the colour
+// (one for all) or to theirs, four at a time: over a minute a ship's dots
+// cover half the view or so, too many to set one by one. Dots leave their
+// bits in no pattern the processor could guess: no branch depends on them.
+// Sixteen pixels (a cache line's worth) without a dot are laid on `spare`
+// instead: the row's memory there is not read nor written.
+void LayWord(uint32_t* row, uint64_t word, Pixels4 colour, uint32_t* spare) {
+    for (int q = 0; q < 64; q += 16, word >>= 16) {
+        uint32_t* at = (word & 0xFFFF) ? row + q : spare;
+        uint64_t bits = word;
+        for (int k = 0; k < 16; k += 4, bits >>= 4) {
+            const Pixels4 mask = Load(kNibbleMasks.m[bits & 15]);
+            const Pixels4 laid = (Load(at + k) & ~mask) | (colour & mask);
+            std::memcpy(at + k, &laid, sizeof laid);
+        }
+    }
+}
+
+void LayWord(uint32_t* row, uint64_t word, const uint32_t* colours, uint32_t* spare) {
+    for (int q = 0; q < 64; q += 16, word >>= 16) {
+        const bool any = word & 0xFFFF;
+        uint32_t* at = any ? row + q : spare;
+        const uint32_t* from = any ? colours + q : spare;
+        uint64_t bits = word;
+        for (int k = 0; k < 16; k += 4, bits >>= 4) {
+            const Pixels4 mask = Load(kNibbleMasks.m[bits & 15]);
+            const Pixels4 laid = (Load(at + k) & ~mask) | (Load(from + k) & mask);
+            std::memcpy(at + k, &laid, sizeof laid);
+        }
+    }
+}
+
+// How many dots ahead FoldRows asks for the map's words it will change.
+constexpr size_t kDotsAhead = 8;
+
 }  // namespace
+
+void TrailDotMap::AskForRows(const NewDot& dot, int top, int bottom) const {
+    const int y0 = std::max(dot.pixels.top, top), y1 = std::min(dot.pixels.bottom, bottom);
+    for (int y = y0; y < y1; ++y) {
+        __builtin_prefetch(
+            m_Dotted.data() + static_cast<size_t>(y) * m_Words + (dot.pixels.left >> 6), 1);
+        if (!m_ManyColours) continue;
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(m_Width) +
+                          static_cast<size_t>(dot.pixels.left);
+        __builtin_prefetch(m_Owner.data() + at, 1);
+        __builtin_prefetch(m_Colour.data() + at, 1);
+    }
+}
 
 void TrailDotMap::Clear() {
     m_Folded.clear();
@@ -48,6 +104,10 @@ bool TrailDotMap::Holds(const std::vector<std::unique_ptr<CTargets>>& targets) c
         const DrawnPicture* pic = t->m_DrawnPicture.get();
         if (f.picture != pic) return false;
         if (pic && (pic->dots_clearings != f.clearings || pic->dots.size() < f.dots)) return false;
+        // After a pass has been laid, the newest dots are likely out of the
+        // processor's cache: asked for here, where nothing waits on them, the
+        // waits for all the targets' overlap.
+        if (pic && pic->dots.size() > f.dots) __builtin_prefetch(pic->dots.data() + f.dots);
     }
     return true;
 }
@@ -70,7 +130,9 @@ void TrailDotMap::Gather(const CTargets& t, size_t index, Folded& folded) {
 }
 
 void TrailDotMap::FoldRows(int top, int bottom) {
-    for (const NewDot& dot : m_New) {
+    for (size_t k = 0; k < m_New.size(); ++k) {
+        if (k + kDotsAhead < m_New.size()) AskForRows(m_New[k + kDotsAhead], top, bottom);
+        const NewDot& dot = m_New[k];
         const int y0 = std::max(dot.pixels.top, top), y1 = std::min(dot.pixels.bottom, bottom);
         for (int y = y0; y < y1; ++y) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
@@ -165,6 +227,10 @@ void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rec
     if (area.Empty()) return;
     const size_t firstWord = static_cast<size_t>(area.left) >> 6;
     const size_t endWord = (static_cast<size_t>(area.right) + 63) >> 6;
+    // A word of the row's last 64 pixels or fewer: past them, no pixels.
+    const size_t endOfWholeWords = static_cast<size_t>(raster.Width()) >> 6;
+    const Pixels4 one = {m_OneColour, m_OneColour, m_OneColour, m_OneColour};
+    alignas(64) uint32_t spare[16] = {};
     int left = area.right, right = area.left, top = area.bottom, bottom = area.top;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint64_t* bits = m_Dotted.data() + static_cast<size_t>(y) * m_Words;
@@ -183,16 +249,16 @@ void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rec
             any = true;
             left = std::min(left, base + __builtin_ctzll(word));
             right = std::max(right, base + 64 - __builtin_clzll(word));
-            if (!m_ManyColours) {
-                do {
-                    row[base + __builtin_ctzll(word)] = m_OneColour;
-                    word &= word - 1;
-                } while (word);
+            if (w < endOfWholeWords) {
+                if (m_ManyColours)
+                    LayWord(row + base, word, colour + base, spare);
+                else
+                    LayWord(row + base, word, one, spare);
                 continue;
             }
             do {
                 const int x = base + __builtin_ctzll(word);
-                row[x] = colour[x];
+                row[x] = m_ManyColours ? colour[x] : m_OneColour;
                 word &= word - 1;
             } while (word);
         }

@@ -69,6 +69,8 @@ class TrailDotMap {
     void GatherAll(const std::vector<std::unique_ptr<CTargets>>& targets);
     // `m_New` folded into rows top .. bottom - 1.
     void FoldRows(int top, int bottom);
+    // What FoldRows will change of the dot in those rows, asked for.
+    void AskForRows(const NewDot& dot, int top, int bottom) const;
 
     int m_Width = 0, m_Height = 0;
     size_t m_Words = 0;  // 64-pixel words a row of `m_Dotted`

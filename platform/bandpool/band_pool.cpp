@@ -46,8 +46,9 @@ void BandPool::Serve() {
             m_Start.wait(lock, [&] { return m_Stopping || m_Round != seen; });
             if (m_Stopping) return;
             seen = m_Round;
-            // Woken after the round was done by the others: nothing to do.
-            if (!m_Work) continue;
+            // Woken after the round was done by the others, or one helper
+            // more than the round wants: nothing to do.
+            if (!m_Work || m_InHand >= m_Wanted) continue;
             work = m_Work;
             bands = m_Bands;
             ++m_InHand;
@@ -61,17 +62,21 @@ void BandPool::Serve() {
     }
 }
 
-void BandPool::Run(int bands, const std::function<void(int)>& work) {
+void BandPool::Run(int bands, const std::function<void(int)>& work, int threads) {
     if (bands <= 0) return;
+    const int helpers = std::min(
+        {static_cast<int>(m_Helpers.size()), (threads > 0 ? threads : Threads()) - 1, bands - 1});
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Work = &work;
         m_Bands = bands;
         m_Next = 0;
         m_Left = bands;
+        m_Wanted = helpers;
         ++m_Round;
     }
-    m_Start.notify_all();
+    // A helper not waiting yet finds the new round by itself.
+    for (int i = 0; i < helpers; ++i) m_Start.notify_one();
     Finished(Take(work, bands));
     std::unique_lock<std::mutex> lock(m_Mutex);
     m_Done.wait(lock, [this] { return m_Left == 0; });

@@ -24,9 +24,11 @@ class BandPool {
 
     // The helpers and the caller.
     int Threads() const { return static_cast<int>(m_Helpers.size()) + 1; }
-    // work(band) for band 0 .. bands - 1, each once, on any of the threads.
-    // One Run at a time (the UI thread's).
-    void Run(int bands, const std::function<void(int band)>& work);
+    // work(band) for band 0 .. bands - 1, each once, on any of the threads,
+    // at most `threads` of them (0: all) with the caller. Work that waits on
+    // memory gets little from more threads than a few, which only wait
+    // longer each. One Run at a time (the UI thread's).
+    void Run(int bands, const std::function<void(int band)>& work, int threads = 0);
 
     // The program's pool, made at first use: one helper fewer than there
     // are processors the process may run on, at most seven; none (null) on
@@ -50,6 +52,7 @@ class BandPool {
     std::atomic<int> m_Next{0};  // the next band to take
     int m_Left = 0;              // bands not done yet
     int m_InHand = 0;            // helpers that took this round's work
+    int m_Wanted = 0;            // helpers this round may have
     uint64_t m_Round = 0;
     bool m_Stopping = false;
 };

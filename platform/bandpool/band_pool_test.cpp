@@ -5,26 +5,43 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using kvo::bands::BandPool;
 
+// Rounds of every size, with all the threads or only some of them (0: all),
+// take every band once, on no more threads than asked for.
 TEST(BandPool, EveryBandRunsOnceARoundAndItsWritesAreThereWhenRunReturns) {
     for (int helpers : {0, 1, 3}) {
         BandPool pool(helpers);
         ASSERT_EQ(pool.Threads(), helpers + 1);
         for (int bands : {1, 3, 16}) {
-            SCOPED_TRACE(std::to_string(helpers) + " helpers, " + std::to_string(bands) + " bands");
-            constexpr int kRows = 64;
-            std::vector<int> rows(kRows, 0);
-            for (int round = 1; round <= 200; ++round) {
-                pool.Run(bands, [&](int band) {
-                    for (int r = kRows * band / bands; r < kRows * (band + 1) / bands; ++r)
-                        rows[static_cast<size_t>(r)] += 1;
-                });
-                for (int r = 0; r < kRows; ++r) ASSERT_EQ(rows[static_cast<size_t>(r)], round);
+            for (int threads : {0, 1, 2}) {
+                SCOPED_TRACE(std::to_string(helpers) + " helpers, " + std::to_string(bands) +
+                             " bands, at most " + std::to_string(threads) + " threads");
+                constexpr int kRows = 64;
+                std::vector<int> rows(kRows, 0);
+                std::mutex mutex;
+                std::set<std::thread::id> ran;
+                for (int round = 1; round <= 200; ++round) {
+                    pool.Run(
+                        bands,
+                        [&](int band) {
+                            for (int r = kRows * band / bands; r < kRows * (band + 1) / bands; ++r)
+                                rows[static_cast<size_t>(r)] += 1;
+                            const std::lock_guard<std::mutex> lock(mutex);
+                            ran.insert(std::this_thread::get_id());
+                        },
+                        threads);
+                    for (int r = 0; r < kRows; ++r) ASSERT_EQ(rows[static_cast<size_t>(r)], round);
+                    ASSERT_LE(static_cast<int>(ran.size()), threads > 0 ? threads : pool.Threads());
+                    ran.clear();
+                }
             }
         }
     }
