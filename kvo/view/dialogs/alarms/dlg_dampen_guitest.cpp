@@ -95,6 +95,7 @@ TEST_F(DampenWindow, TheLabelsShowGreenAndRedAndTheirClicksSwitchTheEdits) {
 
 TEST_F(DampenWindow, ResetAllGivesTheResetValuesAndTheSpinsStopAtOneAndAHundred) {
     CDlgDampen dialog(nullptr, filters);
+    dialog.Show();
     const auto& sog = Row("SOG");
     static_cast<wxTextCtrl*>(dialog.FindWindow(sog.count_edit))->SetValue("77");
     for (int i = 0; i < 40; ++i) dialog.Spin(sog.count_spin, true);
@@ -121,6 +122,7 @@ TEST_F(DampenWindow, TheSettingsSurviveARestart) {
     const auto& fix = Row("GPS FIX");
     {
         CDlgDampen dialog(nullptr, filters);
+        dialog.Show();
         dialog.ClickRadio(fix.by_count);
         static_cast<wxTextCtrl*>(dialog.FindWindow(fix.count_edit))->SetValue("7");
         static_cast<wxTextCtrl*>(dialog.FindWindow(fix.cal1_edit))->SetValue("0.25");
@@ -133,6 +135,8 @@ TEST_F(DampenWindow, TheSettingsSurviveARestart) {
     CDlgDampen again(nullptr, restarted);
     EXPECT_EQ(restarted.m_FilterFix.m_nCount, 7);
     EXPECT_EQ(restarted.m_FilterFix.m_Cal1, 0.25);
+    // Made hidden, as at start-up: its first showing fills its controls.
+    again.Show();
     EXPECT_EQ(Value(again, fix.count_edit), "7");
     EXPECT_EQ(Value(again, fix.cal1_edit), "0.25");
 }
