@@ -228,7 +228,9 @@ int SerialPortMap::ComNumber(const std::string& path) const {
 
 void SerialPortMap::Pin(int com, const std::string& path) {
     if (com < 1 || IsPinned(com)) return;
-    m_Store.WriteString(kSection, ComKey(com), path);
+    // Pinned as the port opens, on the UI thread: the save must not wait
+    // for the disk.
+    m_Store.WriteStringSavedBehind(kSection, ComKey(com), path);
 }
 
 }  // namespace kvo::serial
