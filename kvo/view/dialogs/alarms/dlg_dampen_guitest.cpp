@@ -5,12 +5,16 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "kvo/core/alarms/dampen_filter.h"
+#include "kvo/core/util/system_colours.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/view/dialogs/alarms/alarm_forms_test_support.h"
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
+#include "kvo/view/dialogs/dlg_window_colours.h"
 #include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
 
@@ -139,6 +143,34 @@ TEST_F(DampenWindow, TheSettingsSurviveARestart) {
     again.Show();
     EXPECT_EQ(Value(again, fix.count_edit), "7");
     EXPECT_EQ(Value(again, fix.cal1_edit), "0.25");
+}
+
+// The window is made hidden at start-up and makes its controls when it is
+// first shown: a night scheme applied meanwhile colours them too.
+TEST_F(DampenWindow, ControlsMadeAtTheFirstShowingTakeTheNightColours) {
+    // The program's window colours, put back as the toolkit gave them.
+    struct NightColours {
+        uint32_t day[kSystemColourCount] = {};
+        NightColours() {
+            SetWindowColours(&AppWindowColours());
+            CUtils::ReadSystemColours(day, kSystemColourCount);
+        }
+        ~NightColours() {
+            CUtils::ApplySystemColours(day);
+            SetWindowColours(nullptr);
+        }
+    } colours;
+    CDlgDampen dialog(nullptr, filters);
+    uint32_t night[kSystemColourCount];
+    std::fill(std::begin(night), std::end(night), 0x000040u);  // a dark red, red in the low byte
+    CUtils::ApplySystemColours(night);
+    dialog.Show();
+    const auto& cog = Row("COG");
+    ASSERT_NE(dialog.FindWindow(cog.count_edit), nullptr);
+    EXPECT_EQ(dialog.FindWindow(cog.count_edit)->GetBackgroundColour(), wxColour(0x40, 0, 0));
+    EXPECT_EQ(dialog.FindWindow(DampenForm::kResetAll)->GetBackgroundColour(),
+              wxColour(0x40, 0, 0));
+    dialog.Hide();
 }
 
 TEST_F(DampenWindow, ItsOneSecondTimerAsksTheSteadyClock) {
