@@ -511,14 +511,18 @@ void ProfileStore::SaveBehindLoop() {
         std::string text;
         {
             std::lock_guard lock(m_Mutex);
-            if (!m_Unreadable) {
+            // A save since the ask has written the value already: another
+            // program (the port configurator) may have the file by now.
+            if (m_Dirty && !m_Unreadable) {
                 number = ++m_TextsTaken;
                 text = Serialise();
+                m_Dirty = false;
             }
         }
         std::string error;
         if (number != 0 && !WriteFile(number, text, &error)) {
             std::lock_guard lock(m_Mutex);
+            m_Dirty = true;
             last_error_ = error;
         }
         saver.lock();
