@@ -33,7 +33,7 @@ void CreateDataPanels(ChartViewModel& view) {
         view);
     ViewDataPanels& made = *view.m_DataPanels;
     ViewWindow& window = view.Window();
-    const PanelWindowSize size = window.CreatePanelWindows(made.panels, made.menu);
+    const PanelWindowSize size = window.CreatePanelWindows(made.panels);
     made.panels.CreateDataPanels(size.width, size.height, size.button_height);
     made.panels[kWindPanel].m_pPolars = &g_DlgPastTrack.m_WindPolars.m_Table;
     // The start-up's own stamps are in the panel: the core's lines follow.
@@ -47,6 +47,7 @@ void ShowDataPanels(ChartViewModel& view) {
     kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
     ViewDataPanels& made = *view.m_DataPanels;
     ViewWindow& window = view.Window();
+    window.CreatePanelMenuWindow(made.menu);
     made.menu.LoadPanelSwitches(profile);
     window.ShowPanelForms();
     window.PlacePanels(made.panels.RestorePanelLayout(profile, window.MainWindowRect()));
