@@ -177,6 +177,15 @@ ProfileStore::ProfileStore(std::filesystem::path file) : m_File(std::move(file))
     Reload();
 }
 
+ProfileStore::~ProfileStore() {
+    {
+        std::lock_guard lock(m_SaverMutex);
+        m_SaverStop = true;
+    }
+    m_SaverWake.notify_one();
+    if (m_Saver.joinable()) m_Saver.join();
+}
+
 std::filesystem::path ProfileStore::DefaultPath() {
     if (const char* p = std::getenv("KVO_PROFILE"); p && *p) return p;
     std::filesystem::path base;
@@ -425,13 +434,21 @@ bool ProfileStore::Save() {
 
 bool ProfileStore::SaveLocked() {
     if (m_Unreadable) return false;
-    std::string text = Serialise();
+    const uint64_t number = ++m_TextsTaken;
+    if (!WriteFile(number, Serialise(), &last_error_)) return false;
+    m_Dirty = false;
+    return true;
+}
+
+bool ProfileStore::WriteFile(uint64_t number, const std::string& text, std::string* error) {
+    std::lock_guard lock(m_FileMutex);
+    if (number < m_TextWritten) return true;
     std::error_code ec;
     if (m_File.has_parent_path()) std::filesystem::create_directories(m_File.parent_path(), ec);
     std::string tmp = m_File.string() + ".tmp-XXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0) {
-        last_error_ = "cannot create " + tmp + ": " + std::strerror(errno);
+        *error = "cannot create " + tmp + ": " + std::strerror(errno);
         return false;
     }
     const char* p = text.data();
@@ -440,7 +457,7 @@ bool ProfileStore::SaveLocked() {
         ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            last_error_ = "cannot write " + tmp + ": " + std::strerror(errno);
+            *error = "cannot write " + tmp + ": " + std::strerror(errno);
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -453,18 +470,63 @@ bool ProfileStore::SaveLocked() {
     const int flush_error = ::fsync(fd) != 0 ? errno : 0;
     const int close_error = ::close(fd) != 0 ? errno : 0;
     if (flush_error || close_error) {
-        last_error_ =
+        *error =
             "cannot flush " + tmp + ": " + std::strerror(flush_error ? flush_error : close_error);
         ::unlink(tmp.c_str());
         return false;
     }
     if (std::rename(tmp.c_str(), m_File.c_str()) != 0) {
-        last_error_ = "cannot replace " + m_File.string() + ": " + std::strerror(errno);
+        *error = "cannot replace " + m_File.string() + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
         return false;
     }
-    m_Dirty = false;
+    m_TextWritten = number;
     return true;
+}
+
+void ProfileStore::WriteStringSavedBehind(std::string_view section, std::string_view name,
+                                          std::string_view value) {
+    {
+        std::lock_guard lock(m_Mutex);
+        // A batch of one that does not end in a save: the worker saves.
+        ++batch_depth_;
+        Store(section, name, std::string(value));
+        if (--batch_depth_ > 0) return;
+    }
+    std::lock_guard lock(m_SaverMutex);
+    m_SaveWanted = true;
+    if (!m_Saver.joinable()) m_Saver = std::thread(&ProfileStore::SaveBehindLoop, this);
+    m_SaverWake.notify_one();
+}
+
+void ProfileStore::SaveBehindLoop() {
+    std::unique_lock saver(m_SaverMutex);
+    for (;;) {
+        m_SaverWake.wait(saver, [this] { return m_SaveWanted || m_SaverStop; });
+        // A save asked for before the store goes is still made.
+        if (!m_SaveWanted) return;
+        m_SaveWanted = false;
+        saver.unlock();
+        uint64_t number = 0;
+        std::string text;
+        {
+            std::lock_guard lock(m_Mutex);
+            // A save since the ask has written the value already: another
+            // program (the port configurator) may have the file by now.
+            if (m_Dirty && !m_Unreadable) {
+                number = ++m_TextsTaken;
+                text = Serialise();
+                m_Dirty = false;
+            }
+        }
+        std::string error;
+        if (number != 0 && !WriteFile(number, text, &error)) {
+            std::lock_guard lock(m_Mutex);
+            m_Dirty = true;
+            last_error_ = error;
+        }
+        saver.lock();
+    }
 }
 
 std::string ProfileStore::LastError() const {

@@ -6,21 +6,27 @@
 //
 // Values are kept as text; integers are written as decimal text. Every write
 // is saved at once (as a registry write would be), except inside a
-// ProfileBatch, which saves once when the outermost batch ends. A save writes
-// a temporary file and renames it over the old one, so a crash leaves either
-// the old or the new profile, never a truncated one.
+// ProfileBatch, which saves once when the outermost batch ends, and a write
+// saved behind (WriteStringSavedBehind), which the store's own worker saves.
+// A save writes a temporary file and renames it over the old one, so a crash
+// leaves either the old or the new profile, never a truncated one. The file
+// is written outside the lock that guards the values, so a worker's save,
+// however long the disk takes to flush it, keeps no reader waiting; a save
+// never replaces the file with a text older than the one it holds.
 //
 // The file: values of the empty section (the application key itself) come
 // first, then "[Section\Name]" headers each followed by its "name=value"
 // lines. Backslash, line breaks, tabs and "=" in names are escaped, and so
 // is a ";" or "#" that begins a name (else the line would read as a comment).
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kvo::profile {
@@ -29,6 +35,10 @@ class ProfileStore {
   public:
     // Opens the profile at `file`; a missing file is an empty profile.
     explicit ProfileStore(std::filesystem::path file);
+    // Waits for a save behind still on its way.
+    ~ProfileStore();
+    ProfileStore(const ProfileStore&) = delete;
+    ProfileStore& operator=(const ProfileStore&) = delete;
 
     // $KVO_PROFILE when set, else $XDG_CONFIG_HOME/tidewisp/kvo.ini,
     // else ~/.config/tidewisp/kvo.ini.
@@ -50,6 +60,11 @@ class ProfileStore {
     bool WriteString(std::string_view section, std::string_view name, std::string_view value);
     bool WriteBinary(std::string_view section, std::string_view name,
                      const std::vector<uint8_t>& value);
+    // The value at once, its save on the store's worker: for a write the UI
+    // thread must not wait for, as a busy disk can take a second to flush a
+    // save. Inside a batch, the batch saves it. A failed save is in LastError.
+    void WriteStringSavedBehind(std::string_view section, std::string_view name,
+                                std::string_view value);
     // True when the value existed.
     bool DeleteValue(std::string_view section, std::string_view name);
     // Removes the section and every section below it ("A" removes "A\B").
@@ -91,6 +106,10 @@ class ProfileStore {
     bool Store(std::string_view section, std::string_view name, std::string text);
     bool SaveIfNotBatched();
     bool SaveLocked();
+    // Writes the text taken as the `number`th unless a later one is in the
+    // file already; the reason of a failure in `error`.
+    bool WriteFile(uint64_t number, const std::string& text, std::string* error);
+    void SaveBehindLoop();
     void Parse(const std::string& text);
 
     std::filesystem::path m_File;
@@ -101,6 +120,17 @@ class ProfileStore {
     // The file exists but could not be read: it is never written over.
     bool m_Unreadable = false;
     std::string last_error_;
+    // Texts are numbered as they are taken (under m_Mutex) and written in
+    // turn under m_FileMutex.
+    uint64_t m_TextsTaken = 0;
+    std::mutex m_FileMutex;
+    uint64_t m_TextWritten = 0;
+    // The worker that saves behind, made at the first such write.
+    std::mutex m_SaverMutex;
+    std::condition_variable m_SaverWake;
+    bool m_SaveWanted = false;
+    bool m_SaverStop = false;
+    std::thread m_Saver;
 };
 
 // Collects the writes made while it lives into one save.

@@ -159,6 +159,30 @@ std::string SerialPortMap::DevicePath(int com) const {
     if (auto pinned = m_Store.Find(kSection, ComKey(com))) return *pinned;
 
     // Devices no value names, handed out to the numbers without a value.
+    const std::vector<std::string> free = UnnamedDevices();
+    // Stops once the free devices are used up, so a huge number costs no
+    // more than the profile's values and the machine's devices.
+    size_t unmapped = 0;
+    for (int n = 1; n < com && unmapped < free.size(); ++n)
+        if (!IsPinned(n)) ++unmapped;
+    return unmapped < free.size() ? free[unmapped] : std::string();
+}
+
+std::vector<std::string> SerialPortMap::DevicePaths(int last) const {
+    std::vector<std::string> paths;
+    if (last < 1) return paths;
+    const std::vector<std::string> free = UnnamedDevices();
+    size_t unmapped = 0;
+    for (int com = 1; com <= last; ++com) {
+        if (auto pinned = m_Store.Find(kSection, ComKey(com)))
+            paths.push_back(*pinned);
+        else
+            paths.push_back(unmapped < free.size() ? free[unmapped++] : std::string());
+    }
+    return paths;
+}
+
+std::vector<std::string> SerialPortMap::UnnamedDevices() const {
     std::set<std::string> named;
     for (const std::string& key : m_Store.ValueNames(kSection)) {
         if (auto path = m_Store.Find(kSection, key); path && !path->empty())
@@ -167,13 +191,7 @@ std::string SerialPortMap::DevicePath(int com) const {
     std::vector<std::string> free;
     for (const std::string& p : m_Lister())
         if (!named.count(Canonical(p))) free.push_back(p);
-
-    // Stops once the free devices are used up, so a huge number costs no
-    // more than the profile's values and the machine's devices.
-    size_t unmapped = 0;
-    for (int n = 1; n < com && unmapped < free.size(); ++n)
-        if (!IsPinned(n)) ++unmapped;
-    return unmapped < free.size() ? free[unmapped] : std::string();
+    return free;
 }
 
 int SerialPortMap::ComNumber(const std::string& path) const {
@@ -210,7 +228,9 @@ int SerialPortMap::ComNumber(const std::string& path) const {
 
 void SerialPortMap::Pin(int com, const std::string& path) {
     if (com < 1 || IsPinned(com)) return;
-    m_Store.WriteString(kSection, ComKey(com), path);
+    // Pinned as the port opens, on the UI thread: the save must not wait
+    // for the disk.
+    m_Store.WriteStringSavedBehind(kSection, ComKey(com), path);
 }
 
 }  // namespace kvo::serial

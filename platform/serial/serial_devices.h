@@ -57,6 +57,9 @@ class SerialPortMap {
     // The device path of COM number `com` (1 and above); empty when there
     // is no device for it.
     std::string DevicePath(int com) const;
+    // The device paths of COM 1 to `last` (element 0 is COM1's), as
+    // DevicePath gives them, from one listing of the machine's devices.
+    std::vector<std::string> DevicePaths(int last) const;
     // The COM number that means the device at `path` (the reverse of
     // DevicePath, links and their targets alike); 0 when none does.
     int ComNumber(const std::string& path) const;
@@ -66,6 +69,9 @@ class SerialPortMap {
     void Pin(int com, const std::string& path);
 
   private:
+    // The machine's devices that no profile value names, in order.
+    std::vector<std::string> UnnamedDevices() const;
+
     kvo::profile::ProfileStore& m_Store;
     DeviceLister m_Lister;
 };

@@ -137,12 +137,16 @@ TEST(SerialDevices, TheGroupOwningADeviceIsNamed) {
 struct MapFixture : ::testing::Test {
     MapFixture() : store(dir / "kvo.ini") {}
     SerialPortMap Map() {
-        return SerialPortMap(store, [this] { return devices; });
+        return SerialPortMap(store, [this] {
+            ++listings;
+            return devices;
+        });
     }
     kvo::testing::TempDir dir;
     kvo::profile::ProfileStore store;
     std::vector<std::string> devices = {"/dev/serial/by-id/usb-A", "/dev/serial/by-id/usb-B",
                                         "/dev/ttyS0"};
+    int listings = 0;
 };
 
 TEST_F(MapFixture, NumbersWithoutAValueTakeTheMachinesDevicesInOrder) {
@@ -192,6 +196,22 @@ TEST_F(MapFixture, EachDeviceHasTheNumberThatMeansIt) {
 // A number far past the machine's devices (a mistyped profile value) has no
 // device, and the answer comes at once: the keep-alive timer asks on the UI
 // thread.
+// A port search walks sixteen numbers: it lists the machine's devices once,
+// and each number gets the device DevicePath gives it, named or not.
+TEST_F(MapFixture, TheNumbersOfASearchComeFromOneListing) {
+    store.WriteString(SerialPortMap::kSection, "COM2", "/dev/ttyS0");
+    store.WriteString(SerialPortMap::kSection, "COM4", "");
+    SerialPortMap map = Map();
+    const std::vector<std::string> paths = map.DevicePaths(16);
+    EXPECT_EQ(listings, 1);
+    ASSERT_EQ(paths.size(), 16u);
+    for (int com = 1; com <= 16; ++com)
+        EXPECT_EQ(paths[static_cast<size_t>(com - 1)], map.DevicePath(com)) << "COM" << com;
+    EXPECT_EQ(paths[0], "/dev/serial/by-id/usb-A");
+    EXPECT_EQ(paths[2], "/dev/serial/by-id/usb-B");
+    EXPECT_TRUE(map.DevicePaths(0).empty());
+}
+
 TEST_F(MapFixture, AHugeNumberHasNoDeviceUnlessTheProfileNamesOne) {
     store.WriteString(SerialPortMap::kSection, "COM2", "");
     store.WriteString(SerialPortMap::kSection, "COM99999998", "/dev/ttyUSB7");

@@ -103,7 +103,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
     void StartTimer(int id) override;
     void KillTimer(int id) override;
     void ShowWaitCursor(bool on) override;
-    PanelWindowSize CreatePanelWindows(ViewPanels& panels, PanelMenuForm& menu) override;
+    PanelWindowSize CreatePanelWindows(ViewPanels& panels) override;
+    void CreatePanelMenuWindow(PanelMenuForm& menu) override;
     void ShowPanelForms() override;
     // The shown panels above the main window, once: a window manager stacks
     // the active main window on top of its own panels, whether they were
@@ -130,6 +131,8 @@ class CTesselView : public wxWindow, public ChartViewModel, public ViewWindow {
 
   private:
     CMainFrame* Frame() const;
+    // The data panels' and the panel menu's owner: the main frame.
+    wxWindow* PanelOwner();
     // The options sheet, opened at `page` (-1: where it opens by itself).
     void OpenOptionsAt(int page);
 

@@ -10,13 +10,19 @@
 #include "kvo/view/panels/dlg_vp.h"
 #include "kvo/view/panels/dlg_vp_menu.h"
 
-PanelWindowSize CTesselView::CreatePanelWindows(ViewPanels& panels, PanelMenuForm& menu) {
-    wxWindow* owner = Frame() ? static_cast<wxWindow*>(Frame()) : this;
+PanelWindowSize CTesselView::CreatePanelWindows(ViewPanels& panels) {
     for (int kind = 0; kind < kPanelCount; ++kind)
-        m_PanelWindows[kind] = new CDlgVP(owner, panels[kind]);
-    m_PanelMenuWindow = new CDlgVPMenu(owner, menu);
+        m_PanelWindows[kind] = new CDlgVP(PanelOwner(), panels[kind]);
     const wxSize size = m_PanelWindows[0]->GetSize();
     return {true, size.x, size.y, m_PanelWindows[0]->ButtonHeight()};
+}
+
+void CTesselView::CreatePanelMenuWindow(PanelMenuForm& menu) {
+    m_PanelMenuWindow = new CDlgVPMenu(PanelOwner(), menu);
+}
+
+wxWindow* CTesselView::PanelOwner() {
+    return Frame() ? static_cast<wxWindow*>(Frame()) : this;
 }
 
 ViewWindow::PanelMenuSpot CTesselView::PanelMenuSpotNow() const {

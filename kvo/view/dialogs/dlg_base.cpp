@@ -31,6 +31,15 @@ void CDlgBase::EnsureControls() {
     CreateControls();
 }
 
+bool CDlgBase::Show(bool show) {
+    if (show && !m_ControlsMade) {
+        EnsureControls();
+        // Made after the program's window colours may have been applied.
+        ColourNewWindow(this);
+    }
+    return wxDialog::Show(show);
+}
+
 int CDlgBase::RunModal() {
     EnsureControls();
     // The program's window colours, when any were applied, reach every dialog.

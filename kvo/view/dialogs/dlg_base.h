@@ -16,7 +16,9 @@
 // held before the question, as a cancelled dialog keeps nothing typed.
 //
 // A modeless dialog (created hidden at start-up and shown and hidden by its
-// opener) makes its controls in its constructor with EnsureControls; its
+// opener) makes its controls in its constructor with EnsureControls, or,
+// when nothing needs them while it is hidden, as it is first shown (Show),
+// so that the start-up does not wait for controls nobody has seen yet; its
 // OK and Cancel end in EndModeless instead of a modal result.
 
 #include <wx/dialog.h>
@@ -34,6 +36,9 @@ class CDlgBase : public wxDialog {
     int RunModal();
 
     DialogForm& Form() { return m_Form; }
+
+    // Makes the controls first when they are not made yet.
+    bool Show(bool show = true) override;
 
   protected:
     // Makes the controls, bound to the form's values; called once, before
@@ -65,6 +70,7 @@ class CDlgBase : public wxDialog {
     // Makes the controls once (CreateControls); RunModal calls it, a
     // modeless dialog calls it from its constructor.
     void EnsureControls();
+    bool ControlsMade() const { return m_ControlsMade; }
 
     // Whether a window placed at `r` can be seen: not empty, and with its
     // top-left corner on a display attached now. A place kept from a display

@@ -49,7 +49,9 @@ FramePlacement RestoreFramePlacement(kvo::profile::ProfileStore& profile,
     const bool nothing_stored =
         static_cast<int64_t>(stored.left) + stored.right + stored.top + stored.bottom <= 0;
     if (nothing_stored || minmax != 0) {
-        profile.WriteInt(kSection, "pos_minmax", 1);
+        // Before the window is shown: written only when it changes, and
+        // saved without waiting for the disk.
+        if (minmax != 1) profile.WriteStringSavedBehind(kSection, "pos_minmax", "1");
         placement.maximise = true;
         placement.normal = Shrunk(nothing_stored || !in_range ? primary : stored);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "platform/profile/profile_store.h"
@@ -27,6 +29,25 @@ TEST_F(PlacementTest, FirstStartWritesMinMaxAndOpensMaximised) {
     EXPECT_EQ(p.normal.right, 1880);
     EXPECT_EQ(p.normal.top, 60);
     EXPECT_EQ(p.normal.bottom, 1020);
+}
+
+// The first start's choice is in the file for the next start, and a
+// window that reopens maximised does not write it again.
+TEST_F(PlacementTest, TheMaximisedChoiceReachesTheFileOnce) {
+    const std::filesystem::path file = dir / "first.ini";
+    {
+        ProfileStore first(file);
+        RestoreFramePlacement(first, {kWork});
+    }  // its save on its way is made before it goes
+    ASSERT_EQ(ProfileStore(file).GetInt("Settings\\Windows", "pos_minmax", -1), 1);
+    const auto written = std::filesystem::last_write_time(file);
+    std::filesystem::last_write_time(file, written - std::chrono::hours(1));
+    {
+        ProfileStore next(file);
+        EXPECT_TRUE(RestoreFramePlacement(next, {kWork}).maximise);
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(file), written - std::chrono::hours(1))
+        << "the same choice was saved again";
 }
 
 TEST_F(PlacementTest, ANormalWindowComesBackWhereItWas) {

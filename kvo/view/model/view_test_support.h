@@ -78,9 +78,7 @@ class RecordingViewWindow : public ViewWindow {
     void CreateForm(FormId form) override { created.push_back(form); }
     void StartTimer(int id) override { started.push_back(id); }
     void KillTimer(int id) override { killed.push_back(id); }
-    PanelWindowSize CreatePanelWindows(ViewPanels&, PanelMenuForm&) override {
-        return panel_window;
-    }
+    PanelWindowSize CreatePanelWindows(ViewPanels&) override { return panel_window; }
     void PlacePanels(const PanelPlacements& places) override { placed = places; }
     PanelRect MainWindowRect() const override { return main_window; }
     bool PanelShown(int) const override { return panels_shown; }

@@ -76,11 +76,10 @@ class ViewWindow {
     // The document's first title and version again (the standard New).
     virtual void RenewDocument() {}
 
-    // The seven View Panels' windows and the panel menu's, made hidden and
+    // The seven View Panels' windows, then the panel menu's, made hidden and
     // bound to their forms; a window without them makes none.
-    virtual PanelWindowSize CreatePanelWindows(ViewPanels& /*panels*/, PanelMenuForm& /*menu*/) {
-        return {};
-    }
+    virtual PanelWindowSize CreatePanelWindows(ViewPanels& /*panels*/) { return {}; }
+    virtual void CreatePanelMenuWindow(PanelMenuForm& /*menu*/) {}
     // The panels' windows show what their forms were filled with.
     virtual void ShowPanelForms() {}
     // Where the panel menu opens (key V): the mouse cursor, the menu form's

@@ -102,7 +102,10 @@ void CDlgVP::OnButton(wxCommandEvent& event) {
 void CDlgVP::ShowButtons() {
     for (size_t i = 0; i < m_Buttons.size(); ++i) {
         const PanelButton& b = m_Form.Button(kButtonIds[i]);
-        m_Buttons[i]->SetLabel(wxString::FromUTF8(b.label));
+        // The toolkit rebuilds a button's label widget on every set: only a
+        // changed label is set.
+        const wxString label = wxString::FromUTF8(b.label);
+        if (m_Buttons[i]->GetLabel() != label) m_Buttons[i]->SetLabel(label);
         m_Buttons[i]->Enable(b.enabled);
     }
     LayOut();

@@ -118,7 +118,10 @@ void ViewSerialPorts::SetReopenTries(int port, int tries) {
 }
 
 bool ViewSerialPorts::DevicePresent(int com) const {
-    const std::string path = m_Map.DevicePath(com);
+    return PathPresent(m_Map.DevicePath(com));
+}
+
+bool ViewSerialPorts::PathPresent(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::exists(path, error);
 }
@@ -160,11 +163,11 @@ int ViewSerialPorts::OpenSerialPort(bool close, int port, int com, int baud) {
     return com == 0 ? Search(port, baud) : OpenExplicit(port, com, baud);
 }
 
-int ViewSerialPorts::OpenDevice(int port, int com, int in_queue, int out_queue, std::string* path) {
-    *path = m_Map.DevicePath(com);
-    if (path->empty()) return kvo::serial::kPortNotFound;
+int ViewSerialPorts::OpenDevice(int port, int com, int in_queue, int out_queue,
+                                const std::string& path) {
+    if (path.empty()) return kvo::serial::kPortNotFound;
     return m_Ports[port]->Open(
-        *path, com, port, in_queue, out_queue,
+        path, com, port, in_queue, out_queue,
         [this](uint32_t wparam, int lparam) { m_Assembly.OnSerialMsg(wparam, lparam, *this); });
 }
 
@@ -179,8 +182,8 @@ void ViewSerialPorts::SetUpLine(int port, int com, int baud) {
 }
 
 int ViewSerialPorts::OpenExplicit(int port, int com, int baud) {
-    std::string path;
-    const int error = OpenDevice(port, com, m_Settings.m_CommRxBuf[0], kOutQueue, &path);
+    const std::string path = m_Map.DevicePath(com);
+    const int error = OpenDevice(port, com, m_Settings.m_CommRxBuf[0], kOutQueue, path);
     if (error != kvo::serial::kPortOk) {
         ReportOpenFailure(port, com, error, path);
         return 0;
@@ -195,7 +198,10 @@ int ViewSerialPorts::OpenExplicit(int port, int com, int baud) {
 }
 
 int ViewSerialPorts::FirstAnswering(int port, int baud, bool lostOnly) {
+    // One look at the machine's devices for the whole search.
+    const std::vector<std::string> paths = m_Map.DevicePaths(kSearchDuz);
     for (int com = 1; com <= kSearchDuz; ++com) {
+        const std::string& path = paths[static_cast<size_t>(com - 1)];
         if (lostOnly) {
             // Another port's own number (one the user may have closed by
             // hand) is never taken, nor a device that is not there.
@@ -203,10 +209,9 @@ int ViewSerialPorts::FirstAnswering(int port, int baud, bool lostOnly) {
             for (int other = 1; other < kSlots; ++other)
                 taken |= other != port &&
                          (m_Settings.m_CommPort[other] == com || OpenedComNumber(other) == com);
-            if (taken || !DevicePresent(com)) continue;
+            if (taken || !PathPresent(path)) continue;
         }
-        std::string path;
-        if (OpenDevice(port, com, m_Settings.m_CommRxBuf[1], kSearchOutQueue, &path) !=
+        if (OpenDevice(port, com, m_Settings.m_CommRxBuf[1], kSearchOutQueue, path) !=
             kvo::serial::kPortOk)
             continue;
         SetUpLine(port, com, baud);

@@ -94,7 +94,8 @@ class ViewSerialPorts : public SerialPortControl {
     int Search(int port, int baud);
     // The first COM number from 1 whose device opens, set up; 0 for none.
     int FirstAnswering(int port, int baud, bool lostOnly);
-    int OpenDevice(int port, int com, int in_queue, int out_queue, std::string* path);
+    int OpenDevice(int port, int com, int in_queue, int out_queue, const std::string& path);
+    static bool PathPresent(const std::string& path);
     void SetUpLine(int port, int com, int baud);
     void ReportOpenFailure(int port, int com, int error, const std::string& path);
     void SetPortText(const std::string& text);

@@ -30,10 +30,9 @@ constexpr int kHiddenChecks[] = {1159, 1160, 1161, 1162, 1163, 1164, 1165};
 
 CDlgDampen::CDlgDampen(wxWindow* parent, DampenFilters& filters, DampenForm::Clock clock)
     : CDlgBase(parent, m_Dampen, "Dampening and Calibrating"), m_Dampen(filters, clock) {
+    // Its controls are made when it is first shown (CDlgBase::Show).
     m_Dampen.OnCreate();
-    EnsureControls();
     m_Dampen.OnInitDialog();
-    ShowForm();
     m_Timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_Dampen.OnTimer(); });
     m_Timer.Start(DampenForm::kTimerMs);
     // Shown again: what the filters hold now.
@@ -152,6 +151,7 @@ void CDlgDampen::Spin(int spin_id, bool up) {
 }
 
 void CDlgDampen::ShowForm() {
+    if (!ControlsMade()) return;
     const DampenForm& f = m_Dampen;
     TransferDataToWindow();
     for (const DampenForm::Quantity& q : DampenForm::Quantities()) {

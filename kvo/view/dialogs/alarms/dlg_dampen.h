@@ -1,8 +1,8 @@
 #pragma once
 // The modeless "Dampening and Calibrating" window over DampenForm: made
-// hidden at start-up (which loads the dampening and calibration settings),
-// shown by its opener, ticking the filters' time windows once a second and
-// saving the settings when it is destroyed at exit.
+// hidden at start-up (which loads the dampening and calibration settings;
+// its controls are made when it is first shown), shown by its opener, ticking the filters' time
+// windows once a second and saving the settings when it is destroyed at exit.
 
 #include <wx/radiobut.h>
 #include <wx/timer.h>

@@ -5,12 +5,16 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "kvo/core/alarms/dampen_filter.h"
+#include "kvo/core/util/system_colours.h"
+#include "kvo/core/util/utils.h"
 #include "kvo/view/dialogs/alarms/alarm_forms_test_support.h"
 #include "kvo/view/dialogs/alarms/dlg_dampen.h"
+#include "kvo/view/dialogs/dlg_window_colours.h"
 #include "platform/profile/profile_store.h"
 #include "testing/gui_fixture.h"
 
@@ -95,6 +99,7 @@ TEST_F(DampenWindow, TheLabelsShowGreenAndRedAndTheirClicksSwitchTheEdits) {
 
 TEST_F(DampenWindow, ResetAllGivesTheResetValuesAndTheSpinsStopAtOneAndAHundred) {
     CDlgDampen dialog(nullptr, filters);
+    dialog.Show();
     const auto& sog = Row("SOG");
     static_cast<wxTextCtrl*>(dialog.FindWindow(sog.count_edit))->SetValue("77");
     for (int i = 0; i < 40; ++i) dialog.Spin(sog.count_spin, true);
@@ -121,6 +126,7 @@ TEST_F(DampenWindow, TheSettingsSurviveARestart) {
     const auto& fix = Row("GPS FIX");
     {
         CDlgDampen dialog(nullptr, filters);
+        dialog.Show();
         dialog.ClickRadio(fix.by_count);
         static_cast<wxTextCtrl*>(dialog.FindWindow(fix.count_edit))->SetValue("7");
         static_cast<wxTextCtrl*>(dialog.FindWindow(fix.cal1_edit))->SetValue("0.25");
@@ -133,8 +139,38 @@ TEST_F(DampenWindow, TheSettingsSurviveARestart) {
     CDlgDampen again(nullptr, restarted);
     EXPECT_EQ(restarted.m_FilterFix.m_nCount, 7);
     EXPECT_EQ(restarted.m_FilterFix.m_Cal1, 0.25);
+    // Made hidden, as at start-up: its first showing fills its controls.
+    again.Show();
     EXPECT_EQ(Value(again, fix.count_edit), "7");
     EXPECT_EQ(Value(again, fix.cal1_edit), "0.25");
+}
+
+// The window is made hidden at start-up and makes its controls when it is
+// first shown: a night scheme applied meanwhile colours them too.
+TEST_F(DampenWindow, ControlsMadeAtTheFirstShowingTakeTheNightColours) {
+    // The program's window colours, put back as the toolkit gave them.
+    struct NightColours {
+        uint32_t day[kSystemColourCount] = {};
+        NightColours() {
+            SetWindowColours(&AppWindowColours());
+            CUtils::ReadSystemColours(day, kSystemColourCount);
+        }
+        ~NightColours() {
+            CUtils::ApplySystemColours(day);
+            SetWindowColours(nullptr);
+        }
+    } colours;
+    CDlgDampen dialog(nullptr, filters);
+    uint32_t night[kSystemColourCount];
+    std::fill(std::begin(night), std::end(night), 0x000040u);  // a dark red, red in the low byte
+    CUtils::ApplySystemColours(night);
+    dialog.Show();
+    const auto& cog = Row("COG");
+    ASSERT_NE(dialog.FindWindow(cog.count_edit), nullptr);
+    EXPECT_EQ(dialog.FindWindow(cog.count_edit)->GetBackgroundColour(), wxColour(0x40, 0, 0));
+    EXPECT_EQ(dialog.FindWindow(DampenForm::kResetAll)->GetBackgroundColour(),
+              wxColour(0x40, 0, 0));
+    dialog.Hide();
 }
 
 TEST_F(DampenWindow, ItsOneSecondTimerAsksTheSteadyClock) {

@@ -17,6 +17,7 @@
 #include "kvo/hub/serial_port_control.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/dialogs/dlg_file_chooser.h"
+#include "kvo/view/dialogs/dlg_window_colours.h"
 #include "kvo/view/dialogs/file_choice_form.h"
 #include "kvo/view/dialogs/rawnmea/dlg_colour_button.h"
 #include "kvo/view/dialogs/rawnmea/dlg_satellite_frame.h"
@@ -68,7 +69,8 @@ CDlgRawNmea::CDlgRawNmea(wxWindow* parent)
         counts->Add(label, 1, wxALL, 4);
     }
     top->Add(counts, 0, wxEXPAND);
-    MakeValueBoxes(top);
+    // The ship's data boxes go below the counts when the window is first
+    // shown (MakeValueBoxes): while it is hidden the form keeps their texts.
 
     auto* lower = new wxBoxSizer(wxHORIZONTAL);
     m_RawText = new wxTextCtrl(this, kCtlRawText, "", wxDefaultPosition, wxSize(560, 160),
@@ -110,7 +112,9 @@ CDlgRawNmea::~CDlgRawNmea() {
 // exchange: each box shows its member and takes what the user types. The
 // own ship's few boxes make one column of labels and boxes, the
 // instruments and the GPS's waypoint and route two each.
-void CDlgRawNmea::MakeValueBoxes(wxSizer* top) {
+void CDlgRawNmea::MakeValueBoxes() {
+    if (!m_ValueBoxes.empty()) return;
+    wxSizer* top = GetSizer();
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (auto group : {RawNmeaForm::kGroupOwnShip, RawNmeaForm::kGroupInstruments,
                        RawNmeaForm::kGroupWaypoint}) {
@@ -130,7 +134,11 @@ void CDlgRawNmea::MakeValueBoxes(wxSizer* top) {
         frame->Add(grid, 0, wxALL, 2);
         row->Add(frame, 0, wxALL, 4);
     }
-    top->Add(row, 0);
+    top->Insert(1, row, 0);
+    BindValueBoxes();
+    // Made after the program's window colours may have been applied.
+    ColourNewWindow(this);
+    top->SetSizeHints(this);
 }
 
 // The check boxes on the window itself, not on a page, in a row.
@@ -291,19 +299,6 @@ void CDlgRawNmea::BindControls() {
     // "Refresh" shows the hub's values again, over what was typed.
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { ShowValues(false); }, kCtlRefresh);
-    for (wxTextCtrl* box : m_ValueBoxes) {
-        const int id = box->GetId();
-        // What the user types is the form's, to be taken or kept over the
-        // next refresh; the window's own writes send no event.
-        box->Bind(wxEVT_TEXT, [this, box, id](wxCommandEvent&) {
-            m_Form.m_Texts[id] = box->GetValue().utf8_string();
-        });
-        if (!box->IsEditable()) continue;
-        box->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
-            m_Form.TakeValuesOrSay();
-            ShowValues(true);
-        });
-    }
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnSyncPc(); }, kCtlSyncPc);
     using Replay = void (kvoNMEA::*)();
@@ -340,6 +335,22 @@ void CDlgRawNmea::BindControls() {
         wxEVT_TEXT, [](wxCommandEvent& e) { g_NMEA.m_NasaThreshold = e.GetString().utf8_string(); },
         kCtlNasaThreshold);
     m_Tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent&) { OnTabChanged(); });
+}
+
+void CDlgRawNmea::BindValueBoxes() {
+    for (wxTextCtrl* box : m_ValueBoxes) {
+        const int id = box->GetId();
+        // What the user types is the form's, to be taken or kept over the
+        // next refresh; the window's own writes send no event.
+        box->Bind(wxEVT_TEXT, [this, box, id](wxCommandEvent&) {
+            m_Form.m_Texts[id] = box->GetValue().utf8_string();
+        });
+        if (!box->IsEditable()) continue;
+        box->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+            m_Form.TakeValuesOrSay();
+            ShowValues(true);
+        });
+    }
 }
 
 void CDlgRawNmea::OnRoleList(int list_id) {
@@ -392,6 +403,7 @@ std::string CDlgRawNmea::ChooseReplayFile(const ReplayFileDialog& dialog) {
 bool CDlgRawNmea::Show(bool show) {
     g_NMEA.m_bVisible = show ? 1 : 0;
     if (show) {
+        MakeValueBoxes();
         // Shown afresh: the hub's values, whatever was typed before it hid.
         ShowValues(false);
         g_NMEA.ShowTabPage(SelectedPage());

@@ -58,7 +58,9 @@ class CDlgRawNmea : public wxDialog, public RawNmeaWindowLink {
     std::string ItemText(int id) const;
 
   private:
-    void MakeValueBoxes(wxSizer* top);
+    // Once, as the window is first shown.
+    void MakeValueBoxes();
+    void BindValueBoxes();
     void MakeWindowChecks(wxSizer* column);
     void MakeComPage();
     void MakeOutputPage();

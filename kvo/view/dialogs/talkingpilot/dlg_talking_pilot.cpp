@@ -34,7 +34,8 @@ constexpr int kTitles[] = {F::kPageTitle, F::kTimeTitle, F::kTimerTitle};
 
 CDlgTalkingPilot::CDlgTalkingPilot(wxWindow* parent, TalkingPilotForm& form)
     : CDlgBase(parent, form, "Talking Pilot"), m_Pilot(form) {
-    EnsureControls();
+    // Its controls are made when it is first shown (CDlgBase::Show); the
+    // channels step without them.
     m_Pilot.OnInitDialog();
     ShowForm();
     m_Timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnStep(); });

@@ -156,12 +156,16 @@ void ChartViewModel::QueueStartupSequence() {
 
     QueueStartupStep("initializing printing", [this] { CreatePrintButtons(*this); });
 
-    QueueStartupStep("preparing data panels", [this] {
-        // The panels read their switches and the navigation panel's sections.
-        CreateDataPanels(*this);
-        for (int section = 0; section < 4; ++section)
-            m_NavSectionShown[section] = m_NavSections[section];
-    });
+    QueueStartupStep("preparing data panels", [this] { CreateDataPanels(*this); });
+    QueueStartupStep(
+        "showing data panels",
+        [this] {
+            // The panels read their switches and the navigation panel's sections.
+            ShowDataPanels(*this);
+            for (int section = 0; section < 4; ++section)
+                m_NavSectionShown[section] = m_NavSections[section];
+        },
+        false);
 
     QueueStartupStep(
         "creating the alarm options form", [this] { Window().CreateForm(FormId::kAlarms); }, false);

@@ -33,16 +33,24 @@ void CreateDataPanels(ChartViewModel& view) {
         view);
     ViewDataPanels& made = *view.m_DataPanels;
     ViewWindow& window = view.Window();
-    const PanelWindowSize size = window.CreatePanelWindows(made.panels, made.menu);
+    const PanelWindowSize size = window.CreatePanelWindows(made.panels);
     made.panels.CreateDataPanels(size.width, size.height, size.button_height);
     made.panels[kWindPanel].m_pPolars = &g_DlgPastTrack.m_WindPolars.m_Table;
-    made.menu.LoadPanelSwitches(profile);
-    window.ShowPanelForms();
-    window.PlacePanels(made.panels.RestorePanelLayout(profile, window.MainWindowRect()));
     // The start-up's own stamps are in the panel: the core's lines follow.
     if (size.made)
         made.sink = std::make_unique<MessagesPanelSink>(made.panels[kMessagesPanel],
                                                         window.StatusLineMessages());
+}
+
+void ShowDataPanels(ChartViewModel& view) {
+    if (!view.m_DataPanels) return;
+    kvo::profile::ProfileStore& profile = kvo::profile::AppProfile();
+    ViewDataPanels& made = *view.m_DataPanels;
+    ViewWindow& window = view.Window();
+    window.CreatePanelMenuWindow(made.menu);
+    made.menu.LoadPanelSwitches(profile);
+    window.ShowPanelForms();
+    window.PlacePanels(made.panels.RestorePanelLayout(profile, window.MainWindowRect()));
 }
 
 void ChartViewModel::ReleaseStatusLineMessages() {

@@ -31,8 +31,10 @@ struct ViewDataPanels {
 void SetPanelBackground(ChartViewModel& view, int kind, Colour colour);
 void SetWindPanelNightColours(ChartViewModel& view, bool on);
 
-// The start-up's panels, their places restored.
+// The start-up's panels, in two passes of the event loop: made hidden, then
+// shown as their switches say, their places restored.
 void CreateDataPanels(ChartViewModel& view);
+void ShowDataPanels(ChartViewModel& view);
 // The anti-grounding zone's report in the Chart Objects panel: its
 // heading line and its body, in place of what the panel said before.
 void ShowAntiGroundingReport(ChartViewModel& view, const std::string& heading,
