@@ -22,8 +22,8 @@ build-asan: deps
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
 # The threaded parts alone (USB host, card-reader driver, band pool, banded
-# target pass, the network link's sockets, server and connections), under
-# ThreadSanitizer.
+# target pass, the profile store's saving worker, the network link's
+# sockets, server and connections), under ThreadSanitizer.
 build-tsan: deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKVO_TSAN=ON -DKVO_WERROR=$(WERROR)
 	cmake --build $(TSAN_DIR) -j$(JOBS)
