@@ -153,7 +153,7 @@ CDlgRadarWindow::CDlgRadarWindow(wxWindow* parent, CRadar& form)
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     m_Radar.m_pDialogs = m_Dialogs.get();
     m_Radar.OnInitDialog();
-    CreateControls();
+    EnsureControls();
     // "Close", Esc and the close box hide the window: it is never destroyed
     // before the program ends.
     SetEscapeId(kIdClose);
