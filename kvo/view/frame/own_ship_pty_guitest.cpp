@@ -27,8 +27,8 @@
 #include "kvo/view/dialogs/rawnmea/raw_nmea_pages.h"
 #include "kvo/view/frame/kvo_startup.h"
 #include "kvo/view/frame/main_frame.h"
-#include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/model/panels/view_data_panels.h"
+#include "kvo/view/model/tessel_doc.h"
 #include "kvo/view/panels/dlg_vp.h"
 #include "kvo/view/panels/view_panel.h"
 #include "platform/profile/profile_store.h"
@@ -382,7 +382,9 @@ TEST_F(OwnShipPtyTest, AReceiverThatStopsShowsTheFixLost) {
     };
 
     ASSERT_TRUE(m_Gps->Send(Fix(12.5, -61.25, 28, 5.2, 28)));
-    ASSERT_TRUE(PumpWithPortsUntil([] { return g_NMEA.m_bFixValid == 1; }, 5000));
+    // A test before may have left a valid fix: this one's speed says it came.
+    ASSERT_TRUE(PumpWithPortsUntil(
+        [] { return g_NMEA.m_bFixValid == 1 && std::abs(g_NMEA.m_Sog - 5.2f) < 0.01f; }, 5000));
     tick();
     EXPECT_NE(title().find("5.2"), std::string::npos) << title();
     EXPECT_EQ(title().find("GPS Invalid"), std::string::npos) << title();
