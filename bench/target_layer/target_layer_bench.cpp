@@ -20,9 +20,9 @@
 //    layer uses now, with the pool and on one thread: the rows the targets
 //    drew on the second before copied back from the bare chart, the
 //    position dots laid again from the map of their lists, and every
-//    figure laid once as a plain pass lays it, composed as it comes by the
-//    calling thread, its writes recorded and laid in bands of a few dozen
-//    rows (by the pool's threads, or a band after another on one thread).
+//    figure laid once as a plain pass lays it, its writes recorded and laid
+//    in bands of a few dozen rows (by the pool's threads, or a band after
+//    another on one thread).
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
 // than a pixel a second. The five ways run on copies of the same input,
@@ -207,9 +207,7 @@ struct World {
         kvo::targetdraw::CopyRows(clean.data(), raster, drawnArea.top, drawnArea.bottom, pool);
         raster.TakeDamage();
         {
-            using kvo::targetdraw::ComposedPass;
-            ComposedPass pass(dc, pool, ComposedPass::kShortestShared,
-                              ComposedPass::Laying::kBanded, ComposedPass::Composing::kAtOnce);
+            kvo::targetdraw::ComposedPass pass(dc, pool);
             dots.Follow(hub.m_TargetList, kW, kH, pool);
             dots.Lay(dc);
             for (int i = 0; i < kTargets; ++i) {

@@ -28,11 +28,11 @@ std::vector<PendingPicture>& Pending(size_t decisions) {
 }  // namespace
 
 ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool, size_t shortestShared,
-                           Laying laying, Composing composing)
+                           Laying laying)
     : m_Dc(dc),
       m_Nested(g_passActive),
-      m_Pool(m_Nested || composing == Composing::kAtOnce ? nullptr : pool),
-      m_Bands(dc.Target(), laying == Laying::kBanded && !m_Nested ? pool : nullptr,
+      m_Pool(m_Nested ? nullptr : pool),
+      m_Bands(dc.Target(), laying == Laying::kBanded ? m_Pool : nullptr,
               laying == Laying::kBanded && !m_Nested),
       m_ShortestShared(shortestShared),
       m_Laying(laying) {

@@ -37,20 +37,13 @@ class ComposedPass {
     // bands, or each target at once by the UI thread, in order (a pass that
     // draws tracks through the dc between its targets).
     enum class Laying { kBanded, kInOrder };
-    // Who composes the pictures: the pool's threads at the pass's end, or
-    // the UI thread at each call, as CTargets::Draw and CTargets::Redraw
-    // do, while the target is in the processor's cache. A pass whose
-    // pictures are mostly kept ones (the one-second pass) costs less so;
-    // its bands are still laid by the pool.
-    enum class Composing { kByPool, kAtOnce };
 
     // Draws on `dc`; without a pool every call composes at once and, with
     // kBanded, its writes are laid in bands by this thread at the end. Runs
     // of targets shorter than `shortestShared` have their writes recorded
     // by the UI thread.
     ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool,
-                 size_t shortestShared = kShortestShared, Laying laying = Laying::kBanded,
-                 Composing composing = Composing::kByPool);
+                 size_t shortestShared = kShortestShared, Laying laying = Laying::kBanded);
     ~ComposedPass();
     ComposedPass(const ComposedPass&) = delete;
     ComposedPass& operator=(const ComposedPass&) = delete;
@@ -78,7 +71,7 @@ class ComposedPass {
 
     kvo::raster::DC& m_Dc;
     bool m_Nested;                 // made while another pass lived
-    kvo::bands::BandPool* m_Pool;  // the composing pool; null: composing at once
+    kvo::bands::BandPool* m_Pool;  // null: composing at once
     BandedPass m_Bands;
     std::vector<Decision> m_Decisions;
     size_t m_ShortestShared;

@@ -189,11 +189,8 @@ struct Chart {
         } atOnce{dc};
         PassBy(atOnce, tick);
     }
-    void PassComposed(kvo::bands::BandPool* pool, int tick, size_t shortestShared,
-                      kvo::targetdraw::ComposedPass::Composing composing =
-                          kvo::targetdraw::ComposedPass::Composing::kByPool) {
-        kvo::targetdraw::ComposedPass pass(
-            dc, pool, shortestShared, kvo::targetdraw::ComposedPass::Laying::kBanded, composing);
+    void PassComposed(kvo::bands::BandPool* pool, int tick, size_t shortestShared) {
+        kvo::targetdraw::ComposedPass pass(dc, pool, shortestShared);
         PassBy(pass, tick);
     }
     std::span<const Row> rows;
@@ -241,24 +238,16 @@ void ExpectSameRaster(const Chart& plain, const Chart& other) {
     EXPECT_EQ(b.bottom, a.bottom);
 }
 
-// The same pass on six charts: drawn at once; laid in bands; composed by
+// The same pass on five charts: drawn at once; laid in bands; composed by
 // the pool, its writes recorded by the UI thread; composed and recorded by
-// the pool, every run of targets however short; composed at once by the UI
-// thread, the bands laid by the pool; and without a pool, its writes laid
-// a band after another by the UI thread. The same pixels, damage and
-// targets come out.
+// the pool, every run of targets however short; and composed without a
+// pool, its writes laid a band after another by the UI thread. The same
+// pixels, damage and targets come out.
 struct Charts {
     explicit Charts(std::span<const Row> table)
-        : plain(table),
-          banded(table),
-          composed(table),
-          recorded(table),
-          atOnce(table),
-          oneThread(table) {}
-    Chart plain, banded, composed, recorded, atOnce, oneThread;
-    std::vector<Chart*> All() {
-        return {&plain, &banded, &composed, &recorded, &atOnce, &oneThread};
-    }
+        : plain(table), banded(table), composed(table), recorded(table), oneThread(table) {}
+    Chart plain, banded, composed, recorded, oneThread;
+    std::vector<Chart*> All() { return {&plain, &banded, &composed, &recorded, &oneThread}; }
 };
 
 void ExpectSamePass(Charts& charts, kvo::bands::BandPool& pool, int tick) {
@@ -270,7 +259,6 @@ void ExpectSamePass(Charts& charts, kvo::bands::BandPool& pool, int tick) {
     }
     charts.composed.PassComposed(&pool, tick, SIZE_MAX);
     charts.recorded.PassComposed(&pool, tick, 1);
-    charts.atOnce.PassComposed(&pool, tick, 1, kvo::targetdraw::ComposedPass::Composing::kAtOnce);
     charts.oneThread.PassComposed(nullptr, tick, 1);
     const struct {
         const char* what;
@@ -278,7 +266,6 @@ void ExpectSamePass(Charts& charts, kvo::bands::BandPool& pool, int tick) {
     } ways[] = {{"laid in bands", charts.banded},
                 {"composed by the pool", charts.composed},
                 {"composed and recorded by the pool", charts.recorded},
-                {"composed at once, laid in bands by the pool", charts.atOnce},
                 {"laid in bands by one thread", charts.oneThread}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);

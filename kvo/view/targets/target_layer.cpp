@@ -63,15 +63,10 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     // by it; the UI thread waits for that bounded work only. Tracks are
     // drawn through the dc, target by target, which would lay the bands as
     // often: such a pass lays its targets one by one on the UI thread.
-    // Over the bare chart copied back the pictures are the kept ones
-    // nearly all: the UI thread composes each as it comes, and the pool
-    // only lays the bands.
     using kvo::targetdraw::ComposedPass;
     kvo::bands::BandPool* pool = kvo::bands::BandPool::Shared();
     ComposedPass pass(dc, pool, ComposedPass::kShortestShared,
-                      tracks ? ComposedPass::Laying::kInOrder : ComposedPass::Laying::kBanded,
-                      kind == PassKind::kOverRestored ? ComposedPass::Composing::kAtOnce
-                                                      : ComposedPass::Composing::kByPool);
+                      tracks ? ComposedPass::Laying::kInOrder : ComposedPass::Laying::kBanded);
     // Over the bare chart copied back the dots come first (laid in the
     // pass's bands): every figure laid after them gives its pixels as the
     // last one drawn.
