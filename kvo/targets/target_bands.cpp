@@ -190,22 +190,27 @@ void BandedPass::RecordStretches(int stretches, const std::function<void(int)>& 
     m_Pool->Run(stretches, work);
 }
 
+void CopyPixelRows(const uint32_t* from, uint32_t* to, size_t width, int rows,
+                   kvo::bands::BandPool* pool, int threads) {
+    if (rows <= 0) return;
+    auto copy = [&](int first, int end) {
+        std::copy(from + static_cast<size_t>(first) * width,
+                  from + static_cast<size_t>(end) * width, to + static_cast<size_t>(first) * width);
+    };
+    if (!pool) return copy(0, rows);
+    const int bands = std::min(rows, pool->Threads() * kBandsPerThread);
+    pool->Run(
+        bands, [&](int b) { copy(rows * b / bands, rows * (b + 1) / bands); }, threads);
+}
+
 void CopyRows(const uint32_t* source, Raster& raster, int top, int bottom,
               kvo::bands::BandPool* pool) {
     top = std::max(top, 0);
     bottom = std::min(bottom, raster.Height());
     if (bottom <= top) return;
     const size_t width = static_cast<size_t>(raster.Width());
-    auto copy = [&](int from, int to) {
-        std::copy(source + static_cast<size_t>(from) * width,
-                  source + static_cast<size_t>(to) * width, raster.Row(from));
-    };
-    if (!pool) return copy(top, bottom);
-    const int bands = pool->Threads() * kBandsPerThread;
-    const int rows = bottom - top;
-    pool->Run(
-        bands, [&](int b) { copy(top + rows * b / bands, top + rows * (b + 1) / bands); },
-        kLayingThreads);
+    CopyPixelRows(source + static_cast<size_t>(top) * width, raster.Row(top), width, bottom - top,
+                  pool, kLayingThreads);
 }
 
 }  // namespace kvo::targetdraw

@@ -119,6 +119,12 @@ constexpr int BandRows(int width) {
     return rows < 8 ? 8 : rows > 256 ? 256 : rows;
 }
 
+// `rows` rows of `width` pixels copied from `from` to `to` (row after row),
+// in bands by at most `threads` of the pool's threads (0: all) when there
+// is a pool (UI thread).
+void CopyPixelRows(const uint32_t* from, uint32_t* to, size_t width, int rows,
+                   kvo::bands::BandPool* pool, int threads);
+
 // The rows top .. bottom - 1 of `raster` copied from `source` (a picture of
 // its size, row after row), in bands by the pool's threads when there is a
 // pool (UI thread).

@@ -129,20 +129,10 @@ void TargetLayer::KeepCleanChart(const kvo::raster::Raster& picture) {
         m_CleanRoom = pixels;
     }
     // A fresh copy's first touch of each page costs more than the copying:
-    // the rows are shared out over the pool's threads.
-    const size_t width = static_cast<size_t>(m_CleanWidth);
-    auto copy = [&](int from, int to) {
-        std::copy(picture.Row(from), picture.Row(from) + (to - from) * width,
-                  m_CleanPixels.get() + from * width);
-    };
-    kvo::bands::BandPool* pool = kvo::bands::BandPool::Shared();
-    if (!pool || m_CleanHeight < 2) {
-        copy(0, m_CleanHeight);
-    } else {
-        const int bands = std::min(m_CleanHeight, pool->Threads() * 4);
-        pool->Run(bands,
-                  [&](int b) { copy(m_CleanHeight * b / bands, m_CleanHeight * (b + 1) / bands); });
-    }
+    // the rows are shared out over all the pool's threads.
+    kvo::targetdraw::CopyPixelRows(picture.Data(), m_CleanPixels.get(),
+                                   static_cast<size_t>(m_CleanWidth), m_CleanHeight,
+                                   kvo::bands::BandPool::Shared(), 0);
     m_CleanOf = &picture;
     m_DrawnArea = {};
     m_Dots.Clear();
