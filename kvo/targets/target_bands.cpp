@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kvo/targets/trail_dot_map.h"
+#include "kvo/targets/xor_plane.h"
 
 namespace kvo::targetdraw {
 
@@ -42,10 +43,42 @@ BandedPass* BandedPass::Active(const Raster& raster) {
     return g_activeRaster == &raster ? g_active : nullptr;
 }
 
+void BandedPass::WriteList::Count(const XorImage& image) {
+    const uint32_t value = image.CommonValue();
+    if (!value) return;
+    for (ValueCount& c : values) {
+        if (c.pixels && c.value != value) continue;
+        c.value = value;
+        c.pixels += image.Pixels();
+        return;
+    }
+}
+
 void BandedPass::WriteList::Clear() {
     writes.clear();
     put_values.clear();
     damage = {};
+    values = {};
+}
+
+uint32_t BandedPass::PlaneValue(std::vector<WriteList>::const_iterator end) const {
+    std::array<ValueCount, kValuesCounted * 2> total{};
+    for (auto list = m_Lists.cbegin(); list != end; ++list) {
+        for (const ValueCount& c : list->values) {
+            if (!c.pixels) continue;
+            for (ValueCount& t : total) {
+                if (t.pixels && t.value != c.value) continue;
+                t.value = c.value;
+                t.pixels += c.pixels;
+                break;
+            }
+        }
+    }
+    const auto most = std::max_element(total.begin(), total.end(),
+                                       [](const ValueCount& a, const ValueCount& b) {
+                                           return a.pixels < b.pixels;
+                                       });
+    return most->pixels ? most->value : 0;
 }
 
 BandedPass::WriteList& BandedPass::Recording() {
@@ -58,6 +91,7 @@ void BandedPass::Xor(const XorImage& image, int x, int y, const Rect& clip) {
     WriteList& list = Recording();
     list.writes.push_back({Write::kXor, area, image, x, y, clip, 0});
     list.damage = list.damage.Union(area);
+    list.Count(image);
 }
 
 void BandedPass::Fill(const Rect& pixels, uint32_t pixel) {
@@ -102,31 +136,39 @@ void BandedPass::SortIntoBands(std::vector<WriteList>::const_iterator end, int b
     }
 }
 
-// How many writes ahead a band asks for an image's record, and for its runs.
-constexpr size_t kRecordsAhead = 6, kRunsAhead = 3;
+// How many writes ahead a band asks for the write, an image's record, and
+// its runs.
+constexpr size_t kWritesAhead = 12, kRecordsAhead = 6, kRunsAhead = 3;
 
-void BandedPass::Replay(const std::vector<Entry>& writes, Rect band, Rect& damage) const {
+void BandedPass::Replay(const std::vector<Entry>& writes, Rect band, uint32_t planeValue,
+                        Rect& damage) const {
+    static thread_local XorPlane planes;
+    XorPlane* plane = planeValue ? &planes : nullptr;
+    if (plane) plane->Begin(m_Raster, band, planeValue);
     // The images are scattered over the heap, and each is read once a
     // band: what a write reads first is asked for some writes ahead.
     auto ahead = [&](size_t i, auto ask) {
         if (i < writes.size() && writes[i].write->kind == Write::kXor) ask(*writes[i].write);
     };
     for (size_t i = 0; i < writes.size(); ++i) {
+        if (i + kWritesAhead < writes.size()) __builtin_prefetch(writes[i + kWritesAhead].write);
         ahead(i + kRecordsAhead, [](const Write& w) { w.image.PrefetchRecord(); });
-        ahead(i + kRunsAhead, [&](const Write& w) { w.image.PrefetchRuns(band.top - w.y); });
+        ahead(i + kRunsAhead, [](const Write& w) { w.image.PrefetchBlock(); });
         const auto& [list, write] = writes[i];
         const Write& w = *write;
         const Rect area = w.area.Intersect(band);
         if (area.Empty()) continue;
         switch (w.kind) {
             case Write::kXor:
-                w.image.Xor(m_Raster, w.x, w.y, w.clip.Intersect(band), false);
+                w.image.Xor(m_Raster, w.x, w.y, w.clip.Intersect(band), plane);
                 break;
             case Write::kFill:
+                if (plane) plane->Drop(area);
                 for (int y = area.top; y < area.bottom; ++y)
                     std::fill(m_Raster.Row(y) + area.left, m_Raster.Row(y) + area.right, w.value);
                 break;
             case Write::kDots:
+                if (plane) plane->Lay(m_Raster, area.top, area.bottom);
                 w.dots->LayInside(m_Raster, area, damage);
                 break;
             case Write::kPut:
@@ -137,14 +179,15 @@ void BandedPass::Replay(const std::vector<Entry>& writes, Rect band, Rect& damag
                         static_cast<size_t>(y - w.area.top) * static_cast<size_t>(w.area.Width());
                     for (int x = area.left; x < area.right; ++x) {
                         const uint32_t v = want[x - w.area.left];
-                        if (row[x] == v) continue;
+                        const uint32_t now = row[x] ^ (plane ? plane->Take(x, y) : 0);
                         row[x] = v;
-                        damage = damage.Union({x, y, x + 1, y + 1});
+                        if (now != v) damage = damage.Union({x, y, x + 1, y + 1});
                     }
                 }
                 break;
         }
     }
+    if (plane) plane->Lay(m_Raster, band.top, band.bottom);
 }
 
 void BandedPass::Flush() {
@@ -154,6 +197,7 @@ void BandedPass::Flush() {
     if (any) {
         const int rows = BandRows(m_Raster.Width());
         SortIntoBands(lists, rows);
+        const uint32_t planeValue = PlaneValue(lists);
         const int bands = (m_Raster.Height() + rows - 1) / rows;
         std::vector<Rect> damage(static_cast<size_t>(bands));
         // Bands of whole rows: no two threads write the same pixel, and each
@@ -161,7 +205,8 @@ void BandedPass::Flush() {
         const std::function<void(int)> work = [&](int b) {
             const Rect band{0, rows * b, m_Raster.Width(),
                             std::min(rows * (b + 1), m_Raster.Height())};
-            Replay(m_Bands[static_cast<size_t>(b)], band, damage[static_cast<size_t>(b)]);
+            Replay(m_Bands[static_cast<size_t>(b)], band, planeValue,
+                   damage[static_cast<size_t>(b)]);
         };
         if (m_Pool) {
             m_Pool->Run(bands, work, kLayingThreads);

@@ -18,6 +18,7 @@
 //
 // Made and used on the UI thread; the bands are its fork-join helpers.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -80,12 +81,22 @@ class BandedPass {
     };
     // The writes of one stretch of the pass, in their order, and the damage
     // known as they were recorded.
+    // The pixels the images recorded flip by each of the first few values
+    // they mostly flip by: the most flipped goes to the bands' planes.
+    struct ValueCount {
+        uint32_t value = 0;
+        size_t pixels = 0;
+    };
+    static constexpr size_t kValuesCounted = 4;
     struct WriteList {
         std::vector<Write> writes;
         std::vector<uint32_t> put_values;
         kvo::raster::Rect damage;
+        std::array<ValueCount, kValuesCounted> values{};
+        void Count(const XorImage& image);
         void Clear();
     };
+    uint32_t PlaneValue(std::vector<WriteList>::const_iterator end) const;
     // The list this thread records into: its stretch's on a pool thread,
     // else the UI thread's.
     WriteList& Recording();
@@ -97,7 +108,7 @@ class BandedPass {
     };
     // Each band's writes, in the pass's order.
     void SortIntoBands(std::vector<WriteList>::const_iterator end, int bandRows);
-    void Replay(const std::vector<Entry>& writes, kvo::raster::Rect band,
+    void Replay(const std::vector<Entry>& writes, kvo::raster::Rect band, uint32_t planeValue,
                 kvo::raster::Rect& damage) const;
 
     kvo::raster::Raster& m_Raster;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "kvo/targets/pixels4.h"
+#include "kvo/targets/xor_plane.h"
 
 namespace kvo::targetdraw {
 
@@ -253,6 +255,7 @@ bool XorImage::Build(const Figure& figure) {
     }
     auto data = std::make_shared<Data>();
     Data& d = *data;
+    Parts& p = BuildParts();
     // Keep the changed pixels, and leave the scratch empty again. A run
     // bridges short gaps of unchanged pixels (a label's letters): XOR with 0
     // changes nothing, and long runs are what makes laying the image fast.
@@ -269,20 +272,20 @@ bool XorImage::Build(const Figure& figure) {
                   0,
                   0};
             if (kind == Run::kLiteral) {
-                r.first = static_cast<uint32_t>(d.values.size());
-                d.values.insert(d.values.end(), row + start, row + end);
+                r.first = static_cast<uint32_t>(p.values.size());
+                p.values.insert(p.values.end(), row + start, row + end);
             } else {
                 r.value = row[start];
             }
             if (kind == Run::kMasked) {
-                r.first = static_cast<uint32_t>(d.bits.size());
-                d.bits.resize(d.bits.size() + static_cast<size_t>(end - start + 7) / 8, 0);
-                uint8_t* bits = d.bits.data() + r.first;
+                r.first = static_cast<uint32_t>(p.bits.size());
+                p.bits.resize(p.bits.size() + static_cast<size_t>(end - start + 7) / 8, 0);
+                uint8_t* bits = p.bits.data() + r.first;
                 for (int i = start; i < end; ++i)
                     if (changed(i))
                         bits[(i - start) >> 3] |= static_cast<uint8_t>(1 << ((i - start) & 7));
             }
-            d.runs.push_back(r);
+            p.runs.push_back(r);
             d.pixels += static_cast<size_t>(end - start);
             d.bounds = d.bounds.Union({start + b.left, y + b.top, end + b.left, y + b.top + 1});
         };
@@ -337,18 +340,77 @@ bool XorImage::Build(const Figure& figure) {
         }
         std::fill(row, row + width, 0u);
     }
-    // A literal run's last step reads past its values.
-    d.values.resize(d.values.size() + kStep, 0u);
-    std::vector<Run>& runs = d.runs;
+    // A literal run's last step reads past its values, a plane past a
+    // masked run's bits.
+    p.values.resize(p.values.size() + kStep, 0u);
+    p.bits.resize(p.bits.size() + 8, 0u);
+    d.common_value = CommonValueOf(p.runs);
+    const std::vector<Run>& runs = p.runs;
     const Rect& bounds = d.bounds;
-    data->row_runs.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
+    p.row_runs.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
     size_t k = 0;
     for (int dy = bounds.top; dy <= bounds.bottom; ++dy) {
         while (k < runs.size() && runs[k].dy < dy) ++k;
-        data->row_runs[static_cast<size_t>(dy - bounds.top)] = static_cast<uint32_t>(k);
+        p.row_runs[static_cast<size_t>(dy - bounds.top)] = static_cast<uint32_t>(k);
     }
+    d.Pack(p);
     m_Data = std::move(data);
     return true;
+}
+
+namespace {
+
+// Copies `from` into the block at `at` and moves `at` past it.
+template <typename T>
+std::span<const T> PackInto(std::byte* block, size_t& at, const std::vector<T>& from) {
+    T* to = reinterpret_cast<T*>(block + at);
+    std::memcpy(to, from.data(), from.size() * sizeof(T));
+    at += from.size() * sizeof(T);
+    return {to, from.size()};
+}
+
+}  // namespace
+
+XorImage::Parts& XorImage::BuildParts() {
+    static thread_local Parts parts;
+    parts.runs.clear();
+    parts.row_runs.clear();
+    parts.values.clear();
+    parts.bits.clear();
+    return parts;
+}
+
+void XorImage::Data::Pack(const Parts& p) {
+    // The runs first, their 4-byte and 1-byte arrays after them: every part
+    // stays aligned.
+    bytes = p.runs.size() * sizeof(Run) + (p.row_runs.size() + p.values.size()) * sizeof(uint32_t) +
+            p.bits.size();
+    block.reset(new std::byte[bytes]);
+    size_t at = 0;
+    runs = PackInto(block.get(), at, p.runs);
+    row_runs = PackInto(block.get(), at, p.row_runs);
+    values = PackInto(block.get(), at, p.values);
+    bits = PackInto(block.get(), at, p.bits);
+}
+
+void XorImage::PrefetchBlock() const {
+    if (!m_Data) return;
+    const std::byte* block = m_Data->block.get();
+    for (size_t at = 0; at < m_Data->bytes; at += 64) __builtin_prefetch(block + at);
+}
+
+uint32_t XorImage::CommonValueOf(std::span<const Run> runs) {
+    std::vector<std::pair<uint32_t, size_t>> pixels;  // a few values
+    for (const Run& r : runs) {
+        if (r.kind == Run::kLiteral) continue;
+        auto it = std::find_if(pixels.begin(), pixels.end(),
+                               [&](const auto& p) { return p.first == r.value; });
+        if (it == pixels.end()) it = pixels.insert(pixels.end(), {r.value, 0});
+        it->second += r.length;
+    }
+    const auto most = std::max_element(
+        pixels.begin(), pixels.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == pixels.end() ? 0 : most->first;
 }
 
 uint32_t XorImage::ValueAt(int dx, int dy) const {
@@ -383,12 +445,12 @@ Rect XorImage::Touched(const Raster& raster, int x, int y, const Rect& clip) con
         clip.Intersect(raster.Bounds()));
 }
 
-void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, bool prefetch) const {
+void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, XorPlane* plane) const {
     const Rect clip = clipIn.Intersect(raster.Bounds());
     if (Touched(raster, x, y, clip).Empty()) return;
     const uint32_t* values = m_Data->values.data();
     const uint8_t* bits = m_Data->bits.data();
-    const std::vector<Run>& runs = m_Data->runs;
+    const std::span<const Run> runs = m_Data->runs;
     // Only the runs of the rows inside the clip (a band of the raster may
     // hold a few rows of the image).
     const Rect& b = m_Data->bounds;
@@ -401,13 +463,21 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, bool prefet
         // Each run starts on another row of the chart, which the processor
         // does not guess: ask for a run's chart pixels some runs ahead,
         // while this one is done (its values and bits are few).
-        if (prefetch && k + kRunsAhead < count)
+        if (!plane && k + kRunsAhead < count)
             PrefetchRun(raster, runs[k + kRunsAhead], x, y, clip);
         const int py = r.dy + y;
         const int x0 = std::max(r.dx + x, clip.left);
         const int x1 = std::min(r.dx + x + r.length, clip.right);
         if (x1 <= x0) continue;
         const int skipped = x0 - (r.dx + x);
+        if (plane && r.kind != Run::kLiteral && r.value == plane->Value()) {
+            if (r.kind == Run::kFill) {
+                plane->FlipAll(py, x0, x1 - x0);
+            } else {
+                plane->FlipBits(py, x0, bits + r.first, skipped, x1 - x0);
+            }
+            continue;
+        }
         const int room = clip.right - x0;
         uint32_t* out = raster.Row(py) + x0;
         switch (r.kind) {

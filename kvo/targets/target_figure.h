@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@
 #include "platform/raster/dc.h"
 
 namespace kvo::targetdraw {
+
+class XorPlane;
 
 // One figure, in device pixels relative to the symbol position.
 struct FigureOp {
@@ -58,18 +61,24 @@ class XorImage {
     // (x, y), inside `clip`; adds the touched area to the raster's damage.
     void Apply(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
     // The pixels Apply would touch, and its writes without the damage
-    // (rows of the raster no other thread writes meanwhile). `prefetch`
-    // asks for the rows of the runs ahead; a caller that keeps the rows in
-    // the cache does without.
+    // (rows of the raster no other thread writes meanwhile). Without a
+    // plane it asks for the rows of the runs ahead; with one (a band's, its
+    // rows in the cache) the runs of the plane's value flip its bits
+    // instead, and the rest is laid.
     kvo::raster::Rect Touched(const kvo::raster::Raster& raster, int x, int y,
                               const kvo::raster::Rect& clip) const;
     void Xor(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip,
-             bool prefetch = true) const;
+             XorPlane* plane = nullptr) const;
+    // The value most of the image's pixels are flipped by in runs of one
+    // value (0: none), the one a plane best takes.
+    uint32_t CommonValue() const { return m_Data ? m_Data->common_value : 0; }
     // Asks for what Xor reads of the image first, for a caller that lays
     // it a little later: the runs of its rows from `top` on (relative to
     // the origin), or, one step earlier, the image's own record.
     void PrefetchRecord() const { __builtin_prefetch(m_Data.get()); }
     void PrefetchRuns(int top) const;
+    // The whole of the image's runs, bits and values asked for.
+    void PrefetchBlock() const;
     // The value the image XORs into the pixel at (dx, dy) from its origin
     // (0 where it changes nothing).
     uint32_t ValueAt(int dx, int dy) const;
@@ -92,17 +101,32 @@ class XorImage {
         uint32_t value;
         uint32_t first;
     };
-    struct Data {
+    // What Build finds, before it is packed into one block.
+    struct Parts {
         std::vector<Run> runs;
+        std::vector<uint32_t> row_runs, values;
+        std::vector<uint8_t> bits;
+    };
+    static Parts& BuildParts();
+    // The parts of an image in one block of memory: a band lays a few rows
+    // of hundreds of images, each read once, and one block comes from
+    // memory in one go.
+    struct Data {
+        std::span<const Run> runs;
         // For each row of bounds, the index of its first run (one more
         // entry at the end), so that ValueAt finds a row at once.
-        std::vector<uint32_t> row_runs;
-        std::vector<uint32_t> values;
-        std::vector<uint8_t> bits;
+        std::span<const uint32_t> row_runs;
+        std::span<const uint32_t> values;
+        std::span<const uint8_t> bits;
         size_t pixels = 0;
         kvo::raster::Rect bounds;
+        uint32_t common_value = 0;
+        std::unique_ptr<std::byte[]> block;
+        size_t bytes = 0;
+        void Pack(const Parts& parts);
     };
     static uint32_t RunValueAt(const Data& d, const Run& r, int i);
+    static uint32_t CommonValueOf(std::span<const Run> runs);
     static void PrefetchRun(const kvo::raster::Raster& raster, const Run& r, int x, int y,
                             const kvo::raster::Rect& clip);
     std::shared_ptr<const Data> m_Data;

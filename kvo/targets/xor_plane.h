@@ -1,0 +1,59 @@
+#pragma once
+// The flips of one value that a band's XOR images make, kept as a bit a
+// pixel until the band is done, then laid on its rows in one sweep.
+//
+// Nearly all of what the one-second pass lays is label boxes, every one of
+// them the same white with the letters cut out, and two thousand of them
+// cover the view nearly three times over. XOR with one value twice is no
+// XOR: the boxes' runs flip bits here, 64 pixels a word, and each pixel of
+// the picture is read and written once however many boxes lie on it. The
+// order of XORs does not matter; a write that sets pixels (a dot in copy
+// mode) takes the flips pending on them first, so that what the band shows
+// is what laying the writes one by one gives.
+//
+// One for each band a thread lays at a time; nothing is shared.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/raster/raster.h"
+
+namespace kvo::targetdraw {
+
+class XorPlane {
+  public:
+    // Flips of `value` on the rows of `band` of `raster` from now on; no flip
+    // pending (every pending one laid before).
+    void Begin(const kvo::raster::Raster& raster, const kvo::raster::Rect& band, uint32_t value);
+    uint32_t Value() const { return m_Value; }
+
+    // Pixels x .. x + n - 1 of row y (inside the band and the raster)
+    // flipped: those whose bit of `bits` is set from bit `first` on (the
+    // first pixel's in bit 0 of the first byte; the bytes may be read eight
+    // past the last one used), or every one of them.
+    void FlipBits(int y, int x, const uint8_t* bits, int first, int n);
+    void FlipAll(int y, int x, int n);
+
+    // The flips pending on the pixels of `area`, dropped: they are about to
+    // be set.
+    void Drop(const kvo::raster::Rect& area);
+    // What is pending on pixel (x, y), `Value()` or 0, dropped.
+    uint32_t Take(int x, int y);
+    // The flips pending on rows top .. bottom - 1 laid on the raster.
+    void Lay(kvo::raster::Raster& raster, int top, int bottom);
+
+  private:
+    uint64_t* RowBits(int y) {
+        return m_Bits.data() + static_cast<size_t>(y - m_Top) * (m_Words + 1);
+    }
+    void Flip(int y, int x, uint64_t bits);
+    void Touch(int y);
+
+    int m_Top = 0, m_Rows = 0, m_Width = 0;
+    size_t m_Words = 0;  // 64-pixel words a row; each row has one more, never set
+    uint32_t m_Value = 0;
+    std::vector<uint64_t> m_Bits;
+    int m_PendingTop = 0, m_PendingBottom = 0;  // the rows holding flips
+};
+
+}  // namespace kvo::targetdraw
