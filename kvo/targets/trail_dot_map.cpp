@@ -164,7 +164,7 @@ void TrailDotMap::GatherAll(const std::vector<std::unique_ptr<CTargets>>& target
 }
 
 void TrailDotMap::Follow(const std::vector<std::unique_ptr<CTargets>>& targets, int width,
-                         int height, kvo::bands::BandPool* pool) {
+                         int height, kvo::bands::BandPool* pool, size_t shortestShared) {
     if (width != m_Width || height != m_Height) {
         m_Folded.clear();
         m_Bounds = {};
@@ -196,7 +196,7 @@ void TrailDotMap::Follow(const std::vector<std::unique_ptr<CTargets>>& targets, 
         }
     }
     if (m_New.empty()) return;
-    if (!pool) {
+    if (!pool || m_New.size() < shortestShared) {
         FoldRows(0, m_Height);
         return;
     }

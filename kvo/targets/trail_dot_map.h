@@ -10,6 +10,7 @@
 // Made and followed on the UI thread (its pool's threads folding dots in
 // meanwhile); laid by the bands of its pass.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,9 +36,15 @@ class TrailDotMap {
     // width x height: the dots added at the end of each list folded in;
     // after any other change (a target gone or put before others, a list
     // cleared, the picture's size) made anew from every list. With a pool,
-    // its threads fold them in, each a band of rows.
+    // its threads fold them in, each a band of rows, once there are
+    // `shortestShared` new dots.
     void Follow(const std::vector<std::unique_ptr<CTargets>>& targets, int width, int height,
-                kvo::bands::BandPool* pool = nullptr);
+                kvo::bands::BandPool* pool = nullptr, size_t shortestShared = kShortestShared);
+    // A second's dots of thousands of ships are folded in on the calling
+    // thread sooner than the pool's threads would share them out (0.3 ms
+    // against 0.8, at three times the processor time); a map made anew
+    // from every list, minutes of dots, is worth the threads.
+    static constexpr size_t kShortestShared = 16384;
     // Every dot pixel inside the dc's clip set to its colour, the pixels
     // set added to the raster's damage; recorded by the banded pass in
     // progress, if any (the map stays as it is until the pass is laid).

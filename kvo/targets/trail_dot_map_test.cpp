@@ -63,7 +63,7 @@ void ExpectSameAsOneByOne(TrailDotMap& map, TrailDotMap& pooled, const Targets& 
     EXPECT_TRUE(laid.SamePixels(wanted));
     EXPECT_EQ(laid.TakeDamage(), wantedDamage);
     static kvo::bands::BandPool pool(3);
-    pooled.Follow(targets, kW, kH, &pool);
+    pooled.Follow(targets, kW, kH, &pool, 1);
     Raster banded = targettest::PatternedChart(kW, kH, 7);
     banded.TakeDamage();
     {
