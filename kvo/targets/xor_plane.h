@@ -14,6 +14,7 @@
 // One for each band a thread lays at a time; nothing is shared.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/raster/raster.h"
@@ -30,9 +31,15 @@ class XorPlane {
     // Pixels x .. x + n - 1 of row y (inside the band and the raster)
     // flipped: those whose bit of `bits` is set from bit `first` on (the
     // first pixel's in bit 0 of the first byte; the bytes may be read eight
-    // past the last one used), or every one of them.
-    void FlipBits(int y, int x, const uint8_t* bits, int first, int n);
-    void FlipAll(int y, int x, int n);
+    // past the last one used), or every one of them. Inline: the pass makes
+    // a hundred thousand of them a second.
+    void FlipBits(int y, int x, const uint8_t* bits, int first, int n) {
+        for (int done = 0; done < n; done += 64)
+            Flip(y, x + done, BitsFrom(bits, first + done) & LowBits(n - done));
+    }
+    void FlipAll(int y, int x, int n) {
+        for (int done = 0; done < n; done += 64) Flip(y, x + done, LowBits(n - done));
+    }
 
     // The flips pending on the pixels of `area`, dropped: they are about to
     // be set.
@@ -46,14 +53,29 @@ class XorPlane {
     uint64_t* RowBits(int y) {
         return m_Bits.data() + static_cast<size_t>(y - m_Top) * (m_Words + 1);
     }
-    void Flip(int y, int x, uint64_t bits);
-    void Touch(int y);
+    // 64 bits from bit `bit` of `bits` on, the first in bit 0.
+    static uint64_t BitsFrom(const uint8_t* bits, int bit) {
+        const uint8_t* at = bits + (bit >> 3);
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const int shift = bit & 7;
+        if (shift == 0) return word;
+        return (word >> shift) | (static_cast<uint64_t>(at[8]) << (64 - shift));
+    }
+    static uint64_t LowBits(int n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+    void Flip(int y, int x, uint64_t bits) {
+        uint64_t* row = RowBits(y) + (x >> 6);
+        const int shift = x & 63;
+        row[0] ^= bits << shift;
+        // The spare word at the end of the row takes the bits past the
+        // width, which are never set.
+        if (shift) row[1] ^= bits >> (64 - shift);
+    }
 
-    int m_Top = 0, m_Rows = 0, m_Width = 0;
+    int m_Top = 0, m_Bottom = 0, m_Width = 0;
     size_t m_Words = 0;  // 64-pixel words a row; each row has one more, never set
     uint32_t m_Value = 0;
     std::vector<uint64_t> m_Bits;
-    int m_PendingTop = 0, m_PendingBottom = 0;  // the rows holding flips
 };
 
 }  // namespace kvo::targetdraw
