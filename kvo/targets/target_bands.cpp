@@ -44,14 +44,7 @@ BandedPass* BandedPass::Active(const Raster& raster) {
 }
 
 void BandedPass::WriteList::Count(const XorImage& image) {
-    const uint32_t value = image.CommonValue();
-    if (!value) return;
-    for (ValueCount& c : values) {
-        if (c.pixels && c.value != value) continue;
-        c.value = value;
-        c.pixels += image.Pixels();
-        return;
-    }
+    if (const uint32_t value = image.CommonValue()) ValueCount::Add(values, value, image.Pixels());
 }
 
 void BandedPass::WriteList::Clear() {
@@ -64,20 +57,12 @@ void BandedPass::WriteList::Clear() {
 uint32_t BandedPass::PlaneValue(std::vector<WriteList>::const_iterator end) const {
     std::array<ValueCount, kValuesCounted * 2> total{};
     for (auto list = m_Lists.cbegin(); list != end; ++list) {
-        for (const ValueCount& c : list->values) {
-            if (!c.pixels) continue;
-            for (ValueCount& t : total) {
-                if (t.pixels && t.value != c.value) continue;
-                t.value = c.value;
-                t.pixels += c.pixels;
-                break;
-            }
-        }
+        for (const ValueCount& c : list->values)
+            if (c.pixels) ValueCount::Add(total, c.value, c.pixels);
     }
-    const auto most = std::max_element(total.begin(), total.end(),
-                                       [](const ValueCount& a, const ValueCount& b) {
-                                           return a.pixels < b.pixels;
-                                       });
+    const auto most = std::max_element(
+        total.begin(), total.end(),
+        [](const ValueCount& a, const ValueCount& b) { return a.pixels < b.pixels; });
     return most->pixels ? most->value : 0;
 }
 

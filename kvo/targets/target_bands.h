@@ -15,6 +15,8 @@
 // come from memory. A band is a few dozen rows, which stay in the
 // processor's cache while every write that reaches them is laid: so bands
 // pay even on one thread, and the pool's threads take them one at a time.
+// Within a band, the flips of the pass's most common image value (the label
+// boxes' white) wait in a bit plane and are laid once (xor_plane.h).
 //
 // Made and used on the UI thread; the bands are its fork-join helpers.
 
@@ -79,15 +81,26 @@ class BandedPass {
         uint32_t value = 0;                 // kFill: the pixel; kPut: index of its first value
         const TrailDotMap* dots = nullptr;  // kDots
     };
-    // The writes of one stretch of the pass, in their order, and the damage
-    // known as they were recorded.
     // The pixels the images recorded flip by each of the first few values
     // they mostly flip by: the most flipped goes to the bands' planes.
     struct ValueCount {
         uint32_t value = 0;
         size_t pixels = 0;
+        // `pixels` more for `value` in its count, or in the first free one
+        // (none when all are taken by other values).
+        template <size_t N>
+        static void Add(std::array<ValueCount, N>& counts, uint32_t value, size_t pixels) {
+            for (ValueCount& c : counts) {
+                if (c.pixels && c.value != value) continue;
+                c.value = value;
+                c.pixels += pixels;
+                return;
+            }
+        }
     };
     static constexpr size_t kValuesCounted = 4;
+    // The writes of one stretch of the pass, in their order, the damage
+    // known as they were recorded, and the values their images flip by.
     struct WriteList {
         std::vector<Write> writes;
         std::vector<uint32_t> put_values;

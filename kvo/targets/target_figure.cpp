@@ -227,16 +227,6 @@ void XorImage::PrefetchRun(const Raster& raster, const Run& r, int x, int y, con
     __builtin_prefetch(row + x1 - 1, 1);
 }
 
-void XorImage::PrefetchRuns(int top) const {
-    if (!m_Data) return;
-    const Data& d = *m_Data;
-    const int row = std::clamp(top, d.bounds.top, d.bounds.bottom) - d.bounds.top;
-    __builtin_prefetch(d.row_runs.data() + row);
-    const Run* first = d.runs.data() + d.row_runs[static_cast<size_t>(row)];
-    __builtin_prefetch(first);
-    __builtin_prefetch(first + 4);
-}
-
 bool XorImage::Build(const Figure& figure) {
     m_Data.reset();
     // A transparent label's copy (NOTSRCERASE) is no XOR: draw such figures directly.
@@ -408,8 +398,9 @@ uint32_t XorImage::CommonValueOf(std::span<const Run> runs) {
         if (it == pixels.end()) it = pixels.insert(pixels.end(), {r.value, 0});
         it->second += r.length;
     }
-    const auto most = std::max_element(
-        pixels.begin(), pixels.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto most =
+        std::max_element(pixels.begin(), pixels.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     return most == pixels.end() ? 0 : most->first;
 }
 
@@ -463,8 +454,7 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, XorPlane* p
         // Each run starts on another row of the chart, which the processor
         // does not guess: ask for a run's chart pixels some runs ahead,
         // while this one is done (its values and bits are few).
-        if (!plane && k + kRunsAhead < count)
-            PrefetchRun(raster, runs[k + kRunsAhead], x, y, clip);
+        if (!plane && k + kRunsAhead < count) PrefetchRun(raster, runs[k + kRunsAhead], x, y, clip);
         const int py = r.dy + y;
         const int x0 = std::max(r.dx + x, clip.left);
         const int x1 = std::min(r.dx + x + r.length, clip.right);

@@ -72,12 +72,10 @@ class XorImage {
     // The value most of the image's pixels are flipped by in runs of one
     // value (0: none), the one a plane best takes.
     uint32_t CommonValue() const { return m_Data ? m_Data->common_value : 0; }
-    // Asks for what Xor reads of the image first, for a caller that lays
-    // it a little later: the runs of its rows from `top` on (relative to
-    // the origin), or, one step earlier, the image's own record.
+    // Asks for what Xor reads of the image, for a caller that lays it a
+    // little later: the image's own record, and one step later the block
+    // of its runs, bits and values.
     void PrefetchRecord() const { __builtin_prefetch(m_Data.get()); }
-    void PrefetchRuns(int top) const;
-    // The whole of the image's runs, bits and values asked for.
     void PrefetchBlock() const;
     // The value the image XORs into the pixel at (dx, dy) from its origin
     // (0 where it changes nothing).

@@ -18,7 +18,9 @@ Pixels4 Load(const uint32_t* p) {
     return v;
 }
 
-void Store(uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+void Store(uint32_t* p, Pixels4 v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 // The 64 pixels from `at` on whose bit of `word` is set, XORed with the
 // value, four at a time; sixteen without a flip (a cache line) left alone.

@@ -81,7 +81,8 @@ struct Writes {
         if (pass) return pass->Put(at, put.data());
         for (int y = at.top; y < at.bottom; ++y)
             for (int x = at.left; x < at.right; ++x) {
-                const uint32_t v = put[static_cast<size_t>((y - at.top) * at.Width() + x - at.left)];
+                const uint32_t v =
+                    put[static_cast<size_t>((y - at.top) * at.Width() + x - at.left)];
                 if (r.Row(y)[x] == v) continue;
                 r.Row(y)[x] = v;
                 r.AddDamage({x, y, x + 1, y + 1});
@@ -147,9 +148,9 @@ TEST(XorPlane, FlipsTakeTheBitsTheyNameToThePixelsTheyName) {
     const struct {
         int x, first, n;
         bool all;
-    } flips[] = {{0, 0, 64, false},  {1, 3, 130, false}, {63, 7, 65, false}, {5, 61, 200, false},
-                 {236, 9, 64, false}, {299, 2, 1, false}, {17, 0, 283, true}, {64, 0, 64, true},
-                 {250, 0, 50, true}};
+    } flips[] = {{0, 0, 64, false},   {1, 3, 130, false},  {63, 7, 65, false},
+                 {5, 61, 200, false}, {236, 9, 64, false}, {299, 2, 1, false},
+                 {17, 0, 283, true},  {64, 0, 64, true},   {250, 0, 50, true}};
     Raster want = targettest::PatternedChart(kWidth, 4, 3);
     Raster laid = want;
     XorPlane plane;
