@@ -4,10 +4,22 @@
 // bits: the hot loops of the target layer.
 
 #include <cstdint>
+#include <cstring>
 
 namespace kvo::targetdraw {
 
 typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+
+// Four pixels from and to memory of any alignment.
+[[gnu::always_inline]] inline Pixels4 Load4(const uint32_t* p) {
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void Store4(uint32_t* p, Pixels4 v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 // The four pixels' masks of each nibble: lane i all ones where bit i is set.
 struct NibbleMasks {

@@ -57,15 +57,12 @@ struct Pixels8 {
 }
 
 [[gnu::always_inline]] inline Pixels8 Load8(const uint32_t* p) {
-    Pixels8 v;
-    std::memcpy(&v.lo, p, sizeof v.lo);
-    std::memcpy(&v.hi, p + 4, sizeof v.hi);
-    return v;
+    return {Load4(p), Load4(p + 4)};
 }
 
 [[gnu::always_inline]] inline void Store8(uint32_t* p, Pixels8 v) {
-    std::memcpy(p, &v.lo, sizeof v.lo);
-    std::memcpy(p + 4, &v.hi, sizeof v.hi);
+    Store4(p, v.lo);
+    Store4(p + 4, v.hi);
 }
 
 // All bits set in the lanes of the first `n` pixels of a step.

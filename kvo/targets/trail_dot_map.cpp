@@ -1,7 +1,6 @@
 #include "kvo/targets/trail_dot_map.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "kvo/targets/pixels4.h"
 #include "kvo/targets/target_bands.h"
@@ -20,12 +19,6 @@ namespace {
 // to the others.
 constexpr int kBandsPerThread = 2;
 
-Pixels4 Load(const uint32_t* p) {
-    Pixels4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // The 64 pixels from `row` on whose bit of `word` is set, to the colour
 // (one for all) or to theirs, four at a time: over a minute a ship's dots
 // cover half the view or so, too many to set one by one. Dots leave their
@@ -37,9 +30,9 @@ void LayWord(uint32_t* row, uint64_t word, Pixels4 colour, uint32_t* spare) {
         uint32_t* at = (word & 0xFFFF) ? row + q : spare;
         uint64_t bits = word;
         for (int k = 0; k < 16; k += 4, bits >>= 4) {
-            const Pixels4 mask = Load(kNibbleMasks.m[bits & 15]);
-            const Pixels4 laid = (Load(at + k) & ~mask) | (colour & mask);
-            std::memcpy(at + k, &laid, sizeof laid);
+            const Pixels4 mask = Load4(kNibbleMasks.m[bits & 15]);
+            const Pixels4 laid = (Load4(at + k) & ~mask) | (colour & mask);
+            Store4(at + k, laid);
         }
     }
 }
@@ -51,9 +44,9 @@ void LayWord(uint32_t* row, uint64_t word, const uint32_t* colours, uint32_t* sp
         const uint32_t* from = any ? colours + q : spare;
         uint64_t bits = word;
         for (int k = 0; k < 16; k += 4, bits >>= 4) {
-            const Pixels4 mask = Load(kNibbleMasks.m[bits & 15]);
-            const Pixels4 laid = (Load(at + k) & ~mask) | (Load(from + k) & mask);
-            std::memcpy(at + k, &laid, sizeof laid);
+            const Pixels4 mask = Load4(kNibbleMasks.m[bits & 15]);
+            const Pixels4 laid = (Load4(at + k) & ~mask) | (Load4(from + k) & mask);
+            Store4(at + k, laid);
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "kvo/targets/xor_plane.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "kvo/targets/pixels4.h"
 
@@ -12,16 +11,6 @@ using kvo::raster::Rect;
 
 namespace {
 
-Pixels4 Load(const uint32_t* p) {
-    Pixels4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void Store(uint32_t* p, Pixels4 v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
 // The 64 pixels from `at` on whose bit of `word` is set, XORed with the
 // value, four at a time; sixteen without a flip (a cache line) left alone.
 void FlipWord(uint32_t* at, uint64_t word, Pixels4 value) {
@@ -29,7 +18,7 @@ void FlipWord(uint32_t* at, uint64_t word, Pixels4 value) {
         if ((word & 0xFFFF) == 0) continue;
         uint64_t bits = word;
         for (int k = q; k < q + 16; k += 4, bits >>= 4)
-            Store(at + k, Load(at + k) ^ (value & Load(kNibbleMasks.m[bits & 15])));
+            Store4(at + k, Load4(at + k) ^ (value & Load4(kNibbleMasks.m[bits & 15])));
     }
 }
 
