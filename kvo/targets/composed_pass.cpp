@@ -17,6 +17,12 @@ constexpr int kRunsPerThread = 8;
 
 bool g_passActive = false;  // UI thread only
 
+// A target's slot in a table of `size` (a power of two).
+size_t Slot(const CTargets* t, size_t size) {
+    const uint64_t bits = reinterpret_cast<uintptr_t>(t) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(bits >> 32) & (size - 1);
+}
+
 // The pictures of the pass, one for each decision, kept between passes (UI
 // thread only) so that a pass of unchanged targets allocates nothing.
 std::vector<PendingPicture>& Pending(size_t decisions) {
@@ -55,6 +61,7 @@ void ComposedPass::Redraw(CTargets& t, int inactive_minutes, int dangerous, int 
         t.Redraw(m_Dc, inactive_minutes, dangerous, show_cpa, large, flash);
         return;
     }
+    NoteDecided(&t);
     m_Decisions.push_back(
         {Decision::kRedraw, &t, inactive_minutes, dangerous, show_cpa, large, flash});
 }
@@ -68,7 +75,34 @@ void ComposedPass::Draw(CTargets& t, int erase, int showTrack, int inactive_minu
     const Decision::Kind kind = erase       ? Decision::kErase
                                 : showTrack ? Decision::kDrawWithTrack
                                             : Decision::kDraw;
+    NoteDecided(&t);
     m_Decisions.push_back({kind, &t, inactive_minutes, dangerous, show_cpa, large, flash});
+}
+
+void ComposedPass::NoteDecided(const CTargets* t) {
+    if (m_AnyTargetTwice) return;
+    // An open-addressing table twice as large as the decisions: a pass of
+    // thousands of targets tells repeats in a few microseconds, and without
+    // a node allocated a target.
+    if (m_Decided.size() < 2 * (m_Decisions.size() + 1)) {
+        std::vector<const CTargets*> table(std::max<size_t>(64, m_Decided.size() * 2), nullptr);
+        for (const CTargets* kept : m_Decided) {
+            if (!kept) continue;
+            size_t at = Slot(kept, table.size());
+            while (table[at]) at = (at + 1) & (table.size() - 1);
+            table[at] = kept;
+        }
+        m_Decided.swap(table);
+    }
+    size_t at = Slot(t, m_Decided.size());
+    while (m_Decided[at]) {
+        if (m_Decided[at] == t) {
+            m_AnyTargetTwice = true;
+            return;
+        }
+        at = (at + 1) & (m_Decided.size() - 1);
+    }
+    m_Decided[at] = t;
 }
 
 void ComposedPass::Compose() {
@@ -83,8 +117,19 @@ void ComposedPass::Compose() {
     }
     // The view is asked for its bottom here, once: the helpers read it.
     const HeldChartViewBottom bottom;
+    // With every target decided on once, the thread that composes a picture
+    // also tells how it is laid, while what that reads is in its cache.
+    const bool flags = !m_AnyTargetTwice && m_Laying == Laying::kBanded;
+    m_WritesOnly.assign(flags ? count : 0, 0);
     const int runs =
         static_cast<int>(std::min(count, static_cast<size_t>(m_Pool->Threads()) * kRunsPerThread));
+    m_Runs = runs;
+    // A run of pictures that all record writes only is recorded by the
+    // thread that composed it, at once: the pictures are in its cache, and
+    // no other thread need fetch them.
+    const bool ahead = flags && count >= m_ShortestShared;
+    m_RecordedAhead.assign(ahead ? static_cast<size_t>(runs) : 0, 0);
+    if (ahead) m_Bands.PrepareAhead(runs);
     // Each target in one run, composed by the one thread that takes the run;
     // what they read (the chart's state, the dc, the settings) does not
     // change while the UI thread waits.
@@ -96,11 +141,20 @@ void ComposedPass::Compose() {
             PendingPicture& p = pending[i];
             if (d.kind == Decision::kErase) {
                 p.composed.deferred = true;
-                continue;
+            } else {
+                ComposePending(*d.target, m_Dc, d.kind == Decision::kRedraw, d.inactive_minutes,
+                               d.dangerous, d.show_cpa, d.large, d.flash, true, p);
             }
-            ComposePending(*d.target, m_Dc, d.kind == Decision::kRedraw, d.inactive_minutes,
-                           d.dangerous, d.show_cpa, d.large, d.flash, true, p);
+            if (flags) m_WritesOnly[i] = ByWritesOnly(d, p);
         }
+        if (!ahead || !std::all_of(m_WritesOnly.begin() + static_cast<std::ptrdiff_t>(first),
+                                   m_WritesOnly.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [](uint8_t only) { return only != 0; }))
+            return;
+        m_Bands.RecordAhead(run, [&] {
+            for (size_t i = first; i < end; ++i) LayOne(m_Decisions[i], pending[i]);
+        });
+        m_RecordedAhead[static_cast<size_t>(run)] = 1;
     };
     // The UI thread waits only for this bounded computation, never for
     // input or output.
@@ -171,10 +225,48 @@ void ComposedPass::LayStretch(size_t first, size_t end, std::vector<PendingPictu
     });
 }
 
+size_t ComposedPass::RunFirst(int run) const {
+    return m_Decisions.size() * static_cast<size_t>(run) / static_cast<size_t>(m_Runs);
+}
+
+void ComposedPass::LayByFlags(size_t first, size_t end, std::vector<PendingPicture>& pending) {
+    size_t from = first;
+    for (size_t i = first; i < end; ++i) {
+        if (m_WritesOnly[i]) continue;
+        LayStretch(from, i, pending);
+        LayOne(m_Decisions[i], pending[i]);
+        from = i + 1;
+    }
+    LayStretch(from, end, pending);
+}
+
+void ComposedPass::LayByRuns(std::vector<PendingPicture>& pending) {
+    // The runs the pool's threads recorded as they composed them take their
+    // place in the order; in the others, what records writes only goes to
+    // the pool in stretches, and the rest is laid by this thread in its place.
+    if (m_RecordedAhead.empty()) return LayByFlags(0, m_Decisions.size(), pending);
+    for (int run = 0; run < m_Runs;) {
+        int end = run;
+        while (end < m_Runs && m_RecordedAhead[static_cast<size_t>(end)]) ++end;
+        if (end > run) {
+            m_Bands.PlaceAhead(run, end);
+            run = end;
+            continue;
+        }
+        LayByFlags(RunFirst(run), RunFirst(run + 1), pending);
+        ++run;
+    }
+}
+
 void ComposedPass::Lay() {
     std::vector<PendingPicture>& pending = Pending(m_Decisions.size());
     if (m_Laying == Laying::kInOrder) {
         for (size_t i = 0; i < m_Decisions.size(); ++i) LayOne(m_Decisions[i], pending[i]);
+        m_Decisions.clear();
+        return;
+    }
+    if (!m_WritesOnly.empty()) {
+        LayByRuns(pending);
         m_Decisions.clear();
         return;
     }

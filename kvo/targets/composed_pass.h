@@ -6,9 +6,11 @@
 // target by one thread in buffers of its own, while the UI thread waits;
 // then the pool's threads record the targets' writes, each thread a run of
 // targets in their order, the runs kept in order, as drawing them one by
-// one would, and the bands lay them. What only the UI thread may compose
-// (an outline to scale, CPA geometry) or draw through the dc (a track) it
-// does there, in its place, between the runs.
+// one would, and the bands lay them. In a pass that decides on each target
+// once, a thread records a run it composed at once when the whole run
+// records writes only, and tells of each picture how it is laid. What only the UI thread may
+// compose (an outline to scale, CPA geometry) or draw through the dc (a track) it does there, in
+// its place, between the runs.
 //
 // Made and used on the UI thread, one at a time: a pass made while another
 // lives draws at once.
@@ -77,6 +79,21 @@ class ComposedPass {
     size_t m_ShortestShared;
     Laying m_Laying;
     std::unordered_set<const CTargets*> m_InStretch;  // the targets of the stretch laid next
+    // Whether some target has more than one decision in the pass; while
+    // none has, each decision's way of laying is known once it is composed.
+    bool m_AnyTargetTwice = false;
+    std::vector<const CTargets*> m_Decided;  // the targets decided on, a table
+    std::vector<uint8_t> m_WritesOnly;       // for each decision, while none is twice
+    void NoteDecided(const CTargets* t);
+    // The runs the pool's threads composed, and which of them they recorded
+    // too (every decision in it recording writes only).
+    int m_Runs = 0;
+    std::vector<uint8_t> m_RecordedAhead;
+    size_t RunFirst(int run) const;
+    // Decisions first .. end - 1 laid in their order, by the flags; every
+    // decision, by the runs recorded ahead and the flags.
+    void LayByFlags(size_t first, size_t end, std::vector<PendingPicture>& pending);
+    void LayByRuns(std::vector<PendingPicture>& pending);
 };
 
 }  // namespace kvo::targetdraw

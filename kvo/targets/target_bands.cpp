@@ -138,7 +138,8 @@ void BandedPass::Replay(const std::vector<Entry>& writes, Rect band, uint32_t pl
     for (size_t i = 0; i < writes.size(); ++i) {
         if (i + kWritesAhead < writes.size()) __builtin_prefetch(writes[i + kWritesAhead].write);
         ahead(i + kRecordsAhead, [](const Write& w) { w.image.PrefetchRecord(); });
-        ahead(i + kRunsAhead, [](const Write& w) { w.image.PrefetchBlock(); });
+        ahead(i + kRunsAhead,
+              [&](const Write& w) { w.image.PrefetchRows(w.y, w.clip.Intersect(band)); });
         const auto& [list, write] = writes[i];
         const Write& w = *write;
         const Rect area = w.area.Intersect(band);
@@ -218,6 +219,29 @@ void BandedPass::RecordStretches(int stretches, const std::function<void(int)>& 
         m_Stretch = nullptr;
     };
     m_Pool->Run(stretches, work);
+}
+
+void BandedPass::PrepareAhead(int stretches) {
+    if (m_Ahead.size() < static_cast<size_t>(stretches))
+        m_Ahead.resize(static_cast<size_t>(stretches));
+    for (int k = 0; k < stretches; ++k) m_Ahead[static_cast<size_t>(k)].Clear();
+}
+
+void BandedPass::RecordAhead(int stretch, const std::function<void()>& record) {
+    m_Stretch = &m_Ahead[static_cast<size_t>(stretch)];
+    record();
+    m_Stretch = nullptr;
+}
+
+void BandedPass::PlaceAhead(int first, int end) {
+    if (end <= first) return;
+    const size_t placed = static_cast<size_t>(end - first);
+    if (m_Lists.size() < m_Used + placed + 1) m_Lists.resize(m_Used + placed + 1);
+    // The spare lists taken in exchange are empty, and keep their buffers
+    // for the next pass's ahead lists.
+    for (size_t k = 0; k < placed; ++k)
+        std::swap(m_Lists[m_Used + k], m_Ahead[static_cast<size_t>(first) + k]);
+    m_Used += placed + 1;
 }
 
 void CopyPixelRows(const uint32_t* from, uint32_t* to, size_t width, int rows,

@@ -70,6 +70,15 @@ class BandedPass {
     // stretch order after what was recorded before, and what the UI thread
     // records next after them. The work records only (never flushes).
     void RecordStretches(int stretches, const std::function<void(int stretch)>& record);
+    // Lists recorded ahead on the pool's threads, each placed in the pass's
+    // order later by the UI thread: `stretches` empty ones (UI thread);
+    // record() on the calling pool thread, its writes into ahead list
+    // `stretch` (it records only, never flushes); ahead lists first .. end - 1
+    // placed after what was recorded before, and what the UI thread records
+    // next after them (UI thread, before the lists are made ready again).
+    void PrepareAhead(int stretches);
+    void RecordAhead(int stretch, const std::function<void()>& record);
+    void PlaceAhead(int first, int end);
 
   private:
     struct Write {
@@ -132,6 +141,7 @@ class BandedPass {
     // are spare, kept for their buffers.
     std::vector<WriteList> m_Lists;
     size_t m_Used = 1;
+    std::vector<WriteList> m_Ahead;           // recorded ahead, not placed yet
     std::vector<std::vector<Entry>> m_Bands;  // kept for their buffers
 };
 

@@ -77,6 +77,14 @@ const Row kTable[] = {
     {"erased and drawn by two calls after CPA geometry", 470, 160,
      [](CTargets& t) { Moving(t, 300.0f, 7.0f); }, [](CTargets& t, int) { t.m_Lat += 0.0004; }, 0,
      false, true},
+    {"selected, under the next ones' labels", 414, 292,
+     [](CTargets& t) {
+         Moving(t, 90.0f, 5.0f);
+         t.m_Selected = 1;
+         double la, lo, run, d;
+         t.ComputeCpa(t.m_Lat + 0.02, t.m_Lon, 180.0f, 6.0f, la, lo, run, d);
+     },
+     [](CTargets& t, int) { t.m_Lon += 0.0002; }},
     {"overlapped, in place", 420, 298, [](CTargets& t) { Moving(t, 45.0f, 6.0f); }, Still},
     {"overlapping, moving over it", 428, 305, [](CTargets& t) { Moving(t, 135.0f, 14.0f); },
      [](CTargets& t, int) { t.m_Lon -= 0.0008; }},
@@ -290,6 +298,25 @@ TEST_F(TargetBandsTest, APassLaidInBandsGivesThePixelsAndDamageOfOneDrawnWriteBy
     // Every kind was on the view and drawn at some point.
     const kvo::raster::Raster chart = targettest::PatternedChart(kWidth, kHeight, 11);
     EXPECT_FALSE(charts.banded.raster.SamePixels(chart));
+}
+
+// Each target decided on once: the threads that compose a run of targets
+// record it too, and the runs holding a target the UI thread composes or
+// draws through the dc (CPA geometry, an outline to scale) are laid by it
+// between them, in their order.
+TEST_F(TargetBandsTest, APassOfTargetsDecidedOnOnceGivesThePixelsOfOneDrawnWriteByWrite) {
+    std::vector<Row> once;
+    for (const Row& row : kTable)
+        if (!row.track && !row.separate) once.push_back(row);
+    kvo::bands::BandPool pool(kHelpers);
+    Charts charts(once);
+    for (int tick = 0; tick < 6; ++tick) {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        ++targettest::g_now;
+        if (tick > 0)
+            for (Chart* chart : charts.All()) chart->Change(tick);
+        ExpectSamePass(charts, pool, tick);
+    }
 }
 
 }  // namespace

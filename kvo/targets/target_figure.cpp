@@ -370,8 +370,8 @@ XorImage::Parts& XorImage::BuildParts() {
 void XorImage::Data::Pack(const Parts& p) {
     // The runs first, their 4-byte and 1-byte arrays after them: every part
     // stays aligned.
-    bytes = p.runs.size() * sizeof(Run) + (p.row_runs.size() + p.values.size()) * sizeof(uint32_t) +
-            p.bits.size();
+    const size_t bytes = p.runs.size() * sizeof(Run) +
+                         (p.row_runs.size() + p.values.size()) * sizeof(uint32_t) + p.bits.size();
     block.reset(new std::byte[bytes]);
     size_t at = 0;
     runs = PackInto(block.get(), at, p.runs);
@@ -380,10 +380,31 @@ void XorImage::Data::Pack(const Parts& p) {
     bits = PackInto(block.get(), at, p.bits);
 }
 
-void XorImage::PrefetchBlock() const {
+namespace {
+template <typename T>
+void PrefetchShare(std::span<const T> part, int from, int to, int of) {
+    if (part.empty()) return;
+    const std::byte* first = reinterpret_cast<const std::byte*>(part.data());
+    const size_t bytes = part.size_bytes();
+    const size_t a = bytes * static_cast<size_t>(from) / static_cast<size_t>(of);
+    const size_t b =
+        std::min(bytes, bytes * static_cast<size_t>(to) / static_cast<size_t>(of) + 64);
+    for (size_t at = a & ~size_t{63}; at < b; at += 64) __builtin_prefetch(first + at);
+}
+}  // namespace
+
+void XorImage::PrefetchRows(int y, const Rect& clip) const {
     if (!m_Data) return;
-    const std::byte* block = m_Data->block.get();
-    for (size_t at = 0; at < m_Data->bytes; at += 64) __builtin_prefetch(block + at);
+    const Data& d = *m_Data;
+    const int rows = d.bounds.Height();
+    if (rows <= 0) return;
+    const int from = std::clamp(clip.top - y - d.bounds.top, 0, rows);
+    const int to = std::clamp(clip.bottom - y - d.bounds.top, 0, rows);
+    if (to <= from) return;
+    PrefetchShare(d.runs, from, to, rows);
+    PrefetchShare(d.row_runs, from, to, rows);
+    PrefetchShare(d.values, from, to, rows);
+    PrefetchShare(d.bits, from, to, rows);
 }
 
 uint32_t XorImage::CommonValueOf(std::span<const Run> runs) {

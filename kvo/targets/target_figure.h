@@ -73,10 +73,12 @@ class XorImage {
     // value (0: none), the one a plane best takes.
     uint32_t CommonValue() const { return m_Data ? m_Data->common_value : 0; }
     // Asks for what Xor reads of the image, for a caller that lays it a
-    // little later: the image's own record, and one step later the block
-    // of its runs, bits and values.
+    // little later: the image's own record, and one step later the share
+    // of its runs, bits and values that its rows inside `clip` hold (laid
+    // at origin row `y`). The parts are in row order, so the share is about
+    // the rows' share: a band holding a third of the image asks for a third.
     void PrefetchRecord() const { __builtin_prefetch(m_Data.get()); }
-    void PrefetchBlock() const;
+    void PrefetchRows(int y, const kvo::raster::Rect& clip) const;
     // The value the image XORs into the pixel at (dx, dy) from its origin
     // (0 where it changes nothing).
     uint32_t ValueAt(int dx, int dy) const;
@@ -120,7 +122,6 @@ class XorImage {
         kvo::raster::Rect bounds;
         uint32_t common_value = 0;
         std::unique_ptr<std::byte[]> block;
-        size_t bytes = 0;
         void Pack(const Parts& parts);
     };
     static uint32_t RunValueAt(const Data& d, const Run& r, int i);
