@@ -332,14 +332,9 @@ bool XorImage::Build(const Figure& figure) {
     p.values.resize(p.values.size() + kStep, 0u);
     p.bits.resize(p.bits.size() + 8, 0u);
     d.common_value = CommonValueOf(p.runs);
-    const std::vector<Run>& runs = p.runs;
-    const Rect& bounds = d.bounds;
-    p.row_runs.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
-    size_t k = 0;
-    for (int dy = bounds.top; dy <= bounds.bottom; ++dy) {
-        while (k < runs.size() && runs[k].dy < dy) ++k;
-        p.row_runs[static_cast<size_t>(dy - bounds.top)] = static_cast<uint32_t>(k);
-    }
+    IndexRows(p.runs, d.bounds, p.row_runs);
+    SplitCommon(p, d.bounds, d.common_value);
+    d.common_words = d.common_value ? (d.bounds.Width() + 63) / 64 : 0;
     d.Pack(p);
     m_Data = std::move(data);
     return true;
@@ -361,21 +356,64 @@ std::span<const T> PackInto(std::byte* block, size_t& at, const std::vector<T>& 
 XorImage::Parts& XorImage::BuildParts() {
     static thread_local Parts parts;
     parts.runs.clear();
+    parts.other_runs.clear();
     parts.row_runs.clear();
+    parts.other_row_runs.clear();
     parts.values.clear();
     parts.bits.clear();
+    parts.common_bits.clear();
     return parts;
 }
 
+void XorImage::IndexRows(const std::vector<Run>& runs, const Rect& bounds,
+                         std::vector<uint32_t>& index) {
+    index.assign(static_cast<size_t>(bounds.Height()) + 1, 0);
+    size_t k = 0;
+    for (int dy = bounds.top; dy <= bounds.bottom; ++dy) {
+        while (k < runs.size() && runs[k].dy < dy) ++k;
+        index[static_cast<size_t>(dy - bounds.top)] = static_cast<uint32_t>(k);
+    }
+}
+
+void XorImage::SplitCommon(Parts& p, const Rect& bounds, uint32_t common) {
+    if (!common) {
+        p.other_runs = p.runs;
+        p.other_row_runs = p.row_runs;
+        return;
+    }
+    const size_t words = static_cast<size_t>(bounds.Width() + 63) / 64;
+    p.common_bits.assign(words * static_cast<size_t>(bounds.Height()), 0);
+    for (const Run& r : p.runs) {
+        if (r.kind == Run::kLiteral || r.value != common) {
+            p.other_runs.push_back(r);
+            continue;
+        }
+        uint64_t* row = p.common_bits.data() + static_cast<size_t>(r.dy - bounds.top) * words;
+        const uint8_t* bits = p.bits.data() + r.first;
+        for (int i = 0; i < r.length; ++i) {
+            if (r.kind == Run::kMasked && !BitAt(bits, i)) continue;
+            const int at = r.dx - bounds.left + i;
+            row[at >> 6] |= uint64_t{1} << (at & 63);
+        }
+    }
+    IndexRows(p.other_runs, bounds, p.other_row_runs);
+}
+
 void XorImage::Data::Pack(const Parts& p) {
-    // The runs first, their 4-byte and 1-byte arrays after them: every part
-    // stays aligned.
-    const size_t bytes = p.runs.size() * sizeof(Run) +
-                         (p.row_runs.size() + p.values.size()) * sizeof(uint32_t) + p.bits.size();
+    // The 8-byte words first, the runs, their 4-byte and 1-byte arrays
+    // after them: every part stays aligned.
+    const size_t bytes =
+        p.common_bits.size() * sizeof(uint64_t) +
+        (p.runs.size() + p.other_runs.size()) * sizeof(Run) +
+        (p.row_runs.size() + p.other_row_runs.size() + p.values.size()) * sizeof(uint32_t) +
+        p.bits.size();
     block.reset(new std::byte[bytes]);
     size_t at = 0;
+    common_bits = PackInto(block.get(), at, p.common_bits);
     runs = PackInto(block.get(), at, p.runs);
+    other_runs = PackInto(block.get(), at, p.other_runs);
     row_runs = PackInto(block.get(), at, p.row_runs);
+    other_row_runs = PackInto(block.get(), at, p.other_row_runs);
     values = PackInto(block.get(), at, p.values);
     bits = PackInto(block.get(), at, p.bits);
 }
@@ -401,8 +439,11 @@ void XorImage::PrefetchRows(int y, const Rect& clip) const {
     const int from = std::clamp(clip.top - y - d.bounds.top, 0, rows);
     const int to = std::clamp(clip.bottom - y - d.bounds.top, 0, rows);
     if (to <= from) return;
-    PrefetchShare(d.runs, from, to, rows);
-    PrefetchShare(d.row_runs, from, to, rows);
+    // A band's plane takes the common value's bits and leaves the other
+    // runs to the pixels.
+    PrefetchShare(d.common_bits, from, to, rows);
+    PrefetchShare(d.other_runs, from, to, rows);
+    PrefetchShare(d.other_row_runs, from, to, rows);
     PrefetchShare(d.values, from, to, rows);
     PrefetchShare(d.bits, from, to, rows);
 }
@@ -457,16 +498,31 @@ Rect XorImage::Touched(const Raster& raster, int x, int y, const Rect& clip) con
 void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, XorPlane* plane) const {
     const Rect clip = clipIn.Intersect(raster.Bounds());
     if (Touched(raster, x, y, clip).Empty()) return;
-    const uint32_t* values = m_Data->values.data();
-    const uint8_t* bits = m_Data->bits.data();
-    const std::span<const Run> runs = m_Data->runs;
-    // Only the runs of the rows inside the clip (a band of the raster may
-    // hold a few rows of the image).
-    const Rect& b = m_Data->bounds;
+    const Data& d = *m_Data;
+    // Only the rows inside the clip (a band of the raster may hold a few
+    // rows of the image).
+    const Rect& b = d.bounds;
     const int first_row = std::max(clip.top - y, b.top) - b.top;
     const int endRow = std::min(clip.bottom - y, b.bottom) - b.top;
-    const size_t first = m_Data->row_runs[static_cast<size_t>(first_row)];
-    const size_t count = m_Data->row_runs[static_cast<size_t>(endRow)];
+    if (!plane || !d.common_value || plane->Value() != d.common_value) {
+        XorRuns(raster, x, y, clip, plane, d.runs, d.row_runs[static_cast<size_t>(first_row)],
+                d.row_runs[static_cast<size_t>(endRow)]);
+        return;
+    }
+    const size_t words = static_cast<size_t>(d.common_words);
+    for (int row = first_row; row < endRow; ++row)
+        plane->FlipWords(y + b.top + row, x + b.left,
+                         d.common_bits.data() + static_cast<size_t>(row) * words, d.common_words,
+                         clip.left, clip.right);
+    XorRuns(raster, x, y, clip, plane, d.other_runs,
+            d.other_row_runs[static_cast<size_t>(first_row)],
+            d.other_row_runs[static_cast<size_t>(endRow)]);
+}
+
+void XorImage::XorRuns(Raster& raster, int x, int y, const Rect& clip, XorPlane* plane,
+                       std::span<const Run> runs, size_t first, size_t count) const {
+    const uint32_t* values = m_Data->values.data();
+    const uint8_t* bits = m_Data->bits.data();
     for (size_t k = first; k < count; ++k) {
         const Run& r = runs[k];
         // Each run starts on another row of the chart, which the processor

@@ -15,7 +15,9 @@
 // Most of an image is a label box of one colour with the letters cut out:
 // a run of one value is kept as that value and a bit a pixel, and only
 // where values change within a few pixels (a symbol's edges) as a value a
-// pixel, so that laying an image reads little besides the chart.
+// pixel, so that laying an image reads little besides the chart. The
+// pixels of the value most of it flips by are kept a second time as rows of
+// bits, which a band's plane (xor_plane.h) takes a few words a row.
 //
 // An image may be built on any thread (each has a scratch raster of its
 // own) and, once built, laid from any thread.
@@ -103,9 +105,10 @@ class XorImage {
     };
     // What Build finds, before it is packed into one block.
     struct Parts {
-        std::vector<Run> runs;
-        std::vector<uint32_t> row_runs, values;
+        std::vector<Run> runs, other_runs;
+        std::vector<uint32_t> row_runs, other_row_runs, values;
         std::vector<uint8_t> bits;
+        std::vector<uint64_t> common_bits;
     };
     static Parts& BuildParts();
     // The parts of an image in one block of memory: a band lays a few rows
@@ -118,6 +121,14 @@ class XorImage {
         std::span<const uint32_t> row_runs;
         std::span<const uint32_t> values;
         std::span<const uint8_t> bits;
+        // The pixels the runs of the common value flip, a bit a pixel,
+        // `common_words` words a row of bounds (bit 0 of a row's first word
+        // the bounds' left pixel); and the other runs, with their own row
+        // index: a band's plane flips a label row a few words at a time.
+        std::span<const uint64_t> common_bits;
+        int common_words = 0;
+        std::span<const Run> other_runs;
+        std::span<const uint32_t> other_row_runs;
         size_t pixels = 0;
         kvo::raster::Rect bounds;
         uint32_t common_value = 0;
@@ -125,6 +136,15 @@ class XorImage {
         void Pack(const Parts& parts);
     };
     static uint32_t RunValueAt(const Data& d, const Run& r, int i);
+    // The common value's bits and the other runs, of the parts' runs.
+    static void SplitCommon(Parts& p, const kvo::raster::Rect& bounds, uint32_t common);
+    // Runs' rows, for each row of bounds the index of its first run.
+    static void IndexRows(const std::vector<Run>& runs, const kvo::raster::Rect& bounds,
+                          std::vector<uint32_t>& index);
+    // Runs first .. end - 1 laid at (x, y) inside the clip, those of the
+    // plane's value on the plane.
+    void XorRuns(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip,
+                 XorPlane* plane, std::span<const Run> runs, size_t first, size_t end) const;
     static uint32_t CommonValueOf(std::span<const Run> runs);
     static void PrefetchRun(const kvo::raster::Raster& raster, const Run& r, int x, int y,
                             const kvo::raster::Rect& clip);

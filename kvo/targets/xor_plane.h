@@ -40,6 +40,25 @@ class XorPlane {
     void FlipAll(int y, int x, int n) {
         for (int done = 0; done < n; done += 64) Flip(y, x + done, LowBits(n - done));
     }
+    // Row y's pixels x + 64 k + i flipped for each bit i set in words[k],
+    // k < n, those inside columns left .. right - 1 only (inside the raster;
+    // x may lie left of it).
+    void FlipWords(int y, int x, const uint64_t* words, int n, int left, int right) {
+        uint64_t* row = RowBits(y);
+        for (int k = 0; k < n; ++k) {
+            const int base = x + 64 * k;
+            uint64_t bits = words[k];
+            if (base < left) bits &= left - base >= 64 ? 0 : ~uint64_t{0} << (left - base);
+            if (base + 64 > right)
+                bits &= base + 64 - right >= 64 ? 0 : ~uint64_t{0} >> (base + 64 - right);
+            if (!bits) continue;
+            // Bits left of pixel 0 are cut off above: a word starting left of
+            // it gives only its upper part to the row's first word.
+            const int word = base >> 6, shift = base & 63;
+            if (word >= 0) row[word] ^= bits << shift;
+            if (shift) row[word + 1] ^= bits >> (64 - shift);
+        }
+    }
 
     // The flips pending on the pixels of `area`, dropped: they are about to
     // be set.

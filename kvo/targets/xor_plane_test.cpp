@@ -68,8 +68,11 @@ struct Writes {
     }
 
     void Xor(Raster& r, int x, int y, BandedPass* pass) const {
-        if (pass) return pass->Xor(image, x, y, r.Bounds());
-        image.Apply(r, x, y, r.Bounds());
+        XorInside(r, x, y, r.Bounds(), pass);
+    }
+    void XorInside(Raster& r, int x, int y, const Rect& clip, BandedPass* pass) const {
+        if (pass) return pass->Xor(image, x, y, clip);
+        image.Apply(r, x, y, clip);
     }
     void Fill(Raster& r, const Rect& at, BandedPass* pass) const {
         if (pass) return pass->Fill(at, 0x10C020);
@@ -101,6 +104,7 @@ struct Writes {
         Put(r, {126, 100, 130, 103}, pass);
         Xor(r, -21, 180, pass);  // cut by the left edge, into its runs' bits
         Xor(r, 600, 290, pass);  // cut by the raster's corner
+        XorInside(r, 140, 205, {163, 0, 207, kH}, pass);  // cut on both sides by a clip
         Fill(r, {620, 292, 624, 295}, pass);
     }
 };
