@@ -346,7 +346,7 @@ namespace {
 template <typename T>
 std::span<const T> PackInto(std::byte* block, size_t& at, const std::vector<T>& from) {
     T* to = reinterpret_cast<T*>(block + at);
-    std::memcpy(to, from.data(), from.size() * sizeof(T));
+    if (!from.empty()) std::memcpy(to, from.data(), from.size() * sizeof(T));
     at += from.size() * sizeof(T);
     return {to, from.size()};
 }
