@@ -50,6 +50,8 @@ ComposedPass::~ComposedPass() {
     if (m_Pool) {
         Compose();
         Lay();
+    } else {
+        DrawInOrder();
     }
     g_passActive = false;
     // The bands are laid as m_Bands ends.
@@ -57,25 +59,25 @@ ComposedPass::~ComposedPass() {
 
 void ComposedPass::Redraw(CTargets& t, int inactive_minutes, int dangerous, int show_cpa, int large,
                           int flash) {
-    if (!m_Pool) {
+    if (m_Nested) {
         t.Redraw(m_Dc, inactive_minutes, dangerous, show_cpa, large, flash);
         return;
     }
-    NoteDecided(&t);
+    if (m_Pool) NoteDecided(&t);
     m_Decisions.push_back(
         {Decision::kRedraw, &t, inactive_minutes, dangerous, show_cpa, large, flash});
 }
 
 void ComposedPass::Draw(CTargets& t, int erase, int showTrack, int inactive_minutes, int dangerous,
                         int show_cpa, int large, int flash) {
-    if (!m_Pool) {
+    if (m_Nested) {
         t.Draw(m_Dc, erase, showTrack, inactive_minutes, dangerous, show_cpa, large, flash);
         return;
     }
     const Decision::Kind kind = erase       ? Decision::kErase
                                 : showTrack ? Decision::kDrawWithTrack
                                             : Decision::kDraw;
-    NoteDecided(&t);
+    if (m_Pool) NoteDecided(&t);
     m_Decisions.push_back({kind, &t, inactive_minutes, dangerous, show_cpa, large, flash});
 }
 
@@ -223,6 +225,26 @@ void ComposedPass::LayStretch(size_t first, size_t end, std::vector<PendingPictu
             first + count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
         for (size_t i = from; i < to; ++i) LayOne(m_Decisions[i], pending[i]);
     });
+}
+
+void ComposedPass::DrawInOrder() {
+    // Thousands of targets, each record and kept picture elsewhere in
+    // memory: a target's are asked for while the two before it are drawn.
+    constexpr size_t kRecordsAhead = 2, kPicturesAhead = 1;
+    const size_t count = m_Decisions.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count) PrefetchTarget(*m_Decisions[i + kRecordsAhead].target);
+        if (i + kPicturesAhead < count) PrefetchPicture(*m_Decisions[i + kPicturesAhead].target);
+        const Decision& d = m_Decisions[i];
+        CTargets& t = *d.target;
+        if (d.kind == Decision::kRedraw) {
+            t.Redraw(m_Dc, d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
+        } else {
+            t.Draw(m_Dc, d.kind == Decision::kErase, d.kind == Decision::kDrawWithTrack,
+                   d.inactive_minutes, d.dangerous, d.show_cpa, d.large, d.flash);
+        }
+    }
+    m_Decisions.clear();
 }
 
 size_t ComposedPass::RunFirst(int run) const {

@@ -40,8 +40,9 @@ class ComposedPass {
     // draws tracks through the dc between its targets).
     enum class Laying { kBanded, kInOrder };
 
-    // Draws on `dc`; without a pool every call composes at once and, with
-    // kBanded, its writes are laid in bands by this thread at the end. Runs
+    // Draws on `dc`; without a pool the calls are drawn in their order at
+    // the end, by this thread, each target's record asked for ahead, and
+    // with kBanded their writes laid in bands by this thread. Runs
     // of targets shorter than `shortestShared` have their writes recorded
     // by the UI thread.
     ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool,
@@ -94,6 +95,8 @@ class ComposedPass {
     // decision, by the runs recorded ahead and the flags.
     void LayByFlags(size_t first, size_t end, std::vector<PendingPicture>& pending);
     void LayByRuns(std::vector<PendingPicture>& pending);
+    // Without a pool: every decision drawn at once, in order, at the end.
+    void DrawInOrder();
 };
 
 }  // namespace kvo::targetdraw

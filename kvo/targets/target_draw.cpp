@@ -672,6 +672,16 @@ void ComposePending(CTargets& t, DC& dc, bool redraw, int inactive_minutes, int 
     pending.image_kept = pending.image.Build(figure);
 }
 
+void PrefetchTarget(const CTargets& t) {
+    Prefetch(&t, sizeof(CTargets));
+}
+
+void PrefetchPicture(const CTargets& t) {
+    const DrawnPicture* pic = t.m_DrawnPicture.get();
+    if (!pic) return;
+    Prefetch(pic, sizeof(DrawnPicture));
+}
+
 bool ErasedByWritesOnly(const CTargets& t) {
     return !t.m_DrawnPicture || !ErasesThroughDc(*t.m_DrawnPicture);
 }

@@ -193,6 +193,11 @@ void LayPendingWithTrack(CTargets& t, kvo::raster::DC& dc, int large, PendingPic
 // such a pass, a pool thread may lay it, the dc left as it is.
 bool LaidByWritesOnly(const CTargets& t, bool redraw, const PendingPicture& pending);
 bool ErasedByWritesOnly(const CTargets& t);
+// Asks for what drawing the target reads first, for a pass that draws it
+// a little later: its record; its kept picture and the image's record
+// (found through the record, which should be here by then).
+void PrefetchTarget(const CTargets& t);
+void PrefetchPicture(const CTargets& t);
 
 // The chart under the target was drawn anew, which took the target's last
 // drawing and its dots with it: the next erase pass has nothing to remove.
