@@ -7,10 +7,11 @@
 // then the pool's threads record the targets' writes, each thread a run of
 // targets in their order, the runs kept in order, as drawing them one by
 // one would, and the bands lay them. In a pass that decides on each target
-// once, a thread records a run it composed at once when the whole run
-// records writes only, and tells of each picture how it is laid. What only the UI thread may
-// compose (an outline to scale, CPA geometry) or draw through the dc (a track) it does there, in
-// its place, between the runs.
+// once, the thread that composes a run also tells of each picture how it
+// is laid, and records the run at once when all of it records writes only.
+// What only the UI thread may compose (an outline to scale, CPA geometry)
+// or draw through the dc (a track) it does there, in its place, between
+// the runs.
 //
 // Made and used on the UI thread, one at a time: a pass made while another
 // lives draws at once.
@@ -95,7 +96,7 @@ class ComposedPass {
     // decision, by the runs recorded ahead and the flags.
     void LayByFlags(size_t first, size_t end, std::vector<PendingPicture>& pending);
     void LayByRuns(std::vector<PendingPicture>& pending);
-    // Without a pool: every decision drawn at once, in order, at the end.
+    // Without a pool: the decisions drawn in their order, at the end.
     void DrawInOrder();
 };
 

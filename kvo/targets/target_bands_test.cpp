@@ -282,11 +282,10 @@ void ExpectSamePass(Charts& charts, kvo::bands::BandPool& pool, int tick) {
     }
 }
 
-class TargetBandsTest : public targettest::LabelledShipsFixture {};
-
-TEST_F(TargetBandsTest, APassLaidInBandsGivesThePixelsAndDamageOfOneDrawnWriteByWrite) {
+// Six ticks of a table's targets, each pass laid every way.
+void ExpectSamePasses(std::span<const Row> table) {
     kvo::bands::BandPool pool(kHelpers);
-    Charts charts(kTable);
+    Charts charts(table);
     for (int tick = 0; tick < 6; ++tick) {
         SCOPED_TRACE("tick " + std::to_string(tick));
         ++targettest::g_now;
@@ -300,6 +299,12 @@ TEST_F(TargetBandsTest, APassLaidInBandsGivesThePixelsAndDamageOfOneDrawnWriteBy
     EXPECT_FALSE(charts.banded.raster.SamePixels(chart));
 }
 
+class TargetBandsTest : public targettest::LabelledShipsFixture {};
+
+TEST_F(TargetBandsTest, APassLaidInBandsGivesThePixelsAndDamageOfOneDrawnWriteByWrite) {
+    ExpectSamePasses(kTable);
+}
+
 // Each target decided on once: the threads that compose a run of targets
 // record it too, and the runs holding a target the UI thread composes or
 // draws through the dc (CPA geometry, an outline to scale) are laid by it
@@ -308,15 +313,7 @@ TEST_F(TargetBandsTest, APassOfTargetsDecidedOnOnceGivesThePixelsOfOneDrawnWrite
     std::vector<Row> once;
     for (const Row& row : kTable)
         if (!row.track && !row.separate) once.push_back(row);
-    kvo::bands::BandPool pool(kHelpers);
-    Charts charts(once);
-    for (int tick = 0; tick < 6; ++tick) {
-        SCOPED_TRACE("tick " + std::to_string(tick));
-        ++targettest::g_now;
-        if (tick > 0)
-            for (Chart* chart : charts.All()) chart->Change(tick);
-        ExpectSamePass(charts, pool, tick);
-    }
+    ExpectSamePasses(once);
 }
 
 }  // namespace
