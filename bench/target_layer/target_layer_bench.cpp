@@ -63,6 +63,7 @@
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "kvo/view/targets/dangerous_target_warning.h"
 #include "platform/raster/dc.h"
+#include "platform/raster/large_pages.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -197,7 +198,11 @@ struct World {
             motion.push_back({lat, lon, static_cast<float>(next(360)), 5.0f + next(15)});
             hub.m_TargetList.push_back(std::move(t));
         }
-        clean.assign(raster.Data(), raster.Data() + static_cast<size_t>(kW) * kH);
+        // As the layer keeps it: in large pages where the system has them.
+        const size_t pixels = static_cast<size_t>(kW) * kH;
+        clean.reserve(pixels);
+        kvo::raster::AskForLargePages(clean.data(), pixels * sizeof(uint32_t));
+        clean.assign(raster.Data(), raster.Data() + pixels);
     }
     // The layer's pass over the bare chart: the rows drawn on copied back,
     // the dots, every figure laid once.

@@ -1,5 +1,7 @@
 #include "platform/raster/raster.h"
 
+#include "platform/raster/large_pages.h"
+
 namespace kvo::raster {
 
 Raster::Raster(int width, int height, uint32_t colour) {
@@ -32,7 +34,14 @@ bool Raster::SamePixels(const Raster& o) const {
 void Raster::Resize(int width, int height, uint32_t colour) {
     m_Width = std::max(width, 0);
     m_Height = std::max(height, 0);
-    m_Pixels.assign(static_cast<size_t>(m_Width) * m_Height, ToPixel(colour) & kPixelMask);
+    const size_t pixels = static_cast<size_t>(m_Width) * m_Height;
+    if (pixels > m_Pixels.capacity() && pixels * sizeof(uint32_t) >= kLargePagesFrom) {
+        // A new block, asked to come in large pages before it is filled.
+        std::vector<uint32_t>().swap(m_Pixels);
+        m_Pixels.reserve(pixels);
+        AskForLargePages(m_Pixels.data(), pixels * sizeof(uint32_t));
+    }
+    m_Pixels.assign(pixels, ToPixel(colour) & kPixelMask);
     m_Damage = Bounds();
 }
 

@@ -11,6 +11,7 @@
 #include "kvo/view/dialogs/targets/radar_form.h"
 #include "platform/bandpool/band_pool.h"
 #include "platform/raster/dc.h"
+#include "platform/raster/large_pages.h"
 
 TargetLayer::TargetLayer(kvoNMEA& hub, const CRadar& radar, DangerWarningOutputs& outputs)
     : m_Hub(hub), m_Radar(radar), m_Outputs(outputs) {}
@@ -127,6 +128,7 @@ void TargetLayer::KeepCleanChart(const kvo::raster::Raster& picture) {
     if (pixels > m_CleanRoom) {
         m_CleanPixels.reset(new uint32_t[pixels]);
         m_CleanRoom = pixels;
+        kvo::raster::AskForLargePages(m_CleanPixels.get(), pixels * sizeof(uint32_t));
     }
     // A fresh copy's first touch of each page costs more than the copying:
     // the rows are shared out over all the pool's threads.
