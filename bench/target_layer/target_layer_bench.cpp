@@ -200,8 +200,7 @@ struct World {
         }
         // As the layer keeps it: in large pages where the system has them.
         const size_t pixels = static_cast<size_t>(kW) * kH;
-        clean.reserve(pixels);
-        kvo::raster::AskForLargePages(clean.data(), pixels * sizeof(uint32_t));
+        kvo::raster::MakeRoomInLargePages(clean, pixels);
         clean.assign(raster.Data(), raster.Data() + pixels);
     }
     // The layer's pass over the bare chart: the rows drawn on copied back,

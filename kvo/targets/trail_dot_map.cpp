@@ -8,6 +8,7 @@
 #include "kvo/targets/targets.h"
 #include "platform/bandpool/band_pool.h"
 #include "platform/raster/dc.h"
+#include "platform/raster/large_pages.h"
 
 namespace kvo::targetdraw {
 
@@ -182,8 +183,10 @@ void TrailDotMap::Follow(const std::vector<std::unique_ptr<CTargets>>& targets, 
             Clear();
             m_ManyColours = true;
             const size_t pixels = static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height);
-            m_Colour.resize(pixels, 0);
-            m_Owner.resize(pixels, 0);
+            for (std::vector<uint32_t>* map : {&m_Colour, &m_Owner}) {
+                kvo::raster::MakeRoomInLargePages(*map, pixels);
+                map->resize(pixels, 0);
+            }
             GatherAll(targets);
             break;
         }

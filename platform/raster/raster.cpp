@@ -35,12 +35,7 @@ void Raster::Resize(int width, int height, uint32_t colour) {
     m_Width = std::max(width, 0);
     m_Height = std::max(height, 0);
     const size_t pixels = static_cast<size_t>(m_Width) * m_Height;
-    if (pixels > m_Pixels.capacity() && pixels * sizeof(uint32_t) >= kLargePagesFrom) {
-        // A new block, asked to come in large pages before it is filled.
-        std::vector<uint32_t>().swap(m_Pixels);
-        m_Pixels.reserve(pixels);
-        AskForLargePages(m_Pixels.data(), pixels * sizeof(uint32_t));
-    }
+    MakeRoomInLargePages(m_Pixels, pixels);
     m_Pixels.assign(pixels, ToPixel(colour) & kPixelMask);
     m_Damage = Bounds();
 }
