@@ -376,11 +376,7 @@ void XorImage::IndexRows(const std::vector<Run>& runs, const Rect& bounds,
 }
 
 void XorImage::SplitCommon(Parts& p, const Rect& bounds, uint32_t common) {
-    if (!common) {
-        p.other_runs = p.runs;
-        p.other_row_runs = p.row_runs;
-        return;
-    }
+    if (!common) return;  // the other runs are all of them (Pack)
     const size_t words = static_cast<size_t>(bounds.Width() + 63) / 64;
     p.common_bits.assign(words * static_cast<size_t>(bounds.Height()), 0);
     for (const Run& r : p.runs) {
@@ -416,6 +412,10 @@ void XorImage::Data::Pack(const Parts& p) {
     other_row_runs = PackInto(block.get(), at, p.other_row_runs);
     values = PackInto(block.get(), at, p.values);
     bits = PackInto(block.get(), at, p.bits);
+    if (p.common_bits.empty()) {
+        other_runs = runs;
+        other_row_runs = row_runs;
+    }
 }
 
 namespace {

@@ -124,7 +124,8 @@ class XorImage {
         // The pixels the runs of the common value flip, a bit a pixel,
         // `common_words` words a row of bounds (bit 0 of a row's first word
         // the bounds' left pixel); and the other runs, with their own row
-        // index: a band's plane flips a label row a few words at a time.
+        // index (without a common value, all the runs): a band's plane flips
+        // a label row a few words at a time.
         std::span<const uint64_t> common_bits;
         int common_words = 0;
         std::span<const Run> other_runs;
