@@ -1,6 +1,11 @@
 #include "kvo/targets/target_bands.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kvo/targets/trail_dot_map.h"
 #include "kvo/targets/xor_plane.h"
@@ -15,6 +20,24 @@ namespace {
 constexpr int kBandsPerThread = 2;
 
 BandedPass* g_active = nullptr;  // UI thread only
+
+// `count` pixels copied from `from` to `to`, megabytes of them: stored past
+// the cache, which then neither fetches the old pixels first nor keeps the
+// new ones it would throw out soon anyway (the rows are laid later).
+void StreamPixels(const uint32_t* from, uint32_t* to, size_t count) {
+#if defined(__SSE2__)
+    size_t k = 0;
+    for (; k < count && (reinterpret_cast<uintptr_t>(to + k) & 15) != 0; ++k) to[k] = from[k];
+    for (; k + 4 <= count; k += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+    for (; k < count; ++k) to[k] = from[k];
+    // The streamed stores are seen by every thread before the copy returns.
+    _mm_sfence();
+#else
+    std::copy(from, from + count, to);
+#endif
+}
 const Raster* g_activeRaster = nullptr;
 
 }  // namespace
@@ -248,8 +271,9 @@ void CopyPixelRows(const uint32_t* from, uint32_t* to, size_t width, int rows,
                    kvo::bands::BandPool* pool, int threads) {
     if (rows <= 0) return;
     auto copy = [&](int first, int end) {
-        std::copy(from + static_cast<size_t>(first) * width,
-                  from + static_cast<size_t>(end) * width, to + static_cast<size_t>(first) * width);
+        StreamPixels(from + static_cast<size_t>(first) * width,
+                     to + static_cast<size_t>(first) * width,
+                     static_cast<size_t>(end - first) * width);
     };
     if (!pool) return copy(0, rows);
     const int bands = std::min(rows, pool->Threads() * kBandsPerThread);
