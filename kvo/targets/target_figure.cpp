@@ -18,6 +18,8 @@ namespace {
 
 // Larger figures (a ship to scale, much zoomed in) are drawn directly.
 constexpr int kMaxImageSide = 1024;
+// A plane takes an image's rows of bits whole.
+static_assert((kMaxImageSide + 63) / 64 <= XorPlane::kMostWords);
 // Unchanged pixels a run may carry to reach the next changed one.
 constexpr int kBridgedGap = 24;
 
@@ -510,10 +512,9 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, XorPlane* p
         return;
     }
     const size_t words = static_cast<size_t>(d.common_words);
-    for (int row = first_row; row < endRow; ++row)
-        plane->FlipWords(y + b.top + row, x + b.left,
-                         d.common_bits.data() + static_cast<size_t>(row) * words, d.common_words,
-                         clip.left, clip.right);
+    plane->FlipWordRows(y + b.top + first_row, endRow - first_row, x + b.left,
+                        d.common_bits.data() + static_cast<size_t>(first_row) * words,
+                        d.common_words, clip.left, clip.right);
     XorRuns(raster, x, y, clip, plane, d.other_runs,
             d.other_row_runs[static_cast<size_t>(first_row)],
             d.other_row_runs[static_cast<size_t>(endRow)]);

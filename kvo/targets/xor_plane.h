@@ -40,23 +40,37 @@ class XorPlane {
     void FlipAll(int y, int x, int n) {
         for (int done = 0; done < n; done += 64) Flip(y, x + done, LowBits(n - done));
     }
-    // Row y's pixels x + 64 k + i flipped for each bit i set in words[k],
-    // k < n, those inside columns left .. right - 1 only (inside the raster;
-    // x may lie left of it).
-    void FlipWords(int y, int x, const uint64_t* words, int n, int left, int right) {
-        uint64_t* row = RowBits(y);
+    // Rows y .. y + rows - 1 flipped from rows of bits, `n` words each, one
+    // row after another: pixel x + 64 k + i of a row for each bit i set in
+    // its word k, inside columns left .. right - 1 only (inside the raster;
+    // x may lie left of it). Every row is cut alike: the masks and shifts
+    // are worked out once.
+    static constexpr int kMostWords = 16;  // rows of bits up to 1024 pixels
+    void FlipWordRows(int y, int rows, int x, const uint64_t* words, int n, int left, int right) {
+        // The words with pixels inside the columns, and their masks.
+        uint64_t masks[kMostWords];
+        int from = n, to = 0;
         for (int k = 0; k < n; ++k) {
             const int base = x + 64 * k;
-            uint64_t bits = words[k];
-            if (base < left) bits &= left - base >= 64 ? 0 : ~uint64_t{0} << (left - base);
+            uint64_t mask = ~uint64_t{0};
+            if (base < left) mask &= left - base >= 64 ? 0 : ~uint64_t{0} << (left - base);
             if (base + 64 > right)
-                bits &= base + 64 - right >= 64 ? 0 : ~uint64_t{0} >> (base + 64 - right);
-            if (!bits) continue;
-            // Bits left of pixel 0 are cut off above: a word starting left of
-            // it gives only its upper part to the row's first word.
-            const int word = base >> 6, shift = base & 63;
-            if (word >= 0) row[word] ^= bits << shift;
-            if (shift) row[word + 1] ^= bits >> (64 - shift);
+                mask &= base + 64 - right >= 64 ? 0 : ~uint64_t{0} >> (base + 64 - right);
+            masks[k] = mask;
+            if (!mask) continue;
+            from = k < from ? k : from;
+            to = k + 1;
+        }
+        // A word starting left of pixel 0 gives only its upper part, to the
+        // row's first word (its bits left of the raster are cut off above).
+        const int first = x >> 6, shift = x & 63;
+        for (int r = 0; r < rows; ++r, words += n) {
+            uint64_t* row = RowBits(y + r);
+            for (int k = from; k < to; ++k) {
+                const uint64_t bits = words[k] & masks[k];
+                if (first + k >= 0) row[first + k] ^= bits << shift;
+                if (shift) row[first + k + 1] ^= bits >> (64 - shift);
+            }
         }
     }
 
