@@ -1,7 +1,8 @@
 #pragma once
 // Four pixels at a time, in the processor's vector registers where it has
-// them (plain x86-64 has them), and the masks that pick four pixels by four
-// bits: the hot loops of the target layer.
+// them (plain x86-64 has them), the masks that pick four pixels by four
+// bits, and the bits of a 64-pixel word inside columns: the hot loops of
+// the target layer.
 
 #include <cstdint>
 #include <cstring>
@@ -30,5 +31,15 @@ struct NibbleMasks {
     }
 };
 inline constexpr NibbleMasks kNibbleMasks;
+
+// The bits of a word of 64 pixels from pixel `base` on (pixel base + i in
+// bit i) that lie in columns left .. right - 1.
+[[gnu::always_inline]] inline uint64_t ColumnsMask(int base, int left, int right) {
+    uint64_t mask = ~uint64_t{0};
+    if (base < left) mask &= left - base >= 64 ? 0 : ~uint64_t{0} << (left - base);
+    if (base + 64 > right)
+        mask &= base + 64 - right >= 64 ? 0 : ~uint64_t{0} >> (base + 64 - right);
+    return mask;
+}
 
 }  // namespace kvo::targetdraw

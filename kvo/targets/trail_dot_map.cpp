@@ -239,8 +239,7 @@ void TrailDotMap::LayInside(kvo::raster::Raster& raster, const Rect& inside, Rec
             if (!word) continue;
             // Only the pixels inside the clip.
             const int base = static_cast<int>(w) * 64;
-            if (base < area.left) word &= ~uint64_t{0} << (area.left - base);
-            if (base + 64 > area.right) word &= ~uint64_t{0} >> (base + 64 - area.right);
+            word &= ColumnsMask(base, area.left, area.right);
             if (!word) continue;
             any = true;
             left = std::min(left, base + __builtin_ctzll(word));

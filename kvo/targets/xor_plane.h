@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kvo/targets/pixels4.h"
 #include "platform/raster/raster.h"
 
 namespace kvo::targetdraw {
@@ -51,11 +52,7 @@ class XorPlane {
         uint64_t masks[kMostWords];
         int from = n, to = 0;
         for (int k = 0; k < n; ++k) {
-            const int base = x + 64 * k;
-            uint64_t mask = ~uint64_t{0};
-            if (base < left) mask &= left - base >= 64 ? 0 : ~uint64_t{0} << (left - base);
-            if (base + 64 > right)
-                mask &= base + 64 - right >= 64 ? 0 : ~uint64_t{0} >> (base + 64 - right);
+            const uint64_t mask = ColumnsMask(x + 64 * k, left, right);
             masks[k] = mask;
             if (!mask) continue;
             from = k < from ? k : from;
