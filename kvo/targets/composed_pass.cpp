@@ -23,6 +23,15 @@ size_t Slot(const CTargets* t, size_t size) {
     return static_cast<size_t>(bits >> 32) & (size - 1);
 }
 
+// The targets the pass decided on, an open-addressing table twice as large
+// as the decisions, kept between passes (UI thread only): a pass of
+// thousands of targets tells repeats in a few microseconds, without a node
+// allocated a target and, once the table has grown, without growing it.
+std::vector<const CTargets*>& DecidedTable() {
+    static std::vector<const CTargets*> table;
+    return table;
+}
+
 // The pictures of the pass, one for each decision, kept between passes (UI
 // thread only) so that a pass of unchanged targets allocates nothing.
 std::vector<PendingPicture>& Pending(size_t decisions) {
@@ -43,6 +52,7 @@ ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool, size
       m_ShortestShared(shortestShared),
       m_Laying(laying) {
     g_passActive = true;
+    if (m_Pool) std::fill(DecidedTable().begin(), DecidedTable().end(), nullptr);
 }
 
 ComposedPass::~ComposedPass() {
@@ -83,28 +93,26 @@ void ComposedPass::Draw(CTargets& t, int erase, int showTrack, int inactive_minu
 
 void ComposedPass::NoteDecided(const CTargets* t) {
     if (m_AnyTargetTwice) return;
-    // An open-addressing table twice as large as the decisions: a pass of
-    // thousands of targets tells repeats in a few microseconds, and without
-    // a node allocated a target.
-    if (m_Decided.size() < 2 * (m_Decisions.size() + 1)) {
-        std::vector<const CTargets*> table(std::max<size_t>(64, m_Decided.size() * 2), nullptr);
-        for (const CTargets* kept : m_Decided) {
+    std::vector<const CTargets*>& decided = DecidedTable();
+    if (decided.size() < 2 * (m_Decisions.size() + 1)) {
+        std::vector<const CTargets*> table(std::max<size_t>(64, decided.size() * 2), nullptr);
+        for (const CTargets* kept : decided) {
             if (!kept) continue;
             size_t at = Slot(kept, table.size());
             while (table[at]) at = (at + 1) & (table.size() - 1);
             table[at] = kept;
         }
-        m_Decided.swap(table);
+        decided.swap(table);
     }
-    size_t at = Slot(t, m_Decided.size());
-    while (m_Decided[at]) {
-        if (m_Decided[at] == t) {
+    size_t at = Slot(t, decided.size());
+    while (decided[at]) {
+        if (decided[at] == t) {
             m_AnyTargetTwice = true;
             return;
         }
-        at = (at + 1) & (m_Decided.size() - 1);
+        at = (at + 1) & (decided.size() - 1);
     }
-    m_Decided[at] = t;
+    decided[at] = t;
 }
 
 void ComposedPass::Compose() {

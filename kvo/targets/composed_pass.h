@@ -84,8 +84,7 @@ class ComposedPass {
     // Whether some target has more than one decision in the pass; while
     // none has, each decision's way of laying is known once it is composed.
     bool m_AnyTargetTwice = false;
-    std::vector<const CTargets*> m_Decided;  // the targets decided on, a table
-    std::vector<uint8_t> m_WritesOnly;       // for each decision, while none is twice
+    std::vector<uint8_t> m_WritesOnly;  // for each decision, while none is twice
     void NoteDecided(const CTargets* t);
     // The runs the pool's threads composed, and which of them they recorded
     // too (every decision in it recording writes only).
