@@ -261,8 +261,12 @@ bool CTargets::ComposePicture(DC& dc, int inactive_minutes, int dangerous, int s
     s.m_OwnCpaLon = m_CpaLon;
     s.m_TargetCpaLat = 0.0;
     s.m_TargetCpaLon = 0.0;
-    // A stopped target stays where it is, whatever course it reports.
-    if (m_Tcpa > 0.0 && !IsSogNotAvailable(m_Sog) && (m_Sog == 0.0f || !IsCogNotAvailable(m_Cog))) {
+    // The target's place at the CPA is drawn only for the selected target,
+    // with the CPA geometry: worked out for that one only, not for the
+    // thousands of others a second. A stopped target stays where it is,
+    // whatever course it reports.
+    if (s.m_Selected && show_cpa && m_Tcpa > 0.0 && !IsSogNotAvailable(m_Sog) &&
+        (m_Sog == 0.0f || !IsCogNotAvailable(m_Cog))) {
         CUtils::GreatCircleDestination(m_Lat, m_Lon, m_Sog * m_Tcpa / 60.0, m_Cog,
                                        &s.m_TargetCpaLat, &s.m_TargetCpaLon);
     }
