@@ -51,8 +51,14 @@ ComposedPass::ComposedPass(kvo::raster::DC& dc, kvo::bands::BandPool* pool, size
               laying == Laying::kBanded && !m_Nested),
       m_ShortestShared(shortestShared),
       m_Laying(laying) {
+    if (m_Nested) return;
     g_passActive = true;
     if (m_Pool) std::fill(DecidedTable().begin(), DecidedTable().end(), nullptr);
+    // The last pass's flags are not this one's.
+    SwapKept();
+    m_Decisions.clear();
+    m_WritesOnly.clear();
+    m_RecordedAhead.clear();
 }
 
 ComposedPass::~ComposedPass() {
@@ -63,8 +69,18 @@ ComposedPass::~ComposedPass() {
     } else {
         DrawInOrder();
     }
+    SwapKept();
     g_passActive = false;
     // The bands are laid as m_Bands ends.
+}
+
+void ComposedPass::SwapKept() {
+    // UI thread only, like the pass.
+    static std::vector<Decision> decisions;
+    static std::vector<uint8_t> writesOnly, recordedAhead;
+    m_Decisions.swap(decisions);
+    m_WritesOnly.swap(writesOnly);
+    m_RecordedAhead.swap(recordedAhead);
 }
 
 void ComposedPass::Redraw(CTargets& t, int inactive_minutes, int dangerous, int show_cpa, int large,

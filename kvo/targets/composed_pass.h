@@ -77,6 +77,8 @@ class ComposedPass {
     bool m_Nested;                 // made while another pass lived
     kvo::bands::BandPool* m_Pool;  // null: composing at once
     BandedPass m_Bands;
+    // The decisions, kept between passes by the outermost one (UI thread
+    // only) with the flags below: nothing grows afresh each second.
     std::vector<Decision> m_Decisions;
     size_t m_ShortestShared;
     Laying m_Laying;
@@ -90,6 +92,8 @@ class ComposedPass {
     // too (every decision in it recording writes only).
     int m_Runs = 0;
     std::vector<uint8_t> m_RecordedAhead;
+    // Swaps the three with the kept ones.
+    void SwapKept();
     size_t RunFirst(int run) const;
     // Decisions first .. end - 1 laid in their order, by the flags; every
     // decision, by the runs recorded ahead and the flags.

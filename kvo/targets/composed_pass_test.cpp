@@ -1,7 +1,8 @@
 // A full paint of many labelled targets, none drawn before (every label box
 // new), composed by the pool's threads gives the very pixels, damage and
 // targets of the same paint drawn target by target on one thread: with
-// tracks (laid in order by the UI thread) and without (laid in bands).
+// tracks (laid in order by the UI thread) and without (laid in bands); and
+// so does a pass that follows one of many.
 #include "kvo/targets/composed_pass.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chartlib/ovlib.h"
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/target_test_support.h"
 #include "kvo/targets/targets.h"
@@ -68,10 +70,11 @@ struct Chart {
     std::vector<CTargets> ships = LabelledShips();
 };
 
-void ExpectSamePaint(const Chart& plain, const Chart& pooled) {
+// The pixels, damage and the first `ships` targets.
+void ExpectSamePaint(const Chart& plain, const Chart& pooled, size_t ships = kTargets) {
     ASSERT_TRUE(pooled.raster.SamePixels(plain.raster));
     EXPECT_EQ(pooled.raster.Damage(), plain.raster.Damage());
-    for (size_t i = 0; i < plain.ships.size(); ++i) {
+    for (size_t i = 0; i < ships; ++i) {
         SCOPED_TRACE(plain.ships[i].m_Name);
         const CTargets &a = plain.ships[i], &b = pooled.ships[i];
         EXPECT_EQ(b.m_Drawn, a.m_Drawn);
@@ -108,6 +111,29 @@ TEST_F(ComposedPaintTest, ManyNewLabelsComposedByThePoolGiveTheOneThreadPaint) {
         ExpectSamePaint(plain, pooled);
         EXPECT_FALSE(plain.raster.SamePixels(targettest::PatternedChart(kWidth, kHeight, 5)));
     }
+}
+
+// The pass keeps its buffers for the next: a pass with the chart library's
+// recorder on (every picture composed as it is laid) after a pass of many
+// targets lays its own few as drawing them one by one does.
+TEST_F(ComposedPaintTest, APassWithTheRecorderOnAfterAPassOfManyLaysItsOwnTargets) {
+    using kvo::targetdraw::ComposedPass;
+    kvo::bands::BandPool pool(kHelpers);
+    Chart first;
+    {
+        ComposedPass pass(first.dc, &pool);
+        for (CTargets& t : first.ships) pass.Draw(t, 0, 0, 9, 0, 1, 0, 0);
+    }
+    constexpr size_t kFew = 40;
+    Chart plain, recorded;
+    for (size_t i = 0; i < kFew; ++i) plain.ships[i].Draw(plain.dc, 0, 0, 9, 0, 1, 0, 0);
+    kvo::chartlib::StartRecording();
+    {
+        ComposedPass pass(recorded.dc, &pool);
+        for (size_t i = 0; i < kFew; ++i) pass.Draw(recorded.ships[i], 0, 0, 9, 0, 1, 0, 0);
+    }
+    kvo::chartlib::StopRecording();
+    ExpectSamePaint(plain, recorded, kFew);
 }
 
 }  // namespace

@@ -44,20 +44,26 @@ const Raster* g_activeRaster = nullptr;
 
 thread_local BandedPass::WriteList* BandedPass::m_Stretch = nullptr;
 
+BandedPass::Buffers& BandedPass::Kept() {
+    static Buffers kept;
+    return kept;
+}
+
 BandedPass::BandedPass(Raster& raster, kvo::bands::BandPool* pool, bool inBands)
-    : m_Raster(raster),
-      m_Pool(pool),
-      m_Recording(inBands && (pool || !Active(raster))),
-      m_Lists(1) {
+    : m_Raster(raster), m_Pool(pool), m_Recording(inBands && (pool || !Active(raster))) {
     if (!m_Recording) return;
     m_Outer = g_active;
     g_active = this;
     g_activeRaster = &m_Raster;
+    // Every list the last pass left is empty: its Flush cleared them.
+    m_KeptBuffers = !m_Outer;
+    if (m_KeptBuffers) std::swap(m_Buffers, Kept());
 }
 
 BandedPass::~BandedPass() {
     if (!m_Recording) return;
     Flush();
+    if (m_KeptBuffers) std::swap(m_Buffers, Kept());
     g_active = m_Outer;
     g_activeRaster = m_Outer ? &m_Outer->m_Raster : nullptr;
 }
@@ -79,7 +85,7 @@ void BandedPass::WriteList::Clear() {
 
 uint32_t BandedPass::PlaneValue(std::vector<WriteList>::const_iterator end) const {
     std::array<ValueCount, kValuesCounted * 2> total{};
-    for (auto list = m_Lists.cbegin(); list != end; ++list) {
+    for (auto list = m_Buffers.lists.cbegin(); list != end; ++list) {
         for (const ValueCount& c : list->values)
             if (c.pixels) ValueCount::Add(total, c.value, c.pixels);
     }
@@ -90,7 +96,7 @@ uint32_t BandedPass::PlaneValue(std::vector<WriteList>::const_iterator end) cons
 }
 
 BandedPass::WriteList& BandedPass::Recording() {
-    return m_Stretch ? *m_Stretch : m_Lists[m_Used - 1];
+    return m_Stretch ? *m_Stretch : m_Buffers.lists[m_Used - 1];
 }
 
 void BandedPass::Xor(const XorImage& image, int x, int y, const Rect& clip) {
@@ -130,16 +136,16 @@ void BandedPass::Dots(const TrailDotMap& map, const Rect& area) {
 
 void BandedPass::SortIntoBands(std::vector<WriteList>::const_iterator end, int bandRows) {
     const size_t bands = static_cast<size_t>((m_Raster.Height() + bandRows - 1) / bandRows);
-    if (m_Bands.size() < bands) m_Bands.resize(bands);
-    for (size_t b = 0; b < bands; ++b) m_Bands[b].clear();
-    for (auto list = m_Lists.cbegin(); list != end; ++list) {
+    if (m_Buffers.bands.size() < bands) m_Buffers.bands.resize(bands);
+    for (size_t b = 0; b < bands; ++b) m_Buffers.bands[b].clear();
+    for (auto list = m_Buffers.lists.cbegin(); list != end; ++list) {
         for (const Write& w : list->writes) {
             const int top = std::max(w.area.top, 0);
             const int bottom = std::min(w.area.bottom, m_Raster.Height());
             if (bottom <= top) continue;
             const size_t last = static_cast<size_t>((bottom - 1) / bandRows);
             for (size_t b = static_cast<size_t>(top / bandRows); b <= last; ++b)
-                m_Bands[b].push_back({&*list, &w});
+                m_Buffers.bands[b].push_back({&*list, &w});
         }
     }
 }
@@ -200,21 +206,22 @@ void BandedPass::Replay(const std::vector<Entry>& writes, Rect band, uint32_t pl
 }
 
 void BandedPass::Flush() {
-    const auto lists = m_Lists.begin() + static_cast<std::ptrdiff_t>(m_Used);
-    const bool any = std::any_of(m_Lists.begin(), lists,
+    const auto lists = m_Buffers.lists.begin() + static_cast<std::ptrdiff_t>(m_Used);
+    const bool any = std::any_of(m_Buffers.lists.begin(), lists,
                                  [](const WriteList& list) { return !list.writes.empty(); });
     if (any) {
         const int rows = BandRows(m_Raster.Width());
         SortIntoBands(lists, rows);
         const uint32_t planeValue = PlaneValue(lists);
         const int bands = (m_Raster.Height() + rows - 1) / rows;
-        std::vector<Rect> damage(static_cast<size_t>(bands));
+        std::vector<Rect>& damage = m_Buffers.damage;
+        damage.assign(static_cast<size_t>(bands), Rect{});
         // Bands of whole rows: no two threads write the same pixel, and each
         // replays its writes in their order.
         const std::function<void(int)> work = [&](int b) {
             const Rect band{0, rows * b, m_Raster.Width(),
                             std::min(rows * (b + 1), m_Raster.Height())};
-            Replay(m_Bands[static_cast<size_t>(b)], band, planeValue,
+            Replay(m_Buffers.bands[static_cast<size_t>(b)], band, planeValue,
                    damage[static_cast<size_t>(b)]);
         };
         if (m_Pool) {
@@ -224,7 +231,7 @@ void BandedPass::Flush() {
         }
         for (const Rect& d : damage) m_Raster.AddDamage(d);
     }
-    for (auto list = m_Lists.begin(); list != lists; ++list) {
+    for (auto list = m_Buffers.lists.begin(); list != lists; ++list) {
         m_Raster.AddDamage(list->damage);
         list->Clear();
     }
@@ -235,9 +242,9 @@ void BandedPass::RecordStretches(int stretches, const std::function<void(int)>& 
     if (stretches <= 0) return;
     const size_t first = m_Used;
     m_Used += static_cast<size_t>(stretches) + 1;
-    if (m_Lists.size() < m_Used) m_Lists.resize(m_Used);
+    if (m_Buffers.lists.size() < m_Used) m_Buffers.lists.resize(m_Used);
     const std::function<void(int)> work = [&](int stretch) {
-        m_Stretch = &m_Lists[first + static_cast<size_t>(stretch)];
+        m_Stretch = &m_Buffers.lists[first + static_cast<size_t>(stretch)];
         record(stretch);
         m_Stretch = nullptr;
     };
@@ -245,13 +252,13 @@ void BandedPass::RecordStretches(int stretches, const std::function<void(int)>& 
 }
 
 void BandedPass::PrepareAhead(int stretches) {
-    if (m_Ahead.size() < static_cast<size_t>(stretches))
-        m_Ahead.resize(static_cast<size_t>(stretches));
-    for (int k = 0; k < stretches; ++k) m_Ahead[static_cast<size_t>(k)].Clear();
+    if (m_Buffers.ahead.size() < static_cast<size_t>(stretches))
+        m_Buffers.ahead.resize(static_cast<size_t>(stretches));
+    for (int k = 0; k < stretches; ++k) m_Buffers.ahead[static_cast<size_t>(k)].Clear();
 }
 
 void BandedPass::RecordAhead(int stretch, const std::function<void()>& record) {
-    m_Stretch = &m_Ahead[static_cast<size_t>(stretch)];
+    m_Stretch = &m_Buffers.ahead[static_cast<size_t>(stretch)];
     record();
     m_Stretch = nullptr;
 }
@@ -259,11 +266,11 @@ void BandedPass::RecordAhead(int stretch, const std::function<void()>& record) {
 void BandedPass::PlaceAhead(int first, int end) {
     if (end <= first) return;
     const size_t placed = static_cast<size_t>(end - first);
-    if (m_Lists.size() < m_Used + placed + 1) m_Lists.resize(m_Used + placed + 1);
+    if (m_Buffers.lists.size() < m_Used + placed + 1) m_Buffers.lists.resize(m_Used + placed + 1);
     // The spare lists taken in exchange are empty, and keep their buffers
     // for the next pass's ahead lists.
     for (size_t k = 0; k < placed; ++k)
-        std::swap(m_Lists[m_Used + k], m_Ahead[static_cast<size_t>(first) + k]);
+        std::swap(m_Buffers.lists[m_Used + k], m_Buffers.ahead[static_cast<size_t>(first) + k]);
     m_Used += placed + 1;
 }
 

@@ -137,12 +137,21 @@ class BandedPass {
     kvo::bands::BandPool* m_Pool;
     bool m_Recording;
     BandedPass* m_Outer = nullptr;
-    // In the pass's order; the last is the UI thread's. Lists past `m_Used`
-    // are spare, kept for their buffers.
-    std::vector<WriteList> m_Lists;
-    size_t m_Used = 1;
-    std::vector<WriteList> m_Ahead;           // recorded ahead, not placed yet
-    std::vector<std::vector<Entry>> m_Bands;  // kept for their buffers
+    // The buffers of a pass, which the outermost pass takes over from the
+    // one before and leaves to the next (UI thread only): a second's pass
+    // of thousands of writes allocates nothing once they have grown.
+    struct Buffers {
+        // In the pass's order; the last is the UI thread's. Lists past
+        // `m_Used` are spare, kept for their buffers.
+        std::vector<WriteList> lists = std::vector<WriteList>(1);
+        std::vector<WriteList> ahead;           // recorded ahead, not placed yet
+        std::vector<std::vector<Entry>> bands;  // each band's writes
+        std::vector<kvo::raster::Rect> damage;  // each band's
+    };
+    static Buffers& Kept();
+    bool m_KeptBuffers = false;
+    Buffers m_Buffers;
+    size_t m_Used = 1;  // lists of m_Buffers.lists in use
 };
 
 // The rows of a band of a picture `width` pixels wide: about 240 KB of
