@@ -148,7 +148,7 @@ void ComposedPass::Compose() {
     const bool flags = !m_AnyTargetTwice && m_Laying == Laying::kBanded;
     m_WritesOnly.assign(flags ? count : 0, 0);
     const int runs =
-        static_cast<int>(std::min(count, static_cast<size_t>(m_Pool->Threads()) * kRunsPerThread));
+        static_cast<int>(std::min(count, static_cast<size_t>(ThreadsUsed()) * kRunsPerThread));
     m_Runs = runs;
     // A run of pictures that all record writes only is recorded by the
     // thread that composed it, at once: the pictures are in its cache, and
@@ -184,7 +184,7 @@ void ComposedPass::Compose() {
     };
     // The UI thread waits only for this bounded computation, never for
     // input or output.
-    m_Pool->Run(runs, work);
+    m_Pool->Run(runs, work, kLayingThreads);
 }
 
 bool ComposedPass::ByWritesOnly(const Decision& d, const PendingPicture& p) const {
@@ -238,7 +238,7 @@ void ComposedPass::LayStretch(size_t first, size_t end, std::vector<PendingPictu
         return;
     }
     const int parts =
-        static_cast<int>(std::min(count, static_cast<size_t>(m_Pool->Threads()) * kRunsPerThread));
+        static_cast<int>(std::min(count, static_cast<size_t>(ThreadsUsed()) * kRunsPerThread));
     // Each part a run of targets in their order, recorded by one thread;
     // the parts are replayed in their order. Nothing in a stretch draws
     // through the dc, and no target is in it twice. The UI thread waits only
@@ -269,6 +269,10 @@ void ComposedPass::DrawInOrder() {
         }
     }
     m_Decisions.clear();
+}
+
+int ComposedPass::ThreadsUsed() const {
+    return std::min(m_Pool->Threads(), kLayingThreads);
 }
 
 size_t ComposedPass::RunFirst(int run) const {

@@ -94,6 +94,8 @@ class ComposedPass {
     std::vector<uint8_t> m_RecordedAhead;
     // Swaps the three with the kept ones.
     void SwapKept();
+    // The pool's threads a stretch of the pass is shared out over.
+    int ThreadsUsed() const;
     size_t RunFirst(int run) const;
     // Decisions first .. end - 1 laid in their order, by the flags; every
     // decision, by the runs recorded ahead and the flags.

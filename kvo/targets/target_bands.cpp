@@ -248,7 +248,7 @@ void BandedPass::RecordStretches(int stretches, const std::function<void(int)>& 
         record(stretch);
         m_Stretch = nullptr;
     };
-    m_Pool->Run(stretches, work);
+    m_Pool->Run(stretches, work, kLayingThreads);
 }
 
 void BandedPass::PrepareAhead(int stretches) {
@@ -295,7 +295,7 @@ void CopyRows(const uint32_t* source, Raster& raster, int top, int bottom,
     if (bottom <= top) return;
     const size_t width = static_cast<size_t>(raster.Width());
     CopyPixelRows(source + static_cast<size_t>(top) * width, raster.Row(top), width, bottom - top,
-                  pool, kLayingThreads);
+                  pool, kCopyingThreads);
 }
 
 }  // namespace kvo::targetdraw

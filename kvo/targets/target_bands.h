@@ -33,11 +33,14 @@ namespace kvo::targetdraw {
 
 class TrailDotMap;
 
-// The threads that lay a pass's bands or copy its rows, at most: that work
-// waits on memory, and more threads only wait longer each, so that the
-// processor time, which a laptop on battery pays for, grows while the wall
-// time hardly falls.
+// The threads that compose, record or lay a pass, at most: that work waits
+// on memory (each target's record and picture were written by another
+// core), and more threads only wait longer each, so that the processor
+// time, which a laptop on battery pays for, grows while the wall time
+// hardly falls. Copying the bare chart back is bound by the memory's
+// bandwidth, which two threads nearly fill.
 constexpr int kLayingThreads = 4;
+constexpr int kCopyingThreads = 2;
 
 class BandedPass {
   public:
