@@ -225,7 +225,9 @@ void BandedPass::Flush() {
                    damage[static_cast<size_t>(b)]);
         };
         if (m_Pool) {
-            m_Pool->Run(bands, work, kLayingThreads);
+            // An image lies on two or three bands: the next band's thread
+            // finds its runs and bits in its cache.
+            m_Pool->RunInRegions(bands, work, kLayingThreads);
         } else {
             for (int b = 0; b < bands; ++b) work(b);
         }

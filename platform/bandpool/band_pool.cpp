@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace kvo::bands {
@@ -83,6 +84,29 @@ void BandPool::Run(int bands, const std::function<void(int)>& work, int threads)
     // A helper still holding the work only finds no band left.
     m_Work = nullptr;
     m_Done.wait(lock, [this] { return m_InHand == 0; });
+}
+
+void BandPool::RunInRegions(int bands, const std::function<void(int)>& work, int threads) {
+    if (bands <= 0) return;
+    constexpr int kMostRegions = 16;
+    const int regions =
+        std::min({bands, Threads(), threads > 0 ? threads : Threads(), kMostRegions});
+    // Each region's next band, and its end; a band is taken once, by its
+    // region's thread or a helping one.
+    std::array<std::atomic<int>, kMostRegions> next;
+    std::array<int, kMostRegions> end{};
+    for (int r = 0; r < regions; ++r) {
+        next[static_cast<size_t>(r)] = bands * r / regions;
+        end[static_cast<size_t>(r)] = bands * (r + 1) / regions;
+    }
+    const std::function<void(int)> region = [&](int own) {
+        for (int k = 0; k < regions; ++k) {
+            const size_t r = static_cast<size_t>((own + k) % regions);
+            for (int band = next[r].fetch_add(1); band < end[r]; band = next[r].fetch_add(1))
+                work(band);
+        }
+    };
+    Run(regions, region, regions);
 }
 
 int BandPool::UsableProcessors() {

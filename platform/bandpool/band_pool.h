@@ -29,6 +29,13 @@ class BandPool {
     // memory gets little from more threads than a few, which only wait
     // longer each. One Run at a time (the UI thread's).
     void Run(int bands, const std::function<void(int band)>& work, int threads = 0);
+    // As Run, but the bands are shared out in contiguous regions, one for
+    // each thread, which works through its own in order and then helps with
+    // the others' from where they are: work on neighbouring bands that
+    // reads the same data finds it in the cache of the thread that did the
+    // band before. A thread the system is slow to wake still leaves its
+    // region to the others.
+    void RunInRegions(int bands, const std::function<void(int band)>& work, int threads = 0);
 
     // The program's pool, made at first use: one helper fewer than there
     // are processors the process may run on, at most seven; none (null) on

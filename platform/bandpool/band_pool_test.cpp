@@ -1,12 +1,15 @@
 // The band pool runs every band once per Run, whichever thread takes it,
-// and what the bands wrote is there when Run returns, round after round.
+// one at a time or a region each, and what the bands wrote is there when
+// Run returns, round after round.
 #include "platform/bandpool/band_pool.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,32 +18,47 @@ namespace {
 using kvo::bands::BandPool;
 
 // Rounds of every size, with all the threads or only some of them (0: all),
-// take every band once, on no more threads than asked for.
+// take every band once, on no more threads than asked for, whether the
+// threads take the bands one at a time or a region each; one thread takes
+// its region's bands in order.
 TEST(BandPool, EveryBandRunsOnceARoundAndItsWritesAreThereWhenRunReturns) {
-    for (int helpers : {0, 1, 3}) {
-        BandPool pool(helpers);
-        ASSERT_EQ(pool.Threads(), helpers + 1);
-        for (int bands : {1, 3, 16}) {
-            for (int threads : {0, 1, 2}) {
-                SCOPED_TRACE(std::to_string(helpers) + " helpers, " + std::to_string(bands) +
-                             " bands, at most " + std::to_string(threads) + " threads");
-                constexpr int kRows = 64;
-                std::vector<int> rows(kRows, 0);
-                std::mutex mutex;
-                std::set<std::thread::id> ran;
-                for (int round = 1; round <= 200; ++round) {
-                    pool.Run(
-                        bands,
-                        [&](int band) {
-                            for (int r = kRows * band / bands; r < kRows * (band + 1) / bands; ++r)
-                                rows[static_cast<size_t>(r)] += 1;
-                            const std::lock_guard<std::mutex> lock(mutex);
-                            ran.insert(std::this_thread::get_id());
-                        },
-                        threads);
-                    for (int r = 0; r < kRows; ++r) ASSERT_EQ(rows[static_cast<size_t>(r)], round);
-                    ASSERT_LE(static_cast<int>(ran.size()), threads > 0 ? threads : pool.Threads());
-                    ran.clear();
+    for (const bool regions : {false, true}) {
+        for (int helpers : {0, 1, 3}) {
+            BandPool pool(helpers);
+            ASSERT_EQ(pool.Threads(), helpers + 1);
+            for (int bands : {1, 3, 16}) {
+                for (int threads : {0, 1, 2}) {
+                    SCOPED_TRACE(std::string(regions ? "in regions, " : "one at a time, ") +
+                                 std::to_string(helpers) + " helpers, " + std::to_string(bands) +
+                                 " bands, at most " + std::to_string(threads) + " threads");
+                    constexpr int kRows = 64;
+                    std::vector<int> rows(kRows, 0);
+                    std::mutex mutex;
+                    std::set<std::thread::id> ran;
+                    std::vector<int> order;
+                    const auto work = [&](int band) {
+                        for (int r = kRows * band / bands; r < kRows * (band + 1) / bands; ++r)
+                            rows[static_cast<size_t>(r)] += 1;
+                        const std::lock_guard<std::mutex> lock(mutex);
+                        ran.insert(std::this_thread::get_id());
+                        order.push_back(band);
+                    };
+                    for (int round = 1; round <= 200; ++round) {
+                        if (regions) {
+                            pool.RunInRegions(bands, work, threads);
+                        } else {
+                            pool.Run(bands, work, threads);
+                        }
+                        for (int r = 0; r < kRows; ++r)
+                            ASSERT_EQ(rows[static_cast<size_t>(r)], round);
+                        const int most = threads > 0 ? threads : pool.Threads();
+                        ASSERT_LE(static_cast<int>(ran.size()), most);
+                        if (regions && most == 1) {
+                            ASSERT_TRUE(std::is_sorted(order.begin(), order.end()));
+                        }
+                        ran.clear();
+                        order.clear();
+                    }
                 }
             }
         }
