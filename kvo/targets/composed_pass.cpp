@@ -184,7 +184,7 @@ void ComposedPass::Compose() {
     };
     // The UI thread waits only for this bounded computation, never for
     // input or output.
-    m_Pool->Run(runs, work, kLayingThreads);
+    m_Pool->Run(runs, work, ThreadsUsed());
 }
 
 bool ComposedPass::ByWritesOnly(const Decision& d, const PendingPicture& p) const {

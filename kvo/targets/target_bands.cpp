@@ -20,6 +20,7 @@ namespace {
 constexpr int kBandsPerThread = 2;
 
 BandedPass* g_active = nullptr;  // UI thread only
+const Raster* g_activeRaster = nullptr;
 
 // `count` pixels copied from `from` to `to`, megabytes of them: stored past
 // the cache, which then neither fetches the old pixels first nor keeps the
@@ -38,7 +39,6 @@ void StreamPixels(const uint32_t* from, uint32_t* to, size_t count) {
     std::copy(from, from + count, to);
 #endif
 }
-const Raster* g_activeRaster = nullptr;
 
 }  // namespace
 
