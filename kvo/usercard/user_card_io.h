@@ -20,7 +20,7 @@ class CWaypoint;
 class CRoute;
 class CPoo;
 
-// The program-wide table installed at chart-library start-up.
+// The program-wide table the start-up installs.
 extern DeviceDescr* g_UserCardDevices[5];
 
 class CUserCardIO {

@@ -1,13 +1,15 @@
 // The chart view's start-up as the event loop runs it: the chart drawn
-// first, before the panels and the forms; the rest a step at a time with
-// the event loop answering between; a command given meanwhile finds the
-// whole program up; a window closed meanwhile writes nothing back.
+// first, before the panels, the forms and the user card's mount; the rest
+// a step at a time with the event loop answering between; a command given
+// meanwhile finds the whole program up; a window closed meanwhile writes
+// nothing back.
 #include <gtest/gtest.h>
 #include <wx/timer.h>
 
 #include <filesystem>
 #include <string>
 
+#include "cardstore/cardstore.h"
 #include "kvo/view/chart/tessel_view.h"
 #include "kvo/view/frame/main_frame.h"
 #include "kvo/view/frame/main_frame_guitest_support.h"
@@ -28,13 +30,17 @@ class StartUpQueue : public kvo::testing::GuiTest {
     }
     // The frame made, the view's first update done and the frame shown, as
     // the program does; `painted` is set at the chart view's first paint,
-    // with whether the panels were made by then.
+    // with whether the panels were made by then and how many devices the
+    // card library's table held.
     CTesselView& Open() {
         m_Doc.OnNewDocument();
         m_Frame = new CMainFrame(&m_Doc);
         CTesselView& view = *m_Frame->GetActiveView();
         view.Bind(wxEVT_PAINT, [this, &view](wxPaintEvent& e) {
-            if (!m_Painted) m_PanelsAtFirstPaint = view.PanelWindow(kShipPanel) != nullptr;
+            if (!m_Painted) {
+                m_PanelsAtFirstPaint = view.PanelWindow(kShipPanel) != nullptr;
+                m_CardDevicesAtFirstPaint = FS_GetDevicesNum();
+            }
             m_Painted = true;
             e.Skip();
         });
@@ -47,9 +53,16 @@ class StartUpQueue : public kvo::testing::GuiTest {
     CMainFrame* m_Frame = nullptr;
     bool m_Painted = false;
     bool m_PanelsAtFirstPaint = true;
+    int m_CardDevicesAtFirstPaint = -1;
 };
 
 TEST_F(StartUpQueue, TheChartIsDrawnFirstAndTheEventLoopRunsBetweenTheSteps) {
+    // The demo's card set-up, whatever set-up of their own the machine's
+    // user has; until the start-up installs the program's table of card
+    // devices, the card library holds a table of one.
+    setenv("KVO_CARD_SETUP", (DataRoot() / "Cards" / "cards.ini").c_str(), 1);
+    static DeviceDescr* oneDevice[5] = {W32_DISK_GetDevicePtr(0)};
+    FS_SetDeviceTable(oneDevice);
     CTesselView& view = Open();
     EXPECT_TRUE(view.ChartLibraryOpen());
     EXPECT_FALSE(view.StartupDone());
@@ -67,12 +80,17 @@ TEST_F(StartUpQueue, TheChartIsDrawnFirstAndTheEventLoopRunsBetweenTheSteps) {
     probe.Stop();
     EXPECT_TRUE(m_Painted);
     EXPECT_FALSE(m_PanelsAtFirstPaint) << "the chart is shown before the panels are made";
+    EXPECT_EQ(m_CardDevicesAtFirstPaint, 1) << "the chart is shown before the card reader settles";
     EXPECT_GT(ticks_between, 0) << "the whole start-up held the event loop in one go";
     // Everything the start-up makes is there, and the caption is the program's.
     EXPECT_NE(view.PanelWindow(kShipPanel), nullptr);
     EXPECT_NE(m_Frame->Forms().Window(FormId::kRawNmeaData), nullptr);
     EXPECT_NE(m_Frame->Forms().Window(FormId::kGribViewer), nullptr);
     EXPECT_TRUE(view.TimerRunning(1000));
+    // The program's table, the card in the right-hand slot the current one.
+    EXPECT_EQ(FS_GetDevicesNum(), 3);
+    EXPECT_EQ(FS_GetCurrDeviceLetter(), 11);
+    EXPECT_EQ(FS_GetDeviceType(), FS_DEVICE_OCARD);
     EXPECT_EQ(m_Frame->GetTitle().utf8_string().rfind("KVO Startup", 0), std::string::npos);
     // The steps in the order of their captions.
     std::string order;
@@ -80,7 +98,9 @@ TEST_F(StartUpQueue, TheChartIsDrawnFirstAndTheEventLoopRunsBetweenTheSteps) {
     for (const char* a_then_b :
          {"preparing toolbars;starting the chart library", "centring on the ship;loading waypoints",
           "creating NMEA form;reading the serial port settings",
-          "preparing NMEA log file;setting timers", "loading the last track;setting up GRIB"})
+          "preparing NMEA log file;setting timers",
+          "mounting the user card;the chart datum shift said",
+          "loading the last track;setting up GRIB"})
         EXPECT_NE(order.find(a_then_b), std::string::npos) << a_then_b << " in " << order;
 }
 

@@ -83,11 +83,12 @@ class ChartViewModel : public ChartViewStoredValues,
     // The view's first update. What the first picture needs runs at once:
     // the chart library (StartChartDisplay), the stored datum shift and the
     // chart centred on the ship at the stored level. The rest waits in the
-    // start-up queue in its own order: the start-up sequence, the datum
-    // shift's message, the last past track (the window adds the weather
-    // components); the window runs it, a step per pass of its event loop,
-    // once the chart is shown, so the window stays live meanwhile. False
-    // when the library did not start: the program must end with exit code 1.
+    // start-up queue in its own order: the start-up sequence, the user
+    // card's mount, the datum shift's message, the last past track (the
+    // window adds the weather components); the window runs it, a step per
+    // pass of its event loop, once the chart is shown, so the window stays
+    // live meanwhile. False when the library did not start: the program
+    // must end with exit code 1.
     bool OnInitialUpdate(void* window, const std::string& data_root);
     // Steps 1 to 18 of the start-up, each with its caption ("KVO Startup ...
     // loading waypoints"): forms, panels, the serial ports (3 and 4, then 1

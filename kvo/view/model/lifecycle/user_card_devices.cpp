@@ -23,5 +23,5 @@ void StartUserCardDevices(const std::string& data_root) {
     // The card library reports its own errors to the user-card operations;
     // the start-up only leaves a trace of a card that did not mount.
     const FsResult r = FS_Init("B:");
-    if (r != FS_OK) KvoTrace("CTesselView::StartChartLibrary: user card B: gives %d", r);
+    if (r != FS_OK) KvoTrace("StartUserCardDevices: user card B: gives %d", r);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The user-card devices of the running program: cardstore's device table
-// and the card in the right-hand slot mounted, at chart-library start-up.
+// and the card in the right-hand slot mounted, a step of the start-up
+// queue once the chart library is open.
 
 #include <string>
 

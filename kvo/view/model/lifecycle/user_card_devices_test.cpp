@@ -55,7 +55,9 @@ class UserCards : public ::testing::Test {
 
 TEST_F(UserCards, StartUpMountsTheDemoCardInTheRightSlotWithoutASetUp) {
     ChartViewModel view;
-    ASSERT_TRUE(view.StartChartLibrary(DemoRoot()));
+    const std::string root = DemoRoot();
+    ASSERT_TRUE(view.StartChartLibrary(root));
+    StartUserCardDevices(root);
     EXPECT_EQ(g_UserCardDevices[0], W32_USER_GetDevicePtr(0));
     EXPECT_EQ(g_UserCardDevices[1], W32_USER_GetDevicePtr(1));
     EXPECT_EQ(g_UserCardDevices[2], W32_DISK_GetDevicePtr(0));

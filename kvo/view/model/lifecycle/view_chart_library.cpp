@@ -13,7 +13,6 @@
 #include "kvo/hub/hub.h"
 #include "kvo/res/string_table.h"
 #include "kvo/view/model/chart_view_model.h"
-#include "kvo/view/model/lifecycle/user_card_devices.h"
 #include "kvo/view/model/panels/view_navigation.h"
 #include "kvo/view/navigation/nav_lines.h"
 #include "kvo/view/scale/chart_scale_ctl.h"
@@ -99,7 +98,6 @@ bool ChartViewModel::StartChartLibrary(const std::string& data_root) {
     ovTurnValueAddedData(1);
     ovSetHumanDataDictionaryState(1);
     ovSetSimplifiedInfoState(1);
-    StartUserCardDevices(data_root);
     return true;
 }
 

@@ -34,6 +34,7 @@
 #include "kvo/view/model/commands/toolbar_table.h"
 #include "kvo/view/model/keys/key_table.h"
 #include "kvo/view/model/layers/print_ui.h"
+#include "kvo/view/model/lifecycle/user_card_devices.h"
 #include "kvo/view/model/lifecycle/view_replay.h"
 #include "kvo/view/model/panels/view_data_panels.h"
 #include "kvo/view/model/routes/view_routes.h"
@@ -305,6 +306,10 @@ bool ChartViewModel::OnInitialUpdate(void* window, const std::string& data_root)
     CentreOnShipAtStoredLevel();
     EndStartupStep();
 
+    // The card reader takes a while to settle before the card in it mounts,
+    // and no picture needs the card: the window maps without waiting for it.
+    QueueStartupStep(
+        "mounting the user card", [data_root] { StartUserCardDevices(data_root); }, false);
     // The Messages panel exists from here on.
     QueueStartupStep(
         "the chart datum shift said", [] { PostDatumShiftApplied(); }, false);
