@@ -194,8 +194,8 @@ void LayPendingWithTrack(CTargets& t, kvo::raster::DC& dc, int large, PendingPic
 bool LaidByWritesOnly(const CTargets& t, bool redraw, const PendingPicture& pending);
 bool ErasedByWritesOnly(const CTargets& t);
 // Asks for what drawing the target reads first, for a pass that draws it
-// a little later: its record; its kept picture and the image's record
-// (found through the record, which should be here by then).
+// a little later: its record; its kept picture (found through the record,
+// which should be here by then).
 void PrefetchTarget(const CTargets& t);
 void PrefetchPicture(const CTargets& t);
 
