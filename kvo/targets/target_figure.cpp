@@ -146,6 +146,11 @@ constexpr int kLinePixels = 16;
 // as a value a pixel: a symbol's edge and fill are a few pixels each.
 constexpr int kShortestOneValueRun = 16;
 
+// An image's other runs go into a tile at most this wide, and only when
+// the tile holds no more than this many times their pixels.
+constexpr int kMostTileWidth = 128;
+constexpr size_t kTileSpread = 3;
+
 // One a thread: images may be built by several at once.
 Raster& Scratch(int width, int height) {
     static thread_local Raster scratch;
@@ -336,6 +341,7 @@ bool XorImage::Build(const Figure& figure) {
     d.common_value = CommonValueOf(p.runs);
     IndexRows(p.runs, d.bounds, p.row_runs);
     SplitCommon(p, d.bounds, d.common_value);
+    if (d.common_value) MakeTile(p, d.tile_bounds);
     d.common_words = d.common_value ? (d.bounds.Width() + 63) / 64 : 0;
     d.Pack(p);
     m_Data = std::move(data);
@@ -362,6 +368,7 @@ XorImage::Parts& XorImage::BuildParts() {
     parts.row_runs.clear();
     parts.other_row_runs.clear();
     parts.values.clear();
+    parts.tile.clear();
     parts.bits.clear();
     parts.common_bits.clear();
     return parts;
@@ -397,13 +404,46 @@ void XorImage::SplitCommon(Parts& p, const Rect& bounds, uint32_t common) {
     IndexRows(p.other_runs, bounds, p.other_row_runs);
 }
 
+void XorImage::MakeTile(Parts& p, Rect& tile) {
+    tile = {};
+    Rect box;
+    size_t pixels = 0;
+    for (const Run& r : p.other_runs) {
+        box = box.Union({r.dx, r.dy, r.dx + r.length, r.dy + 1});
+        pixels += r.length;
+    }
+    const int width = (box.Width() + kStep - 1) / kStep * kStep;
+    const size_t area = static_cast<size_t>(width) * static_cast<size_t>(box.Height());
+    if (box.Empty() || width > kMostTileWidth || area > kTileSpread * pixels) return;
+    p.tile.assign(area, 0);
+    for (const Run& r : p.other_runs) {
+        uint32_t* row =
+            p.tile.data() + static_cast<size_t>(r.dy - box.top) * width + (r.dx - box.left);
+        for (int i = 0; i < r.length; ++i) {
+            switch (r.kind) {
+                case Run::kFill:
+                    row[i] = r.value;
+                    break;
+                case Run::kMasked:
+                    row[i] = MaskedValue(p.bits.data() + r.first, i, r.value);
+                    break;
+                case Run::kLiteral:
+                    row[i] = p.values[r.first + static_cast<size_t>(i)];
+                    break;
+            }
+        }
+    }
+    tile = {box.left, box.top, box.left + width, box.bottom};
+}
+
 void XorImage::Data::Pack(const Parts& p) {
     // The 8-byte words first, the runs, their 4-byte and 1-byte arrays
     // after them: every part stays aligned.
     const size_t bytes =
         p.common_bits.size() * sizeof(uint64_t) +
         (p.runs.size() + p.other_runs.size()) * sizeof(Run) +
-        (p.row_runs.size() + p.other_row_runs.size() + p.values.size()) * sizeof(uint32_t) +
+        (p.row_runs.size() + p.other_row_runs.size() + p.values.size() + p.tile.size()) *
+            sizeof(uint32_t) +
         p.bits.size();
     block.reset(new std::byte[bytes]);
     size_t at = 0;
@@ -413,6 +453,7 @@ void XorImage::Data::Pack(const Parts& p) {
     row_runs = PackInto(block.get(), at, p.row_runs);
     other_row_runs = PackInto(block.get(), at, p.other_row_runs);
     values = PackInto(block.get(), at, p.values);
+    tile = PackInto(block.get(), at, p.tile);
     bits = PackInto(block.get(), at, p.bits);
     if (p.common_bits.empty()) {
         other_runs = runs;
@@ -444,6 +485,14 @@ void XorImage::PrefetchRows(int y, const Rect& clip) const {
     // A band's plane takes the common value's bits and leaves the other
     // runs to the pixels.
     PrefetchShare(d.common_bits, from, to, rows);
+    if (!d.tile.empty()) {
+        // The tile's own rows among the clip's.
+        const Rect& t = d.tile_bounds;
+        const int first = std::clamp(from + d.bounds.top - t.top, 0, t.Height());
+        const int end = std::clamp(to + d.bounds.top - t.top, 0, t.Height());
+        if (end > first) PrefetchShare(d.tile, first, end, t.Height());
+        return;
+    }
     PrefetchShare(d.other_runs, from, to, rows);
     PrefetchShare(d.other_row_runs, from, to, rows);
     PrefetchShare(d.values, from, to, rows);
@@ -515,9 +564,27 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, XorPlane* p
     plane->FlipWordRows(y + b.top + first_row, endRow - first_row, x + b.left,
                         d.common_bits.data() + static_cast<size_t>(first_row) * words,
                         d.common_words, clip.left, clip.right);
+    if (!d.tile.empty() && XorTile(raster, x, y, clip)) return;
     XorRuns(raster, x, y, clip, plane, d.other_runs,
             d.other_row_runs[static_cast<size_t>(first_row)],
             d.other_row_runs[static_cast<size_t>(endRow)]);
+}
+
+bool XorImage::XorTile(Raster& raster, int x, int y, const Rect& clip) const {
+    const Data& d = *m_Data;
+    const Rect& t = d.tile_bounds;
+    const int left = x + t.left;
+    if (left < clip.left || left + t.Width() > clip.right) return false;
+    const int top = std::max(y + t.top, clip.top), bottom = std::min(y + t.bottom, clip.bottom);
+    const size_t width = static_cast<size_t>(t.Width());
+    const uint32_t* values =
+        d.tile.data() + static_cast<size_t>(std::max(top - (y + t.top), 0)) * width;
+    for (int py = top; py < bottom; ++py, values += width) {
+        uint32_t* out = raster.Row(py) + left;
+        for (size_t k = 0; k < width; k += kStep)
+            Store8(out + k, Load8(out + k) ^ Load8(values + k));
+    }
+    return true;
 }
 
 void XorImage::XorRuns(Raster& raster, int x, int y, const Rect& clip, XorPlane* plane,

@@ -17,7 +17,8 @@
 // where values change within a few pixels (a symbol's edges) as a value a
 // pixel, so that laying an image reads little besides the chart. The
 // pixels of the value most of it flips by are kept a second time as rows of
-// bits, which a band's plane (xor_plane.h) takes a few words a row.
+// bits, which a band's plane (xor_plane.h) takes a few words a row; the
+// rest, a symbol, as a small block of pixels that a band lays row by row.
 //
 // An image may be built on any thread (each has a scratch raster of its
 // own) and, once built, laid from any thread.
@@ -106,7 +107,7 @@ class XorImage {
     // What Build finds, before it is packed into one block.
     struct Parts {
         std::vector<Run> runs, other_runs;
-        std::vector<uint32_t> row_runs, other_row_runs, values;
+        std::vector<uint32_t> row_runs, other_row_runs, values, tile;
         std::vector<uint8_t> bits;
         std::vector<uint64_t> common_bits;
     };
@@ -130,6 +131,14 @@ class XorImage {
         int common_words = 0;
         std::span<const Run> other_runs;
         std::span<const uint32_t> other_row_runs;
+        // The other runs' values again as one block of pixels, `tile_bounds`
+        // (relative to the origin, its width a whole number of steps), a
+        // value a pixel and 0 between them, when they lie close together
+        // (a symbol's fill and edges): a band lays its rows of it in a few
+        // steps each, where each of the runs would cost a step and a guess
+        // of its length.
+        std::span<const uint32_t> tile;
+        kvo::raster::Rect tile_bounds;
         size_t pixels = 0;
         kvo::raster::Rect bounds;
         uint32_t common_value = 0;
@@ -139,6 +148,11 @@ class XorImage {
     static uint32_t RunValueAt(const Data& d, const Run& r, int i);
     // The common value's bits and the other runs, of the parts' runs.
     static void SplitCommon(Parts& p, const kvo::raster::Rect& bounds, uint32_t common);
+    // The other runs' tile, if they lie close enough together.
+    static void MakeTile(Parts& p, kvo::raster::Rect& tile);
+    // The tile's rows inside the clip laid at (x, y); false (nothing laid)
+    // when the clip cuts its columns.
+    bool XorTile(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
     // Runs' rows, for each row of bounds the index of its first run.
     static void IndexRows(const std::vector<Run>& runs, const kvo::raster::Rect& bounds,
                           std::vector<uint32_t>& index);

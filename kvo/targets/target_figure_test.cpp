@@ -11,6 +11,7 @@
 
 #include "kvo/targets/target_draw.h"
 #include "kvo/targets/target_test_support.h"
+#include "kvo/targets/xor_plane.h"
 
 namespace {
 
@@ -113,6 +114,44 @@ TEST(XorImageTest, ALaidImageIsTheFigureDrawnWithTheXorPen) {
                     (alone.Row(y)[x] & kvo::raster::kPixelMask))
                     ++differing;
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// A band lays an image with its plane: the labels' colour flipped on the
+// plane, the symbol's pixels laid at once, however the band's rows, the
+// clip and the view's edges cut the symbol.
+TEST(XorImageTest, AnImageLaidWithABandsPlaneGivesThePixelsOfLayingItAlone) {
+    XorImage image;
+    ASSERT_TRUE(image.Build(ShipFigure()));
+    ASSERT_NE(image.CommonValue(), 0u);
+    struct Case {
+        Point origin;
+        Rect clip;
+    };
+    const Rect all{0, 0, kW, kH};
+    std::vector<Case> cases = {
+        {{120, 90}, all},
+        {{120, 90}, {0, 70, kW, 84}},  // a band through the symbol's rows
+        {{120, 90}, {0, 84, kW, 101}},
+        {{3, 90}, all},  // the view's edges through its columns
+        {{kW - 4, 90}, all},
+    };
+    for (int cut = -12; cut <= 12; cut += 3) {
+        cases.push_back({{120, 90}, {120 + cut, 0, kW, kH}});
+        cases.push_back({{120, 90}, {0, 0, 120 + cut, kH}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.origin.x) + ", " + std::to_string(c.origin.y) +
+                     ", clip " + std::to_string(c.clip.left) + ".." + std::to_string(c.clip.right) +
+                     " x " + std::to_string(c.clip.top) + ".." + std::to_string(c.clip.bottom));
+        Raster alone = targettest::PatternedChart(kW, kH, 7), banded = alone;
+        image.Apply(alone, c.origin.x, c.origin.y, c.clip);
+        const Rect band{0, c.clip.top, kW, c.clip.bottom};
+        XorPlane plane;
+        plane.Begin(banded, band, image.CommonValue());
+        image.Xor(banded, c.origin.x, c.origin.y, c.clip, &plane);
+        plane.Lay(banded, band.top, band.bottom);
+        EXPECT_TRUE(banded.SamePixels(alone));
     }
 }
 
