@@ -15,6 +15,9 @@ class Signals : public ::testing::Test {
         std::filesystem::create_directories(root / "LogFiles");
         std::filesystem::create_directories(root / "Media" / "Sounds");
         kvo::util::SetProgramPathForTests((root / "KVO").string());
+        // A signal an earlier test left sounding would swallow this test's
+        // first one of its kind.
+        WaitForSignals();
         SetSoundOutput(rec);
     }
     void TearDown() override {

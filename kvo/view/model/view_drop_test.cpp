@@ -32,6 +32,10 @@ class ViewDropTest : public kvo::viewtest::ViewModelTest {
   protected:
     void SetUp() override {
         ViewModelTest::SetUp();
+        // A beep an earlier test left sounding would swallow this test's
+        // first one of its kind (a signal asked for while it sounds is
+        // merged into it).
+        WaitForSignals();
         kvo::sound::SetSoundOutput(m_Sound);
         g_NavTools.TicsTocsAndBeeps = 1;
         fs::create_directories(m_Elsewhere);

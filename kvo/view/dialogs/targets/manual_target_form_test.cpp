@@ -90,6 +90,7 @@ TEST(ManualTargetForm, TheListsHoldTheTargetsAndTheManualOnes) {
 
 TEST(ManualTargetForm, ALatitudeLeftIsReformattedEchoedAndBeeped) {
     auto sink = std::make_shared<kvo::sound::RecordingSound>();
+    WaitForSignals();  // an earlier test's beep still sounding would swallow this one
     kvo::sound::SetSoundOutput(sink);
     const int beeps = g_NavTools.TicsTocsAndBeeps;
     g_NavTools.TicsTocsAndBeeps = 1;
