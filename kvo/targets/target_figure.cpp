@@ -146,10 +146,11 @@ constexpr int kLinePixels = 16;
 // as a value a pixel: a symbol's edge and fill are a few pixels each.
 constexpr int kShortestOneValueRun = 16;
 
-// An image's other runs go into a tile at most this wide, and only when
-// the tile holds no more than this many times their pixels.
-constexpr int kMostTileWidth = 128;
-constexpr size_t kTileSpread = 3;
+// An image's other runs go into a tile when it holds no more than this
+// many times the pixels they change, and when they lie within this many
+// columns.
+constexpr size_t kTileSpread = 4;
+constexpr int kMostTileRuns = 256;
 
 // One a thread: images may be built by several at once.
 Raster& Scratch(int width, int height) {
@@ -341,7 +342,7 @@ bool XorImage::Build(const Figure& figure) {
     d.common_value = CommonValueOf(p.runs);
     IndexRows(p.runs, d.bounds, p.row_runs);
     SplitCommon(p, d.bounds, d.common_value);
-    if (d.common_value) MakeTile(p, d.tile_bounds);
+    if (d.common_value) MakeTile(p, d);
     d.common_words = d.common_value ? (d.bounds.Width() + 63) / 64 : 0;
     d.Pack(p);
     m_Data = std::move(data);
@@ -369,6 +370,7 @@ XorImage::Parts& XorImage::BuildParts() {
     parts.other_row_runs.clear();
     parts.values.clear();
     parts.tile.clear();
+    parts.tile_pixels.clear();
     parts.bits.clear();
     parts.common_bits.clear();
     return parts;
@@ -388,12 +390,41 @@ void XorImage::SplitCommon(Parts& p, const Rect& bounds, uint32_t common) {
     if (!common) return;  // the other runs are all of them (Pack)
     const size_t words = static_cast<size_t>(bounds.Width() + 63) / 64;
     p.common_bits.assign(words * static_cast<size_t>(bounds.Height()), 0);
+    // A symbol's pixels flip by its fill's value, by the common one (its
+    // edge beside the fill) or by both at once (its edge over the fill):
+    // those flip the bits too, and the rest by the fill's value.
+    const uint32_t fill = SecondValueOf(p, common);
+    bool literals = false;
     for (const Run& r : p.runs) {
-        if (r.kind == Run::kLiteral || r.value != common) {
+        uint64_t* row = p.common_bits.data() + static_cast<size_t>(r.dy - bounds.top) * words;
+        if (r.kind == Run::kLiteral) {
+            // Its flips by the common value go to the bits: the run keeps a
+            // copy of its values without them.
+            Run other = r;
+            other.first = static_cast<uint32_t>(p.values.size());
+            for (int i = 0; i < r.length; ++i) {
+                uint32_t v = p.values[r.first + static_cast<size_t>(i)];
+                if (v == common || (fill && v == (fill ^ common))) {
+                    const int at = r.dx - bounds.left + i;
+                    row[at >> 6] |= uint64_t{1} << (at & 63);
+                    v ^= common;
+                }
+                p.values.push_back(v);
+            }
+            p.other_runs.push_back(other);
+            literals = true;
+            continue;
+        }
+        const bool both = fill && r.value == (fill ^ common);
+        if (r.value != common && !both) {
             p.other_runs.push_back(r);
             continue;
         }
-        uint64_t* row = p.common_bits.data() + static_cast<size_t>(r.dy - bounds.top) * words;
+        if (both) {
+            Run other = r;
+            other.value = fill;
+            p.other_runs.push_back(other);
+        }
         const uint8_t* bits = p.bits.data() + r.first;
         for (int i = 0; i < r.length; ++i) {
             if (r.kind == Run::kMasked && !BitAt(bits, i)) continue;
@@ -401,24 +432,21 @@ void XorImage::SplitCommon(Parts& p, const Rect& bounds, uint32_t common) {
             row[at >> 6] |= uint64_t{1} << (at & 63);
         }
     }
+    if (literals) p.values.resize(p.values.size() + kStep, 0u);
     IndexRows(p.other_runs, bounds, p.other_row_runs);
 }
 
-void XorImage::MakeTile(Parts& p, Rect& tile) {
-    tile = {};
-    Rect box;
-    size_t pixels = 0;
+void XorImage::MakeTile(Parts& p, Data& d) {
+    Rect runs;
+    for (const Run& r : p.other_runs) runs = runs.Union({r.dx, r.dy, r.dx + r.length, r.dy + 1});
+    if (runs.Empty() || runs.Width() > kMostTileRuns) return;
+    // The runs' pixels, row by row over their bounds.
+    const size_t stride = static_cast<size_t>(runs.Width());
+    std::vector<uint32_t>& value = p.tile_pixels;
+    value.assign(stride * static_cast<size_t>(runs.Height()), 0);
     for (const Run& r : p.other_runs) {
-        box = box.Union({r.dx, r.dy, r.dx + r.length, r.dy + 1});
-        pixels += r.length;
-    }
-    const int width = (box.Width() + kStep - 1) / kStep * kStep;
-    const size_t area = static_cast<size_t>(width) * static_cast<size_t>(box.Height());
-    if (box.Empty() || width > kMostTileWidth || area > kTileSpread * pixels) return;
-    p.tile.assign(area, 0);
-    for (const Run& r : p.other_runs) {
-        uint32_t* row =
-            p.tile.data() + static_cast<size_t>(r.dy - box.top) * width + (r.dx - box.left);
+        uint32_t* row = value.data() + static_cast<size_t>(r.dy - runs.top) * stride +
+                        static_cast<size_t>(r.dx - runs.left);
         for (int i = 0; i < r.length; ++i) {
             switch (r.kind) {
                 case Run::kFill:
@@ -433,7 +461,41 @@ void XorImage::MakeTile(Parts& p, Rect& tile) {
             }
         }
     }
-    tile = {box.left, box.top, box.left + width, box.bottom};
+    // The pixels they change, their bounds and their few values.
+    auto& values = d.tile_values;
+    const auto valuesEnd = [&] { return values.begin() + d.tile_value_count; };
+    Rect box;
+    size_t pixels = 0;
+    for (size_t at = 0; at < value.size(); ++at) {
+        const uint32_t v = value[at];
+        if (!v) continue;
+        const int x = static_cast<int>(at % stride), y = static_cast<int>(at / stride);
+        box = box.Union({x, y, x + 1, y + 1});
+        ++pixels;
+        if (std::find(values.begin(), valuesEnd(), v) != valuesEnd()) continue;
+        if (d.tile_value_count == static_cast<int>(values.size())) {
+            d.tile_value_count = 0;  // too many: the runs stay
+            return;
+        }
+        values[static_cast<size_t>(d.tile_value_count++)] = v;
+    }
+    const int width = (box.Width() + 3) / 4 * 4;
+    if (box.Empty() || width > 64 ||
+        static_cast<size_t>(width) * static_cast<size_t>(box.Height()) > kTileSpread * pixels) {
+        d.tile_value_count = 0;
+        return;
+    }
+    const size_t count = static_cast<size_t>(d.tile_value_count);
+    p.tile.assign(static_cast<size_t>(box.Height()) * count, 0);
+    for (size_t at = 0; at < value.size(); ++at) {
+        if (!value[at]) continue;
+        const int x = static_cast<int>(at % stride), y = static_cast<int>(at / stride);
+        const size_t which =
+            static_cast<size_t>(std::find(values.begin(), valuesEnd(), value[at]) - values.begin());
+        p.tile[static_cast<size_t>(y - box.top) * count + which] |= uint64_t{1} << (x - box.left);
+    }
+    d.tile_bounds = {runs.left + box.left, runs.top + box.top, runs.left + box.left + width,
+                     runs.top + box.bottom};
 }
 
 void XorImage::Data::Pack(const Parts& p) {
@@ -442,18 +504,17 @@ void XorImage::Data::Pack(const Parts& p) {
     const size_t bytes =
         p.common_bits.size() * sizeof(uint64_t) +
         (p.runs.size() + p.other_runs.size()) * sizeof(Run) +
-        (p.row_runs.size() + p.other_row_runs.size() + p.values.size() + p.tile.size()) *
-            sizeof(uint32_t) +
-        p.bits.size();
+        (p.row_runs.size() + p.other_row_runs.size() + p.values.size()) * sizeof(uint32_t) +
+        p.tile.size() * sizeof(uint64_t) + p.bits.size();
     block.reset(new std::byte[bytes]);
     size_t at = 0;
     common_bits = PackInto(block.get(), at, p.common_bits);
+    tile = PackInto(block.get(), at, p.tile);
     runs = PackInto(block.get(), at, p.runs);
     other_runs = PackInto(block.get(), at, p.other_runs);
     row_runs = PackInto(block.get(), at, p.row_runs);
     other_row_runs = PackInto(block.get(), at, p.other_row_runs);
     values = PackInto(block.get(), at, p.values);
-    tile = PackInto(block.get(), at, p.tile);
     bits = PackInto(block.get(), at, p.bits);
     if (p.common_bits.empty()) {
         other_runs = runs;
@@ -497,6 +558,28 @@ void XorImage::PrefetchRows(int y, const Rect& clip) const {
     PrefetchShare(d.other_row_runs, from, to, rows);
     PrefetchShare(d.values, from, to, rows);
     PrefetchShare(d.bits, from, to, rows);
+}
+
+uint32_t XorImage::SecondValueOf(const Parts& p, uint32_t common) {
+    std::vector<std::pair<uint32_t, size_t>> pixels;  // a few values
+    auto count = [&](uint32_t v, size_t n) {
+        if (!v || v == common) return;
+        auto it =
+            std::find_if(pixels.begin(), pixels.end(), [&](const auto& c) { return c.first == v; });
+        if (it == pixels.end()) it = pixels.insert(pixels.end(), {v, 0});
+        it->second += n;
+    };
+    for (const Run& r : p.runs) {
+        if (r.kind != Run::kLiteral) {
+            count(r.value, r.length);
+            continue;
+        }
+        for (int i = 0; i < r.length; ++i) count(p.values[r.first + static_cast<size_t>(i)], 1);
+    }
+    const auto most =
+        std::max_element(pixels.begin(), pixels.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == pixels.end() ? 0 : most->first;
 }
 
 uint32_t XorImage::CommonValueOf(std::span<const Run> runs) {
@@ -570,19 +653,53 @@ void XorImage::Xor(Raster& raster, int x, int y, const Rect& clipIn, XorPlane* p
             d.other_row_runs[static_cast<size_t>(endRow)]);
 }
 
+namespace {
+
+// Rows top .. bottom - 1 of a tile, `width` pixels from `left` on: each
+// flipped by each of `N` values where the value's bits of the row are set,
+// four pixels a step.
+template <int N>
+void XorTileRows(Raster& raster, int left, int top, int bottom, int width, const uint64_t* bits,
+                 const uint32_t* values) {
+    Pixels4 value[N];
+    for (int n = 0; n < N; ++n) value[n] = Pixels4{} + values[n];
+    for (int y = top; y < bottom; ++y, bits += N) {
+        uint32_t* out = raster.Row(y) + left;
+        uint64_t row[N];
+        for (int n = 0; n < N; ++n) row[n] = bits[n];
+        for (int k = 0; k < width; k += 4) {
+            Pixels4 flip = {};
+            for (int n = 0; n < N; ++n) {
+                flip |= value[n] & Load4(kNibbleMasks.m[row[n] & 15]);
+                row[n] >>= 4;
+            }
+            Store4(out + k, Load4(out + k) ^ flip);
+        }
+    }
+}
+
+}  // namespace
+
 bool XorImage::XorTile(Raster& raster, int x, int y, const Rect& clip) const {
     const Data& d = *m_Data;
     const Rect& t = d.tile_bounds;
     const int left = x + t.left;
     if (left < clip.left || left + t.Width() > clip.right) return false;
     const int top = std::max(y + t.top, clip.top), bottom = std::min(y + t.bottom, clip.bottom);
-    const size_t width = static_cast<size_t>(t.Width());
-    const uint32_t* values =
-        d.tile.data() + static_cast<size_t>(std::max(top - (y + t.top), 0)) * width;
-    for (int py = top; py < bottom; ++py, values += width) {
-        uint32_t* out = raster.Row(py) + left;
-        for (size_t k = 0; k < width; k += kStep)
-            Store8(out + k, Load8(out + k) ^ Load8(values + k));
+    if (bottom <= top) return true;
+    const int count = d.tile_value_count;
+    const uint64_t* bits = d.tile.data() + static_cast<size_t>(top - (y + t.top)) * count;
+    const uint32_t* values = d.tile_values.data();
+    switch (count) {
+        case 1:
+            XorTileRows<1>(raster, left, top, bottom, t.Width(), bits, values);
+            break;
+        case 2:
+            XorTileRows<2>(raster, left, top, bottom, t.Width(), bits, values);
+            break;
+        default:
+            XorTileRows<3>(raster, left, top, bottom, t.Width(), bits, values);
+            break;
     }
     return true;
 }

@@ -18,7 +18,8 @@
 // pixel, so that laying an image reads little besides the chart. The
 // pixels of the value most of it flips by are kept a second time as rows of
 // bits, which a band's plane (xor_plane.h) takes a few words a row; the
-// rest, a symbol, as a small block of pixels that a band lays row by row.
+// rest, a symbol, as a small block of bits for each of its few colours,
+// which a band lays row by row.
 //
 // An image may be built on any thread (each has a scratch raster of its
 // own) and, once built, laid from any thread.
@@ -107,9 +108,9 @@ class XorImage {
     // What Build finds, before it is packed into one block.
     struct Parts {
         std::vector<Run> runs, other_runs;
-        std::vector<uint32_t> row_runs, other_row_runs, values, tile;
+        std::vector<uint32_t> row_runs, other_row_runs, values, tile_pixels;
         std::vector<uint8_t> bits;
-        std::vector<uint64_t> common_bits;
+        std::vector<uint64_t> common_bits, tile;
     };
     static Parts& BuildParts();
     // The parts of an image in one block of memory: a band lays a few rows
@@ -131,13 +132,15 @@ class XorImage {
         int common_words = 0;
         std::span<const Run> other_runs;
         std::span<const uint32_t> other_row_runs;
-        // The other runs' values again as one block of pixels, `tile_bounds`
-        // (relative to the origin, its width a whole number of steps), a
-        // value a pixel and 0 between them, when they lie close together
-        // (a symbol's fill and edges): a band lays its rows of it in a few
-        // steps each, where each of the runs would cost a step and a guess
-        // of its length.
-        std::span<const uint32_t> tile;
+        // The other runs again as a small block, `tile_bounds` (relative to
+        // the origin, at most 64 pixels wide), when they lie close together
+        // and flip by few values (a symbol's fill and edges): for each row a
+        // word of bits for each of `tile_values`, the pixels it flips. A
+        // band lays a row of it in a few steps, where each of the runs would
+        // cost a step and a guess of its length.
+        std::span<const uint64_t> tile;
+        std::array<uint32_t, 3> tile_values{};
+        int tile_value_count = 0;
         kvo::raster::Rect tile_bounds;
         size_t pixels = 0;
         kvo::raster::Rect bounds;
@@ -148,8 +151,9 @@ class XorImage {
     static uint32_t RunValueAt(const Data& d, const Run& r, int i);
     // The common value's bits and the other runs, of the parts' runs.
     static void SplitCommon(Parts& p, const kvo::raster::Rect& bounds, uint32_t common);
-    // The other runs' tile, if they lie close enough together.
-    static void MakeTile(Parts& p, kvo::raster::Rect& tile);
+    // The other runs' tile, if they lie close enough together and flip by
+    // few enough values.
+    static void MakeTile(Parts& p, Data& d);
     // The tile's rows inside the clip laid at (x, y); false (nothing laid)
     // when the clip cuts its columns.
     bool XorTile(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip) const;
@@ -161,6 +165,8 @@ class XorImage {
     void XorRuns(kvo::raster::Raster& raster, int x, int y, const kvo::raster::Rect& clip,
                  XorPlane* plane, std::span<const Run> runs, size_t first, size_t end) const;
     static uint32_t CommonValueOf(std::span<const Run> runs);
+    // The value the runs flip most pixels by after `common`.
+    static uint32_t SecondValueOf(const Parts& p, uint32_t common);
     static void PrefetchRun(const kvo::raster::Raster& raster, const Run& r, int x, int y,
                             const kvo::raster::Rect& clip);
     std::shared_ptr<const Data> m_Data;

@@ -117,13 +117,33 @@ TEST(XorImageTest, ALaidImageIsTheFigureDrawnWithTheXorPen) {
     }
 }
 
-// A band lays an image with its plane: the labels' colour flipped on the
+// A ship's symbol, its name label beside it, and `marks` small boxes of
+// colours of their own at the symbol's side: the label's white is the
+// colour the image flips most pixels by.
+Figure LabelledSymbol(int marks) {
+    const Pen black{kvo::raster::PS_SOLID, 2, kBlack};
+    Figure f;
+    f.push_back(Op(FigureOp::kPolygon, {{0, -18}, {9, 10}, {0, 4}, {-9, 10}}, black,
+                   Brush::SolidColour(kYellow)));
+    const uint32_t colours[] = {kRed, kBlue, kCpaBrown, kInactiveGrey};
+    for (int m = 0; m < marks; ++m)
+        f.push_back(Op(FigureOp::kRectangle, {{10, -12 + 6 * m}, {14, -8 + 6 * m}},
+                       Pen{kvo::raster::PS_SOLID, 1, colours[m]}, Brush::SolidColour(colours[m])));
+    FigureOp label;
+    label.kind = FigureOp::kLabel;
+    label.count = 1;
+    label.label = std::make_shared<const TextLabelBox>(
+        ComposeTextLabelBox("NORTHERN LIGHTS", false, false, kWhite, kBlack));
+    label.points[0] = {6, 12};
+    f.push_back(label);
+    return f;
+}
+
+// A band lays an image with its plane: the label's white flipped on the
 // plane, the symbol's pixels laid at once, however the band's rows, the
-// clip and the view's edges cut the symbol.
+// clip and the view's edges cut the symbol, with one colour of its own or
+// a few, or more than a band lays at once.
 TEST(XorImageTest, AnImageLaidWithABandsPlaneGivesThePixelsOfLayingItAlone) {
-    XorImage image;
-    ASSERT_TRUE(image.Build(ShipFigure()));
-    ASSERT_NE(image.CommonValue(), 0u);
     struct Case {
         Point origin;
         Rect clip;
@@ -140,18 +160,24 @@ TEST(XorImageTest, AnImageLaidWithABandsPlaneGivesThePixelsOfLayingItAlone) {
         cases.push_back({{120, 90}, {120 + cut, 0, kW, kH}});
         cases.push_back({{120, 90}, {0, 0, 120 + cut, kH}});
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE("at " + std::to_string(c.origin.x) + ", " + std::to_string(c.origin.y) +
-                     ", clip " + std::to_string(c.clip.left) + ".." + std::to_string(c.clip.right) +
-                     " x " + std::to_string(c.clip.top) + ".." + std::to_string(c.clip.bottom));
-        Raster alone = targettest::PatternedChart(kW, kH, 7), banded = alone;
-        image.Apply(alone, c.origin.x, c.origin.y, c.clip);
-        const Rect band{0, c.clip.top, kW, c.clip.bottom};
-        XorPlane plane;
-        plane.Begin(banded, band, image.CommonValue());
-        image.Xor(banded, c.origin.x, c.origin.y, c.clip, &plane);
-        plane.Lay(banded, band.top, band.bottom);
-        EXPECT_TRUE(banded.SamePixels(alone));
+    for (int marks = 0; marks <= 4; ++marks) {
+        XorImage image;
+        ASSERT_TRUE(image.Build(LabelledSymbol(marks)));
+        ASSERT_EQ(image.CommonValue(), kWhite);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(marks) + " marks at " + std::to_string(c.origin.x) + ", " +
+                         std::to_string(c.origin.y) + ", clip " + std::to_string(c.clip.left) +
+                         ".." + std::to_string(c.clip.right) + " x " + std::to_string(c.clip.top) +
+                         ".." + std::to_string(c.clip.bottom));
+            Raster alone = targettest::PatternedChart(kW, kH, 7), banded = alone;
+            image.Apply(alone, c.origin.x, c.origin.y, c.clip);
+            const Rect band{0, c.clip.top, kW, c.clip.bottom};
+            XorPlane plane;
+            plane.Begin(banded, band, image.CommonValue());
+            image.Xor(banded, c.origin.x, c.origin.y, c.clip, &plane);
+            plane.Lay(banded, band.top, band.bottom);
+            EXPECT_TRUE(banded.SamePixels(alone));
+        }
     }
 }
 
