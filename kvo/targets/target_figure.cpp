@@ -152,6 +152,27 @@ constexpr int kShortestOneValueRun = 16;
 constexpr size_t kTileSpread = 4;
 constexpr int kMostTileRuns = 256;
 
+// The pixels an image flips by each of its few values; the value of most.
+class PixelTally {
+  public:
+    void Add(uint32_t value, size_t pixels) {
+        if (!value) return;
+        auto it = std::find_if(m_Counts.begin(), m_Counts.end(),
+                               [&](const auto& c) { return c.first == value; });
+        if (it == m_Counts.end()) it = m_Counts.insert(m_Counts.end(), {value, 0});
+        it->second += pixels;
+    }
+    uint32_t Most() const {
+        const auto most =
+            std::max_element(m_Counts.begin(), m_Counts.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        return most == m_Counts.end() ? 0 : most->first;
+    }
+
+  private:
+    std::vector<std::pair<uint32_t, size_t>> m_Counts;
+};
+
 // One a thread: images may be built by several at once.
 Raster& Scratch(int width, int height) {
     static thread_local Raster scratch;
@@ -447,19 +468,8 @@ void XorImage::MakeTile(Parts& p, Data& d) {
     for (const Run& r : p.other_runs) {
         uint32_t* row = value.data() + static_cast<size_t>(r.dy - runs.top) * stride +
                         static_cast<size_t>(r.dx - runs.left);
-        for (int i = 0; i < r.length; ++i) {
-            switch (r.kind) {
-                case Run::kFill:
-                    row[i] = r.value;
-                    break;
-                case Run::kMasked:
-                    row[i] = MaskedValue(p.bits.data() + r.first, i, r.value);
-                    break;
-                case Run::kLiteral:
-                    row[i] = p.values[r.first + static_cast<size_t>(i)];
-                    break;
-            }
-        }
+        for (int i = 0; i < r.length; ++i)
+            row[i] = RunValueAt(r, p.values.data(), p.bits.data(), i);
     }
     // The pixels they change, their bounds and their few values.
     auto& values = d.tile_values;
@@ -561,40 +571,25 @@ void XorImage::PrefetchRows(int y, const Rect& clip) const {
 }
 
 uint32_t XorImage::SecondValueOf(const Parts& p, uint32_t common) {
-    std::vector<std::pair<uint32_t, size_t>> pixels;  // a few values
-    auto count = [&](uint32_t v, size_t n) {
-        if (!v || v == common) return;
-        auto it =
-            std::find_if(pixels.begin(), pixels.end(), [&](const auto& c) { return c.first == v; });
-        if (it == pixels.end()) it = pixels.insert(pixels.end(), {v, 0});
-        it->second += n;
-    };
+    PixelTally tally;
     for (const Run& r : p.runs) {
         if (r.kind != Run::kLiteral) {
-            count(r.value, r.length);
+            if (r.value != common) tally.Add(r.value, r.length);
             continue;
         }
-        for (int i = 0; i < r.length; ++i) count(p.values[r.first + static_cast<size_t>(i)], 1);
+        for (int i = 0; i < r.length; ++i) {
+            const uint32_t v = p.values[r.first + static_cast<size_t>(i)];
+            if (v != common) tally.Add(v, 1);
+        }
     }
-    const auto most =
-        std::max_element(pixels.begin(), pixels.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == pixels.end() ? 0 : most->first;
+    return tally.Most();
 }
 
 uint32_t XorImage::CommonValueOf(std::span<const Run> runs) {
-    std::vector<std::pair<uint32_t, size_t>> pixels;  // a few values
-    for (const Run& r : runs) {
-        if (r.kind == Run::kLiteral) continue;
-        auto it = std::find_if(pixels.begin(), pixels.end(),
-                               [&](const auto& p) { return p.first == r.value; });
-        if (it == pixels.end()) it = pixels.insert(pixels.end(), {r.value, 0});
-        it->second += r.length;
-    }
-    const auto most =
-        std::max_element(pixels.begin(), pixels.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == pixels.end() ? 0 : most->first;
+    PixelTally tally;
+    for (const Run& r : runs)
+        if (r.kind != Run::kLiteral) tally.Add(r.value, r.length);
+    return tally.Most();
 }
 
 uint32_t XorImage::ValueAt(int dx, int dy) const {
@@ -605,19 +600,20 @@ uint32_t XorImage::ValueAt(int dx, int dy) const {
     const size_t row = static_cast<size_t>(dy - b.top);
     for (uint32_t k = d.row_runs[row]; k < d.row_runs[row + 1]; ++k) {
         const Run& r = d.runs[k];
-        if (dx >= r.dx && dx < r.dx + r.length) return RunValueAt(d, r, dx - r.dx);
+        if (dx >= r.dx && dx < r.dx + r.length)
+            return RunValueAt(r, d.values.data(), d.bits.data(), dx - r.dx);
     }
     return 0;
 }
 
-uint32_t XorImage::RunValueAt(const Data& d, const Run& r, int i) {
+uint32_t XorImage::RunValueAt(const Run& r, const uint32_t* values, const uint8_t* bits, int i) {
     switch (r.kind) {
         case Run::kFill:
             return r.value;
         case Run::kMasked:
-            return BitAt(d.bits.data() + r.first, i) ? r.value : 0;
+            return BitAt(bits + r.first, i) ? r.value : 0;
         case Run::kLiteral:
-            return d.values[r.first + static_cast<size_t>(i)];
+            return values[r.first + static_cast<size_t>(i)];
     }
     return 0;
 }

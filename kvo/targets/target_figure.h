@@ -148,7 +148,9 @@ class XorImage {
         std::unique_ptr<std::byte[]> block;
         void Pack(const Parts& parts);
     };
-    static uint32_t RunValueAt(const Data& d, const Run& r, int i);
+    // The value run `r` flips its pixel `i` by (its values and bits from
+    // `values` and `bits`).
+    static uint32_t RunValueAt(const Run& r, const uint32_t* values, const uint8_t* bits, int i);
     // The common value's bits and the other runs, of the parts' runs.
     static void SplitCommon(Parts& p, const kvo::raster::Rect& bounds, uint32_t common);
     // The other runs' tile, if they lie close enough together and flip by
