@@ -632,7 +632,7 @@ namespace kvo::targetdraw {
 
 void ComposePending(CTargets& t, DC& dc, bool redraw, int inactive_minutes, int dangerous,
                     int show_cpa, int large, int flash, bool any_thread, PendingPicture& pending) {
-    if (!t.m_DrawnPicture) t.m_DrawnPicture = std::make_shared<DrawnPicture>();
+    if (!t.m_DrawnPicture) t.m_DrawnPicture = NewDrawnPicture();
     const DrawnPicture& pic = *t.m_DrawnPicture;
     // A pass of thousands of targets waits mostly on memory, each target's
     // record and kept picture elsewhere: asked for at once, their lines
@@ -674,6 +674,10 @@ void ComposePending(CTargets& t, DC& dc, bool redraw, int inactive_minutes, int 
     }
     pending.change = PendingPicture::Change::kNew;
     pending.image_kept = pending.image.Build(figure);
+}
+
+std::shared_ptr<DrawnPicture> NewDrawnPicture() {
+    return std::allocate_shared<DrawnPicture>(kvo::largeheap::Allocator<DrawnPicture>{});
 }
 
 void PrefetchTarget(const CTargets& t) {
@@ -766,7 +770,7 @@ void CTargets::Draw(DC& dc, int erase, int showTrack, int inactive_minutes, int 
         }
         return;
     }
-    if (!m_DrawnPicture) m_DrawnPicture = std::make_shared<DrawnPicture>();
+    if (!m_DrawnPicture) m_DrawnPicture = NewDrawnPicture();
     const bool throughDc = !BandedPass::Active(dc.Target()) || ErasesThroughDc(*m_DrawnPicture);
     int saved = 0;
     if (throughDc) {

@@ -113,7 +113,7 @@ struct DrawnPicture {
     Figure cpa;                 // CPA geometry, device pixels from (0, 0)
     // The dots its positions left, oldest first, kept until the chart is
     // drawn anew: a picture restored from the bare chart gets them back.
-    std::vector<TrailDot> dots;
+    std::vector<TrailDot, kvo::largeheap::Allocator<TrailDot>> dots;
     // How often `dots` was cleared: who follows the list knows it began anew.
     uint64_t dots_clearings = 0;
     // The key of `figure`, when its figure is one that moves unchanged.
@@ -193,6 +193,10 @@ void LayPendingWithTrack(CTargets& t, kvo::raster::DC& dc, int large, PendingPic
 // such a pass, a pool thread may lay it, the dc left as it is.
 bool LaidByWritesOnly(const CTargets& t, bool redraw, const PendingPicture& pending);
 bool ErasedByWritesOnly(const CTargets& t);
+// A target's kept picture, made at its first drawing. Thousands are visited
+// a second, with their images and dots: they come from the large-page heap.
+std::shared_ptr<DrawnPicture> NewDrawnPicture();
+
 // Asks for what drawing the target reads first, for a pass that draws it
 // a little later: its record; its kept picture (found through the record,
 // which should be here by then).

@@ -269,7 +269,8 @@ bool XorImage::Build(const Figure& figure) {
         dc.SetBkMode(kvo::raster::TRANSPARENT);
         DrawFigure(dc, figure, -b.left, -b.top);
     }
-    auto data = std::make_shared<Data>();
+    // Thousands of images are laid a second: they come from the large-page heap.
+    auto data = std::allocate_shared<Data>(kvo::largeheap::Allocator<Data>{});
     Data& d = *data;
     Parts& p = BuildParts();
     // Keep the changed pixels, and leave the scratch empty again. A run
@@ -516,16 +517,17 @@ void XorImage::Data::Pack(const Parts& p) {
         (p.runs.size() + p.other_runs.size()) * sizeof(Run) +
         (p.row_runs.size() + p.other_row_runs.size() + p.values.size()) * sizeof(uint32_t) +
         p.tile.size() * sizeof(uint64_t) + p.bits.size();
-    block.reset(new std::byte[bytes]);
+    block.resize(bytes);
     size_t at = 0;
-    common_bits = PackInto(block.get(), at, p.common_bits);
-    tile = PackInto(block.get(), at, p.tile);
-    runs = PackInto(block.get(), at, p.runs);
-    other_runs = PackInto(block.get(), at, p.other_runs);
-    row_runs = PackInto(block.get(), at, p.row_runs);
-    other_row_runs = PackInto(block.get(), at, p.other_row_runs);
-    values = PackInto(block.get(), at, p.values);
-    bits = PackInto(block.get(), at, p.bits);
+    std::byte* const to = block.data();
+    common_bits = PackInto(to, at, p.common_bits);
+    tile = PackInto(to, at, p.tile);
+    runs = PackInto(to, at, p.runs);
+    other_runs = PackInto(to, at, p.other_runs);
+    row_runs = PackInto(to, at, p.row_runs);
+    other_row_runs = PackInto(to, at, p.other_row_runs);
+    values = PackInto(to, at, p.values);
+    bits = PackInto(to, at, p.bits);
     if (p.common_bits.empty()) {
         other_runs = runs;
         other_row_runs = row_runs;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "kvo/core/util/drawing_helpers.h"
+#include "platform/largeheap/large_page_heap.h"
 #include "platform/raster/dc.h"
 
 namespace kvo::targetdraw {
@@ -145,7 +146,7 @@ class XorImage {
         size_t pixels = 0;
         kvo::raster::Rect bounds;
         uint32_t common_value = 0;
-        std::unique_ptr<std::byte[]> block;
+        std::vector<std::byte, kvo::largeheap::Allocator<std::byte>> block;
         void Pack(const Parts& parts);
     };
     // The value run `r` flips its pixel `i` by (its values and bits from
