@@ -156,7 +156,7 @@ void CTargets::MergeStaticData(const CTargets& update) {
 void CTargets::PruneHistory(int64_t oldestTime) {
     if (m_History.size() < 2) return;
     // The newest point always stays, so a target keeps its last position.
-    std::vector<CTargetPoint> kept;
+    TargetHistory kept;
     kept.reserve(m_History.size());
     for (size_t i = 0; i + 1 < m_History.size(); ++i) {
         if (m_History[i].m_Time >= oldestTime) kept.push_back(m_History[i]);

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/largeheap/large_page_heap.h"
+
 // Source kinds, the values of CTargets::m_Kind (0: not yet given a kind).
 enum TargetKind : int32_t {
     kTargetKindNone = 0,
@@ -73,6 +75,10 @@ struct CTargetPoint {
     float m_Heading = kHeadingNotAvailable;
     float m_Rot = static_cast<float>(kRotNotAvailable);
 };
+
+// A target's positions, oldest first. The target layer's pass reads the
+// newest of thousands a second: they come from the large-page heap.
+using TargetHistory = std::vector<CTargetPoint, kvo::largeheap::Allocator<CTargetPoint>>;
 
 // Rectangle of the drawn symbol in the chart view's logical coordinates.
 struct TargetRect {
@@ -239,8 +245,8 @@ class CTargets {
     int32_t m_DimPort = 0;
     int32_t m_DimStarboard = 0;
     int32_t m_DteReady = 1;
-    int64_t m_LastUpdate = 0;             // time of the newest point (or of the report)
-    std::vector<CTargetPoint> m_History;  // oldest first
+    int64_t m_LastUpdate = 0;  // time of the newest point (or of the report)
+    TargetHistory m_History;   // oldest first
     int32_t m_Kind = kTargetKindNone;
     int64_t m_Created = 0;
     TargetRect m_HitRect;
