@@ -37,9 +37,11 @@ class TrailDotMap;
 // on memory (each target's record and picture were written by another
 // core), and more threads only wait longer each, so that the processor
 // time, which a laptop on battery pays for, grows while the wall time
-// hardly falls. Copying the bare chart back is bound by the memory's
-// bandwidth, which two threads nearly fill.
-constexpr int kLayingThreads = 4;
+// hardly falls: with 2000 labelled targets a fourth thread took a tenth
+// off the pass's wall time for a tenth more processor time. Copying the
+// bare chart back is bound by the memory's bandwidth, which two threads
+// nearly fill.
+constexpr int kLayingThreads = 3;
 constexpr int kCopyingThreads = 2;
 
 class BandedPass {
