@@ -11,6 +11,10 @@
 // Blocks are kept in classes of a few sizes; a freed block waits on its
 // class's list for the next of that size. The chunks stay with the program
 // until it ends: what it holds is the most these objects ever took at once.
+// A list that grows leaves its smaller blocks to the next lists of those
+// sizes, so while thousands of lists grow together (every ship's dots in
+// its first minutes on the view) the heap holds up to twice what they hold;
+// once they stop growing (a trail pruned to its length), no more.
 // Blocks larger than the classes, and types aligned to more than 16 bytes,
 // come from the general heap. Any thread may take and free blocks.
 
