@@ -2,7 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <mutex>
 
@@ -32,21 +34,17 @@ constexpr int kSmallClasses = static_cast<int>(kSmallest / kSmallStep);
 constexpr int kStepsADoubling = 4;
 
 constexpr int Log2(size_t v) {
-    int p = 0;
-    while (v > 1) {
-        v >>= 1;
-        ++p;
-    }
-    return p;
+    return std::bit_width(v) - 1;
 }
 
 constexpr int kClasses =
     kSmallClasses + (Log2(kLargestClassed) - Log2(kSmallest)) * kStepsADoubling;
 
-// The class `bytes` (1 .. kLargestClassed) falls in.
+// The class `bytes` (0 .. kLargestClassed; 0 takes the smallest) falls in.
 int ClassOf(size_t bytes) {
-    if (bytes <= kSmallest) return static_cast<int>((bytes + kSmallStep - 1) / kSmallStep) - 1;
-    const int p = 63 - __builtin_clzll(static_cast<unsigned long long>(bytes - 1));
+    if (bytes <= kSmallest)
+        return static_cast<int>((std::max<size_t>(bytes, 1) + kSmallStep - 1) / kSmallStep) - 1;
+    const int p = Log2(bytes - 1);
     const size_t base = size_t{1} << p, step = base / kStepsADoubling;
     const size_t k = (bytes - base + step - 1) / step;
     return kSmallClasses + (p - Log2(kSmallest)) * kStepsADoubling + static_cast<int>(k) - 1;
@@ -126,19 +124,18 @@ Heap& TheHeap() {
 
 size_t BlockSize(size_t bytes) {
     if (bytes > kLargestClassed) return bytes;
-    return SizeOf(ClassOf(bytes == 0 ? 1 : bytes));
+    return SizeOf(ClassOf(bytes));
 }
 
 void* Allocate(size_t bytes) {
     if (bytes > kLargestClassed) return ::operator new(bytes);
-    const size_t asked = bytes == 0 ? 1 : bytes;
-    return TheHeap().Take(ClassOf(asked), asked);
+    return TheHeap().Take(ClassOf(bytes), bytes);
 }
 
 void Free(void* block, size_t bytes) noexcept {
     if (!block) return;
     if (bytes > kLargestClassed) return ::operator delete(block, bytes);
-    TheHeap().Give(block, ClassOf(bytes == 0 ? 1 : bytes));
+    TheHeap().Give(block, ClassOf(bytes));
 }
 
 }  // namespace kvo::largeheap
