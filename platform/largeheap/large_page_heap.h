@@ -15,8 +15,9 @@
 // sizes, so while thousands of lists grow together (every ship's dots in
 // its first minutes on the view) the heap holds up to twice what they hold;
 // once they stop growing (a trail pruned to its length), no more.
-// Blocks larger than the classes, and types aligned to more than 16 bytes,
-// come from the general heap. Any thread may take and free blocks.
+// Blocks larger than the classes come from the general heap; the blocks
+// are aligned to 16 bytes, so a type aligned to more cannot use the heap
+// (its allocator does not compile). Any thread may take and free blocks.
 
 #include <cstddef>
 #include <new>
