@@ -18,11 +18,14 @@
 //    writes recorded by the pool's threads too, each a run of targets in
 //    their order, the runs replayed in order by the bands; and the pass the
 //    layer uses now, with the pool and on one thread: the rows the targets
-//    drew on the second before copied back from the bare chart, the
-//    position dots laid again from the map of their lists, and every
-//    figure laid once as a plain pass lays it, its writes recorded and laid
-//    in bands of a few dozen rows (by the pool's threads, or a band after
-//    another on one thread).
+//    drew on the second before copied back from the bare chart kept with
+//    the position dots on it (no layer under the targets draws on them
+//    here; rows such a layer draws on get the bare chart before it draws,
+//    and the dots laid from the map of their lists), and every figure laid
+//    once as a plain pass lays it, its writes recorded and laid in bands of
+//    a few dozen rows (by the pool's threads, or a band after another on
+//    one thread), each band copying its rows back just before it lays
+//    them.
 // On a chart scale at which every ship moves on the screen each second
 // (every target redrawn), and on a coastal scale at which most move less
 // than a pixel a second. The five ways run on copies of the same input,
@@ -202,18 +205,32 @@ struct World {
         const size_t pixels = static_cast<size_t>(kW) * kH;
         kvo::raster::MakeRoomInLargePages(clean, pixels);
         clean.assign(raster.Data(), raster.Data() + pixels);
+        kvo::raster::MakeRoomInLargePages(dotted, pixels);
+        dotted = clean;
+        dots.KeepOn(dotted.data(), clean.data(), kW, kH);
     }
     // The layer's pass over the bare chart: the rows drawn on copied back,
     // the dots, every figure laid once.
     long RestoreAndLay(int tick) {
         kvo::bands::BandPool* pool =
             passes == Passes::kRestored ? kvo::bands::BandPool::Shared() : nullptr;
-        kvo::targetdraw::CopyRows(clean.data(), raster, drawnArea.top, drawnArea.bottom, pool);
         raster.TakeDamage();
         {
             kvo::targetdraw::ComposedPass pass(dc, pool);
             dots.Follow(hub.m_TargetList, kW, kH, pool);
-            dots.Lay(dc);
+            // No layer draws under the targets here: the bands copy every
+            // row back from the chart with the dots as they lay it, and the
+            // dots are laid on the other rows only.
+            pass.CopyFirst(dotted.data(), drawnArea.top, drawnArea.bottom);
+            if (drawnArea.Empty()) dots.Lay(dc);
+            for (const kvo::raster::Rect rows : {kvo::raster::Rect{0, 0, kW, drawnArea.top},
+                                                 kvo::raster::Rect{0, drawnArea.bottom, kW, kH}}) {
+                if (drawnArea.Empty() || rows.Empty()) continue;
+                const int saved = dc.SaveDC();
+                dc.SelectClipRect(rows);
+                dots.Lay(dc);
+                dc.RestoreDC(saved);
+            }
             for (int i = 0; i < kTargets; ++i) {
                 CTargets& t = *hub.m_TargetList[static_cast<size_t>(i)];
                 kvo::targetdraw::ForgetFigure(t);
@@ -320,7 +337,8 @@ struct World {
     std::vector<int> dangerous = std::vector<int>(kTargets, 0);
     Series merge, grade, draw, whole;
     long redrawnTotal = 0;
-    std::vector<uint32_t> clean;  // the bare chart
+    std::vector<uint32_t> clean;   // the bare chart
+    std::vector<uint32_t> dotted;  // the bare chart with the dots
     kvo::raster::Rect drawnArea;  // what the targets drew on it last
     kvo::targetdraw::TrailDotMap dots;
 };

@@ -17,6 +17,7 @@
 // lives draws at once.
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -58,6 +59,11 @@ class ComposedPass {
                 int flash);
     void Draw(CTargets& t, int erase, int showTrack, int inactive_minutes, int dangerous,
               int show_cpa, int large, int flash);
+
+    // BandedPass::CopyFirst on the pass's bands.
+    void CopyFirst(const uint32_t* source, int top, int bottom) {
+        m_Bands.CopyFirst(source, top, bottom);
+    }
 
   private:
     struct Decision {

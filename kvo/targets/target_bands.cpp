@@ -134,6 +134,25 @@ void BandedPass::Dots(const TrailDotMap& map, const Rect& area) {
     Recording().writes.push_back(w);
 }
 
+void BandedPass::CopyFirst(const uint32_t* source, int top, int bottom) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, m_Raster.Height());
+    if (bottom <= top) return;
+    if (!m_Recording) return CopyRows(source, m_Raster, top, bottom, m_Pool);
+    m_Buffers.copies.push_back({source, top, bottom});
+}
+
+void BandedPass::CopyBandRows(const Rect& band) const {
+    const size_t width = static_cast<size_t>(m_Raster.Width());
+    for (const RowsCopy& c : m_Buffers.copies) {
+        const int top = std::max(c.top, band.top), bottom = std::min(c.bottom, band.bottom);
+        if (bottom <= top) continue;
+        // Plain stores: the band's writes follow at once, on these rows.
+        const uint32_t* from = c.source + static_cast<size_t>(top) * width;
+        std::copy(from, from + static_cast<size_t>(bottom - top) * width, m_Raster.Row(top));
+    }
+}
+
 void BandedPass::SortIntoBands(std::vector<WriteList>::const_iterator end, int bandRows) {
     const size_t bands = static_cast<size_t>((m_Raster.Height() + bandRows - 1) / bandRows);
     if (m_Buffers.bands.size() < bands) m_Buffers.bands.resize(bands);
@@ -221,6 +240,7 @@ void BandedPass::Flush() {
         const std::function<void(int)> work = [&](int b) {
             const Rect band{0, rows * b, m_Raster.Width(),
                             std::min(rows * (b + 1), m_Raster.Height())};
+            CopyBandRows(band);
             Replay(m_Buffers.bands[static_cast<size_t>(b)], band, planeValue,
                    damage[static_cast<size_t>(b)]);
         };
@@ -232,7 +252,11 @@ void BandedPass::Flush() {
             for (int b = 0; b < bands; ++b) work(b);
         }
         for (const Rect& d : damage) m_Raster.AddDamage(d);
+    } else {
+        for (const RowsCopy& c : m_Buffers.copies)
+            CopyRows(c.source, m_Raster, c.top, c.bottom, m_Pool);
     }
+    m_Buffers.copies.clear();
     for (auto list = m_Buffers.lists.begin(); list != lists; ++list) {
         m_Raster.AddDamage(list->damage);
         list->Clear();

@@ -68,6 +68,13 @@ class BandedPass {
     void Put(const kvo::raster::Rect& pixels, const uint32_t* values);
     // TrailDotMap::Lay inside `area`, later.
     void Dots(const TrailDotMap& map, const kvo::raster::Rect& area);
+    // Rows top .. bottom - 1 of the raster copied from `source` (a picture
+    // of its size, row after row) before anything recorded is laid on
+    // them: each band's share by the thread that lays the band, just
+    // before, which then finds its rows in the cache. Without recording:
+    // at once. `source` stays as it is until the pass is laid. The copy
+    // is no damage: the caller knows the rows.
+    void CopyFirst(const uint32_t* source, int top, int bottom);
     // Lays what is recorded now (UI thread).
     void Flush();
     // record(stretch) for stretch 0 .. stretches - 1 on the pool's threads;
@@ -133,6 +140,12 @@ class BandedPass {
         const WriteList* list;
         const Write* write;
     };
+    // Rows copied from a picture before the writes are laid.
+    struct RowsCopy {
+        const uint32_t* source;
+        int top, bottom;
+    };
+    void CopyBandRows(const kvo::raster::Rect& band) const;
     // Each band's writes, in the pass's order.
     void SortIntoBands(std::vector<WriteList>::const_iterator end, int bandRows);
     void Replay(const std::vector<Entry>& writes, kvo::raster::Rect band, uint32_t planeValue,
@@ -152,6 +165,7 @@ class BandedPass {
         std::vector<WriteList> ahead;           // recorded ahead, not placed yet
         std::vector<std::vector<Entry>> bands;  // each band's writes
         std::vector<kvo::raster::Rect> damage;  // each band's
+        std::vector<RowsCopy> copies;           // not laid yet
     };
     static Buffers& Kept();
     bool m_KeptBuffers = false;

@@ -70,9 +70,19 @@ void TrailDotMap::AskForRows(const NewDot& dot, int top, int bottom) const {
     }
 }
 
+void TrailDotMap::KeepOn(uint32_t* withDots, const uint32_t* bare, int width, int height) {
+    m_Kept = withDots && bare ? KeptPicture{withDots, bare, width, height} : KeptPicture{};
+}
+
 void TrailDotMap::Clear() {
     m_Folded.clear();
+    uint32_t* kept = KeptRows();
     for (int y = m_Bounds.top; y < m_Bounds.bottom; ++y) {
+        if (kept) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+            std::copy(m_Kept.bare + row + m_Bounds.left, m_Kept.bare + row + m_Bounds.right,
+                      kept + row + m_Bounds.left);
+        }
         if (m_ManyColours) {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
             std::fill(m_Owner.begin() + static_cast<std::ptrdiff_t>(row + m_Bounds.left),
@@ -124,6 +134,7 @@ void TrailDotMap::Gather(const CTargets& t, size_t index, Folded& folded) {
 }
 
 void TrailDotMap::FoldRows(int top, int bottom) {
+    uint32_t* kept = KeptRows();
     for (size_t k = 0; k < m_New.size(); ++k) {
         if (k + kDotsAhead < m_New.size()) AskForRows(m_New[k + kDotsAhead], top, bottom);
         const NewDot& dot = m_New[k];
@@ -134,6 +145,9 @@ void TrailDotMap::FoldRows(int top, int bottom) {
             if (!m_ManyColours) {
                 for (int x = dot.pixels.left; x < dot.pixels.right; ++x)
                     bits[x >> 6] |= uint64_t{1} << (x & 63);
+                if (kept)
+                    std::fill(kept + row + dot.pixels.left, kept + row + dot.pixels.right,
+                              dot.pixel);
                 continue;
             }
             for (int x = dot.pixels.left; x < dot.pixels.right; ++x) {
@@ -142,6 +156,7 @@ void TrailDotMap::FoldRows(int top, int bottom) {
                 m_Owner[row + x] = dot.owner;
                 m_Colour[row + x] = dot.pixel;
                 bits[x >> 6] |= uint64_t{1} << (x & 63);
+                if (kept) kept[row + x] = dot.pixel;
             }
         }
     }

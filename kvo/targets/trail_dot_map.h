@@ -55,6 +55,12 @@ class TrailDotMap {
                    kvo::raster::Rect& damage) const;
     // No dots (the chart under them was drawn anew).
     void Clear();
+    // A picture of width x height kept with the dots on (`withDots`) over
+    // its bare chart (`bare`), both row after row: every dot folded in
+    // from now on is set on it as laying the map would set it, and a
+    // cleared map puts the bare pixels back under its dots. Null: none.
+    // Its rows are written by the threads that fold the dots in.
+    void KeepOn(uint32_t* withDots, const uint32_t* bare, int width, int height);
 
   private:
     // What the map holds of a target's list.
@@ -91,6 +97,16 @@ class TrailDotMap {
     std::vector<uint64_t> m_Dotted;  // a bit for each pixel with a dot
     std::vector<NewDot> m_New;       // this Follow's, in the lists' order
     kvo::raster::Rect m_Bounds;      // of every dot pixel
+    // The picture kept with the dots, while it is of the map's size.
+    struct KeptPicture {
+        uint32_t* with_dots = nullptr;
+        const uint32_t* bare = nullptr;
+        int width = 0, height = 0;
+    };
+    KeptPicture m_Kept;
+    uint32_t* KeptRows() const {
+        return m_Kept.width == m_Width && m_Kept.height == m_Height ? m_Kept.with_dots : nullptr;
+    }
 };
 
 }  // namespace kvo::targetdraw

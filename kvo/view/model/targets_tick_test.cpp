@@ -175,6 +175,118 @@ TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRem
     EXPECT_TRUE(picture.SamePixels(bare)) << "the bare chart again";
 }
 
+// Ships sailing over the rows of a layer drawn under the targets, the
+// centre cross here: wherever no figure, dot or the own ship lies, the
+// picture is the chart as painted, with the cross once it is drawn again
+// (on rows the pass did not expect it on, since the chart was painted
+// without it), and over the cross a dot keeps its colour.
+TEST_F(TargetsTickTest, ShipsOverALayerUnderTheTargetsLeaveItAndTheirDotsWhole) {
+    StartLibrary();
+    targettest::SavedDrawSwitches switches;
+    g_NavTools.Declutter = 0;
+    g_NavTools.TRGTSdrawlabel = g_NavTools.TRGTSshowname = 1;
+    g_NavTools.NewCollisionThreat = 0;
+    g_TargetDisplay.TRGTSshowall = 1;
+    g_TargetDisplay.TRGTStracks = 0;
+    g_NavTools.ShowTargets = 1;
+    g_NMEA.ClearTargets();
+    const Rect client{0, 0, kWidth, kHeight};
+    m_FakeWindow.client = client;
+    SetActiveChartViewBottom([] { return kHeight; });
+    Raster picture(kWidth, kHeight, kvo::raster::Rgb(200, 220, 240));
+    DC dc(picture);
+    m_FakeWindow.picture_dc = &dc;
+    // The own ship well off the view, so that only the cross lies under
+    // the targets.
+    const double ownLat = g_NMEA.m_Lat, ownLon = g_NMEA.m_Lng;
+    ScreenToDegree(-4 * kWidth, -4 * kHeight, &g_NMEA.m_Lat, &g_NMEA.m_Lng, 0);
+    m_View.m_Declutter = false;
+    m_View.FullRedraw();
+    m_View.OnDraw(dc, client, client);
+    const Raster withCross = picture;
+    m_View.m_Declutter = true;
+    m_View.FullRedraw();
+    m_View.OnDraw(dc, client, client);
+    const Raster bare = picture;
+    std::vector<char> cross(static_cast<size_t>(kWidth) * kHeight, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            cross[static_cast<size_t>(y) * kWidth + x] = !(withCross.Row(y)[x] == bare.Row(y)[x]);
+
+    constexpr int kShips = 16;
+    constexpr Rect kBand{20, 200, 780, 400};  // over the cross at the centre
+    std::vector<Ship> ships;
+    for (int i = 0; i < kShips; ++i) {
+        auto t = std::make_unique<CTargets>();
+        t->m_Mmsi = 244100000 + i;
+        t->m_Kind = kTargetKindAis;
+        t->m_ClassLetter = 'A';
+        t->m_Name = "SHIP " + std::to_string(i);
+        t->m_StaticReceived = 1;
+        t->m_Sog = 0.0f;  // none dangerous: no CPA geometry over the cross
+        g_NMEA.m_TargetList.push_back(std::move(t));
+        ships.push_back({kBand.left + (i * 37) % kBand.Width() * 1.0,
+                         kBand.top + (i * 53) % kBand.Height() * 1.0,
+                         static_cast<double>(i % 7) - 3.0, static_cast<double>(i % 3) - 1.0});
+    }
+    DC ydc(picture);
+    ydc.SetYUpMapping(kHeight);
+    const uint32_t black = kvo::raster::ToPixel(kvo::targetdraw::kBlack) & kvo::raster::kPixelMask;
+    std::vector<char> dots(cross.size(), 0);
+    size_t stale = 0, crossChecked = 0, crossWrong = 0, dotsOverCross = 0, dotsWrong = 0;
+    for (int tick = 0; tick < 120; ++tick) {
+        if (tick == 40) m_View.m_Declutter = false;
+        for (int i = 0; i < kShips; ++i) {
+            CTargets& t = *g_NMEA.m_TargetList[static_cast<size_t>(i)];
+            ScreenToDegree(static_cast<int>(ships[i].x), static_cast<int>(ships[i].y), &t.m_Lat,
+                           &t.m_Lon, 0);
+            t.m_Cog = t.m_Heading = static_cast<float>(45 * (i % 8));
+        }
+        m_View.OnTimer(1000);
+        std::vector<char> covered(cross.size(), 0);
+        for (const auto& entry : g_NMEA.m_TargetList) {
+            const CTargets& t = *entry;
+            if (!t.m_Drawn || !t.m_DrawnPicture) continue;
+            Mark(dots, DotOf(t, ydc));
+            const kvo::targetdraw::DrawnPicture& pic = *t.m_DrawnPicture;
+            const Rect figure =
+                pic.image_kept ? pic.image.Bounds() : kvo::targetdraw::FigureBounds(pic.figure);
+            Mark(covered, Offset(figure, pic.origin));
+            if (!pic.cpa.empty()) Mark(covered, kvo::targetdraw::FigureBounds(pic.cpa));
+        }
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t at = static_cast<size_t>(y) * kWidth + x;
+                if (covered[at]) continue;
+                const uint32_t p = picture.Row(y)[x] & kvo::raster::kPixelMask;
+                if (dots[at]) {
+                    if (!cross[at]) continue;
+                    ++dotsOverCross;
+                    dotsWrong += p != black;
+                } else if (cross[at] && tick >= 40) {
+                    ++crossChecked;
+                    crossWrong += !(picture.Row(y)[x] == withCross.Row(y)[x]);
+                } else if (!cross[at]) {
+                    stale += !(picture.Row(y)[x] == bare.Row(y)[x]);
+                }
+            }
+        for (Ship& s : ships) {
+            s.x += s.dx;
+            s.y += s.dy;
+            if (s.x < kBand.left || s.x >= kBand.right) s.dx = -s.dx, s.x += 2 * s.dx;
+            if (s.y < kBand.top || s.y >= kBand.bottom) s.dy = -s.dy, s.y += 2 * s.dy;
+        }
+    }
+    EXPECT_GT(crossChecked, 1000u);
+    EXPECT_GT(dotsOverCross, 0u);
+    EXPECT_EQ(crossWrong, 0u) << "cross pixels not the cross's";
+    EXPECT_EQ(dotsWrong, 0u) << "dots over the cross not in the dot's colour";
+    EXPECT_EQ(stale, 0u) << "pixels off every figure, dot and cross that are not the chart's";
+    m_View.m_Declutter = false;
+    g_NMEA.m_Lat = ownLat;
+    g_NMEA.m_Lng = ownLon;
+}
+
 TEST_F(TargetsTickTest, AChartDrawnWhileTheTargetsWereHiddenTookTheirDots) {
     StartLibrary();
     g_TargetDisplay.TRGTSshowall = 1;

@@ -22,6 +22,40 @@ bool TargetLayer::TargetsShown() const {
 
 namespace {
 
+// The rows of `r`, full width.
+kvo::raster::Rect FullRows(const kvo::raster::Rect& r, int width) {
+    return {0, r.top, width, r.bottom};
+}
+
+// The full-width rows of `rows` outside `taken` (rows of it, or empty): the
+// part above and the part below, either empty.
+std::array<kvo::raster::Rect, 2> RowsLeft(const kvo::raster::Rect& rows,
+                                          const kvo::raster::Rect& taken) {
+    if (taken.Empty()) return {rows, kvo::raster::Rect{}};
+    std::array<kvo::raster::Rect, 2> left{
+        kvo::raster::Rect{rows.left, rows.top, rows.right, std::min(rows.bottom, taken.top)},
+        kvo::raster::Rect{rows.left, std::max(rows.top, taken.bottom), rows.right, rows.bottom}};
+    for (kvo::raster::Rect& r : left)
+        if (r.Empty()) r = {};
+    return left;
+}
+
+// The rows of `bounds` outside both parts (in row order, neither overlapping
+// the other), at most three.
+std::vector<kvo::raster::Rect> OtherRows(const kvo::raster::Rect& bounds,
+                                         const std::array<kvo::raster::Rect, 2>& parts) {
+    std::vector<kvo::raster::Rect> other{bounds};
+    for (const kvo::raster::Rect& part : parts) {
+        if (part.Empty()) continue;
+        std::vector<kvo::raster::Rect> next;
+        for (const kvo::raster::Rect& r : other)
+            for (const kvo::raster::Rect& left : RowsLeft(r, part))
+                if (!left.Empty()) next.push_back(left);
+        other = std::move(next);
+    }
+    return other;
+}
+
 // Adds what the targets write on the kept chart's picture meanwhile to
 // `area`, leaving the picture's damage as it would be without it.
 class DrawnAreaFollower {
@@ -53,7 +87,8 @@ void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks
     DrawPass(dc, redraw ? PassKind::kErase : PassKind::kPlain, tracks);
 }
 
-void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
+void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks,
+                           const std::array<kvo::raster::Rect, 2>& fromDotted) {
     const CRadar& r = m_Radar;
     const bool redraw = kind == PassKind::kErase;
     DrawnAreaFollower follower(dc.Target(), &dc.Target() == m_CleanOf, m_DrawnArea);
@@ -74,7 +109,16 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks) {
     if (kind == PassKind::kOverRestored) {
         m_Dots.Follow(m_Hub.m_TargetList, dc.Target().Width(), dc.Target().Height(),
                       tracks ? nullptr : pool);
-        m_Dots.Lay(dc);
+        // The chart with the dots, the new ones now on it too, brings them
+        // back with the rows it gives.
+        for (const kvo::raster::Rect& rows : fromDotted)
+            pass.CopyFirst(m_DottedPixels.get(), rows.top, rows.bottom);
+        for (const kvo::raster::Rect& rows : OtherRows(dc.Target().Bounds(), fromDotted)) {
+            const int saved = dc.SaveDC();
+            dc.SelectClipRect(rows.Intersect(dc.ClipBox()));
+            m_Dots.Lay(dc);
+            dc.RestoreDC(saved);
+        }
     }
     for (const auto& entry : m_Hub.m_TargetList) {
         CTargets* t = entry.get();
@@ -122,22 +166,30 @@ void TargetLayer::OnSecondTick(kvo::raster::DC& dc) {
 }
 
 void TargetLayer::KeepCleanChart(const kvo::raster::Raster& picture) {
+    // The dots go with the chart they lay on.
+    m_Dots.KeepOn(nullptr, nullptr, 0, 0);
+    m_Dots.Clear();
     m_CleanWidth = picture.Width();
     m_CleanHeight = picture.Height();
     const size_t pixels = static_cast<size_t>(m_CleanWidth) * m_CleanHeight;
     if (pixels > m_CleanRoom) {
-        m_CleanPixels.reset(new uint32_t[pixels]);
+        for (std::unique_ptr<uint32_t[]>* kept : {&m_CleanPixels, &m_DottedPixels}) {
+            kept->reset(new uint32_t[pixels]);
+            kvo::raster::AskForLargePages(kept->get(), pixels * sizeof(uint32_t));
+        }
         m_CleanRoom = pixels;
-        kvo::raster::AskForLargePages(m_CleanPixels.get(), pixels * sizeof(uint32_t));
     }
     // A fresh copy's first touch of each page costs more than the copying:
     // the rows are shared out over all the pool's threads.
-    kvo::targetdraw::CopyPixelRows(picture.Data(), m_CleanPixels.get(),
-                                   static_cast<size_t>(m_CleanWidth), m_CleanHeight,
-                                   kvo::bands::BandPool::Shared(), 0);
+    for (uint32_t* kept : {m_CleanPixels.get(), m_DottedPixels.get()})
+        kvo::targetdraw::CopyPixelRows(picture.Data(), kept, static_cast<size_t>(m_CleanWidth),
+                                       m_CleanHeight, kvo::bands::BandPool::Shared(), 0);
+    m_Dots.KeepOn(m_DottedPixels.get(), m_CleanPixels.get(), m_CleanWidth, m_CleanHeight);
     m_CleanOf = &picture;
     m_DrawnArea = {};
-    m_Dots.Clear();
+    // What the layers under the targets draw on the first second is not
+    // known yet: every row is copied back before they draw.
+    m_LayerRows = picture.Bounds();
     // The fresh picture holds none of the targets' figures and dots, shown
     // or not: a list kept from before would put dots where the chart moved.
     for (const auto& entry : m_Hub.m_TargetList)
@@ -150,23 +202,68 @@ bool TargetLayer::HasCleanChart(const kvo::raster::Raster& picture) const {
 }
 
 kvo::raster::Rect TargetLayer::RestoreDrawnRows(kvo::raster::Raster& picture) {
+    m_Restoring = m_CopiedRows = m_LayersDrew = {};
+    m_CopiedBack = false;
     if (!HasCleanChart(picture)) return {};
-    const kvo::raster::Rect rows =
-        kvo::raster::Rect{0, m_DrawnArea.top, m_CleanWidth, m_DrawnArea.bottom}.Intersect(
-            picture.Bounds());
+    const kvo::raster::Rect rows = FullRows(m_DrawnArea, m_CleanWidth).Intersect(picture.Bounds());
     m_DrawnArea = {};
     if (rows.Empty()) return {};
-    kvo::targetdraw::CopyRows(m_CleanPixels.get(), picture, rows.top, rows.bottom,
-                              kvo::bands::BandPool::Shared());
-    picture.AddDamage(rows);
+    m_Restoring = rows;
+    m_CopiedRows = FullRows(m_LayerRows, m_CleanWidth).Intersect(rows);
+    if (m_CopiedRows.Empty()) m_CopiedRows = {};
+    CopyBack(picture, m_CopiedRows);
+    // What the layers draw over the rows from now on is told apart.
+    m_DamageBefore = picture.TakeDamage();
     return rows;
 }
 
+std::array<kvo::raster::Rect, 2> TargetLayer::CopyBackRowsDrawnOn(kvo::raster::Raster& picture) {
+    std::array<kvo::raster::Rect, 2> parts{};
+    if (m_CopiedBack || m_Restoring.Empty()) return parts;
+    m_CopiedBack = true;
+    m_LayersDrew = picture.TakeDamage();
+    kvo::raster::Rect drewOn = FullRows(m_LayersDrew, m_CleanWidth).Intersect(m_Restoring);
+    if (drewOn.Empty()) drewOn = {};
+    m_LayerRows = drewOn;
+    if (drewOn.Empty()) return parts;
+    const kvo::raster::Rect copied = m_CopiedRows.Union(drewOn);
+    if (m_CopiedRows.Empty()) {
+        parts[0] = copied;
+    } else {
+        parts[0] = {0, copied.top, m_CleanWidth, m_CopiedRows.top};
+        parts[1] = {0, m_CopiedRows.bottom, m_CleanWidth, copied.bottom};
+    }
+    for (kvo::raster::Rect& part : parts) {
+        if (part.Empty()) part = {};
+        CopyBack(picture, part);
+    }
+    m_CopiedRows = copied;
+    return parts;
+}
+
 void TargetLayer::DrawOverRestoredRows(kvo::raster::DC& dc) {
-    if (TargetsShown()) return DrawPass(dc, PassKind::kOverRestored, 0);
-    // Hidden: the copy took the figures; an erase would bring them back.
+    kvo::raster::Raster& picture = dc.Target();
+    std::array<kvo::raster::Rect, 2> owed{};
+    if (!m_Restoring.Empty()) {
+        CopyBackRowsDrawnOn(picture);
+        const kvo::raster::Rect drawnAgain = picture.TakeDamage();
+        for (const kvo::raster::Rect& d : {m_DamageBefore, m_LayersDrew, drawnAgain, m_Restoring})
+            picture.AddDamage(d);
+        owed = RowsLeft(m_Restoring, m_CopiedRows);
+        m_Restoring = {};
+    }
+    if (TargetsShown()) return DrawPass(dc, PassKind::kOverRestored, 0, owed);
+    // Hidden: the bare chart without the dots; the copy took the figures,
+    // and an erase would bring them back.
+    for (const kvo::raster::Rect& rows : owed) CopyBack(picture, rows);
     for (const auto& entry : m_Hub.m_TargetList)
         if (entry) kvo::targetdraw::ForgetFigure(*entry);
+}
+
+void TargetLayer::CopyBack(kvo::raster::Raster& picture, const kvo::raster::Rect& rows) const {
+    if (rows.Empty()) return;
+    kvo::targetdraw::CopyRows(m_CleanPixels.get(), picture, rows.top, rows.bottom,
+                              kvo::bands::BandPool::Shared());
 }
 
 CTargets* TargetLayer::HitTestTarget(int x, int y) const {

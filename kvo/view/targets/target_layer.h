@@ -6,6 +6,7 @@
 // handlers. The view calls OnPaint after a fresh chart and OnSecondTick
 // from its 1000 ms timer, with its dc in the y-up mapping.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,13 +48,22 @@ class TargetLayer {
     void KeepCleanChart(const kvo::raster::Raster& picture);
     // A bare chart of `picture` is kept.
     bool HasCleanChart(const kvo::raster::Raster& picture) const;
-    // The one-second pass with a kept chart, in three steps: the flash
-    // phase changes; RestoreDrawnRows copies the bare chart back over the
-    // full-width rows the targets drew on since and gives them (empty: none);
-    // DrawOverRestoredRows lays every target's dots from their lists, then
-    // every target once as a plain pass draws it, without tracks.
+    // The one-second pass with a kept chart, in four steps: the flash
+    // phase changes; RestoreDrawnRows gives the full-width rows the targets
+    // drew on since (empty: none), which get the bare chart back, and
+    // copies it back now over those the layers under the targets drew on
+    // the second before; once those layers have drawn over the rows again,
+    // CopyBackRowsDrawnOn copies the bare chart back over the other rows
+    // they drew on and gives them (at most two parts, the rest empty), for
+    // the layers to draw on again; DrawOverRestoredRows lays every
+    // target's dots from their lists, then every target once as a plain
+    // pass draws it, without tracks. The rows no layer drew on get the
+    // chart with the dots back from the targets' bands as they lay them,
+    // which then find them in the cache. A caller that draws no layers
+    // over the rows may leave CopyBackRowsDrawnOn out.
     void FlipFlashPhase() { m_FlashPhase = m_FlashPhase ? 0 : 1; }
     kvo::raster::Rect RestoreDrawnRows(kvo::raster::Raster& picture);
+    std::array<kvo::raster::Rect, 2> CopyBackRowsDrawnOn(kvo::raster::Raster& picture);
     void DrawOverRestoredRows(kvo::raster::DC& dc);
     // The first target with a position whose last symbol rectangle holds
     // the logical point (left and top inside, right and bottom outside).
@@ -65,7 +75,13 @@ class TargetLayer {
 
   private:
     enum class PassKind { kPlain, kErase, kOverRestored };
-    void DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks);
+    // `fromDotted`: rows the pass's bands copy back from the chart with the
+    // dots (kOverRestored), which get no dots laid.
+    void DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks,
+                  const std::array<kvo::raster::Rect, 2>& fromDotted = {});
+
+    // The bare chart copied back over the full-width rows.
+    void CopyBack(kvo::raster::Raster& picture, const kvo::raster::Rect& rows) const;
 
     kvoNMEA& m_Hub;
     // The bare chart of the window's picture (`m_CleanOf`, never read
@@ -73,10 +89,20 @@ class TargetLayer {
     // Room for m_CleanRoom pixels, left unfilled when made: the first copy
     // touches its pages, on the pool's threads.
     std::unique_ptr<uint32_t[]> m_CleanPixels;
+    // The bare chart with every target's position dots on it, as laying
+    // m_Dots over the bare chart leaves it.
+    std::unique_ptr<uint32_t[]> m_DottedPixels;
     size_t m_CleanRoom = 0;
     int m_CleanWidth = 0, m_CleanHeight = 0;
     const kvo::raster::Raster* m_CleanOf = nullptr;
     kvo::raster::Rect m_DrawnArea;
+    // The one-second pass under way: the rows getting the bare chart back,
+    // those copied back before the layers under the targets drew on them,
+    // and the picture's damage before those layers and theirs. The rows
+    // the layers drew on are the guess of the next second's.
+    kvo::raster::Rect m_Restoring, m_CopiedRows, m_DamageBefore, m_LayersDrew;
+    bool m_CopiedBack = false;
+    kvo::raster::Rect m_LayerRows;
     // Every target's position dots, laid again over the rows copied back.
     kvo::targetdraw::TrailDotMap m_Dots;
     const CRadar& m_Radar;

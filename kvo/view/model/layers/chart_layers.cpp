@@ -85,18 +85,28 @@ void DrawLayers(DrawContext& ctx, LayerSurface surface, LayerPass pass) {
     if (window) ctx.dc.RestoreDC(saved);
 }
 
+namespace {
+
+// A row of the one-second pass drawn, inside the rows copied back unless it
+// moves (kPassMove).
+void DrawRowAgain(DrawContext& ctx, const LayerRow& row) {
+    kvo::raster::DC& dc = ctx.dc;
+    const int saved = dc.SaveDC();
+    if (!(row.passes & kPassMove)) dc.SelectClipRect(ctx.clip);
+    if (row.not_xor) dc.SetROP2(kvo::raster::R2_NOTXORPEN);
+    row.draw(ctx);
+    dc.RestoreDC(saved);
+}
+
+}  // namespace
+
 void RedrawOverRestoredRows(DrawContext& ctx) {
     kvo::raster::DC& dc = ctx.dc;
     const int saved = dc.SaveDC();
     for (const LayerRow& row : ChartLayers()) {
         if (row.surface != LayerSurface::kWindow) continue;
         const bool again = (row.passes & kPassRestore) && !ctx.clip.Empty();
-        if (!again && !(row.passes & kPassMove)) continue;
-        const int row_saved = dc.SaveDC();
-        if (!(row.passes & kPassMove)) dc.SelectClipRect(ctx.clip);
-        if (row.not_xor) dc.SetROP2(kvo::raster::R2_NOTXORPEN);
-        row.draw(ctx);
-        dc.RestoreDC(row_saved);
+        if (again || (row.passes & kPassMove)) DrawRowAgain(ctx, row);
     }
     // The bands are drawn on the picture by the mouse, outside the table;
     // a figure drawn again is that figure back inside the rows.
@@ -106,4 +116,15 @@ void RedrawOverRestoredRows(DrawContext& ctx) {
         PutBackRubberBand(ctx.view, dc);
     }
     dc.RestoreDC(saved);
+}
+
+void RedrawLayersUnderMovingOnes(DrawContext& ctx, const kvo::raster::Rect& rows) {
+    if (rows.Empty()) return;
+    DrawContext part = ctx;
+    part.clip = rows;
+    for (const LayerRow& row : ChartLayers()) {
+        if (row.surface != LayerSurface::kWindow) continue;
+        if (row.passes & kPassMove) return;
+        if (row.passes & kPassRestore) DrawRowAgain(part, row);
+    }
 }

@@ -68,6 +68,12 @@ void DrawLayers(DrawContext& ctx, LayerSurface surface, LayerPass pass);
 // inside the rows. The own-ship record is drawn as it stands.
 void RedrawOverRestoredRows(DrawContext& ctx);
 
+// The window's kPassRestore rows before the first moving one (the
+// targets) drawn again inside `rows` (device pixels), as the one-second
+// pass draws them: for rows the targets' bands were to copy back, which
+// those layers drew on after all.
+void RedrawLayersUnderMovingOnes(DrawContext& ctx, const kvo::raster::Rect& rows);
+
 // The own-ship values of now, as the moving layers draw them: the hub's
 // position, heading, speeds, winds and radar cursor; the direction of
 // travel is the course over ground, or the compass heading made true when

@@ -1,7 +1,9 @@
 // The targets' row of the drawing layers: every target drawn after a fresh
 // chart, which is kept bare; the one-second pass copies the bare chart back
 // over the rows the targets drew on and lays them anew, without a chart
-// redraw (the dangerous-target warning runs on the way).
+// redraw (the dangerous-target warning runs on the way). Rows the layers
+// under the targets draw on get the bare chart before those layers draw;
+// the others get it with the dots on, from the targets' bands.
 
 #include "kvo/view/model/chart_view_model.h"
 #include "kvo/view/model/layers/chart_layers.h"
@@ -16,6 +18,12 @@ void DrawTargetsLayer(DrawContext& ctx) {
     // pass copies back over their rows.
     if (!ctx.restored && ctx.view.m_PictureFresh && !ctx.printing)
         layer.KeepCleanChart(dc.Target());
+    // Rows the layers under the targets drew on that the targets' bands
+    // were to copy back: copied back now, and those layers drawn on them
+    // again.
+    if (ctx.restored)
+        for (const kvo::raster::Rect& rows : layer.CopyBackRowsDrawnOn(dc.Target()))
+            RedrawLayersUnderMovingOnes(ctx, rows);
     const int saved = dc.SaveDC();
     dc.SetYUpMapping(ctx.client.Height());
     if (ctx.restored) {
