@@ -93,6 +93,21 @@ Rect Offset(Rect r, Point by) {
     return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
+// Every drawn target's dot marked in `dots`, its figure and CPA geometry
+// in `covered`.
+void MarkDrawnTargets(DC& ydc, std::vector<char>& dots, std::vector<char>& covered) {
+    for (const auto& entry : g_NMEA.m_TargetList) {
+        const CTargets& t = *entry;
+        if (!t.m_Drawn || !t.m_DrawnPicture) continue;
+        Mark(dots, DotOf(t, ydc));
+        const kvo::targetdraw::DrawnPicture& pic = *t.m_DrawnPicture;
+        const Rect figure =
+            pic.image_kept ? pic.image.Bounds() : kvo::targetdraw::FigureBounds(pic.figure);
+        Mark(covered, Offset(figure, pic.origin));
+        if (!pic.cpa.empty()) Mark(covered, kvo::targetdraw::FigureBounds(pic.cpa));
+    }
+}
+
 TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRemoved) {
     StartLibrary();
     targettest::SavedDrawSwitches switches;
@@ -140,16 +155,7 @@ TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRem
         PlaceTargets(ships, tick);
         m_View.OnTimer(1000);
         std::vector<char> covered(dots.size(), 0);
-        for (const auto& entry : g_NMEA.m_TargetList) {
-            const CTargets& t = *entry;
-            if (!t.m_Drawn || !t.m_DrawnPicture) continue;
-            Mark(dots, DotOf(t, ydc));
-            const kvo::targetdraw::DrawnPicture& pic = *t.m_DrawnPicture;
-            const Rect figure =
-                pic.image_kept ? pic.image.Bounds() : kvo::targetdraw::FigureBounds(pic.figure);
-            Mark(covered, Offset(figure, pic.origin));
-            if (!pic.cpa.empty()) Mark(covered, kvo::targetdraw::FigureBounds(pic.cpa));
-        }
+        MarkDrawnTargets(ydc, dots, covered);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const size_t at = static_cast<size_t>(y) * kWidth + x;
@@ -243,17 +249,8 @@ TEST_F(TargetsTickTest, ShipsOverALayerUnderTheTargetsLeaveItAndTheirDotsWhole) 
             t.m_Cog = t.m_Heading = static_cast<float>(45 * (i % 8));
         }
         m_View.OnTimer(1000);
-        std::vector<char> covered(cross.size(), 0);
-        for (const auto& entry : g_NMEA.m_TargetList) {
-            const CTargets& t = *entry;
-            if (!t.m_Drawn || !t.m_DrawnPicture) continue;
-            Mark(dots, DotOf(t, ydc));
-            const kvo::targetdraw::DrawnPicture& pic = *t.m_DrawnPicture;
-            const Rect figure =
-                pic.image_kept ? pic.image.Bounds() : kvo::targetdraw::FigureBounds(pic.figure);
-            Mark(covered, Offset(figure, pic.origin));
-            if (!pic.cpa.empty()) Mark(covered, kvo::targetdraw::FigureBounds(pic.cpa));
-        }
+        std::vector<char> covered(dots.size(), 0);
+        MarkDrawnTargets(ydc, dots, covered);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const size_t at = static_cast<size_t>(y) * kWidth + x;
