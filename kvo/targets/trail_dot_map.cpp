@@ -78,13 +78,11 @@ void TrailDotMap::Clear() {
     m_Folded.clear();
     uint32_t* kept = KeptRows();
     for (int y = m_Bounds.top; y < m_Bounds.bottom; ++y) {
-        if (kept) {
-            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+        if (kept)
             std::copy(m_Kept.bare + row + m_Bounds.left, m_Kept.bare + row + m_Bounds.right,
                       kept + row + m_Bounds.left);
-        }
         if (m_ManyColours) {
-            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_Width);
             std::fill(m_Owner.begin() + static_cast<std::ptrdiff_t>(row + m_Bounds.left),
                       m_Owner.begin() + static_cast<std::ptrdiff_t>(row + m_Bounds.right), 0u);
         }

@@ -70,8 +70,72 @@ class TargetsTickTest : public kvo::viewtest::ViewModelTest {
                 t.m_Name = "SHIP " + std::to_string(i) + " R" + std::to_string(tick);
         }
     }
+    // Targets shown without tracks, none in the list yet, on m_Picture as
+    // the view's window.
+    void ShowTargetsOnThePicture() {
+        StartLibrary();
+        g_TargetDisplay.TRGTSshowall = 1;
+        g_TargetDisplay.TRGTStracks = 0;
+        g_NavTools.ShowTargets = 1;
+        g_NMEA.ClearTargets();
+        m_FakeWindow.client = kClient;
+        SetActiveChartViewBottom([] { return kHeight; });
+        m_FakeWindow.picture_dc = &m_Dc;
+        m_YUpDc.SetYUpMapping(kHeight);
+    }
+    // Labels with the ship's name, no collision threat warning.
+    static void ShowNameLabels() {
+        g_NavTools.Declutter = 0;
+        g_NavTools.TRGTSdrawlabel = g_NavTools.TRGTSshowname = 1;
+        g_NavTools.NewCollisionThreat = 0;
+    }
+    // The whole view painted, the chart drawn anew.
+    void Paint() {
+        m_View.FullRedraw();
+        m_View.OnDraw(m_Dc, kClient, kClient);
+    }
+    // A class A ship with her name, "SHIP <i>", added to the hub's list.
+    static CTargets& AddNamedShip(int mmsi, int i, float sog) {
+        auto t = std::make_unique<CTargets>();
+        t->m_Mmsi = mmsi;
+        t->m_Kind = kTargetKindAis;
+        t->m_ClassLetter = 'A';
+        t->m_Name = "SHIP " + std::to_string(i);
+        t->m_StaticReceived = 1;
+        t->m_Sog = sog;
+        g_NMEA.m_TargetList.push_back(std::move(t));
+        return *g_NMEA.m_TargetList.back();
+    }
+
+    static constexpr Rect kClient{0, 0, kWidth, kHeight};
     int m_SavedShowAll = 0, m_SavedTracks = 0, m_SavedShow = 0;
+    targettest::SavedDrawSwitches m_Switches;
+    Raster m_Picture{kWidth, kHeight, kvo::raster::Rgb(200, 220, 240)};
+    DC m_Dc{m_Picture};
+    DC m_YUpDc{m_Picture};  // in the targets' y-up mapping
 };
+
+// Ship `i` of many spread over `within`, each a few pixels a step one of
+// eight ways and the other `rises` ways up or down.
+Ship ShipIn(const Rect& within, int i, int rises) {
+    return {within.left + (i * 37) % within.Width() * 1.0,
+            within.top + (i * 53) % within.Height() * 1.0, static_cast<double>(i % 7) - 3.0,
+            static_cast<double>(i % rises - rises / 2)};
+}
+
+// The colour of a position dot.
+const uint32_t kDotPixel =
+    kvo::raster::ToPixel(kvo::targetdraw::kBlack) & kvo::raster::kPixelMask;
+
+// Each ship a step on, turned back at the edges of `within`.
+void Sail(std::vector<Ship>& ships, const Rect& within) {
+    for (Ship& s : ships) {
+        s.x += s.dx;
+        s.y += s.dy;
+        if (s.x < within.left || s.x >= within.right) s.dx = -s.dx, s.x += 2 * s.dx;
+        if (s.y < within.top || s.y >= within.bottom) s.dy = -s.dy, s.y += 2 * s.dy;
+    }
+}
 
 // The device pixels of a target's position dot, from where it was drawn.
 Rect DotOf(const CTargets& t, DC& ydc) {
@@ -109,45 +173,20 @@ void MarkDrawnTargets(DC& ydc, std::vector<char>& dots, std::vector<char>& cover
 }
 
 TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRemoved) {
-    StartLibrary();
-    targettest::SavedDrawSwitches switches;
-    g_NavTools.Declutter = 0;
-    g_NavTools.TRGTSdrawlabel = g_NavTools.TRGTSshowmmsi = g_NavTools.TRGTSshowname = 1;
-    g_NavTools.TRGTSshowcallsign = g_NavTools.TRGTSpointer = 1;
-    g_NavTools.NewCollisionThreat = 0;
-    g_TargetDisplay.TRGTSshowall = 1;
-    g_TargetDisplay.TRGTStracks = 0;
-    g_NavTools.ShowTargets = 1;
-    g_NMEA.ClearTargets();
-    const Rect client{0, 0, kWidth, kHeight};
-    m_FakeWindow.client = client;
-    SetActiveChartViewBottom([] { return kHeight; });
-    Raster picture(kWidth, kHeight, kvo::raster::Rgb(200, 220, 240));
-    DC dc(picture);
-    m_FakeWindow.picture_dc = &dc;
-    m_View.FullRedraw();
-    m_View.OnDraw(dc, client, client);
+    ShowTargetsOnThePicture();
+    ShowNameLabels();
+    g_NavTools.TRGTSshowmmsi = g_NavTools.TRGTSshowcallsign = g_NavTools.TRGTSpointer = 1;
+    Raster& picture = m_Picture;
+    Paint();
     const Raster bare = picture;
 
     std::vector<Ship> ships;
     for (int i = 0; i < kTargets; ++i) {
-        auto t = std::make_unique<CTargets>();
-        t->m_Mmsi = 244000000 + i;
-        t->m_Kind = kTargetKindAis;
-        t->m_ClassLetter = 'A';
-        t->m_Name = "SHIP " + std::to_string(i);
-        t->m_CallSign = "PD" + std::to_string(1000 + i);
-        t->m_StaticReceived = 1;
-        t->m_Sog = 4.0f + static_cast<float>(i % 12);
-        g_NMEA.m_TargetList.push_back(std::move(t));
-        ships.push_back({kCluster.left + (i * 37) % kCluster.Width() * 1.0,
-                         kCluster.top + (i * 53) % kCluster.Height() * 1.0,
-                         static_cast<double>(i % 7) - 3.0, static_cast<double>(i % 5) - 2.0});
+        CTargets& t = AddNamedShip(244000000 + i, i, 4.0f + static_cast<float>(i % 12));
+        t.m_CallSign = "PD" + std::to_string(1000 + i);
+        ships.push_back(ShipIn(kCluster, i, 5));
     }
 
-    DC ydc(picture);
-    ydc.SetYUpMapping(kHeight);
-    const uint32_t black = kvo::raster::ToPixel(kvo::targetdraw::kBlack) & kvo::raster::kPixelMask;
     std::vector<char> dots(static_cast<size_t>(kWidth) * kHeight, 0);
     size_t wrong = 0, checked = 0;
     int firstWrongTick = -1;
@@ -155,22 +194,17 @@ TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRem
         PlaceTargets(ships, tick);
         m_View.OnTimer(1000);
         std::vector<char> covered(dots.size(), 0);
-        MarkDrawnTargets(ydc, dots, covered);
+        MarkDrawnTargets(m_YUpDc, dots, covered);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const size_t at = static_cast<size_t>(y) * kWidth + x;
                 if (!dots[at] || covered[at]) continue;
                 ++checked;
-                if ((picture.Row(y)[x] & kvo::raster::kPixelMask) == black) continue;
+                if ((picture.Row(y)[x] & kvo::raster::kPixelMask) == kDotPixel) continue;
                 ++wrong;
                 if (firstWrongTick < 0) firstWrongTick = tick;
             }
-        for (Ship& s : ships) {
-            s.x += s.dx;
-            s.y += s.dy;
-            if (s.x < kCluster.left || s.x >= kCluster.right) s.dx = -s.dx, s.x += 2 * s.dx;
-            if (s.y < kCluster.top || s.y >= kCluster.bottom) s.dy = -s.dy, s.y += 2 * s.dy;
-        }
+        Sail(ships, kCluster);
     }
     EXPECT_GT(checked, 10000u);
     EXPECT_EQ(wrong, 0u) << "dot pixels not in the dot's colour, first at tick " << firstWrongTick;
@@ -187,32 +221,18 @@ TEST_F(TargetsTickTest, OverlappingShipsKeepTheirDotsAndLeaveTheBareChartWhenRem
 // (on rows the pass did not expect it on, since the chart was painted
 // without it), and over the cross a dot keeps its colour.
 TEST_F(TargetsTickTest, ShipsOverALayerUnderTheTargetsLeaveItAndTheirDotsWhole) {
-    StartLibrary();
-    targettest::SavedDrawSwitches switches;
-    g_NavTools.Declutter = 0;
-    g_NavTools.TRGTSdrawlabel = g_NavTools.TRGTSshowname = 1;
-    g_NavTools.NewCollisionThreat = 0;
-    g_TargetDisplay.TRGTSshowall = 1;
-    g_TargetDisplay.TRGTStracks = 0;
-    g_NavTools.ShowTargets = 1;
-    g_NMEA.ClearTargets();
-    const Rect client{0, 0, kWidth, kHeight};
-    m_FakeWindow.client = client;
-    SetActiveChartViewBottom([] { return kHeight; });
-    Raster picture(kWidth, kHeight, kvo::raster::Rgb(200, 220, 240));
-    DC dc(picture);
-    m_FakeWindow.picture_dc = &dc;
+    ShowTargetsOnThePicture();
+    ShowNameLabels();
+    Raster& picture = m_Picture;
     // The own ship well off the view, so that only the cross lies under
     // the targets.
     const double ownLat = g_NMEA.m_Lat, ownLon = g_NMEA.m_Lng;
     ScreenToDegree(-4 * kWidth, -4 * kHeight, &g_NMEA.m_Lat, &g_NMEA.m_Lng, 0);
     m_View.m_Declutter = false;
-    m_View.FullRedraw();
-    m_View.OnDraw(dc, client, client);
+    Paint();
     const Raster withCross = picture;
     m_View.m_Declutter = true;
-    m_View.FullRedraw();
-    m_View.OnDraw(dc, client, client);
+    Paint();
     const Raster bare = picture;
     std::vector<char> cross(static_cast<size_t>(kWidth) * kHeight, 0);
     for (int y = 0; y < kHeight; ++y)
@@ -223,21 +243,9 @@ TEST_F(TargetsTickTest, ShipsOverALayerUnderTheTargetsLeaveItAndTheirDotsWhole) 
     constexpr Rect kBand{20, 200, 780, 400};  // over the cross at the centre
     std::vector<Ship> ships;
     for (int i = 0; i < kShips; ++i) {
-        auto t = std::make_unique<CTargets>();
-        t->m_Mmsi = 244100000 + i;
-        t->m_Kind = kTargetKindAis;
-        t->m_ClassLetter = 'A';
-        t->m_Name = "SHIP " + std::to_string(i);
-        t->m_StaticReceived = 1;
-        t->m_Sog = 0.0f;  // none dangerous: no CPA geometry over the cross
-        g_NMEA.m_TargetList.push_back(std::move(t));
-        ships.push_back({kBand.left + (i * 37) % kBand.Width() * 1.0,
-                         kBand.top + (i * 53) % kBand.Height() * 1.0,
-                         static_cast<double>(i % 7) - 3.0, static_cast<double>(i % 3) - 1.0});
+        AddNamedShip(244100000 + i, i, 0.0f);  // none dangerous: no CPA geometry over the cross
+        ships.push_back(ShipIn(kBand, i, 3));
     }
-    DC ydc(picture);
-    ydc.SetYUpMapping(kHeight);
-    const uint32_t black = kvo::raster::ToPixel(kvo::targetdraw::kBlack) & kvo::raster::kPixelMask;
     std::vector<char> dots(cross.size(), 0);
     size_t stale = 0, crossChecked = 0, crossWrong = 0, dotsOverCross = 0, dotsWrong = 0;
     for (int tick = 0; tick < 120; ++tick) {
@@ -250,7 +258,7 @@ TEST_F(TargetsTickTest, ShipsOverALayerUnderTheTargetsLeaveItAndTheirDotsWhole) 
         }
         m_View.OnTimer(1000);
         std::vector<char> covered(dots.size(), 0);
-        MarkDrawnTargets(ydc, dots, covered);
+        MarkDrawnTargets(m_YUpDc, dots, covered);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const size_t at = static_cast<size_t>(y) * kWidth + x;
@@ -259,7 +267,7 @@ TEST_F(TargetsTickTest, ShipsOverALayerUnderTheTargetsLeaveItAndTheirDotsWhole) 
                 if (dots[at]) {
                     if (!cross[at]) continue;
                     ++dotsOverCross;
-                    dotsWrong += p != black;
+                    dotsWrong += p != kDotPixel;
                 } else if (cross[at] && tick >= 40) {
                     ++crossChecked;
                     crossWrong += !(picture.Row(y)[x] == withCross.Row(y)[x]);
@@ -267,12 +275,7 @@ TEST_F(TargetsTickTest, ShipsOverALayerUnderTheTargetsLeaveItAndTheirDotsWhole) 
                     stale += !(picture.Row(y)[x] == bare.Row(y)[x]);
                 }
             }
-        for (Ship& s : ships) {
-            s.x += s.dx;
-            s.y += s.dy;
-            if (s.x < kBand.left || s.x >= kBand.right) s.dx = -s.dx, s.x += 2 * s.dx;
-            if (s.y < kBand.top || s.y >= kBand.bottom) s.dy = -s.dy, s.y += 2 * s.dy;
-        }
+        Sail(ships, kBand);
     }
     EXPECT_GT(crossChecked, 1000u);
     EXPECT_GT(dotsOverCross, 0u);
@@ -285,19 +288,8 @@ TEST_F(TargetsTickTest, ShipsOverALayerUnderTheTargetsLeaveItAndTheirDotsWhole) 
 }
 
 TEST_F(TargetsTickTest, AChartDrawnWhileTheTargetsWereHiddenTookTheirDots) {
-    StartLibrary();
-    g_TargetDisplay.TRGTSshowall = 1;
-    g_TargetDisplay.TRGTStracks = 0;
-    g_NavTools.ShowTargets = 1;
-    g_NMEA.ClearTargets();
-    const Rect client{0, 0, kWidth, kHeight};
-    m_FakeWindow.client = client;
-    SetActiveChartViewBottom([] { return kHeight; });
-    Raster picture(kWidth, kHeight, kvo::raster::Rgb(200, 220, 240));
-    DC dc(picture);
-    m_FakeWindow.picture_dc = &dc;
-    m_View.FullRedraw();
-    m_View.OnDraw(dc, client, client);
+    ShowTargetsOnThePicture();
+    Paint();
     auto ship = std::make_unique<CTargets>();
     ship->m_Mmsi = 244000001;
     ship->m_Kind = kTargetKindAis;
@@ -313,13 +305,12 @@ TEST_F(TargetsTickTest, AChartDrawnWhileTheTargetsWereHiddenTookTheirDots) {
     // Hidden, the chart drawn anew, shown again but the ship not visible:
     // nothing of her from before the new chart.
     g_NavTools.ShowTargets = 0;
-    m_View.FullRedraw();
-    m_View.OnDraw(dc, client, client);
-    const Raster bare = picture;
+    Paint();
+    const Raster bare = m_Picture;
     g_NavTools.ShowTargets = 1;
     t.m_Visible = 0;
     m_View.OnTimer(1000);
-    EXPECT_TRUE(picture.SamePixels(bare));
+    EXPECT_TRUE(m_Picture.SamePixels(bare));
 }
 
 }  // namespace

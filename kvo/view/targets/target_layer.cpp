@@ -27,33 +27,13 @@ kvo::raster::Rect FullRows(const kvo::raster::Rect& r, int width) {
     return {0, r.top, width, r.bottom};
 }
 
-// The full-width rows of `rows` outside `taken` (rows of it, or empty): the
-// part above and the part below, either empty.
+// The full-width rows of `rows` outside `taken` (rows inside them, or
+// empty): the part above and the part below, either empty.
 std::array<kvo::raster::Rect, 2> RowsLeft(const kvo::raster::Rect& rows,
                                           const kvo::raster::Rect& taken) {
     if (taken.Empty()) return {rows, kvo::raster::Rect{}};
-    std::array<kvo::raster::Rect, 2> left{
-        kvo::raster::Rect{rows.left, rows.top, rows.right, std::min(rows.bottom, taken.top)},
-        kvo::raster::Rect{rows.left, std::max(rows.top, taken.bottom), rows.right, rows.bottom}};
-    for (kvo::raster::Rect& r : left)
-        if (r.Empty()) r = {};
-    return left;
-}
-
-// The rows of `bounds` outside both parts (in row order, neither overlapping
-// the other), at most three.
-std::vector<kvo::raster::Rect> OtherRows(const kvo::raster::Rect& bounds,
-                                         const std::array<kvo::raster::Rect, 2>& parts) {
-    std::vector<kvo::raster::Rect> other{bounds};
-    for (const kvo::raster::Rect& part : parts) {
-        if (part.Empty()) continue;
-        std::vector<kvo::raster::Rect> next;
-        for (const kvo::raster::Rect& r : other)
-            for (const kvo::raster::Rect& left : RowsLeft(r, part))
-                if (!left.Empty()) next.push_back(left);
-        other = std::move(next);
-    }
-    return other;
+    return {kvo::raster::Rect{rows.left, rows.top, rows.right, taken.top},
+            kvo::raster::Rect{rows.left, taken.bottom, rows.right, rows.bottom}};
 }
 
 // Adds what the targets write on the kept chart's picture meanwhile to
@@ -88,7 +68,7 @@ void TargetLayer::DrawTargetsAndWarn(kvo::raster::DC& dc, int redraw, int tracks
 }
 
 void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks,
-                           const std::array<kvo::raster::Rect, 2>& fromDotted) {
+                           const RowsGiven& given) {
     const CRadar& r = m_Radar;
     const bool redraw = kind == PassKind::kErase;
     DrawnAreaFollower follower(dc.Target(), &dc.Target() == m_CleanOf, m_DrawnArea);
@@ -111,9 +91,10 @@ void TargetLayer::DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks,
                       tracks ? nullptr : pool);
         // The chart with the dots, the new ones now on it too, brings them
         // back with the rows it gives.
-        for (const kvo::raster::Rect& rows : fromDotted)
+        for (const kvo::raster::Rect& rows : given.from_dotted)
             pass.CopyFirst(m_DottedPixels.get(), rows.top, rows.bottom);
-        for (const kvo::raster::Rect& rows : OtherRows(dc.Target().Bounds(), fromDotted)) {
+        for (const kvo::raster::Rect& rows : given.dotted) {
+            if (rows.Empty()) continue;
             const int saved = dc.SaveDC();
             dc.SelectClipRect(rows.Intersect(dc.ClipBox()));
             m_Dots.Lay(dc);
@@ -210,7 +191,6 @@ kvo::raster::Rect TargetLayer::RestoreDrawnRows(kvo::raster::Raster& picture) {
     if (rows.Empty()) return {};
     m_Restoring = rows;
     m_CopiedRows = FullRows(m_LayerRows, m_CleanWidth).Intersect(rows);
-    if (m_CopiedRows.Empty()) m_CopiedRows = {};
     CopyBack(picture, m_CopiedRows);
     // What the layers draw over the rows from now on is told apart.
     m_DamageBefore = picture.TakeDamage();
@@ -222,8 +202,7 @@ std::array<kvo::raster::Rect, 2> TargetLayer::CopyBackRowsDrawnOn(kvo::raster::R
     if (m_CopiedBack || m_Restoring.Empty()) return parts;
     m_CopiedBack = true;
     m_LayersDrew = picture.TakeDamage();
-    kvo::raster::Rect drewOn = FullRows(m_LayersDrew, m_CleanWidth).Intersect(m_Restoring);
-    if (drewOn.Empty()) drewOn = {};
+    const kvo::raster::Rect drewOn = FullRows(m_LayersDrew, m_CleanWidth).Intersect(m_Restoring);
     m_LayerRows = drewOn;
     if (drewOn.Empty()) return parts;
     const kvo::raster::Rect copied = m_CopiedRows.Union(drewOn);
@@ -233,29 +212,29 @@ std::array<kvo::raster::Rect, 2> TargetLayer::CopyBackRowsDrawnOn(kvo::raster::R
         parts[0] = {0, copied.top, m_CleanWidth, m_CopiedRows.top};
         parts[1] = {0, m_CopiedRows.bottom, m_CleanWidth, copied.bottom};
     }
-    for (kvo::raster::Rect& part : parts) {
-        if (part.Empty()) part = {};
-        CopyBack(picture, part);
-    }
+    for (const kvo::raster::Rect& part : parts) CopyBack(picture, part);
     m_CopiedRows = copied;
     return parts;
 }
 
 void TargetLayer::DrawOverRestoredRows(kvo::raster::DC& dc) {
     kvo::raster::Raster& picture = dc.Target();
-    std::array<kvo::raster::Rect, 2> owed{};
+    // Without rows given back, the dots go everywhere.
+    RowsGiven given{{}, {picture.Bounds(), {}, {}}};
     if (!m_Restoring.Empty()) {
         CopyBackRowsDrawnOn(picture);
         const kvo::raster::Rect drawnAgain = picture.TakeDamage();
         for (const kvo::raster::Rect& d : {m_DamageBefore, m_LayersDrew, drawnAgain, m_Restoring})
             picture.AddDamage(d);
-        owed = RowsLeft(m_Restoring, m_CopiedRows);
+        given.from_dotted = RowsLeft(m_Restoring, m_CopiedRows);
+        given.dotted = {kvo::raster::Rect{0, 0, m_CleanWidth, m_Restoring.top}, m_CopiedRows,
+                        kvo::raster::Rect{0, m_Restoring.bottom, m_CleanWidth, m_CleanHeight}};
         m_Restoring = {};
     }
-    if (TargetsShown()) return DrawPass(dc, PassKind::kOverRestored, 0, owed);
+    if (TargetsShown()) return DrawPass(dc, PassKind::kOverRestored, 0, given);
     // Hidden: the bare chart without the dots; the copy took the figures,
     // and an erase would bring them back.
-    for (const kvo::raster::Rect& rows : owed) CopyBack(picture, rows);
+    for (const kvo::raster::Rect& rows : given.from_dotted) CopyBack(picture, rows);
     for (const auto& entry : m_Hub.m_TargetList)
         if (entry) kvo::targetdraw::ForgetFigure(*entry);
 }

@@ -75,10 +75,14 @@ class TargetLayer {
 
   private:
     enum class PassKind { kPlain, kErase, kOverRestored };
-    // `fromDotted`: rows the pass's bands copy back from the chart with the
-    // dots (kOverRestored), which get no dots laid.
-    void DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks,
-                  const std::array<kvo::raster::Rect, 2>& fromDotted = {});
+    // The rows of a pass over rows given back (full width, any empty):
+    // those its bands copy back from the chart with the dots, and the
+    // others, where the dots are laid from the map.
+    struct RowsGiven {
+        std::array<kvo::raster::Rect, 2> from_dotted;
+        std::array<kvo::raster::Rect, 3> dotted;
+    };
+    void DrawPass(kvo::raster::DC& dc, PassKind kind, int tracks, const RowsGiven& given = {});
 
     // The bare chart copied back over the full-width rows.
     void CopyBack(kvo::raster::Raster& picture, const kvo::raster::Rect& rows) const;
